@@ -1,0 +1,67 @@
+#include "support/ClockFixture.h"
+
+#include "platform/foundation/Scheduler.h"
+
+#include <QCoreApplication>
+#include <atomic>
+
+using platform::Clock;
+using platform::Timer;
+namespace dispatch = platform::dispatch;
+
+class SchedulerTest : public orvotest::ClockFixture {};
+
+TEST_F(SchedulerTest, DelayedBlocksRunInTimeOrderOnlyWhileTheirOwnerLives) {
+    QStringList ran;
+    QObject owner;
+    auto *doomed = new QObject;
+    dispatch::after(2.0, &owner, [&] { ran << "2s"; });
+    dispatch::after(1.0, &owner, [&] { ran << "1s"; });
+    dispatch::after(1.0, doomed, [&] { ran << "doomed"; });
+    delete doomed;
+    clock.advance(1.5);
+    EXPECT_EQ(ran, QStringList({"1s"}));
+    clock.advance(0.5);
+    EXPECT_EQ(ran, QStringList({"1s", "2s"}));
+}
+
+TEST_F(SchedulerTest, RepeatingTimerTicksUntilInvalidatedOrItsOwnerDies) {
+    int ticks = 0;
+    auto owner = std::make_unique<QObject>();
+    QPointer<Timer> timer = Timer::repeating(1.0, owner.get(), [&] {
+        if (++ticks == 60) timer->invalidate();
+    });
+    clock.advance(100);
+    EXPECT_EQ(ticks, 60);
+
+    int others = 0;
+    Timer::repeating(1.0, owner.get(), [&] { ++others; });
+    clock.advance(3);
+    owner.reset();
+    clock.advance(3);
+    EXPECT_EQ(others, 3);
+}
+
+TEST_F(SchedulerTest, ClockReadsVirtualTime) {
+    const double start = Clock::now();
+    clock.advance(45);
+    EXPECT_DOUBLE_EQ(Clock::now() - start, 45);
+    EXPECT_EQ(Clock::currentDateTime().toSecsSinceEpoch(), qint64(start) + 45);
+}
+
+TEST(SerialQueueTest, RunsBlocksOneAfterAnotherInOrder) {
+    dispatch::SerialQueue queue("com.example.test");
+    std::vector<int> seen;
+    std::atomic<int> concurrent{0}, maxConcurrent{0};
+    for (int i = 0; i < 50; ++i) {
+        queue.async([&, i] {
+            maxConcurrent = std::max(maxConcurrent.load(), ++concurrent);
+            seen.push_back(i);
+            --concurrent;
+        });
+    }
+    queue.drain();
+    ASSERT_EQ(seen.size(), 50u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(maxConcurrent.load(), 1);
+}

@@ -1,0 +1,15 @@
+// The one main of every test binary: a QApplication on the offscreen platform, a private app home.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QTemporaryDir home;
+    QTemporaryDir keychain;
+    qputenv("ORVO_HOME", home.path().toUtf8());
+    qputenv("ORVO_KEYCHAIN_DIR", keychain.path().toUtf8());
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
