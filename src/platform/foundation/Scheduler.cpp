@@ -206,7 +206,9 @@ void Timer::arm() {
     pending_ = Scheduler::current().schedule(interval_, [self] {
         if (!self || !self->valid_) return;
         self->arm();
-        self->tick_();
+        // A tick may invalidate its own timer, which drops tick_: run a copy.
+        const std::function<void()> tick = self->tick_;
+        tick();
     });
 }
 

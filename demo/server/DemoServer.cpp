@@ -1,0 +1,150 @@
+#include "DemoServer.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using orvotest::FakeReply;
+using orvotest::RecordedRequest;
+
+namespace {
+
+QString md5(const QString &text) {
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString randomHex(int bytes) {
+    QByteArray data(bytes, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(data.data()), bytes / 4);
+    return QString::fromLatin1(data.toHex());
+}
+
+QString randomSmsCode() {
+    return u"%1"_s.arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QChar(u'0'));
+}
+
+std::optional<QJsonObject> readObject(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject()) return std::nullopt;
+    return document.object();
+}
+
+FakeReply refuse(const QString &message) {
+    return FakeReply::json(orvotest::failure(1, message));
+}
+
+}  // namespace
+
+DemoServer::DemoServer(const QString &dataFolder, const orvotest::TestCertificates::Identity &identity,
+                       quint16 port, Announce announce)
+    : announce_(std::move(announce)), server_(identity, port, false) {
+    loadAccounts(dataFolder + u"/accounts.json"_s);
+    loadReplies(dataFolder + u"/replies"_s);
+    server_.handle(u"send_login_smscode"_s,
+                   [this](const RecordedRequest &request) { return sendSmsCode(request); });
+    server_.handle(u"login"_s, [this](const RecordedRequest &request) { return signIn(request); });
+    server_.handle(u"login_out"_s, [this](const RecordedRequest &request) { return signOut(request); });
+    server_.handle(u"harlo.erp.appticket.reset_pwd"_s,
+                   [this](const RecordedRequest &request) { return resetPassword(request); });
+}
+
+int DemoServer::accountCount() const {
+    std::lock_guard lock(mutex_);
+    return int(accounts_.size());
+}
+
+void DemoServer::loadAccounts(const QString &path) {
+    const std::optional<QJsonObject> accounts = readObject(path);
+    if (!accounts) return;
+    for (auto it = accounts->begin(); it != accounts->end(); ++it) {
+        const QJsonObject entry = it.value().toObject();
+        accounts_.insert(it.key(), {md5(entry.value("password"_L1).toString()),
+                                    entry.value("user_info"_L1).toObject(), QString()});
+    }
+}
+
+void DemoServer::loadReplies(const QString &folder) {
+    const QFileInfoList files = QDir(folder).entryInfoList({u"*.json"_s}, QDir::Files, QDir::Name);
+    for (const QFileInfo &file : files) {
+        const std::optional<QJsonObject> reply = readObject(file.filePath());
+        if (!reply) {
+            announce_(u"skipped %1: not a JSON object"_s.arg(file.fileName()));
+            continue;
+        }
+        // The file name is the method name: harlo.erp.appticket.get_fair.json answers
+        // "harlo.erp.appticket.get_fair".
+        server_.reply(file.completeBaseName(), *reply);
+        ++replyCount_;
+    }
+}
+
+FakeReply DemoServer::sendSmsCode(const RecordedRequest &request) {
+    const QString account = request.params.value(u"account"_s);
+    QString code;
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = accounts_.find(account);
+        if (found == accounts_.end() || found->passwordHash != request.params.value(u"password"_s)) {
+            return refuse(u"帐号或密码错误"_s);
+        }
+        code = randomSmsCode();
+        found->smsCode = code;
+    }
+    // The demo's SMS network: the code goes to the person running the server.
+    announce_(u"SMS code for %1: %2"_s.arg(account, code));
+    return FakeReply::json(orvotest::ok(QJsonObject{{"life"_L1, 60}}));
+}
+
+FakeReply DemoServer::signIn(const RecordedRequest &request) {
+    const QString account = request.params.value(u"account"_s);
+    std::lock_guard lock(mutex_);
+    const auto found = accounts_.find(account);
+    if (found == accounts_.end() || found->passwordHash != request.params.value(u"password"_s)) {
+        return refuse(u"帐号或密码错误"_s);
+    }
+    if (found->smsCode.isEmpty() || found->smsCode != request.params.value(u"smscode"_s)) {
+        return refuse(u"验证码错误"_s);
+    }
+    found->smsCode.clear();
+
+    const QString sid = randomHex(16);
+    sessions_.insert(sid, account);
+    QJsonObject userInfo = found->userInfo;
+    userInfo.insert("session_token"_L1, randomHex(16));
+    userInfo.insert("skey"_L1, randomHex(16));
+    userInfo.insert("last_login_time"_L1, QString::number(QDateTime::currentSecsSinceEpoch()));
+    const QJsonObject data{{"sid"_L1, sid},
+                           {"device"_L1, "1"_L1},
+                           {"client_version"_L1, "1.0.0"_L1},
+                           {"client_download"_L1, ""_L1},
+                           {"client_upremark"_L1, ""_L1},
+                           {"user_info"_L1, userInfo}};
+    return FakeReply::json(orvotest::ok(data));
+}
+
+FakeReply DemoServer::signOut(const RecordedRequest &request) {
+    std::lock_guard lock(mutex_);
+    sessions_.remove(request.form.value(u"sid"_s));
+    return FakeReply::json(orvotest::ok());
+}
+
+FakeReply DemoServer::resetPassword(const RecordedRequest &request) {
+    std::lock_guard lock(mutex_);
+    const QString account = sessions_.value(request.form.value(u"sid"_s));
+    const auto found = accounts_.find(account);
+    if (account.isEmpty() || found == accounts_.end()) {
+        return FakeReply::json(orvotest::failure(1005, u"登录已失效，请重新登录"_s));
+    }
+    if (found->passwordHash != request.params.value(u"oldpwd"_s)) return refuse(u"原始密码错误"_s);
+    found->passwordHash = request.params.value(u"newpwd"_s);
+    found->userInfo.insert("must_chpwd"_L1, "0"_L1);
+    return FakeReply::json(orvotest::ok());
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "support/FakeOrganiserServer.h"
+#include "support/TestCertificates.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <functional>
+#include <mutex>
+
+// The organiser's server for the local demo: the demo accounts sign in with a password and an SMS code
+// that is "sent" by printing it, and every other call is answered from the reply files of the data folder
+// (replies/<method name>.json).
+class DemoServer {
+public:
+    // Where the SMS codes and other notices go (stdout in the program).
+    using Announce = std::function<void(const QString &line)>;
+
+    DemoServer(const QString &dataFolder, const orvotest::TestCertificates::Identity &identity, quint16 port,
+               Announce announce);
+
+    bool isListening() const { return server_.isListening(); }
+    QString apiBase() const { return server_.apiBase(); }
+    QString siteRoot() const { return server_.siteRoot(); }
+    int replyCount() const { return replyCount_; }
+    int accountCount() const;
+
+private:
+    struct Account {
+        QString passwordHash;  // what the app sends: MD5 of the password, lower-case hex
+        QJsonObject userInfo;
+        QString smsCode;  // the last code sent; used once
+    };
+
+    void loadAccounts(const QString &path);
+    void loadReplies(const QString &folder);
+    orvotest::FakeReply sendSmsCode(const orvotest::RecordedRequest &request);
+    orvotest::FakeReply signIn(const orvotest::RecordedRequest &request);
+    orvotest::FakeReply signOut(const orvotest::RecordedRequest &request);
+    orvotest::FakeReply resetPassword(const orvotest::RecordedRequest &request);
+
+    Announce announce_;
+    int replyCount_ = 0;
+    mutable std::mutex mutex_;  // handlers run on the server's threads
+    QHash<QString, Account> accounts_;
+    QHash<QString, QString> sessions_;  // sid -> account
+    orvotest::FakeOrganiserServer server_;
+};

@@ -1,0 +1,86 @@
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqCall.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqRecords.h"
+#include "platform/foundation/Json.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Each channel type with its own channels, an empty list where an element has no "channels" array.
+QList<OVChannelTypeModel> channelTypes(const QJsonValue &channel) {
+    QList<OVChannelTypeModel> types;
+    for (const QJsonValue &element : channel.toArray()) {
+        if (!element.isObject()) continue;
+        OVChannelTypeModel type = OVReqRecords::filled<OVChannelTypeModel>(element.toObject());
+        type.channelDataList =
+            OVReqRecords::filledList<OVChannelDataModel>(element.toObject().value("channels"_L1));
+        types.append(type);
+    }
+    return types;
+}
+
+template <typename Record>
+void requestRows(const OVReqParams &params, OVBaseReq::ListFinish<Record> finishRequest) {
+    OVReqCall::post(
+        params,
+        [finishRequest](const QJsonObject &reply, const QString &message) {
+            finishRequest(true, platform::mapArray<Record>(OVReqCall::data(reply, "rows"_L1)), message);
+        },
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, {}, message);
+        });
+}
+
+}  // namespace
+
+void OVBaseReq::customerReqForChannelFinishRequest(ChannelFinish finishRequest) {
+    OVReqCall::post(
+        OVReqParams::own(OVReqMethod::kGetChannel),
+        [finishRequest](const QJsonObject &reply, const QString &message) {
+            finishRequest(
+                true, OVReqRecords::filledList<OVGiftActivityModel>(OVReqCall::data(reply, "activity"_L1)),
+                channelTypes(OVReqCall::data(reply, "channel"_L1)), message);
+        },
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, {}, {}, message);
+        });
+}
+
+void OVBaseReq::getChannelTypesWithParamer(const QVariantMap &paramer,
+                                           ListFinish<HLSourceItem> finishRequest) {
+    requestRows(OVReqParams::callerThenMethod(paramer, OVReqMethod::kSelChannelType),
+                std::move(finishRequest));
+}
+
+void OVBaseReq::getChannelItemsWithParamer(const QVariantMap &paramer,
+                                           ListFinish<HLChannelItem> finishRequest) {
+    requestRows(OVReqParams::callerThenMethod(paramer, OVReqMethod::kSelChannelList),
+                std::move(finishRequest));
+}
+
+void OVBaseReq::customerReqForGardenSearch(const QString &jp, int page, GardenSearchFinish finishBlock) {
+    OVReqCall::post(
+        OVReqParams::own(OVReqMethod::kXiaoquGetSelList)
+            .set(u"jp"_s, jp)
+            .set(u"current"_s, page)
+            .set(u"rowCount"_s, u"20"_s),
+        [finishBlock](const QJsonObject &reply, const QString &message) {
+            finishBlock(true, message,
+                        OVReqRecords::filledList<OVGardenModel>(OVReqCall::data(reply, "rows"_L1)));
+        },
+        [finishBlock](int, const QJsonObject &, const QString &message) { finishBlock(false, message, {}); });
+}
+
+void OVBaseReq::customerReqForGardenAdd(const QString &name, const QString &addr, const QString &map_point,
+                                        GardenAddFinish finishBlock) {
+    OVReqCall::post(
+        OVReqParams::own(OVReqMethod::kXiaoquAdd)
+            .set(u"name"_s, name)
+            .set(u"addr"_s, addr)
+            .set(u"map_point"_s, map_point),
+        [finishBlock](const QJsonObject &reply, const QString &message) {
+            finishBlock(true, message, platform::textValue(OVReqCall::data(reply, "id"_L1)));
+        },
+        [finishBlock](int, const QJsonObject &, const QString &message) { finishBlock(false, message, {}); });
+}

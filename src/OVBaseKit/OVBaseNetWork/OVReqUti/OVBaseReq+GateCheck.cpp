@@ -1,0 +1,111 @@
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqCall.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqRecords.h"
+#include "platform/foundation/Json.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The server asks whether the ticket's deposit is to be refunded; the result still comes with it.
+constexpr int kCodeRefundQuestion = 97;
+
+std::shared_ptr<OVCheckTicketResultModel> ticketResult(const QJsonObject &reply) {
+    auto result = std::make_shared<OVCheckTicketResultModel>(
+        OVReqRecords::filled<OVCheckTicketResultModel>(OVReqCall::data(reply, "ticket_info"_L1).toObject()));
+    result->history_list =
+        OVReqRecords::filledList<OVCheckTicketHistoryModel>(OVReqCall::data(reply, "history_list"_L1));
+    return result;
+}
+
+QString entranceId(const std::optional<OVTicketEntrance> &entrance) {
+    return entrance ? entrance->entranceId : QString();
+}
+
+// Categories sorted by their code's integer value; the ordinary ticket (code 0) is always "正常票".
+QList<OVCheckTicketBlackListModel> ticketCategories(const QJsonValue &rows) {
+    QList<OVCheckTicketBlackListModel> categories;
+    const QJsonObject object = rows.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const bool ordinary = platform::intValue(QJsonValue(it.key())) == 0;
+        categories.append(OVCheckTicketBlackListModel::factoryBlackListModel(
+            it.key(), ordinary ? u"正常票"_s : platform::textValue(it.value())));
+    }
+    if (categories.isEmpty()) return {OVCheckTicketBlackListModel::factoryBlackListModel(u"0"_s, u""_s)};
+    std::sort(categories.begin(), categories.end(), [](const auto &a, const auto &b) {
+        return platform::longLongValue(QJsonValue(a.mCode)) < platform::longLongValue(QJsonValue(b.mCode));
+    });
+    return categories;
+}
+
+}  // namespace
+
+void OVBaseReq::ticketsReviewReqForTicketNumber(const QString &ticketNumber,
+                                                const std::optional<OVTicketEntrance> &entrance,
+                                                const QString &source, const QString &barCode, bool refund,
+                                                TicketCheckFinish finishRequest) {
+    OVReqParams params = OVReqParams::own(OVReqMethod::kTicketsReview)
+                             .set(u"ticket_num"_s, ticketNumber)
+                             .set(u"source"_s, source)
+                             .set(u"entrance_id"_s, entranceId(entrance));
+    if (refund) params.set(u"refund_deposit"_s, u"1"_s).set(u"unique_code"_s, barCode);
+    OVReqCall::post(
+        params,
+        [finishRequest](const QJsonObject &reply, const QString &message) {
+            finishRequest(true, 0, ticketResult(reply), message);
+        },
+        [finishRequest](int code, const QJsonObject &reply, const QString &message) {
+            finishRequest(false, code, code == kCodeRefundQuestion ? ticketResult(reply) : nullptr, message);
+        });
+}
+
+void OVBaseReq::checkTicketReqForBlackListFinishRequest(
+    ListFinish<OVCheckTicketBlackListModel> finishRequest) {
+    OVReqCall::post(
+        OVReqParams::own(OVReqMethod::kBlacklistType),
+        [finishRequest](const QJsonObject &reply, const QString &message) {
+            finishRequest(true, ticketCategories(OVReqCall::data(reply, "rows"_L1)), message);
+        },
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, {}, message);
+        });
+}
+
+void OVBaseReq::checkTicketReqForCategorizeWithTicket_num(const QString &ticket_num,
+                                                          const QString &ticket_count, const QString &state,
+                                                          const QString &note, FinishBlock finishRequest) {
+    OVReqCall::postForFlag(OVReqParams::own(OVReqMethod::kTicketsReviewCategorize)
+                               .set(u"ticket_num"_s, ticket_num)
+                               .set(u"ticket_count"_s, ticket_count)
+                               .set(u"state"_s, state)
+                               .set(u"note"_s, note),
+                           std::move(finishRequest));
+}
+
+void OVBaseReq::ticketEntranceListRequest(ListFinish<OVTicketEntrance> finishRequest) {
+    OVReqCall::post(
+        OVReqParams::own(OVReqMethod::kTicketEntranceList),
+        [finishRequest](const QJsonObject &reply, const QString &message) {
+            finishRequest(true, platform::mapArray<OVTicketEntrance>(OVReqCall::data(reply, "rows"_L1)),
+                          message);
+        },
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, {}, message);
+        });
+}
+
+void OVBaseReq::checkSellerExhibitorCode(const QString &code, const std::optional<OVTicketEntrance> &entrance,
+                                         TicketCheckFinish finishRequest) {
+    OVReqCall::post(
+        OVReqParams::own(OVReqMethod::kCheckSellerExhibitorCode)
+            .set(u"unique_code"_s, code)
+            .set(u"entrance_id"_s, entranceId(entrance)),
+        [finishRequest](const QJsonObject &, const QString &message) {
+            finishRequest(true, 0, nullptr, message);
+        },
+        [finishRequest](int code, const QJsonObject &, const QString &message) {
+            finishRequest(false, code, nullptr, message);
+        });
+}

@@ -1,0 +1,98 @@
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqCall.h"
+#include "platform/foundation/Json.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The SMS code the server texted to the homeowner's phone, which the gift scanner fills in itself.
+void requestSmsCode(const QString &method, const QString &phone, OVBaseReq::TextFinish finishRequest) {
+    OVReqCall::post(
+        OVReqParams::own(method).set(u"send_phone"_s, phone),
+        [finishRequest](const QJsonObject &reply, const QString &message) {
+            finishRequest(true, platform::textValue(OVReqCall::data(reply, "code"_L1)), message);
+        },
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, {}, message);
+        });
+}
+
+// The gifts come as data itself, the array of gift objects; one page of 100 is all that is ever asked for.
+void requestGifts(const QString &method, const QString &code, const QString &smsCode,
+                  OVBaseReq::ListFinish<OVGiftItem> finishRequest) {
+    OVReqCall::post(
+        OVReqParams::own(method)
+            .set(u"gift_code"_s, code)
+            .set(u"sms_code"_s, smsCode)
+            .set(u"current"_s, u"1"_s)
+            .set(u"rowCount"_s, u"100"_s),
+        [finishRequest](const QJsonObject &reply, const QString &message) {
+            finishRequest(true, platform::mapArray<OVGiftItem>(OVReqCall::data(reply)), message);
+        },
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, {}, message);
+        });
+}
+
+void grantGifts(const QString &method, const QString &prizeIds, const QString &code,
+                OVBaseReq::FinishBlock finishRequest) {
+    OVReqCall::postForFlag(
+        OVReqParams::own(method).set(u"prizes_id_str"_s, prizeIds).set(u"gift_code"_s, code),
+        std::move(finishRequest));
+}
+
+// The refund calls build nothing: the caller reads the members it needs from the whole reply.
+void requestRefund(const QString &method, const QVariantMap &paramer, OVBaseReq::ReplyFinish finishRequest) {
+    OVReqCall::post(
+        OVReqParams::methodThenCaller(method, paramer),
+        [finishRequest](const QJsonObject &reply, const QString &message) {
+            finishRequest(true, message, reply);
+        },
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, message, {});
+        });
+}
+
+}  // namespace
+
+void OVBaseReq::appGiftSmsCodeReqFor(const QString &phone, TextFinish finishRequest) {
+    requestSmsCode(OVReqMethod::kAppGiftCode, phone, std::move(finishRequest));
+}
+
+void OVBaseReq::appSaleGiftSmsCodeReqFor(const QString &phone, TextFinish finishRequest) {
+    requestSmsCode(OVReqMethod::kAppSellerGiftCode, phone, std::move(finishRequest));
+}
+
+void OVBaseReq::userGiftsReqForCode(const QString &code, const QString &smsCode,
+                                    ListFinish<OVGiftItem> finishRequest) {
+    requestGifts(OVReqMethod::kGetUserGifts, code, smsCode, std::move(finishRequest));
+}
+
+void OVBaseReq::userSaleGiftsReqForCode(const QString &code, const QString &smsCode,
+                                        ListFinish<OVGiftItem> finishRequest) {
+    requestGifts(OVReqMethod::kGetSellerUserGifts, code, smsCode, std::move(finishRequest));
+}
+
+void OVBaseReq::grantGiftsReqPrizeIds(const QString &prizeIds, const QString &code,
+                                      FinishBlock finishRequest) {
+    grantGifts(OVReqMethod::kGrantGifts, prizeIds, code, std::move(finishRequest));
+}
+
+void OVBaseReq::grantSaleGiftsReqPrizeIds(const QString &prizeIds, const QString &code,
+                                          FinishBlock finishRequest) {
+    grantGifts(OVReqMethod::kGrantSellerGifts, prizeIds, code, std::move(finishRequest));
+}
+
+void OVBaseReq::grantGiftsChangedIOUReqPrizeIds(const QString &prizeIds, const QString &code,
+                                                FinishBlock finishRequest) {
+    grantGifts(OVReqMethod::kGiftChangeIou, prizeIds, code, std::move(finishRequest));
+}
+
+void OVBaseReq::ticketRefundWithParamer(const QVariantMap &paramer, ReplyFinish finishRequest) {
+    requestRefund(OVReqMethod::kTicketRefund, paramer, std::move(finishRequest));
+}
+
+void OVBaseReq::ticketRefundListWithParamer(const QVariantMap &paramer, ReplyFinish finishRequest) {
+    requestRefund(OVReqMethod::kTicketRefundList, paramer, std::move(finishRequest));
+}

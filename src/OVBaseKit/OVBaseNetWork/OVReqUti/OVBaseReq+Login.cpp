@@ -1,0 +1,120 @@
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqCall.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "account/GeneralProperty.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/foundation/Json.h"
+#include "uikit/HLHash.h"
+
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Posts params to url; OVReqCall serves only the API address, not the sign-in paths. A transport failure,
+// a cancel included, reaches `failed` with the time-out text; a reply goes through the parser to `parsed`.
+void post(const QString &url, const QVariantMap &params, std::function<void(const QString &message)> failed,
+          OVBaseParser::FinishParser parsed) {
+    PXNetWorking::postWithUrl(
+        url, false, params,
+        [parsed = std::move(parsed)](const QByteArray &reply) {
+            OVBaseParser::parserUtilityWithData(reply, parsed);
+        },
+        [failed = std::move(failed)](const platform::net::Error &) { failed(OVReqCall::kTimeoutMessage); });
+}
+
+QString dataText(const QJsonValue &reply, QLatin1StringView member) {
+    return platform::textValue(OVReqCall::data(reply.toObject(), member));
+}
+
+}  // namespace
+
+void OVBaseReq::loginReqForPhoneCodeWithAccount(
+    const QString &account, const QString &password,
+    std::function<void(bool success, const QString &message, const QString &life)> finishRequest) {
+    const QVariantMap params{{u"account"_s, account}, {u"password"_s, hl_hash(password)}};
+    post(
+        OVInterface::sharedInterface().send_login_smscode(), params,
+        [finishRequest](const QString &message) { finishRequest(false, message, QString()); },
+        [finishRequest](int state, int, const QJsonValue &reply, const QString &message) {
+            if (state == OVBaseParser::StateSignInEnded) return;
+            if (state == OVBaseParser::StateFailure) {
+                finishRequest(false, message, QString());
+                return;
+            }
+            finishRequest(true, QString(), dataText(reply, "life"_L1));
+        });
+}
+
+void OVBaseReq::loginReqForLoginWithParamer(
+    const QVariantMap &paramer,
+    std::function<void(bool success, const QString &message, const QString &must_chpwd)> finishRequest) {
+    post(
+        OVInterface::sharedInterface().login(), paramer,
+        [finishRequest](const QString &message) { finishRequest(false, message, QString()); },
+        [finishRequest](int state, int, const QJsonValue &reply, const QString &message) {
+            if (state == OVBaseParser::StateSignInEnded) return;
+            if (state == OVBaseParser::StateFailure) {
+                finishRequest(false, message, QString());
+                return;
+            }
+            const std::shared_ptr<OVUser> user = orvoUser();
+            const QJsonObject loginInfo = user->applySignInData(OVReqCall::data(reply.toObject()).toObject());
+            user->orvoAccountSave(loginInfo, user->must_chpwd == "1"_L1);
+            finishRequest(true, QString(), user->must_chpwd);
+        });
+}
+
+void OVBaseReq::loginReqForResetPasswordWithParamer(const QVariantMap &paramer, FinishBlock finishRequest) {
+    OVReqCall::post(
+        OVReqParams::caller(paramer),
+        [finishRequest](const QJsonObject &, const QString &) { finishRequest(true, {}); },
+        [finishRequest](int, const QJsonObject &, const QString &message) { finishRequest(false, message); });
+}
+
+void OVBaseReq::loginReqForExistAcccountFinishRequest(FinishBlock finishRequest) {
+    post(
+        OVInterface::sharedInterface().login_out(), QVariantMap(),
+        [finishRequest](const QString &message) { finishRequest(false, message); },
+        [finishRequest](int state, int, const QJsonValue &, const QString &message) {
+            if (state == OVBaseParser::StateSignInEnded) return;
+            finishRequest(state == OVBaseParser::StateSuccess,
+                          state == OVBaseParser::StateSuccess ? QString() : message);
+        });
+}
+
+void OVBaseReq::loginReqForCheckNewVersionFinishRequest(
+    std::function<void(bool success, const QString &client_version, const QString &client_download,
+                       const QString &client_upremark, const QString &message)>
+        finishRequest) {
+    OVReqCall::post(
+        OVReqParams::own(QString::fromLatin1(OVReqMethod::kLastestVersion)),
+        [finishRequest](const QJsonObject &reply, const QString &message) {
+            finishRequest(true, dataText(reply, "client_version"_L1), dataText(reply, "client_download"_L1),
+                          dataText(reply, "client_upremark"_L1), message);
+        },
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, {}, {}, {}, message);
+        });
+}
+
+void OVBaseReq::loginReqForSetRegid(const QString &regid, FinishBlock finishRequest) {
+    const QVariantMap params{{u"method"_s, QString::fromLatin1(OVReqMethod::kSetregid)}, {u"regid"_s, regid}};
+    // Unlike the other calls, an ended sign-in still answers, with an empty message.
+    post(
+        OVInterface::sharedInterface().commonDomain(), params,
+        [finishRequest](const QString &message) { finishRequest(false, message); },
+        [finishRequest](int state, int, const QJsonValue &, const QString &message) {
+            finishRequest(state == OVBaseParser::StateSuccess,
+                          state == OVBaseParser::StateSignInEnded ? u""_s : message);
+        });
+}
+
+QString OVBaseReq::getIPAddress() {
+    return platform::DeviceInfo::ipv4Address();
+}

@@ -1,0 +1,166 @@
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqCall.h"
+#include "platform/foundation/Json.h"
+
+using namespace Qt::StringLiterals;
+
+// The call-back screens build their records themselves from the reply members these calls hand over;
+// only the bus fair list is mapped here.
+
+namespace {
+
+template <typename Result>
+Result as(const QJsonValue &value);
+template <>
+QJsonObject as(const QJsonValue &value) {
+    return value.toObject();
+}
+template <>
+QJsonArray as(const QJsonValue &value) {
+    return value.toArray();
+}
+template <>
+QString as(const QJsonValue &value) {
+    return platform::textValue(value);
+}
+
+// Hands over the reply's "data", or one member of it, as the finish block takes it.
+template <typename Result>
+void requestData(const OVReqParams &params, QLatin1StringView member,
+                 std::function<void(bool, const Result &, const QString &)> finishRequest) {
+    OVReqCall::post(
+        params,
+        [finishRequest, member](const QJsonObject &reply, const QString &message) {
+            finishRequest(
+                true, as<Result>(member.isEmpty() ? OVReqCall::data(reply) : OVReqCall::data(reply, member)),
+                message);
+        },
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, Result(), message);
+        });
+}
+
+OVReqParams ownWithFairId(const QString &method, const QString &fairId) {
+    return OVReqParams::own(method).set(u"fair_id"_s, fairId);
+}
+
+}  // namespace
+
+void OVBaseReq::getVisitInfoWithWithParamer(const QVariantMap &paramer, bool isOwn,
+                                            ObjectFinish finishRequest) {
+    const QString method = isOwn ? OVReqMethod::kGetLocker : OVReqMethod::kGetLockerNew;
+    requestData<QJsonObject>(OVReqParams::callerThenMethod(paramer, method), {}, std::move(finishRequest));
+}
+
+void OVBaseReq::addVisitResultWithParamer(const QVariantMap &paramer, ObjectFinish finishRequest) {
+    requestData<QJsonObject>(OVReqParams::callerThenMethod(paramer, OVReqMethod::kVisitAdd), {},
+                             std::move(finishRequest));
+}
+
+void OVBaseReq::getVisitSMSWithParamer(const QVariantMap &paramer, TextFinish finishRequest) {
+    OVReqCall::post(
+        OVReqParams::callerThenMethod(paramer, OVReqMethod::kGetMsgContent),
+        [finishRequest](const QJsonObject &reply, const QString &message) {
+            const QJsonArray texts = OVReqCall::data(reply).toArray();
+            finishRequest(true, texts.isEmpty() ? QString() : platform::textValue(texts.first()), message);
+        },
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, {}, message);
+        });
+}
+
+void OVBaseReq::getBusLinesWithFairId(const QString &fairId, ArrayFinish finishRequest) {
+    requestData<QJsonArray>(ownWithFairId(OVReqMethod::kGetAllPickCar, fairId), {}, std::move(finishRequest));
+}
+
+void OVBaseReq::getOtherVisitMembersWithFairId(const QString &fairId, ArrayFinish finishRequest) {
+    requestData<QJsonArray>(ownWithFairId(OVReqMethod::kGetlistOther, fairId), "rows"_L1,
+                            std::move(finishRequest));
+}
+
+void OVBaseReq::getOwnPatchedMembersWithFairId(const QString &fairId, ArrayFinish finishRequest) {
+    requestData<QJsonArray>(ownWithFairId(OVReqMethod::kGetlistVisitUserid, fairId), "rows"_L1,
+                            std::move(finishRequest));
+}
+
+void OVBaseReq::addPatchMemberWithParamer(const QVariantMap &paramer, ObjectFinish finishRequest) {
+    requestData<QJsonObject>(OVReqParams::callerThenMethod(paramer, OVReqMethod::kAddVisitUserid),
+                             "one_visit_data"_L1, std::move(finishRequest));
+}
+
+void OVBaseReq::deletePatchedMemberWithMemberId(const QString &memberId, FlagFinish finishRequest) {
+    OVReqCall::post(
+        OVReqParams::own(OVReqMethod::kDelVisitUserid).set(u"id"_s, memberId),
+        [finishRequest](const QJsonObject &reply, const QString &message) {
+            finishRequest(true, platform::boolValue(OVReqCall::data(reply, "ret"_L1)), message);
+        },
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, false, message);
+        });
+}
+
+void OVBaseReq::getUnAttendCustomersWithParamer(const QVariantMap &paramer, ArrayFinish finishRequest) {
+    requestData<QJsonArray>(OVReqParams::callerThenMethod(paramer, OVReqMethod::kGetlistNoCome), "rows"_L1,
+                            std::move(finishRequest));
+}
+
+void OVBaseReq::randomWinUserInfoWithFairId(const QString &fairId, ObjectFinish finishRequest) {
+    requestData<QJsonObject>(ownWithFairId(OVReqMethod::kFairOrderWinUserRandomNew, fairId), {},
+                             std::move(finishRequest));
+}
+
+void OVBaseReq::setFairWinWithParamer(const QVariantMap &paramer, FinishBlock finishRequest) {
+    OVReqCall::postForFlag(OVReqParams::callerThenMethod(paramer, OVReqMethod::kSetFairOrderWinUserNew),
+                           std::move(finishRequest));
+}
+
+void OVBaseReq::getPickCarFairListWithParamer(const QVariantMap &paramer,
+                                              ListFinish<OVFairItem> finishRequest) {
+    OVReqCall::post(
+        OVReqParams::callerThenMethod(paramer, OVReqMethod::kPickCarFairList),
+        [finishRequest](const QJsonObject &reply, const QString &message) {
+            finishRequest(true, platform::mapArray<OVFairItem>(OVReqCall::data(reply)), message);
+        },
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, {}, message);
+        });
+}
+
+void OVBaseReq::getBusCustomersWithParamer(const QVariantMap &paramer, BusCustomersFinish finishRequest) {
+    OVReqCall::post(
+        OVReqParams::callerThenMethod(paramer, OVReqMethod::kMypickCarOwnerList),
+        [finishRequest](const QJsonObject &reply, const QString &message) {
+            finishRequest(true, OVReqCall::data(reply, "rows"_L1).toArray(),
+                          platform::textValue(OVReqCall::data(reply, "pick_name"_L1)), message);
+        },
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, {}, {}, message);
+        });
+}
+
+void OVBaseReq::getCustomerVirtualNumWithParamer(const QVariantMap &paramer, TextFinish finishRequest) {
+    requestData<QString>(OVReqParams::callerThenMethod(paramer, OVReqMethod::kGetPhoneVirtualNum),
+                         "virtualNum"_L1, std::move(finishRequest));
+}
+
+void OVBaseReq::getVirtualNumForPhone(const QString &phone, VirtualNumFinish finishRequest) {
+    OVReqCall::post(
+        OVReqParams::own(OVReqMethod::kGetVirtualNum).set(u"phone"_s, phone),
+        [finishRequest](const QJsonObject &reply, const QString &message) {
+            finishRequest(true, platform::textValue(OVReqCall::data(reply, "virtualNum"_L1)),
+                          platform::textValue(OVReqCall::data(reply, "bindId"_L1)),
+                          platform::textValue(OVReqCall::data(reply, "platform"_L1)), message);
+        },
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, {}, {}, {}, message);
+        });
+}
+
+void OVBaseReq::unBindVirtualNumForId(const QString &bindId, const QString &, FlagFinish finishRequest) {
+    OVReqCall::post(
+        OVReqParams::own(OVReqMethod::kDelVirtualNum).set(u"bindId"_s, bindId),
+        [finishRequest](const QJsonObject &, const QString &message) { finishRequest(true, true, message); },
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, false, message);
+        });
+}

@@ -1,0 +1,44 @@
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqCall.h"
+
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+
+using namespace Qt::StringLiterals;
+
+const QString OVReqCall::kTimeoutMessage = u"请求超时，请稍后重试"_s;
+
+PXNetWorking::Task OVReqCall::post(const OVReqParams &params, Success success, Failure failure) {
+    auto onReply = [success, failure](const QByteArray &bytes) {
+        OVBaseParser::parserUtilityWithData(
+            bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
+                switch (state) {
+                    case OVBaseParser::StateSuccess:
+                        success(reply.toObject(), message);
+                        break;
+                    case OVBaseParser::StateFailure:
+                        failure(code, reply.toObject(), message);
+                        break;
+                    default:
+                        break;
+                }
+            });
+    };
+    auto onFailure = [failure](const platform::net::Error &) { failure(-1, QJsonObject(), kTimeoutMessage); };
+    return PXNetWorking::postWithUrl(OVInterface::sharedInterface().commonDomain(), false,
+                                     params.dictionary(), std::move(onReply), std::move(onFailure));
+}
+
+void OVReqCall::postForFlag(const OVReqParams &params, std::function<void(bool, const QString &)> finish) {
+    post(
+        params, [finish](const QJsonObject &, const QString &message) { finish(true, message); },
+        [finish](int, const QJsonObject &, const QString &message) { finish(false, message); });
+}
+
+QJsonValue OVReqCall::data(const QJsonObject &reply) {
+    return reply.value("data"_L1);
+}
+
+QJsonValue OVReqCall::data(const QJsonObject &reply, QLatin1StringView member) {
+    const QJsonValue data = reply.value("data"_L1);
+    return data.isObject() ? data.toObject().value(member) : QJsonValue(QJsonValue::Undefined);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqParams.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLatin1StringView>
+#include <QString>
+#include <functional>
+
+// The steps every catalogue call shares: post the parameters to the API address, hand the reply to the
+// parser and route its states. An ended sign-in reaches neither block: the parser has already put up its
+// alert and the login screen.
+class OVReqCall {
+public:
+    // The reply's code was "0".
+    using Success = std::function<void(const QJsonObject &reply, const QString &message)>;
+    // Any other code (reply holds the decoded reply), an empty reply (code -1) or a transport failure
+    // (code -1, empty reply, kTimeoutMessage).
+    using Failure = std::function<void(int code, const QJsonObject &reply, const QString &message)>;
+
+    // Every transport failure reads so, a request cancelled by the switch to the login screen included.
+    static const QString kTimeoutMessage;
+
+    static PXNetWorking::Task post(const OVReqParams &params, Success success, Failure failure);
+    // A call whose reply gives nothing but its outcome: (flag, message).
+    static void postForFlag(const OVReqParams &params,
+                            std::function<void(bool success, const QString &message)> finish);
+
+    // The reply's "data", and one member of it (undefined when "data" is not an object).
+    static QJsonValue data(const QJsonObject &reply);
+    static QJsonValue data(const QJsonObject &reply, QLatin1StringView member);
+};

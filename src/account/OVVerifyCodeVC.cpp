@@ -1,0 +1,118 @@
+#include "account/OVVerifyCodeVC.h"
+
+#include "AppEntry/AppDelegate.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "account/GeneralProperty.h"
+#include "account/OVLoginVerifyInputView.h"
+#include "account/OVUpdatePwVC.h"
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "uikit/HLHash.h"
+#include "uikit/UIView+HLProgressHUD.h"
+
+using namespace Qt::StringLiterals;
+using platform::ConstraintMaker;
+
+OVVerifyCodeVC::OVVerifyCodeVC(QObject *parent) : OVLoginBaseVC(parent) {}
+
+void OVVerifyCodeVC::viewDidLoad() {
+    OVLoginBaseVC::viewDidLoad();
+    createUI();
+    OVLoginVerifyInputView *input = verifyInputView();
+    const QPointer self(this);
+    input->didClickCancelBtnBlock = [self] {
+        if (self) self->back();
+    };
+    input->didClickDoneBtnBlock = [self] {
+        if (self) self->doneBtnClick();
+    };
+    input->didClickTimeCountBtnBlock = [self] {
+        if (self) self->reSendPhoneCode();
+    };
+    if (countTime >= 1) {
+        input->resetTimeCountWithTotalTime(countTime);
+    } else if (OVVerifyCodeVCDelegate *listener = delegate()) {
+        listener->didUserRequestedSmscode();
+    }
+}
+
+void OVVerifyCodeVC::viewDidAppear(bool animated) {
+    OVLoginBaseVC::viewDidAppear(animated);
+    verifyInputView()->setFirstResponse();
+}
+
+void OVVerifyCodeVC::createUI() {
+    platform::View *root = view();
+    root->addSubview(verifyInputView());
+    ConstraintMaker::make(verifyInputView())
+        .top(headLabel()->anchors().bottom, 10)
+        .left(root->anchors().left)
+        .right(root->anchors().right)
+        .height(100);
+}
+
+OVLoginVerifyInputView *OVVerifyCodeVC::verifyInputView() {
+    if (!verifyInputView_) verifyInputView_ = new OVLoginVerifyInputView(QRectF(0, 0, screenWidth(), 100));
+    return verifyInputView_;
+}
+
+void OVVerifyCodeVC::back() {
+    navigationController()->popViewController(true);
+}
+
+void OVVerifyCodeVC::doneBtnClick() {
+    view()->endEditing(true);
+    const QString code = verifyInputView()->getSmsCode();
+    if (code.isEmpty()) {
+        hl_showError(view(), u"请输入验证码"_s, 1.2);
+        return;
+    }
+    hl_showActivityMessage(view(), u"正在请求，请稍后"_s);
+    const std::shared_ptr<OVUser> user = orvoUser();
+    const QVariantMap params{{u"account"_s, user->account},
+                             {u"password"_s, hl_hash(user->password)},
+                             {u"smscode"_s, code},
+                             {u"ip"_s, OVBaseReq::getIPAddress()}};
+    OVBaseReq::loginReqForLoginWithParamer(
+        params,
+        [self = QPointer(this)](bool success, const QString &message, const QString &mustChangePassword) {
+            if (!self) return;
+            if (!success) {
+                hl_showError(self->view(), message, 1.2);
+                return;
+            }
+            hl_hideHUD(self->view());
+            if (mustChangePassword == "1"_L1) {
+                self->jumpUpdatePwVC();
+            } else {
+                self->loginSuccess();
+            }
+        });
+}
+
+void OVVerifyCodeVC::reSendPhoneCode() {
+    hl_showActivityMessage(view(), u"正在请求，请稍后"_s);
+    const std::shared_ptr<OVUser> user = orvoUser();
+    OVBaseReq::loginReqForPhoneCodeWithAccount(
+        user->account, user->password,
+        [self = QPointer(this)](bool success, const QString &message, const QString &) {
+            if (!self) return;
+            if (!success) {
+                hl_showError(self->view(), message, 1.2);
+                return;
+            }
+            hl_showSuccess(self->view(), u"请求成功"_s, 1.2);
+            self->verifyInputView()->resetTimeCount();
+            if (OVVerifyCodeVCDelegate *listener = self->delegate()) listener->didUserRequestedSmscode();
+        });
+}
+
+void OVVerifyCodeVC::jumpUpdatePwVC() {
+    view()->endEditing(false);
+    navigationController()->pushViewController(new OVUpdatePwVC, true);
+}
+
+void OVVerifyCodeVC::loginSuccess() {
+    orvoDelegate()->setupMainViewController();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/foundation/Records.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// Lists of records kept in files: every record under its property names, written atomically, in
+// a file only the owner can read; read back by key-value filling, so records with plain fields
+// (texts, numbers, flags, lists of texts) come back whole. A missing or damaged file reads as nothing.
+class KeyedArchive {
+public:
+    template <RecordType T>
+    static bool archiveRootObject(const QList<T> &records, const QString &path) {
+        QJsonArray array;
+        for (const T &record : records) array.append(toJson(record));
+        return writeArray(array, path);
+    }
+
+    template <RecordType T>
+    static std::optional<QList<T>> unarchiveObject(const QString &path) {
+        const std::optional<QJsonArray> array = readArray(path);
+        if (!array) return std::nullopt;
+        QList<T> records;
+        for (const QJsonValue &element : *array) {
+            if (!element.isObject()) continue;
+            T record{};
+            // Archives hold property names, so the record's own didFill() (which reads server keys) stays
+            // out.
+            records::fillGadget(records::planOf<T>(), &record, element.toObject());
+            records.append(record);
+        }
+        return records;
+    }
+
+    static bool writeArray(const QJsonArray &array, const QString &path);
+    static std::optional<QJsonArray> readArray(const QString &path);
+};
+
+}  // namespace platform

@@ -1,0 +1,194 @@
+#include "platform/imclient/IMSession.h"
+
+#include "platform/foundation/Scheduler.h"
+#include "platform/imclient/ConfigApi.h"
+#include "platform/imclient/IMClient.h"
+#include "platform/imclient/IMLog.h"
+#include "platform/imclient/PushFrame.h"
+#include "platform/imclient/PushSocket.h"
+
+#include <algorithm>
+
+IMSession::IMSession() : relay_(std::make_shared<Relay>()) {
+    relay_->target = this;
+}
+
+IMSession::~IMSession() {
+    QMutexLocker lock(&relay_->mutex);
+    relay_->target = nullptr;
+}
+
+void IMSession::login(const QString &loginJson) {
+    loginText_ = loginJson;
+    wantOnline_ = true;
+    backoff_ = 1.0;
+    connectNow();
+}
+
+void IMSession::logout() {
+    const bool hadSession = wantOnline_ && loggedIn_;
+    wantOnline_ = false;
+    loginText_.clear();
+    cancel(ReconnectAlarm);
+    cancel(LoginTimeoutAlarm);
+    if (!hadSession) {
+        IMLog::write(IMLog::Warning, QStringLiteral("logout without a session"));
+        closeQuietly();
+        report(IMClient::LogoutFailed);
+        return;
+    }
+    // The session ends when the server confirms; the socket closes then.
+    send(PushFrame::make(PushFrame::Logout));
+}
+
+void IMSession::networkChange() {
+    if (!wantOnline_) return;
+    IMLog::write(IMLog::Info, QStringLiteral("network changed, reconnecting"));
+    backoff_ = 1.0;
+    connectNow();
+}
+
+void IMSession::enterBackground() {
+    if (loggedIn_) send(PushFrame::make(PushFrame::Background));
+}
+
+void IMSession::enterForeground() {
+    if (loggedIn_) {
+        send(PushFrame::make(PushFrame::Foreground));
+    } else if (wantOnline_ && !socket_) {
+        // Back in front with the channel down: no reason to wait for the back-off.
+        backoff_ = 1.0;
+        connectNow();
+    }
+}
+
+void IMSession::connectNow() {
+    cancel(ReconnectAlarm);
+    cancel(LoginTimeoutAlarm);
+    closeQuietly();
+    report(IMClient::Connecting);
+    socket_ = PushSocket::create(this);
+    connect(socket_, &QWebSocket::connected, this, &IMSession::onConnected);
+    connect(socket_, &QWebSocket::textMessageReceived, this, &IMSession::onFrame);
+    PushSocket::onceClosed(socket_, this, [this] { onDisconnected(); });
+    PushSocket::open(socket_);
+}
+
+void IMSession::closeQuietly() {
+    loggedIn_ = false;
+    if (!socket_) return;
+    QWebSocket *socket = std::exchange(socket_, nullptr);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void IMSession::scheduleReconnect() {
+    IMLog::write(IMLog::Info, QStringLiteral("reconnecting in %1 s").arg(backoff_));
+    arm(ReconnectAlarm, backoff_);
+    backoff_ = std::min(backoff_ * 2, kMaxBackoff);
+}
+
+void IMSession::send(const QJsonObject &frame) {
+    if (socket_ && socket_->state() == QAbstractSocket::ConnectedState)
+        socket_->sendTextMessage(PushFrame::encode(frame));
+}
+
+void IMSession::report(unsigned state) {
+    if (IMClientDelegate *d = delegate.load()) d->onNetStat(state);
+}
+
+void IMSession::onConnected() {
+    IMLog::write(IMLog::Info, QStringLiteral("connected, signing in"));
+    send(PushFrame::make(PushFrame::Login, {{QStringLiteral("project"), ConfigApi::project()},
+                                            {QStringLiteral("env"), ConfigApi::env()},
+                                            {QStringLiteral("uid"), qint64(ConfigApi::uid())},
+                                            {QStringLiteral("body"), loginText_}}));
+    arm(LoginTimeoutAlarm, kLoginTimeout);
+}
+
+void IMSession::onDisconnected() {
+    const QString reason = socket_ ? socket_->errorString() : QString();
+    closeQuietly();
+    cancel(LoginTimeoutAlarm);
+    IMLog::write(IMLog::Warning, QStringLiteral("connection closed: %1").arg(reason));
+    if (!wantOnline_) return;
+    report(IMClient::ConnectionLost);
+    scheduleReconnect();
+}
+
+void IMSession::onFrame(const QString &text) {
+    const QJsonObject frame = PushFrame::decode(text);
+    const QString type = PushFrame::type(frame);
+    if (type == PushFrame::LoginAck) {
+        onLoginAck(frame.value(QStringLiteral("code")).toInt(-1));
+    } else if (type == PushFrame::Message) {
+        const QJsonValue body = frame.value(QStringLiteral("body"));
+        if (!body.isString()) return;
+        if (IMClientDelegate *d = delegate.load()) d->onMessage(body.toString());
+    } else if (type == PushFrame::OtherLogin) {
+        // Another device holds the session now: reconnecting would only take it back.
+        IMLog::write(IMLog::Warning, QStringLiteral("signed in elsewhere"));
+        endSession();
+        if (IMClientDelegate *d = delegate.load()) d->onOtherLogin(frame.toVariantMap());
+    } else if (type == PushFrame::KickOut || type == PushFrame::LogoutAck) {
+        IMLog::write(IMLog::Info, QStringLiteral("session ended by the server"));
+        endSession();
+        report(IMClient::LoggedOut);
+    } else {
+        IMLog::write(IMLog::Warning, QStringLiteral("unknown frame ignored"));
+    }
+}
+
+void IMSession::onLoginAck(int code) {
+    cancel(LoginTimeoutAlarm);
+    IMLog::write(IMLog::Info, QStringLiteral("login answered with code %1").arg(code));
+    switch (code) {
+        case PushFrame::LoginAccepted:
+            loggedIn_ = true;
+            backoff_ = 1.0;
+            report(IMClient::LoginOk);
+            return;
+        case PushFrame::VersionTooLow:
+            endSession();
+            report(IMClient::VersionTooLow);
+            return;
+        default:
+            endSession();
+            report(IMClient::LoginRefused);
+    }
+}
+
+void IMSession::endSession() {
+    wantOnline_ = false;
+    loginText_.clear();
+    cancel(ReconnectAlarm);
+    cancel(LoginTimeoutAlarm);
+    closeQuietly();
+}
+
+void IMSession::arm(Alarm alarm, double seconds) {
+    const quint64 ticket = ++generation_[alarm];
+    std::weak_ptr<Relay> weak = relay_;
+    platform::Scheduler::current().schedule(seconds, [weak, alarm, ticket] {
+        auto relay = weak.lock();
+        if (!relay) return;
+        QMutexLocker lock(&relay->mutex);
+        // Posted while the session provably lives; Qt drops the event if it dies before delivery.
+        if (IMSession *session = relay->target)
+            QMetaObject::invokeMethod(
+                session, [session, alarm, ticket] { session->fire(alarm, ticket); }, Qt::QueuedConnection);
+    });
+}
+
+void IMSession::fire(Alarm alarm, quint64 ticket) {
+    if (ticket != generation_[alarm]) return;
+    if (alarm == ReconnectAlarm) {
+        if (wantOnline_) connectNow();
+        return;
+    }
+    IMLog::write(IMLog::Warning, QStringLiteral("login timed out"));
+    closeQuietly();
+    report(IMClient::LoginTimeout);
+    if (wantOnline_) scheduleReconnect();
+}

@@ -1,0 +1,82 @@
+#include "platform/imclient/ReqSession.h"
+
+#include "platform/imclient/IMLog.h"
+#include "platform/imclient/PushFrame.h"
+#include "platform/imclient/PushSocket.h"
+#include "platform/imclient/ReqClient.h"
+
+#include <algorithm>
+
+void ReqSession::request(int reqId, const QString &cmd, const QString &data) {
+    if (cmd.isEmpty() || reqId < 0) {
+        answer(reqId, ReqClient::ParameterError);
+        return;
+    }
+    const QJsonObject frame = PushFrame::make(
+        PushFrame::Request,
+        {{QStringLiteral("id"), reqId}, {QStringLiteral("cmd"), cmd}, {QStringLiteral("data"), data}});
+    if (socket_ && socket_->state() == QAbstractSocket::ConnectedState) {
+        sent_.insert(reqId);
+        socket_->sendTextMessage(PushFrame::encode(frame));
+        return;
+    }
+    waiting_[reqId] = frame;
+    if (!socket_) connectNow();
+}
+
+void ReqSession::cancel(int reqId) {
+    waiting_.erase(reqId);
+    sent_.remove(reqId);
+}
+
+void ReqSession::keepAlive() {
+    if (!socket_) {
+        connectNow();
+    } else if (socket_->state() == QAbstractSocket::ConnectedState) {
+        socket_->ping();
+    }
+}
+
+void ReqSession::connectNow() {
+    socket_ = PushSocket::create(this);
+    connect(socket_, &QWebSocket::connected, this, &ReqSession::onConnected);
+    connect(socket_, &QWebSocket::textMessageReceived, this, &ReqSession::onFrame);
+    PushSocket::onceClosed(socket_, this, [this] { onClosed(); });
+    PushSocket::open(socket_);
+}
+
+void ReqSession::onConnected() {
+    for (auto &[reqId, frame] : std::exchange(waiting_, {})) {
+        sent_.insert(reqId);
+        socket_->sendTextMessage(PushFrame::encode(frame));
+    }
+}
+
+void ReqSession::onClosed() {
+    IMLog::write(IMLog::Warning, QStringLiteral("request channel closed: %1").arg(socket_->errorString()));
+    socket_->disconnect(this);
+    socket_->deleteLater();
+    socket_ = nullptr;
+    QList<int> open = sent_.values();
+    for (const auto &entry : waiting_) open << entry.first;
+    waiting_.clear();
+    sent_.clear();
+    std::sort(open.begin(), open.end());
+    for (int reqId : open) answer(reqId, ReqClient::ConnectionFailed);
+}
+
+void ReqSession::onFrame(const QString &text) {
+    const QJsonObject frame = PushFrame::decode(text);
+    if (PushFrame::type(frame) != PushFrame::Response) return;
+    const int reqId = frame.value(QStringLiteral("id")).toInt(-1);
+    if (!sent_.remove(reqId)) return;  // cancelled, or never ours
+    if (frame.contains(QStringLiteral("error"))) {
+        answer(reqId, ReqClient::ParameterError);
+        return;
+    }
+    answer(reqId, ReqClient::Delivered, frame.value(QStringLiteral("data")).toString());
+}
+
+void ReqSession::answer(int reqId, unsigned code, const QString &data) {
+    if (ReqClientDelegate *d = delegate.load()) d->onResponce(unsigned(reqId), code, data);
+}

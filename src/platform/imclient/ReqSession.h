@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/imclient/ReqClientDelegate.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QSet>
+#include <QWebSocket>
+#include <atomic>
+#include <map>
+
+// The request client's working half: lives on the client's thread and is only touched there.
+class ReqSession : public QObject {
+    Q_OBJECT
+public:
+    std::atomic<ReqClientDelegate *> delegate{nullptr};
+
+    void request(int reqId, const QString &cmd, const QString &data);
+    void cancel(int reqId);
+    void keepAlive();
+
+private:
+    void connectNow();
+    void onConnected();
+    void onClosed();
+    void onFrame(const QString &text);
+    void answer(int reqId, unsigned code, const QString &data = {});
+
+    QWebSocket *socket_ = nullptr;
+    std::map<int, QJsonObject> waiting_;  // frames to send once the channel is up, by id
+    QSet<int> sent_;                      // sent and not yet answered
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// What a run of text looks like; unset members fall back to the label's own font and colour.
+// Line spacing and alignment are paragraph settings: the first run that sets them decides.
+struct TextAttributes {
+    std::optional<QFont> font;
+    std::optional<QColor> color;
+    std::optional<double> lineSpacing;
+    std::optional<Qt::Alignment> alignment;
+};
+
+// Text with attributes over ranges of UTF-16 units; later ranges override earlier ones.
+class AttributedString {
+public:
+    struct Run {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        TextAttributes attributes;
+    };
+
+    AttributedString() = default;
+    explicit AttributedString(const QString &text, const TextAttributes &attributes = {});
+
+    const QString &string() const { return text_; }
+    qsizetype length() const { return text_.size(); }
+    bool isEmpty() const { return text_.isEmpty(); }
+    const std::vector<Run> &runs() const { return runs_; }
+
+    // Out-of-range parts of a range are cut off.
+    void addAttributes(qsizetype start, qsizetype length, const TextAttributes &attributes);
+    void append(const AttributedString &other);
+    // The attributes that hold at one position, earlier runs overridden by later ones.
+    TextAttributes attributesAt(qsizetype position) const;
+    std::optional<double> lineSpacing() const;
+    std::optional<Qt::Alignment> alignment() const;
+
+private:
+    QString text_;
+    std::vector<Run> runs_;
+};
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/CollectionViewLayout.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/VisibleCells.h"
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace platform {
+
+class CollectionView;
+
+// Where the items come from. numberOfItems and cellForItem are needed.
+struct CollectionViewDataSource {
+    std::function<int(CollectionView *)> numberOfSections;  // 1 when absent
+    std::function<int(CollectionView *, int section)> numberOfItems;
+    std::function<CollectionViewCell *(CollectionView *, IndexPath)> cellForItem;
+};
+
+// Sizes and taps. Every hook is optional; the size hooks take the place of the layout's own values.
+struct CollectionViewDelegate {
+    std::function<QSizeF(CollectionView *, IndexPath)> sizeForItem;
+    std::function<EdgeInsets(CollectionView *, int section)> insetForSection;
+    std::function<double(CollectionView *, int section)> minimumLineSpacing;
+    std::function<double(CollectionView *, int section)> minimumInteritemSpacing;
+    std::function<void(CollectionView *, IndexPath)> didSelectItem;
+    std::function<void(CollectionView *, IndexPath)> didDeselectItem;
+    std::function<void(CollectionView *, CollectionViewCell *, IndexPath)> willDisplayCell;
+    std::function<void(CollectionView *, CollectionViewCell *, IndexPath)> didEndDisplayingCell;
+};
+
+// Items in sections, placed by a flow layout and scrolled up and down or sideways as the layout says.
+// Only the items in sight exist as cells; the others' cells wait in the reuse pool.
+class CollectionView : public ScrollView {
+    Q_OBJECT
+public:
+    enum class ScrollPosition { None, Start, Center, End };
+
+    explicit CollectionView(std::unique_ptr<CollectionViewLayout> layout, QWidget *parent = nullptr);
+    CollectionView(const QRectF &frame, std::unique_ptr<CollectionViewLayout> layout,
+                   QWidget *parent = nullptr);
+    ~CollectionView() override;
+
+    CollectionViewDataSource dataSource;
+    CollectionViewDelegate delegate;
+
+    CollectionViewLayout *collectionViewLayout() const { return layout_.get(); }
+    void setCollectionViewLayout(std::unique_ptr<CollectionViewLayout> layout);
+
+    void registerCell(const QString &identifier, std::function<CollectionViewCell *()> make);
+    template <class Cell>
+    void registerClass(const QString &identifier) {
+        registerCell(identifier, [identifier] { return new Cell(identifier); });
+    }
+    // A waiting cell, or a new one of the registered kind; nullptr only for an unregistered identifier.
+    CollectionViewCell *dequeueReusableCell(const QString &identifier, IndexPath indexPath);
+
+    // Asks the data source and delegate again for everything; drops the selection.
+    void reloadData();
+    void reloadItems(const std::vector<IndexPath> &paths);
+
+    int numberOfSections() const { return layout_->numberOfSections(); }
+    int numberOfItems(int section) const { return layout_->numberOfItems(section); }
+    // In content coordinates.
+    QRectF frameForItem(IndexPath path) const { return layout_->frameForItem(path); }
+    std::optional<IndexPath> indexPathForItem(const QPointF &contentPoint) const;
+    std::optional<IndexPath> indexPathForCell(const CollectionViewCell *cell) const;
+    CollectionViewCell *cellForItem(IndexPath path) const;
+    std::vector<CollectionViewCell *> visibleCells() const;
+    std::vector<IndexPath> indexPathsForVisibleItems() const;
+
+    // Start, centre or end along the scroll direction; None scrolls the least that shows the item.
+    void scrollToItem(IndexPath path, ScrollPosition position, bool animated = false);
+
+    bool allowsSelection() const { return allowsSelection_; }
+    void setAllowsSelection(bool allows) { allowsSelection_ = allows; }
+    bool allowsMultipleSelection() const { return allowsMultipleSelection_; }
+    void setAllowsMultipleSelection(bool allows) { allowsMultipleSelection_ = allows; }
+    // From code: the delegate is not told.
+    void selectItem(IndexPath path, bool animated = false, ScrollPosition position = ScrollPosition::None);
+    void deselectItem(IndexPath path, bool animated = false);
+    std::vector<IndexPath> indexPathsForSelectedItems() const { return {selected_.begin(), selected_.end()}; }
+
+protected:
+    void contentOffsetDidChange() override;
+    void layoutSubviews() override;
+
+private:
+    friend class CollectionViewCell;
+    void rebuildLayout();
+    void layoutItems();
+    VisibleCells<CollectionViewCell>::Hooks cellHooks();
+    void cellTapped(CollectionViewCell *cell);
+
+    std::unique_ptr<CollectionViewLayout> layout_;
+    VisibleCells<CollectionViewCell> cells_;
+    std::set<IndexPath> selected_;
+    bool allowsSelection_ = true;
+    bool allowsMultipleSelection_ = false;
+    bool needsReload_ = true;
+    bool layingOut_ = false;
+    QSizeF preparedSize_;
+};
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#include "platform/ui/Image.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QTransform>
+
+namespace platform {
+
+namespace {
+
+bool isTurned(Image::Orientation o) {
+    using O = Image::Orientation;
+    return o == O::Left || o == O::Right || o == O::LeftMirrored || o == O::RightMirrored;
+}
+
+}  // namespace
+
+Image::Image(const QImage &bitmap, double scale, Orientation orientation)
+    : bitmap_(bitmap), scale_(scale > 0 ? scale : 1), orientation_(orientation) {}
+
+Image Image::named(const QString &name) {
+    for (const QString &candidate :
+         {QStringLiteral("%1@2x.png"), QStringLiteral("%1.png"), QStringLiteral("%1.svg")}) {
+        const QString path = QStringLiteral(":/images/") + candidate.arg(name);
+        if (QFileInfo::exists(path)) return fromFile(path);
+    }
+    return {};
+}
+
+Image Image::fromFile(const QString &path) {
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        QSvgRenderer renderer(path);
+        if (!renderer.isValid()) return {};
+        const double scale = 2;
+        QImage bitmap(renderer.defaultSize() * scale, QImage::Format_ARGB32_Premultiplied);
+        bitmap.fill(Qt::transparent);
+        QPainter painter(&bitmap);
+        renderer.render(&painter);
+        return Image(bitmap, scale);
+    }
+    const QImage bitmap(path);
+    if (bitmap.isNull()) return {};
+    static const QRegularExpression scaleSuffix(QStringLiteral("@([23])x$"));
+    const auto match = scaleSuffix.match(QFileInfo(path).completeBaseName());
+    return Image(bitmap, match.hasMatch() ? match.captured(1).toDouble() : 1);
+}
+
+QSizeF Image::size() const {
+    const QSizeF pixels = bitmap_.size();
+    const QSizeF points = pixels / scale_;
+    return isTurned(orientation_) ? points.transposed() : points;
+}
+
+QImage Image::uprightBitmap() const {
+    using O = Orientation;
+    if (orientation_ == O::Up || bitmap_.isNull()) return bitmap_;
+    QTransform turn;
+    switch (orientation_) {
+        case O::Down:
+        case O::DownMirrored:
+            turn.rotate(180);
+            break;
+        case O::Left:
+        case O::LeftMirrored:
+            turn.rotate(-90);
+            break;
+        case O::Right:
+        case O::RightMirrored:
+            turn.rotate(90);
+            break;
+        default:
+            break;
+    }
+    QImage upright = bitmap_.transformed(turn);
+    const bool mirrored = orientation_ == O::UpMirrored || orientation_ == O::DownMirrored ||
+                          orientation_ == O::LeftMirrored || orientation_ == O::RightMirrored;
+    return mirrored ? upright.mirrored(true, false) : upright;
+}
+
+void Image::draw(QPainter &painter, const QRectF &target) const {
+    if (isNull() || target.isEmpty()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, uprightBitmap());
+    painter.restore();
+}
+
+bool Image::isSameImage(const Image &other) const {
+    return bitmap_.cacheKey() == other.bitmap_.cacheKey() && scale_ == other.scale_ &&
+           orientation_ == other.orientation_;
+}
+
+}  // namespace platform

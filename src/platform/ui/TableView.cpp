@@ -1,0 +1,481 @@
+#include "platform/ui/TableView.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+const QColor kGroupedBackground(0xEF, 0xEF, 0xF4);
+const QColor kDestructiveRed(0xFF, 0x3B, 0x30);
+const QColor kNormalGrey(0xC7, 0xC7, 0xCC);
+constexpr double kActionPadding = 15;
+}  // namespace
+
+TableView::TableView(Style style, QWidget *parent) : ScrollView(parent), style_(style) {
+    setBackgroundColor(style == Style::Grouped ? kGroupedBackground : QColor(Qt::white));
+    setAlwaysBounceVertical(true);
+}
+
+TableView::TableView(const QRectF &frame, Style style, QWidget *parent) : TableView(style, parent) {
+    setFrame(frame);
+}
+
+TableView::~TableView() = default;
+
+void TableView::setRowHeight(double height) {
+    rowHeight_ = height;
+    relayout();
+}
+
+void TableView::setSectionHeaderHeight(double height) {
+    sectionHeaderHeight_ = height;
+    relayout();
+}
+
+void TableView::setSectionFooterHeight(double height) {
+    sectionFooterHeight_ = height;
+    relayout();
+}
+
+void TableView::relayout() {
+    if (needsReload_) return;
+    rebuildLayout();
+    layoutVisibleContent();
+}
+
+void TableView::setSeparatorStyle(SeparatorStyle style) {
+    separatorStyle_ = style;
+    for (TableViewCell *cell : cells_.cells()) configureSeparator(cell);
+}
+
+void TableView::setSeparatorColor(const QColor &color) {
+    separatorColor_ = color;
+    setSeparatorStyle(separatorStyle_);
+}
+
+void TableView::setSeparatorInset(const EdgeInsets &inset) {
+    separatorInset_ = inset;
+    setSeparatorStyle(separatorStyle_);
+}
+
+void TableView::configureSeparator(TableViewCell *cell) const {
+    cell->setSeparator(separatorStyle_ == SeparatorStyle::SingleLine, separatorInset_.left,
+                       separatorInset_.right, separatorColor_);
+}
+
+void TableView::setTableHeaderView(View *view) {
+    if (tableHeaderView_ == view) return;
+    if (tableHeaderView_) tableHeaderView_->deleteLater();
+    tableHeaderView_ = view;
+    if (view) addSubview(view);
+    relayout();
+}
+
+void TableView::setTableFooterView(View *view) {
+    if (tableFooterView_ == view) return;
+    if (tableFooterView_) tableFooterView_->deleteLater();
+    tableFooterView_ = view;
+    if (view) addSubview(view);
+    relayout();
+}
+
+void TableView::registerCell(const QString &identifier, std::function<TableViewCell *()> make) {
+    cells_.pool.registerFactory(identifier, std::move(make));
+}
+
+TableViewCell *TableView::dequeueReusableCell(const QString &identifier) {
+    return cells_.pool.dequeue(identifier);
+}
+
+TableViewCell *TableView::dequeueReusableCell(const QString &identifier, IndexPath) {
+    TableViewCell *cell = cells_.pool.dequeueOrMake(identifier);
+    if (!cell) qWarning("TableView: no cell registered for identifier %s", qUtf8Printable(identifier));
+    return cell;
+}
+
+void TableView::reloadData() {
+    needsReload_ = false;
+    closeSwipedRow();
+    cells_.recycleWhere([](IndexPath) { return true; }, cellHooks());
+    for (auto &[section, views] : sectionViews_) discardSectionViews(views);
+    sectionViews_.clear();
+    selected_.clear();
+    rebuildLayout();
+    const QPointF inRange = clamped(contentOffset());
+    if (inRange != contentOffset() && !isDragging())
+        setContentOffset(inRange);
+    else
+        layoutVisibleContent();
+}
+
+void TableView::reloadRows(const std::vector<IndexPath> &paths) {
+    if (needsReload_) return;
+    rebuildLayout();
+    const std::set<IndexPath> reloaded(paths.begin(), paths.end());
+    cells_.recycleWhere([&](IndexPath path) { return reloaded.count(path) > 0; }, cellHooks());
+    layoutVisibleContent();
+}
+
+void TableView::rebuildLayout() {
+    const int sections = dataSource.numberOfSections ? std::max(0, dataSource.numberOfSections(this))
+                                                     : (dataSource.numberOfRows ? 1 : 0);
+    std::vector<TableLayout::Section> metrics(static_cast<size_t>(sections));
+    for (int s = 0; s < sections; ++s) {
+        TableLayout::Section &section = metrics[size_t(s)];
+        section.rowCount = dataSource.numberOfRows ? dataSource.numberOfRows(this, s) : 0;
+        section.headerHeight =
+            delegate.heightForHeader ? delegate.heightForHeader(this, s) : sectionHeaderHeight_;
+        section.footerHeight =
+            delegate.heightForFooter ? delegate.heightForFooter(this, s) : sectionFooterHeight_;
+        section.rowHeight = rowHeight_;
+        if (delegate.heightForRow) {
+            section.rowHeights.resize(size_t(std::max(0, section.rowCount)));
+            for (int r = 0; r < section.rowCount; ++r)
+                section.rowHeights[size_t(r)] = delegate.heightForRow(this, {s, r});
+        }
+    }
+    layout_.reset(tableHeaderView_ ? tableHeaderView_->frame().height() : 0, std::move(metrics),
+                  tableFooterView_ ? tableFooterView_->frame().height() : 0);
+    // Rows that no longer exist give their cells back.
+    cells_.recycleWhere([this](IndexPath path) { return !layout_.contains(path); }, cellHooks());
+    std::erase_if(selected_, [this](const IndexPath &path) { return !layout_.contains(path); });
+    setContentSize(QSizeF(bounds().width(), layout_.contentHeight()));
+}
+
+void TableView::layoutSubviews() {
+    ScrollView::layoutSubviews();
+    if (needsReload_) {
+        reloadData();
+        return;
+    }
+    setContentSize(QSizeF(bounds().width(), layout_.contentHeight()));
+    layoutVisibleContent();
+}
+
+void TableView::contentOffsetDidChange() {
+    if (!needsReload_) layoutVisibleContent();
+}
+
+void TableView::layoutVisibleContent() {
+    if (layingOut_) return;
+    layingOut_ = true;
+    const double top = contentOffset().y();
+    cells_.show(layout_.rowsBetween(top, top + bounds().height()), this, cellHooks());
+    layoutSectionViews();
+    placeTableHeaderAndFooter();
+    if (swipe_) setSwipeReveal(swipe_->reveal);
+    layingOut_ = false;
+}
+
+VisibleCells<TableViewCell>::Hooks TableView::cellHooks() {
+    VisibleCells<TableViewCell>::Hooks hooks;
+    if (dataSource.cellForRow)
+        hooks.cellFor = [this](IndexPath path) { return dataSource.cellForRow(this, path); };
+    hooks.frameFor = [this](IndexPath path) { return rectForRow(path); };
+    hooks.adopt = [this](TableViewCell *cell, IndexPath path) {
+        cell->setSelected(selected_.count(path) > 0);
+        configureSeparator(cell);
+    };
+    if (delegate.willDisplayCell)
+        hooks.willDisplay = [this](TableViewCell *cell, IndexPath path) {
+            delegate.willDisplayCell(this, cell, path);
+        };
+    hooks.didEndDisplaying = [this](TableViewCell *cell, IndexPath path) {
+        if (swipe_ && swipe_->path == path) closeSwipedRow();
+        if (delegate.didEndDisplayingCell) delegate.didEndDisplayingCell(this, cell, path);
+    };
+    return hooks;
+}
+
+void TableView::layoutSectionViews() {
+    const double top = contentOffset().y();
+    const double bottom = top + bounds().height();
+    const std::vector<int> sections = layout_.sectionsBetween(top, bottom);
+    for (auto it = sectionViews_.begin(); it != sectionViews_.end();) {
+        if (std::find(sections.begin(), sections.end(), it->first) != sections.end()) {
+            ++it;
+            continue;
+        }
+        discardSectionViews(it->second);
+        it = sectionViews_.erase(it);
+    }
+    const double width = bounds().width();
+    // A plain table pins each header under the top edge until the section's end pushes it away.
+    const double pinnedTop = top + adjustedContentInset().top;
+    for (int section : sections) {
+        SectionViews &views = sectionViews_[section];
+        const TableLayout::Span header = layout_.header(section);
+        const TableLayout::Span footer = layout_.footer(section);
+        if (!views.header && header.height > 0 && delegate.viewForHeader)
+            views.header = adoptSectionView(delegate.viewForHeader(this, section));
+        if (!views.footer && footer.height > 0 && delegate.viewForFooter)
+            views.footer = adoptSectionView(delegate.viewForFooter(this, section));
+        if (views.header) {
+            double y = header.top;
+            if (style_ == Style::Plain)
+                y = std::max(header.top,
+                             std::min(pinnedTop, layout_.section(section).bottom() - header.height));
+            views.header->setFrame(QRectF(0, y, width, header.height));
+            views.header->raise();
+        }
+        if (views.footer) views.footer->setFrame(QRectF(0, footer.top, width, footer.height));
+    }
+}
+
+View *TableView::adoptSectionView(View *view) {
+    if (!view) return nullptr;
+    view->setParent(this);
+    view->show();
+    return view;
+}
+
+void TableView::discardSectionViews(SectionViews &views) {
+    for (View *view : {views.header.data(), views.footer.data()}) {
+        if (!view) continue;
+        view->hide();
+        view->deleteLater();
+    }
+}
+
+void TableView::placeTableHeaderAndFooter() {
+    const double width = bounds().width();
+    if (tableHeaderView_) tableHeaderView_->setFrame(QRectF(0, 0, width, layout_.tableHeader().height));
+    if (tableFooterView_) {
+        const TableLayout::Span footer = layout_.tableFooter();
+        tableFooterView_->setFrame(QRectF(0, footer.top, width, footer.height));
+    }
+}
+
+QRectF TableView::rectForRow(IndexPath path) const {
+    if (!layout_.contains(path)) return {};
+    const TableLayout::Span span = layout_.row(path);
+    return QRectF(0, span.top, bounds().width(), span.height);
+}
+
+QRectF TableView::rectForSection(int section) const {
+    const TableLayout::Span span = layout_.section(section);
+    return QRectF(0, span.top, bounds().width(), span.height);
+}
+
+std::optional<IndexPath> TableView::indexPathForRow(const QPointF &contentPoint) const {
+    return layout_.rowAt(contentPoint.y());
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell *cell) const {
+    return cells_.indexPathOf(cell);
+}
+
+TableViewCell *TableView::cellForRow(IndexPath path) const {
+    return cells_.cellAt(path);
+}
+
+std::vector<TableViewCell *> TableView::visibleCells() const {
+    return cells_.cells();
+}
+
+std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
+    return cells_.indexPaths();
+}
+
+View *TableView::headerView(int section) const {
+    auto it = sectionViews_.find(section);
+    return it == sectionViews_.end() ? nullptr : it->second.header.data();
+}
+
+View *TableView::footerView(int section) const {
+    auto it = sectionViews_.find(section);
+    return it == sectionViews_.end() ? nullptr : it->second.footer.data();
+}
+
+void TableView::scrollToRow(IndexPath path, ScrollPosition position, bool animated) {
+    if (!layout_.contains(path)) return;
+    const QRectF row = rectForRow(path);
+    const EdgeInsets inset = adjustedContentInset();
+    const double visible = bounds().height() - inset.top - inset.bottom;
+    const double current = contentOffset().y() + inset.top;
+    if (position == ScrollPosition::None) {
+        if (row.top() < current)
+            position = ScrollPosition::Top;
+        else if (row.bottom() > current + visible)
+            position = ScrollPosition::Bottom;
+        else
+            return;
+    }
+    double y = 0;
+    switch (position) {
+        case ScrollPosition::Top:
+            y = row.top();
+            break;
+        case ScrollPosition::Middle:
+            y = row.center().y() - visible / 2;
+            break;
+        case ScrollPosition::Bottom:
+        case ScrollPosition::None:
+            y = row.bottom() - visible;
+            break;
+    }
+    setContentOffset(clamped(QPointF(contentOffset().x(), y - inset.top)), animated);
+}
+
+void TableView::selectRow(IndexPath path, bool, ScrollPosition position) {
+    if (!layout_.contains(path)) return;
+    if (!allowsMultipleSelection_) {
+        for (const IndexPath &other : std::set<IndexPath>(selected_))
+            if (other != path) deselectRow(other);
+    }
+    selected_.insert(path);
+    if (TableViewCell *cell = cellForRow(path)) cell->setSelected(true);
+    if (position != ScrollPosition::None) scrollToRow(path, position);
+}
+
+void TableView::deselectRow(IndexPath path, bool) {
+    selected_.erase(path);
+    if (TableViewCell *cell = cellForRow(path)) cell->setSelected(false);
+}
+
+std::optional<IndexPath> TableView::indexPathForSelectedRow() const {
+    if (selected_.empty()) return std::nullopt;
+    return *selected_.begin();
+}
+
+std::vector<IndexPath> TableView::indexPathsForSelectedRows() const {
+    return {selected_.begin(), selected_.end()};
+}
+
+void TableView::cellTapped(TableViewCell *cell) {
+    const std::optional<IndexPath> path = indexPathForCell(cell);
+    if (!path || !allowsSelection_) return;
+    QPointer<TableView> self(this);
+    if (allowsMultipleSelection_ && selected_.count(*path)) {
+        deselectRow(*path);
+        if (delegate.didDeselectRow) delegate.didDeselectRow(this, *path);
+        return;
+    }
+    if (!allowsMultipleSelection_) {
+        for (const IndexPath &other : std::set<IndexPath>(selected_)) {
+            if (other == *path) continue;
+            deselectRow(other);
+            if (delegate.didDeselectRow) delegate.didDeselectRow(this, other);
+            if (!self) return;
+        }
+    }
+    selected_.insert(*path);
+    cell->setSelected(true);
+    if (delegate.didSelectRow) delegate.didSelectRow(this, *path);
+}
+
+std::vector<TableViewRowAction> TableView::actionsForRow(IndexPath path) const {
+    if (!layout_.contains(path)) return {};
+    auto *self = const_cast<TableView *>(this);
+    if (delegate.editActionsForRow) {
+        std::vector<TableViewRowAction> actions = delegate.editActionsForRow(self, path);
+        if (!actions.empty()) return actions;
+    }
+    if (dataSource.canEditRow && dataSource.commitDelete && dataSource.canEditRow(self, path)) {
+        auto commit = dataSource.commitDelete;
+        return {{TableViewRowAction::Style::Destructive, QStringLiteral(u"删除"),
+                 [commit](TableView *table, IndexPath row) { commit(table, row); }}};
+    }
+    return {};
+}
+
+std::optional<IndexPath> TableView::swipedRow() const {
+    if (!swipe_ || swipe_->dragging || swipe_->reveal <= 0) return std::nullopt;
+    return swipe_->path;
+}
+
+bool TableView::closeSwipedRow() {
+    if (!swipe_) return false;
+    if (TableViewCell *cell = cellForRow(swipe_->path)) cell->setSwipeOffset(0);
+    if (swipe_->actionsView) {
+        swipe_->actionsView->hide();
+        swipe_->actionsView->deleteLater();
+    }
+    swipe_.reset();
+    return true;
+}
+
+void TableView::openSwipe(IndexPath path) {
+    Swipe swipe;
+    swipe.path = path;
+    auto *actionsView = new View(this);
+    double x = 0;
+    for (const TableViewRowAction &action : actionsForRow(path)) {
+        auto *button = new Button(actionsView);
+        button->setTitle(action.title);
+        button->setTitleColor(Qt::white);
+        button->titleLabel()->setFont(Font::system(15));
+        button->setBackgroundColor(action.style == TableViewRowAction::Style::Destructive ? kDestructiveRed
+                                                                                          : kNormalGrey);
+        const double width = button->intrinsicContentSize().width() + 2 * kActionPadding;
+        button->setFrame(QRectF(x, 0, width, rectForRow(path).height()));
+        x += width;
+        connect(button, &Button::touchUpInside, this, [this, handler = action.handler, path] {
+            closeSwipedRow();
+            if (handler) handler(this, path);
+        });
+    }
+    swipe.actionsView = actionsView;
+    swipe.actionsWidth = x;
+    swipe_ = swipe;
+}
+
+void TableView::setSwipeReveal(double reveal) {
+    swipe_->reveal = std::clamp(reveal, 0.0, swipe_->actionsWidth);
+    const QRectF row = rectForRow(swipe_->path);
+    if (TableViewCell *cell = cellForRow(swipe_->path)) cell->setSwipeOffset(swipe_->reveal);
+    if (swipe_->actionsView) {
+        swipe_->actionsView->setFrame(
+            QRectF(row.width() - swipe_->reveal, row.top(), swipe_->actionsWidth, row.height()));
+        swipe_->actionsView->setVisible(swipe_->reveal > 0);
+        swipe_->actionsView->raise();
+    }
+}
+
+bool TableView::shouldBeginDrag(Qt::Orientation orientation, const QPointF &start) const {
+    if (orientation == Qt::Vertical) return ScrollView::shouldBeginDrag(orientation, start);
+    const std::optional<IndexPath> path = indexPathForRow(start + contentOffset());
+    return path && !actionsForRow(*path).empty();
+}
+
+void TableView::dragBegan(const QPointF &start, Qt::Orientation orientation) {
+    if (orientation == Qt::Vertical) {
+        closeSwipedRow();
+        ScrollView::dragBegan(start, orientation);
+        return;
+    }
+    const std::optional<IndexPath> path = indexPathForRow(start + contentOffset());
+    if (!path) return;
+    if (swipe_ && swipe_->path != *path) closeSwipedRow();
+    if (!swipe_) openSwipe(*path);
+    swipe_->dragging = true;
+    swipe_->start = start;
+    swipe_->startReveal = swipe_->reveal;
+}
+
+void TableView::dragMoved(const QPointF &position) {
+    if (swipe_ && swipe_->dragging) {
+        setSwipeReveal(swipe_->startReveal + swipe_->start.x() - position.x());
+        return;
+    }
+    ScrollView::dragMoved(position);
+}
+
+void TableView::dragEnded() {
+    if (swipe_ && swipe_->dragging) {
+        swipe_->dragging = false;
+        // Past half its width the row stays open; otherwise it slides shut.
+        if (swipe_->reveal > swipe_->actionsWidth / 2)
+            setSwipeReveal(swipe_->actionsWidth);
+        else
+            closeSwipedRow();
+        return;
+    }
+    ScrollView::dragEnded();
+}
+
+}  // namespace platform

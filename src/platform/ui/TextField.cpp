@@ -1,0 +1,351 @@
+#include "platform/ui/TextField.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <limits>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+constexpr double clearButtonSide = 22;
+
+// A grey disc with a white cross, drawn at scale 2.
+Image clearButtonImage() {
+    QImage bitmap(QSize(32, 32), QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(Qt::transparent);
+    QPainter painter(&bitmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xC7, 0xC7, 0xCC));
+    painter.drawEllipse(QRectF(1, 1, 30, 30));
+    painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(11, 11), QPointF(21, 21));
+    painter.drawLine(QPointF(21, 11), QPointF(11, 21));
+    return Image(bitmap, 2);
+}
+
+}  // namespace
+
+// The line editor inside the field: marks each event for the edit gate, asks about composing text
+// and hands focus and the return key to the field.
+class TextField::Editor : public QLineEdit {
+public:
+    explicit Editor(TextField *field) : QLineEdit(field), field_(field) {}
+
+    QString composing;
+
+protected:
+    bool event(QEvent *event) override {
+        field_->gate_.beginEvent();
+        const bool handled = QLineEdit::event(event);
+        field_->gate_.endEvent();
+        return handled;
+    }
+
+    void keyPressEvent(QKeyEvent *event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            field_->returnPressed();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+    void inputMethodEvent(QInputMethodEvent *event) override {
+        const QString proposed = event->preeditString();
+        if (!proposed.isEmpty() && proposed != composing && !field_->gate_.allowsComposition(proposed)) {
+            // Keep the old composition; a commit in the same event still goes through the gate.
+            QInputMethodEvent kept(composing, {});
+            kept.setCommitString(event->commitString(), event->replacementStart(),
+                                 event->replacementLength());
+            QLineEdit::inputMethodEvent(&kept);
+            return;
+        }
+        composing = proposed;
+        QLineEdit::inputMethodEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent *event) override {
+        QLineEdit::focusInEvent(event);
+        field_->editorFocused(event->reason());
+    }
+
+    void focusOutEvent(QFocusEvent *event) override {
+        QLineEdit::focusOutEvent(event);
+        composing.clear();
+        field_->editorUnfocused(event->reason());
+    }
+
+private:
+    TextField *field_;
+};
+
+TextField::TextField(QWidget *parent)
+    : View(parent),
+      editor_(new Editor(this)),
+      gate_(
+          {[this] {
+               return TextEditState{
+                   editor_->text(),
+                   editor_->hasSelectedText() ? editor_->selectionStart() : editor_->cursorPosition(),
+                   editor_->hasSelectedText() ? editor_->selectionEnd() : editor_->cursorPosition()};
+           },
+           [this](const TextEditState &state) {
+               const QSignalBlocker block(editor_);
+               editor_->setText(state.text);
+               editor_->setSelection(int(state.selectionStart),
+                                     int(state.selectionEnd - state.selectionStart));
+               if (state.selectionStart == state.selectionEnd)
+                   editor_->setCursorPosition(int(state.selectionEnd));
+           },
+           [this](const QString &replacement) {
+               const QSignalBlocker block(editor_);
+               editor_->insert(replacement);
+           }},
+          [this](TextRange range, const QString &replacement) {
+              TextFieldDelegate *d = delegate();
+              return !d || d->textFieldShouldChangeCharacters(this, range, replacement);
+          },
+          [this] {
+              updateModes();
+              Q_EMIT editingChanged();
+          }),
+      clearButton_(new Button(this)) {
+    // Made after this view was shown, the editor would stay hidden without being shown itself.
+    editor_->show();
+    editor_->setFrame(false);
+    editor_->setMaxLength(std::numeric_limits<int>::max());
+    editor_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette palette = editor_->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    editor_->setPalette(palette);
+    editor_->setContextMenuPolicy(Qt::DefaultContextMenu);
+    setFont(Font::system(17));
+    setTextColor(Qt::black);
+    clearButton_->setImage(clearButtonImage());
+    connect(clearButton_, &Button::touchUpInside, this, &TextField::clearTapped);
+    updateModes();
+}
+
+TextField::~TextField() = default;
+
+QLineEdit *TextField::editor() const {
+    return editor_;
+}
+
+QString TextField::text() const {
+    return editor_->text();
+}
+
+void TextField::setText(const QString &text) {
+    {
+        const QSignalBlocker block(editor_);
+        editor_->setText(text);
+    }
+    gate_.accept();
+    updateModes();
+}
+
+QString TextField::placeholder() const {
+    return editor_->placeholderText();
+}
+
+void TextField::setPlaceholder(const QString &placeholder) {
+    editor_->setPlaceholderText(placeholder);
+}
+
+void TextField::setPlaceholderColor(const QColor &color) {
+    QPalette palette = editor_->palette();
+    palette.setColor(QPalette::PlaceholderText, color);
+    editor_->setPalette(palette);
+}
+
+QFont TextField::font() const {
+    return editor_->font();
+}
+
+void TextField::setFont(const QFont &font) {
+    editor_->setFont(font);
+}
+
+void TextField::setTextColor(const QColor &color) {
+    textColor_ = color;
+    QPalette palette = editor_->palette();
+    palette.setColor(QPalette::Text, color);
+    editor_->setPalette(palette);
+}
+
+void TextField::setTextAlignment(Qt::Alignment alignment) {
+    editor_->setAlignment(alignment | Qt::AlignVCenter);
+}
+
+void TextField::setKeyboardType(KeyboardType type) {
+    keyboardType_ = type;
+    Qt::InputMethodHints hints = Qt::ImhNone;
+    switch (type) {
+        case KeyboardType::NumberPad:
+            hints = Qt::ImhDigitsOnly;
+            break;
+        case KeyboardType::DecimalPad:
+            hints = Qt::ImhFormattedNumbersOnly;
+            break;
+        case KeyboardType::PhonePad:
+            hints = Qt::ImhDialableCharactersOnly;
+            break;
+        case KeyboardType::EmailAddress:
+            hints = Qt::ImhEmailCharactersOnly;
+            break;
+        case KeyboardType::URL:
+            hints = Qt::ImhUrlCharactersOnly;
+            break;
+        default:
+            break;
+    }
+    editor_->setInputMethodHints(hints | (isSecureTextEntry() ? Qt::ImhHiddenText : Qt::ImhNone));
+}
+
+bool TextField::isSecureTextEntry() const {
+    return editor_->echoMode() == QLineEdit::Password;
+}
+
+void TextField::setSecureTextEntry(bool secure) {
+    editor_->setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+    setKeyboardType(keyboardType_);
+}
+
+void TextField::setClearButtonMode(ViewMode mode) {
+    clearButtonMode_ = mode;
+    updateModes();
+}
+
+void TextField::setLeftView(QWidget *view, ViewMode mode) {
+    if (leftView_ && leftView_ != view) leftView_->deleteLater();
+    leftView_ = view;
+    leftViewMode_ = mode;
+    if (view) addSubview(view);
+    updateModes();
+}
+
+void TextField::setRightView(QWidget *view, ViewMode mode) {
+    if (rightView_ && rightView_ != view) rightView_->deleteLater();
+    rightView_ = view;
+    rightViewMode_ = mode;
+    if (view) addSubview(view);
+    updateModes();
+}
+
+bool TextField::becomeFirstResponder() {
+    if (isEditing()) return true;
+    TextFieldDelegate *d = delegate();
+    if (d && !d->textFieldShouldBeginEditing(this)) return false;
+    beginAsked_ = true;
+    editor_->setFocus(Qt::OtherFocusReason);
+    // An inactive window gives no focus event until it is activated; editing begins now anyway.
+    if (!editing_) editorFocused(Qt::OtherFocusReason);
+    return true;
+}
+
+void TextField::resignFirstResponder() {
+    if (editor_->hasFocus()) editor_->clearFocus();
+    editorUnfocused(Qt::OtherFocusReason);
+}
+
+void TextField::editorFocused(Qt::FocusReason reason) {
+    if (editing_ || reason == Qt::ActiveWindowFocusReason) return;
+    // A tap into the field reaches here without having asked; a refusal gives the focus back.
+    const bool asked = std::exchange(beginAsked_, false);
+    TextFieldDelegate *d = delegate();
+    if (!asked && d && !d->textFieldShouldBeginEditing(this)) {
+        editor_->clearFocus();
+        return;
+    }
+    editing_ = true;
+    updateModes();
+    if (TextFieldDelegate *d = delegate()) d->textFieldDidBeginEditing(this);
+    Q_EMIT editingDidBegin();
+}
+
+void TextField::editorUnfocused(Qt::FocusReason reason) {
+    beginAsked_ = false;
+    // Another window taking the keyboard for a moment does not end editing.
+    if (!editing_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    editing_ = false;
+    updateModes();
+    if (TextFieldDelegate *d = delegate()) d->textFieldDidEndEditing(this);
+    Q_EMIT editingDidEnd();
+}
+
+void TextField::returnPressed() {
+    TextFieldDelegate *d = delegate();
+    if (d) d->textFieldShouldReturn(this);
+    Q_EMIT returnKeyPressed();
+}
+
+void TextField::clearTapped() {
+    TextFieldDelegate *d = delegate();
+    if (d && !d->textFieldShouldClear(this)) return;
+    setText(QString());
+    Q_EMIT editingChanged();
+}
+
+bool TextField::shows(ViewMode mode) const {
+    switch (mode) {
+        case ViewMode::Never:
+            return false;
+        case ViewMode::WhileEditing:
+            return isEditing();
+        case ViewMode::UnlessEditing:
+            return !isEditing();
+        case ViewMode::Always:
+            return true;
+    }
+    return false;
+}
+
+void TextField::updateModes() {
+    clearButton_->setVisible(shows(clearButtonMode_) && !text().isEmpty());
+    if (leftView_) leftView_->setVisible(shows(leftViewMode_));
+    if (rightView_) rightView_->setVisible(shows(rightViewMode_));
+    layoutSubviews();
+}
+
+void TextField::layoutSubviews() {
+    View::layoutSubviews();
+    const QRectF box = bounds();
+    double left = 0;
+    double right = box.width();
+    auto sideWidth = [](QWidget *view) { return frameOf(view).width(); };
+    auto centred = [&](double x, QSizeF size) {
+        return QRectF(x, (box.height() - size.height()) / 2, size.width(), size.height());
+    };
+    if (leftView_ && !leftView_->isHidden()) {
+        const QRectF f = frameOf(leftView_);
+        if (auto *v = qobject_cast<View *>(leftView_.data()))
+            v->setFrame(centred(0, f.size()));
+        else
+            leftView_->move(0, qRound((box.height() - f.height()) / 2));
+        left = sideWidth(leftView_);
+    }
+    if (rightView_ && !rightView_->isHidden()) {
+        const QRectF f = frameOf(rightView_);
+        right -= f.width();
+        if (auto *v = qobject_cast<View *>(rightView_.data()))
+            v->setFrame(centred(right, f.size()));
+        else
+            rightView_->move(qRound(right), qRound((box.height() - f.height()) / 2));
+    }
+    if (!clearButton_->isHidden()) {
+        right -= clearButtonSide + 6;
+        clearButton_->setFrame(centred(right + 3, QSizeF(clearButtonSide, clearButtonSide)));
+    }
+    editor_->setGeometry(QRectF(left, 0, std::max(0.0, right - left), box.height()).toRect());
+}
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "platform/ui/EditGate.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <type_traits>
+
+class QLineEdit;
+
+namespace platform {
+
+class Button;
+class TextField;
+
+// What a field asks and tells its delegate; a delegate overrides only what it cares about.
+class TextFieldDelegate {
+public:
+    virtual ~TextFieldDelegate() = default;
+    virtual bool textFieldShouldBeginEditing(TextField *) { return true; }
+    virtual void textFieldDidBeginEditing(TextField *) {}
+    virtual void textFieldDidEndEditing(TextField *) {}
+    // Every edit by the user passes here first: typed keys, deletions, pastes, cuts, undo, drops,
+    // input-method commits and composing text. The range is in the text as it stands.
+    virtual bool textFieldShouldChangeCharacters(TextField *, TextRange, const QString &) { return true; }
+    virtual bool textFieldShouldClear(TextField *) { return true; }
+    virtual bool textFieldShouldReturn(TextField *) { return true; }
+};
+
+// The phone's keyboard kinds, numbered as the phone numbers them.
+enum class KeyboardType {
+    Default = 0,
+    ASCIICapable = 1,
+    NumbersAndPunctuation = 2,
+    URL = 3,
+    NumberPad = 4,
+    PhonePad = 5,
+    NamePhonePad = 6,
+    EmailAddress = 7,
+    DecimalPad = 8,
+};
+
+// When a side view or the clear button shows.
+enum class ViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, Always = 3 };
+
+// A single-line text input: [left view][text][clear button][right view].
+class TextField : public View {
+    Q_OBJECT
+public:
+    explicit TextField(QWidget *parent = nullptr);
+    ~TextField() override;
+
+    QString text() const;
+    // Set by the program: the delegate is not asked and editingChanged is not sent.
+    void setText(const QString &text);
+    QString placeholder() const;
+    void setPlaceholder(const QString &placeholder);
+    void setPlaceholderColor(const QColor &color);
+    QFont font() const;
+    void setFont(const QFont &font);
+    QColor textColor() const { return textColor_; }
+    void setTextColor(const QColor &color);
+    void setTextAlignment(Qt::Alignment alignment);
+
+    KeyboardType keyboardType() const { return keyboardType_; }
+    void setKeyboardType(KeyboardType type);
+    bool isSecureTextEntry() const;
+    void setSecureTextEntry(bool secure);
+    ViewMode clearButtonMode() const { return clearButtonMode_; }
+    void setClearButtonMode(ViewMode mode);
+    Button *clearButton() const { return clearButton_; }
+
+    // The field takes ownership of its side views.
+    QWidget *leftView() const { return leftView_; }
+    void setLeftView(QWidget *view, ViewMode mode = ViewMode::Always);
+    QWidget *rightView() const { return rightView_; }
+    void setRightView(QWidget *view, ViewMode mode = ViewMode::Always);
+
+    // Held weakly: T is a QObject that is also a TextFieldDelegate (a field may be its own).
+    template <typename T>
+    void setDelegate(T *delegate) {
+        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<TextFieldDelegate, T>);
+        delegateObject_ = delegate;
+        delegate_ = delegate;
+    }
+    TextFieldDelegate *delegate() const { return delegateObject_ ? delegate_ : nullptr; }
+
+    bool isEditing() const { return editing_; }
+    // Asks the delegate first; false when it refuses.
+    bool becomeFirstResponder();
+    void resignFirstResponder();
+    QLineEdit *editor() const;
+
+    void layoutSubviews() override;
+
+Q_SIGNALS:
+    void editingDidBegin();
+    void editingChanged();
+    void editingDidEnd();
+    void returnKeyPressed();
+
+private:
+    class Editor;
+    friend class Editor;
+    void editorFocused(Qt::FocusReason reason);
+    void editorUnfocused(Qt::FocusReason reason);
+    void returnPressed();
+    void clearTapped();
+    void updateModes();
+    bool shows(ViewMode mode) const;
+
+    Editor *editor_;
+    EditGate gate_;
+    Button *clearButton_;
+    QPointer<QWidget> leftView_, rightView_;
+    ViewMode leftViewMode_ = ViewMode::Always, rightViewMode_ = ViewMode::Always;
+    ViewMode clearButtonMode_ = ViewMode::Never;
+    KeyboardType keyboardType_ = KeyboardType::Default;
+    bool beginAsked_ = false;
+    bool editing_ = false;
+    QColor textColor_ = Qt::black;
+    QPointer<QObject> delegateObject_;
+    TextFieldDelegate *delegate_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+#include "platform/ui/TextView.h"
+
+#include "platform/ui/Font.h"
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QPlainTextEdit>
+
+namespace platform {
+
+class TextView::Editor : public QPlainTextEdit {
+public:
+    explicit Editor(TextView *view) : QPlainTextEdit(view), view_(view) {}
+
+    QString composing;
+
+protected:
+    bool event(QEvent *event) override {
+        view_->gate_.beginEvent();
+        const bool handled = QPlainTextEdit::event(event);
+        view_->gate_.endEvent();
+        return handled;
+    }
+
+    void inputMethodEvent(QInputMethodEvent *event) override {
+        const QString proposed = event->preeditString();
+        if (!proposed.isEmpty() && proposed != composing && !view_->gate_.allowsComposition(proposed)) {
+            QInputMethodEvent kept(composing, {});
+            kept.setCommitString(event->commitString(), event->replacementStart(),
+                                 event->replacementLength());
+            QPlainTextEdit::inputMethodEvent(&kept);
+            return;
+        }
+        composing = proposed;
+        QPlainTextEdit::inputMethodEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent *event) override {
+        QPlainTextEdit::focusInEvent(event);
+        view_->editorFocused(event->reason());
+    }
+
+    void focusOutEvent(QFocusEvent *event) override {
+        QPlainTextEdit::focusOutEvent(event);
+        composing.clear();
+        view_->editorUnfocused(event->reason());
+    }
+
+private:
+    TextView *view_;
+};
+
+TextView::TextView(QWidget *parent)
+    : View(parent),
+      editor_(new Editor(this)),
+      gate_(
+          {[this] {
+               const QTextCursor cursor = editor_->textCursor();
+               return TextEditState{editor_->toPlainText(), cursor.selectionStart(), cursor.selectionEnd()};
+           },
+           [this](const TextEditState &state) {
+               const QSignalBlocker block(editor_);
+               editor_->setPlainText(state.text);
+               QTextCursor cursor = editor_->textCursor();
+               cursor.setPosition(int(state.selectionStart));
+               cursor.setPosition(int(state.selectionEnd), QTextCursor::KeepAnchor);
+               editor_->setTextCursor(cursor);
+           },
+           [this](const QString &replacement) {
+               const QSignalBlocker block(editor_);
+               editor_->textCursor().insertText(replacement);
+           }},
+          [this](TextRange range, const QString &replacement) {
+              TextViewDelegate *d = delegate();
+              return !d || d->textViewShouldChangeText(this, range, replacement);
+          },
+          [this] {
+              if (TextViewDelegate *d = delegate()) d->textViewDidChange(this);
+              Q_EMIT textChanged();
+          }) {
+    editor_->show();
+    editor_->setFrameShape(QFrame::NoFrame);
+    QPalette palette = editor_->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    editor_->setPalette(palette);
+    editor_->document()->setDocumentMargin(4);
+    setFont(Font::system(12));
+    setBackgroundColor(Qt::white);
+}
+
+TextView::~TextView() = default;
+
+QPlainTextEdit *TextView::editor() const {
+    return editor_;
+}
+
+QString TextView::text() const {
+    return editor_->toPlainText();
+}
+
+void TextView::setText(const QString &text) {
+    {
+        const QSignalBlocker block(editor_);
+        editor_->setPlainText(text);
+        editor_->moveCursor(QTextCursor::End);
+    }
+    gate_.accept();
+}
+
+QFont TextView::font() const {
+    return editor_->font();
+}
+
+void TextView::setFont(const QFont &font) {
+    editor_->setFont(font);
+}
+
+void TextView::setTextColor(const QColor &color) {
+    QPalette palette = editor_->palette();
+    palette.setColor(QPalette::Text, color);
+    editor_->setPalette(palette);
+}
+
+bool TextView::isEditable() const {
+    return !editor_->isReadOnly();
+}
+
+void TextView::setEditable(bool editable) {
+    editor_->setReadOnly(!editable);
+}
+
+bool TextView::becomeFirstResponder() {
+    if (editing_) return true;
+    editor_->setFocus(Qt::OtherFocusReason);
+    if (!editing_) editorFocused(Qt::OtherFocusReason);
+    return editing_;
+}
+
+void TextView::resignFirstResponder() {
+    if (editor_->hasFocus()) editor_->clearFocus();
+    editorUnfocused(Qt::OtherFocusReason);
+}
+
+void TextView::editorFocused(Qt::FocusReason reason) {
+    if (editing_ || reason == Qt::ActiveWindowFocusReason) return;
+    TextViewDelegate *d = delegate();
+    if (!isEditable() || (d && !d->textViewShouldBeginEditing(this))) {
+        editor_->clearFocus();
+        return;
+    }
+    editing_ = true;
+    if (d) d->textViewDidBeginEditing(this);
+}
+
+void TextView::editorUnfocused(Qt::FocusReason reason) {
+    if (!editing_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    editing_ = false;
+    if (TextViewDelegate *d = delegate()) d->textViewDidEndEditing(this);
+}
+
+void TextView::layoutSubviews() {
+    View::layoutSubviews();
+    editor_->setGeometry(rect());
+}
+
+}  // namespace platform

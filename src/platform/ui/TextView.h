@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/ui/EditGate.h"
+#include "platform/ui/View.h"
+
+#include <type_traits>
+
+class QPlainTextEdit;
+
+namespace platform {
+
+class TextView;
+
+class TextViewDelegate {
+public:
+    virtual ~TextViewDelegate() = default;
+    virtual bool textViewShouldBeginEditing(TextView *) { return true; }
+    virtual void textViewDidBeginEditing(TextView *) {}
+    virtual void textViewDidEndEditing(TextView *) {}
+    // Every edit by the user passes here first, as in a text field.
+    virtual bool textViewShouldChangeText(TextView *, TextRange, const QString &) { return true; }
+    virtual void textViewDidChange(TextView *) {}
+};
+
+// Multi-line text input that scrolls when the text outgrows it.
+class TextView : public View {
+    Q_OBJECT
+public:
+    explicit TextView(QWidget *parent = nullptr);
+    ~TextView() override;
+
+    QString text() const;
+    // Set by the program: the delegate is neither asked nor told.
+    void setText(const QString &text);
+    QFont font() const;
+    void setFont(const QFont &font);
+    void setTextColor(const QColor &color);
+    bool isEditable() const;
+    void setEditable(bool editable);
+
+    template <typename T>
+    void setDelegate(T *delegate) {
+        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<TextViewDelegate, T>);
+        delegateObject_ = delegate;
+        delegate_ = delegate;
+    }
+    TextViewDelegate *delegate() const { return delegateObject_ ? delegate_ : nullptr; }
+
+    bool isEditing() const { return editing_; }
+    bool becomeFirstResponder();
+    void resignFirstResponder();
+    QPlainTextEdit *editor() const;
+
+    void layoutSubviews() override;
+
+Q_SIGNALS:
+    void textChanged();
+
+private:
+    class Editor;
+    friend class Editor;
+    void editorFocused(Qt::FocusReason reason);
+    void editorUnfocused(Qt::FocusReason reason);
+
+    Editor *editor_;
+    EditGate gate_;
+    bool editing_ = false;
+    QPointer<QObject> delegateObject_;
+    TextViewDelegate *delegate_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,455 @@
+#include "platform/ui/View.h"
+
+#include "platform/ui/Animation.h"
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+
+#include <QGraphicsEffect>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Alpha, scale and shadow of a whole view tree, drawn from one rendering of it.
+class ViewEffect : public QGraphicsEffect {
+public:
+    double opacity = 1;
+    double scale = 1;
+    View::Shadow shadow;
+
+    void refresh() {
+        updateBoundingRect();
+        update();
+    }
+
+    QRectF boundingRectFor(const QRectF &rect) const override {
+        const QPointF c = rect.center();
+        const double s = std::max(scale, 1.0);
+        QRectF bounds(c.x() - rect.width() * s / 2, c.y() - rect.height() * s / 2, rect.width() * s,
+                      rect.height() * s);
+        if (shadow.opacity > 0) {
+            const double r = shadow.radius * 2;
+            bounds |= bounds.translated(shadow.offset).adjusted(-r, -r, r, r);
+        }
+        return bounds;
+    }
+
+protected:
+    void draw(QPainter *painter) override {
+        if (opacity <= 0 || scale <= 0) return;
+        QPoint offset;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
+        painter->save();
+        painter->setOpacity(painter->opacity() * opacity);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->translate(source.center());
+        painter->scale(scale, scale);
+        painter->translate(-source.center());
+        if (shadow.opacity > 0) drawShadow(*painter, pixmap, offset);
+        painter->drawPixmap(offset, pixmap);
+        painter->restore();
+    }
+
+private:
+    // The tree's shape in the shadow colour, blurred by shrinking and growing it again.
+    void drawShadow(QPainter &painter, const QPixmap &pixmap, QPoint offset) const {
+        const double r = std::max(1.0, shadow.radius);
+        QImage shape(pixmap.size() + QSize(int(4 * r), int(4 * r)), QImage::Format_ARGB32_Premultiplied);
+        shape.fill(Qt::transparent);
+        QPainter p(&shape);
+        p.drawPixmap(QPointF(2 * r, 2 * r), pixmap);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        QColor color = shadow.color;
+        color.setAlphaF(color.alphaF() * std::clamp(shadow.opacity, 0.0, 1.0));
+        p.fillRect(shape.rect(), color);
+        p.end();
+        const QSize small(std::max(1, int(shape.width() / r)), std::max(1, int(shape.height() / r)));
+        const QImage blurred = shape.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                   .scaled(shape.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        painter.drawImage(QPointF(offset) + shadow.offset - QPointF(2 * r, 2 * r), blurred);
+    }
+};
+
+}  // namespace
+
+View *rootView(const QWidget *widget) {
+    return widget ? qobject_cast<View *>(widget->window()) : nullptr;
+}
+
+QPointF originOf(const QWidget *widget) {
+    auto *view = qobject_cast<const View *>(widget);
+    return view ? view->boundsOrigin() : QPointF();
+}
+
+QRectF frameOf(const QWidget *widget) {
+    if (auto *view = qobject_cast<const View *>(widget)) return view->frame();
+    return QRectF(widget->geometry());
+}
+
+QRectF rectInAncestor(const QWidget *widget, const QWidget *ancestor) {
+    QRectF rect(QPointF(0, 0), frameOf(widget).size());
+    for (const QWidget *w = widget; w && w != ancestor && !w->isWindow(); w = w->parentWidget())
+        rect.translate(frameOf(w).topLeft() - originOf(w->parentWidget()));
+    return rect;
+}
+
+View::View(QWidget *parent) : QWidget(parent) {
+    setAttribute(Qt::WA_NoSystemBackground);
+    frame_ = QRectF(geometry());
+    if (parent && parent->isVisible()) show();
+}
+
+View::View(const QRectF &frame, QWidget *parent) : View(parent) {
+    setFrame(frame);
+}
+
+View::~View() = default;
+
+QRectF View::frame() const {
+    // Someone moved the widget without setFrame(): the widget's geometry is the truth then.
+    const QPointF origin = originOf(parentWidget());
+    const QRectF shown = frame_.translated(-origin);
+    const QRect placed(QPoint(qRound(shown.left()), qRound(shown.top())),
+                       QPoint(qRound(shown.right()) - 1, qRound(shown.bottom()) - 1));
+    return placed == geometry() ? frame_ : QRectF(geometry()).translated(origin);
+}
+
+void View::setFrame(const QRectF &frame) {
+    frame_ = frame.normalized();
+    applyGeometry();
+}
+
+void View::applyGeometry() {
+    const QRectF shown = frame_.translated(-originOf(parentWidget()));
+    const int left = qRound(shown.left());
+    const int top = qRound(shown.top());
+    const QRect placed(left, top, std::max(0, qRound(shown.right()) - left),
+                       std::max(0, qRound(shown.bottom()) - top));
+    // A widget not on screen gets its resize event only when shown: layoutIfNeeded() lays it out before.
+    if (placed.size() != size() && !isVisible()) needsLayout_ = true;
+    setGeometry(placed);
+}
+
+void View::setBoundsOrigin(const QPointF &origin) {
+    if (origin == boundsOrigin_) return;
+    boundsOrigin_ = origin;
+    for (QWidget *child : subviews())
+        if (auto *view = qobject_cast<View *>(child)) view->applyGeometry();
+}
+
+void View::setCenter(const QPointF &center) {
+    QRectF f = frame();
+    f.moveCenter(center);
+    setFrame(f);
+}
+
+QMarginsF View::safeAreaInsets() const {
+    View *root = rootView(this);
+    if (!root || root == this) return {};
+    const QRectF safe = root->safeAreaRect();
+    const QRectF mine = rectInAncestor(this, root);
+    return QMarginsF(std::max(0.0, safe.left() - mine.left()), std::max(0.0, safe.top() - mine.top()),
+                     std::max(0.0, mine.right() - safe.right()),
+                     std::max(0.0, mine.bottom() - safe.bottom()));
+}
+
+void View::setBackgroundColor(const QColor &color) {
+    backgroundColor_ = color;
+    update();
+}
+
+void View::setCornerRadius(double radius) {
+    cornerRadius_ = std::max(0.0, radius);
+    applyMask();
+    update();
+}
+
+void View::setBorderWidth(double width) {
+    borderWidth_ = std::max(0.0, width);
+    update();
+}
+
+void View::setBorderColor(const QColor &color) {
+    borderColor_ = color;
+    update();
+}
+
+void View::setClipsToBounds(bool clips) {
+    clipsToBounds_ = clips;
+    applyMask();
+}
+
+void View::applyMask() {
+    if (!clipsToBounds_ || cornerRadius_ <= 0) {
+        clearMask();
+        return;
+    }
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void View::setAlpha(double alpha) {
+    const bool animated = captureForAnimation(this);
+    alpha_ = std::clamp(alpha, 0.0, 1.0);
+    if (!animated) setPresentation(alpha_, scale_, beginAnimation());
+    applyTouchTransparency();
+}
+
+void View::setScale(double scale) {
+    const bool animated = captureForAnimation(this);
+    scale_ = scale;
+    if (!animated) setPresentation(alpha_, scale_, beginAnimation());
+}
+
+void View::setPresentation(double alpha, double scale, quint64 generation) {
+    if (generation != animationGeneration_) return;
+    presentationAlpha_ = alpha;
+    presentationScale_ = scale;
+    applyEffect();
+}
+
+void View::setShadow(const Shadow &shadow) {
+    shadow_ = shadow;
+    applyEffect();
+}
+
+void View::applyEffect() {
+    auto *effect = dynamic_cast<ViewEffect *>(graphicsEffect());
+    if (presentationAlpha_ >= 1 && presentationScale_ == 1 && shadow_.opacity <= 0) {
+        if (effect) setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new ViewEffect;
+        setGraphicsEffect(effect);
+    }
+    effect->opacity = presentationAlpha_;
+    effect->scale = presentationScale_;
+    effect->shadow = shadow_;
+    effect->refresh();
+}
+
+void View::setUserInteractionEnabled(bool enabled) {
+    userInteractionEnabled_ = enabled;
+    applyTouchTransparency();
+}
+
+void View::applyTouchTransparency() {
+    setAttribute(Qt::WA_TransparentForMouseEvents, !userInteractionEnabled_ || alpha_ < 0.01);
+}
+
+void View::addTapHandler(std::function<void()> handler) {
+    tapHandlers_.push_back(std::move(handler));
+}
+
+void View::removeTapHandlers() {
+    tapHandlers_.clear();
+}
+
+void View::mousePressEvent(QMouseEvent *event) {
+    if (tapHandlers_.empty() || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    pressInside_ = true;
+    event->accept();
+}
+
+void View::mouseReleaseEvent(QMouseEvent *event) {
+    if (!pressInside_) {
+        event->ignore();
+        return;
+    }
+    pressInside_ = false;
+    if (!rect().contains(event->position().toPoint())) return;
+    // A handler may remove this view or add handlers: run a copy, stop once the view is gone.
+    QPointer<View> self(this);
+    const auto handlers = tapHandlers_;
+    for (const auto &handler : handlers) {
+        if (!self) return;
+        handler();
+    }
+}
+
+void View::addSubview(QWidget *view) {
+    if (!view || view == this) return;
+    const bool hiddenOnPurpose = view->isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (view->parentWidget() != this) view->setParent(this);
+    view->raise();
+    if (!hiddenOnPurpose) view->show();
+    setNeedsLayout();
+}
+
+void View::insertSubview(QWidget *view, int index) {
+    addSubview(view);
+    const QList<QWidget *> others = subviews();
+    if (index >= 0 && index < others.size() - 1 && others.at(index) != view)
+        view->stackUnder(others.at(index));
+}
+
+void View::insertSubviewBelow(QWidget *view, QWidget *sibling) {
+    addSubview(view);
+    if (sibling && sibling->parentWidget() == this && sibling != view) view->stackUnder(sibling);
+}
+
+void View::insertSubviewAbove(QWidget *view, QWidget *sibling) {
+    addSubview(view);
+    if (!sibling || sibling->parentWidget() != this || sibling == view) return;
+    const QList<QWidget *> all = subviews();
+    const qsizetype above = all.indexOf(sibling) + 1;
+    if (above < all.size() && all.at(above) != view) view->stackUnder(all.at(above));
+}
+
+void View::bringSubviewToFront(QWidget *view) {
+    if (view && view->parentWidget() == this) view->raise();
+}
+
+void View::sendSubviewToBack(QWidget *view) {
+    if (view && view->parentWidget() == this) view->lower();
+}
+
+void View::removeFromSuperview() {
+    if (!parentWidget()) return;
+    View *old = superview();
+    hide();
+    setParent(nullptr);
+    deleteLater();
+    if (old) old->setNeedsLayout();
+}
+
+View *View::superview() const {
+    return qobject_cast<View *>(parentWidget());
+}
+
+QList<QWidget *> View::subviews() const {
+    return findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+}
+
+View *View::viewWithTag(int tag) {
+    if (tag_ == tag) return this;
+    for (QWidget *child : subviews()) {
+        if (auto *view = qobject_cast<View *>(child)) {
+            if (View *found = view->viewWithTag(tag)) return found;
+        }
+    }
+    return nullptr;
+}
+
+bool View::isDescendantOfView(const QWidget *view) const {
+    for (const QWidget *w = this; w; w = w->parentWidget())
+        if (w == view) return true;
+    return false;
+}
+
+bool View::endEditing(bool) {
+    bool ended = false;
+    QList<View *> candidates = findChildren<View *>();
+    candidates.prepend(this);
+    for (View *view : candidates) {
+        if (auto *field = qobject_cast<TextField *>(view); field && field->isEditing()) {
+            field->resignFirstResponder();
+            ended = true;
+        } else if (auto *text = qobject_cast<TextView *>(view); text && text->isEditing()) {
+            text->resignFirstResponder();
+            ended = true;
+        }
+    }
+    return ended;
+}
+
+QSizeF View::sizeThatFits(const QSizeF &) const {
+    const QSizeF natural = intrinsicContentSize();
+    const QSizeF current = frame().size();
+    return QSizeF(natural.width() >= 0 ? natural.width() : current.width(),
+                  natural.height() >= 0 ? natural.height() : current.height());
+}
+
+void View::sizeToFit() {
+    const QRectF f = frame();
+    setFrame(QRectF(f.topLeft(), sizeThatFits(QSizeF(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))));
+}
+
+void View::invalidateIntrinsicContentSize() {
+    Q_EMIT intrinsicContentSizeInvalidated();
+    if (!constraints_.empty())
+        if (View *parent = superview()) parent->setNeedsLayout();
+}
+
+void View::layoutSubviews() {
+    resolveConstraints();
+}
+
+void View::resolveConstraints() {
+    QList<View *> constrained;
+    for (QWidget *child : subviews()) {
+        auto *view = qobject_cast<View *>(child);
+        if (view && !view->constraints_.empty()) constrained.append(view);
+    }
+    std::stable_sort(constrained.begin(), constrained.end(),
+                     [](View *a, View *b) { return a->constraintOrder_ < b->constraintOrder_; });
+    for (View *view : constrained) view->setFrame(ConstraintMaker::resolvedFrame(*view));
+}
+
+void View::setNeedsLayout() {
+    needsLayout_ = true;
+    if (layoutPosted_) return;
+    layoutPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            layoutPosted_ = false;
+            layoutIfNeeded();
+        },
+        Qt::QueuedConnection);
+}
+
+void View::runLayout() {
+    needsLayout_ = false;
+    inLayout_ = true;
+    Q_EMIT willLayoutSubviews();
+    layoutSubviews();
+    Q_EMIT didLayoutSubviews();
+    inLayout_ = false;
+}
+
+void View::layoutIfNeeded() {
+    if (needsLayout_ && !inLayout_) runLayout();
+    for (QWidget *child : subviews())
+        if (auto *view = qobject_cast<View *>(child)) view->layoutIfNeeded();
+}
+
+void View::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    applyMask();
+    if (!inLayout_) runLayout();
+}
+
+void View::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    paintBackground(painter);
+}
+
+void View::paintBackground(QPainter &painter) {
+    const bool fill = backgroundColor_.isValid() && backgroundColor_.alpha() > 0;
+    const bool stroke = borderWidth_ > 0 && borderColor_.isValid();
+    if (!fill && !stroke) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, cornerRadius_ > 0);
+    const QRectF area =
+        QRectF(rect()).adjusted(borderWidth_ / 2, borderWidth_ / 2, -borderWidth_ / 2, -borderWidth_ / 2);
+    const double radius = std::max(0.0, cornerRadius_ - borderWidth_ / 2);
+    painter.setPen(stroke ? QPen(borderColor_, borderWidth_) : Qt::NoPen);
+    painter.setBrush(fill ? QBrush(backgroundColor_) : Qt::NoBrush);
+    painter.drawRoundedRect(area, radius, radius);
+    painter.restore();
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// What the push channel tells the application. imClientDidOk and imClientDidLoginOut arrive on the
+// main thread; the log, imClientDidTimeout and pushed messages on the push client's own thread.
+class HLIMClientCallbackDelegate {
+public:
+    virtual void imClientDidOutputLog(const QString &log) = 0;
+    // The account was logged out of the channel (by the server or from another device's session).
+    virtual void imClientDidLoginOut() = 0;
+    virtual void imClientDidTimeout() = 0;
+    virtual void imClientDidOk() = 0;
+    virtual void imClientDidReceiveMessage(const QString &message) = 0;
+
+protected:
+    ~HLIMClientCallbackDelegate() = default;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/imclient/IMClient.h"
+#include "push/HLIMClientCallbackDelegate.h"
+#include "push/WeakDelegate.h"
+
+#include <QObject>
+#include <memory>
+
+// Posted on the main thread with the default centre; nothing in the application listens.
+inline const QString HLUserDidUDPLoginSuccessNotification =
+    QStringLiteral("HLUserDidUDPLoginSuccessNotification");
+inline const QString HLIMClientNetworkEnableNotification =
+    QStringLiteral("HLIMClientNetworkEnableNotification");
+inline const QString HLUserDidExistForReqErrorNotification =
+    QStringLiteral("HLUserDidExistForReqErrorNotification");
+inline const QString HLUserDidUDPExistSuccessNotification =
+    QStringLiteral("HLUserDidUDPExistSuccessNotification");
+inline const QString HLUserDidUDPExistFailNotification = QStringLiteral("HLUserDidUDPExistFailNotification");
+
+// Owner of the push client: signs the staff member in to the channel, forwards the application's
+// background and foreground changes, and turns the client's reports into calls on one callback
+// delegate and into notifications.
+class HLIMClientManager : public QObject, public IMClientDelegate {
+    Q_OBJECT
+public:
+    static HLIMClientManager &shared();
+
+    // Held weakly through its QObject. Clear it with (nullptr, nullptr) before destroying it early: no
+    // call is running into it once that returns.
+    template <typename Delegate>
+    void setCallbackDelegate(Delegate *delegate) {
+        setCallbackDelegate(static_cast<QObject *>(delegate),
+                            static_cast<HLIMClientCallbackDelegate *>(delegate));
+    }
+    void setCallbackDelegate(QObject *owner, HLIMClientCallbackDelegate *delegate);
+
+    // Signs in to the channel as the user (uid, IM token); called each time the home screen is set up.
+    void loginWithUid(int uid, const QString &sessionId);
+    void logout();
+    void networkChange();
+
+    // The pretty-printed login text of the channel.
+    static QString loginText(int uid, const QString &sessionId);
+
+    std::unique_ptr<IMClient> imClient;
+
+protected:
+    void onNetStat(unsigned state) override;
+    void onMessage(const QString &message) override;
+    void onOtherLogin(const QVariant &info) override;
+
+private:
+    HLIMClientManager();
+    void commonInit();
+
+    WeakDelegate<HLIMClientCallbackDelegate> delegate_;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/foundation/Lock.h"
+#include "platform/foundation/Scheduler.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+
+// Posted on the main thread with the pushed "content" object (a QJsonObject) as the object.
+inline const QString OVNotificationKeyForDepositBackNotification =
+    QStringLiteral("OVNotificationKeyForDepositBackNotification");
+inline const QString OVNotificationKeyForTicketSaleFreshNotification =
+    QStringLiteral("OVNotificationKeyForTicketSaleFreshNotification");
+
+// Turns the texts the push channel delivers into effects: a paid order reaches the waiting deposit
+// screen, a refunded deposit and a sold ticket become notifications. Messages queue as they come
+// and are handled one at a time, 0.03 s apart, on a private serial queue, only in the ready state.
+//
+// States: 0 not ready (messages wait), 1 ready (waiting messages are handled), 2 held (messages
+// wait). Moving to 0 drops every waiting message, so nothing of one staff member reaches the next.
+class HLMessageParserManager {
+public:
+    enum State : quint64 { NotReady = 0, Ready = 1, Held = 2 };
+    static constexpr double kSpacing = 0.03;
+
+    static HLMessageParserManager &shared();
+
+    // Any thread.
+    void updateParserState(quint64 state);
+    void receivedOnlineMessage(const QString &message);
+
+    // The state as a decimal text.
+    QString parserState() const;
+
+    // The drain: runs on the serial queue only. Each start takes over from any earlier drain still
+    // waiting out its spacing, so one drain is ever live and a lost wake-up cannot stall the queue.
+    void startParserMessage();
+    // One queued text: parsed, and acted on when its code is 1. Text that is not a JSON object is dropped.
+    void handleMessageText(const QString &text);
+    // Acts on one message of code 1; the effects run on the main thread.
+    void msessageTypeOfRefreshNotice(const QJsonObject &message);
+
+    // Blocks until the serial queue has run everything handed to it so far (tests).
+    void waitForQueue() { queue.drain(); }
+
+    // Guards messageList.
+    platform::Lock lock{QStringLiteral("com.harlo.message.parser.manager.lock")};
+    QStringList messageList;
+
+private:
+    HLMessageParserManager() = default;
+    void dispatchDrain();
+    void drainStep(quint64 ticket);
+
+    // Written on the main thread or the push client's, read anywhere.
+    std::atomic<quint64> state_{NotReady};
+    platform::dispatch::SerialQueue queue{QStringLiteral("com.harlo.message.parser.queue")};
+    // Only touched on the serial queue: when the last message was handled, and the live drain.
+    double lastHandledAt_ = 0;
+    quint64 drainTicket_ = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+// The process-wide payment coordinator between the deposit screen, the payment app and the push
+// channel. Main thread only.
+class OVPayHelper {
+public:
+    // The payment app's result dictionary ("memo", "result", "resultStatus").
+    using PayBlock = std::function<void(const QVariantMap &result)>;
+    // A pushed payment: order id, pay state and party, as the server sent them.
+    using CodePayBlock =
+        std::function<void(const QJsonValue &orderId, const QJsonValue &payState, const QJsonValue &party)>;
+
+    static OVPayHelper &sharedInstance();
+
+    // Hands the server's signed order text to the payment app, which returns to "com.harlo.orvoApp";
+    // its own result goes to payHelperBlock as well.
+    void aliPayHelperRequestWithAli_sign(const QString &ali_sign);
+
+    PayBlock payHelperBlock;
+    CodePayBlock codePayHelperBlock;
+
+private:
+    OVPayHelper() = default;
+};

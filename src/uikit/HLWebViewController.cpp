@@ -1,0 +1,242 @@
+#include "uikit/HLWebViewController.h"
+
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "account/GeneralProperty.h"
+#include "platform/foundation/Scheduler.h"
+#include "platform/system/URLOpener.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/web/WebView.h"
+#include "tickets/HLBarScanController.h"
+#include "uikit/UIColor+Theme.h"
+#include "uikit/UIView+VQPlaceholderView.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
+using platform::WebBridge;
+
+// resources/web.qrc is built into a static library: its initialiser links only when named.
+static void initWebResources() {
+    static const bool done = [] {
+        Q_INIT_RESOURCE(web);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace {
+
+bool sameOrigin(const QUrl &a, const QUrl &b) {
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(443) == b.port(443);
+}
+
+// The page's value as the parameters of one call: a JSON text holding an object; anything else gives none.
+QVariantMap requestParameters(const QJsonValue &body) {
+    const QByteArray bytes = body.isString() ? body.toString().toUtf8() : QByteArray();
+    return QJsonDocument::fromJson(bytes).object().toVariantMap();
+}
+
+// The reply as text; no value when it is not UTF-8.
+QJsonValue replyText(const QByteArray &reply) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(reply);
+    if (decoder.hasError()) return QJsonValue::Undefined;
+    return text;
+}
+
+}  // namespace
+
+HLWebViewController::HLWebViewController(QObject *parent) : platform::ViewController(parent) {}
+
+HLWebViewController::~HLWebViewController() {
+    // The view outlives this part of the screen by a moment: nothing it does may reach the screen now.
+    if (webView_) {
+        webView_->disconnect(this);
+        webView_->setNavigationDelegate(nullptr);
+    }
+    // Made on first use but never placed in the screen's view: nothing else owns them.
+    if (webView_ && !webView_->parent()) delete webView_;
+    if (topProgressView_ && !topProgressView_->parent()) delete topProgressView_;
+}
+
+platform::WebView *HLWebViewController::webView() {
+    if (!webView_) {
+        webView_ = new platform::WebView();
+        webView_->setNavigationDelegate(this);
+    }
+    return webView_;
+}
+
+platform::ProgressView *HLWebViewController::topProgressView() {
+    if (!topProgressView_) {
+        topProgressView_ = new platform::ProgressView();
+        topProgressView_->setProgressTintColor(textYellowColor());
+        topProgressView_->setTrackTintColor(Qt::transparent);
+    }
+    return topProgressView_;
+}
+
+void HLWebViewController::viewDidLoad() {
+    configNavigationItem();
+    createUI();
+    addObserver();
+    jsBridge = new WebBridge(webView());
+    registerJavascriptMethod();
+    request = QUrl(url_);
+    webView()->load(request);
+    topProgressView()->setProgress(0.1, true);
+}
+
+void HLWebViewController::configNavigationItem() {
+    initWebResources();
+    auto *backButton = new platform::Button();
+    backButton->setFrame(QRectF(0, 0, 40, 44));
+    backButton->setImage(platform::Image::named(u"OV_Navbar_back_normal"_s), platform::Button::Normal);
+    backButton->setImage(platform::Image::named(u"OV_Navbar_back_high"_s), platform::Button::Highlighted);
+    connect(backButton, &platform::Button::touchUpInside, this, &HLWebViewController::navGoBack);
+    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(backButton));
+}
+
+void HLWebViewController::createUI() {
+    view()->addSubview(webView());
+    platform::ConstraintMaker::make(webView()).edges(view()->anchors());
+    view()->addSubview(topProgressView());
+    platform::ConstraintMaker::make(topProgressView())
+        .top(view()->anchors().top)
+        .left(view()->anchors().left)
+        .right(view()->anchors().right)
+        .height(1);
+}
+
+void HLWebViewController::addObserver() {
+    connect(webView(), &platform::WebView::estimatedProgressChanged, this,
+            &HLWebViewController::observeEstimatedProgress);
+    connect(webView(), &platform::WebView::titleChanged, this, &HLWebViewController::observeTitle);
+}
+
+void HLWebViewController::observeEstimatedProgress(double progress) {
+    if (progress <= 0.1) return;
+    if (progress < 1) {
+        topProgressView()->setProgress(progress, true);
+        return;
+    }
+    platform::dispatch::after(0.1, this, [this] { topProgressView()->setProgress(0, false); });
+}
+
+void HLWebViewController::observeTitle(const QString &title) {
+    setTitle(title);
+}
+
+void HLWebViewController::navGoBack() {
+    platform::NavigationController *stack = navigationController();
+    ViewController *presenter = presentingViewController();
+    if (presenter && stack && stack->viewControllers().size() == 1) {
+        presenter->dismissViewController(true);
+    } else if (stack) {
+        stack->popViewController(true);
+    }
+}
+
+bool HLWebViewController::isOrganiserPage(const QUrl &documentUrl) {
+    if (documentUrl.scheme() != u"https"_s) return false;
+    const OVInterface &addresses = OVInterface::sharedInterface();
+    return sameOrigin(documentUrl, QUrl(addresses.siteRoot)) ||
+           sameOrigin(documentUrl, QUrl(addresses.commonDomain()));
+}
+
+void HLWebViewController::registerJavascriptMethod() {
+    const QPointer<HLWebViewController> weakSelf(this);
+
+    jsBridge->registerHandler(u"hlWebJSMethodOfNavBack"_s, [weakSelf](const WebBridge::Message &message,
+                                                                      const WebBridge::Responder &respond) {
+        if (weakSelf && weakSelf->navigationController()) {
+            weakSelf->navigationController()->popViewController(true);
+        }
+        respond(message.body);
+    });
+
+    jsBridge->registerHandler(u"hlFetchSession"_s, [weakSelf](const WebBridge::Message &message,
+                                                              const WebBridge::Responder &respond) {
+        if (!isOrganiserPage(message.documentUrl)) return;
+        if (!weakSelf) {
+            respond(QJsonValue::Undefined);
+            return;
+        }
+        respond(orvoUser()->sid);
+    });
+
+    jsBridge->registerHandler(
+        u"hlScanner"_s, [weakSelf](const WebBridge::Message &message, const WebBridge::Responder &respond) {
+            if (!isOrganiserPage(message.documentUrl) || !weakSelf || !weakSelf->navigationController())
+                return;
+            auto *scanner = new HLBarScanController();
+            scanner->codeScanFromType = 9;
+            scanner->topBarTitle = u"扫码"_s;
+            weakSelf->navigationController()->pushViewController(scanner, true);
+            scanner->scanFinishBlock = [respond](const QString &text) { respond(text); };
+        });
+
+    jsBridge->registerHandler(
+        u"hlSendRequest"_s, [](const WebBridge::Message &message, const WebBridge::Responder &respond) {
+            if (!isOrganiserPage(message.documentUrl)) return;
+            // The reply goes to the page as it came: no reply parsing, so no code ends the sign-in here.
+            PXNetWorking::postWithUrl(
+                OVInterface::sharedInterface().commonDomain(), false, requestParameters(message.body),
+                [respond](const QByteArray &reply) { respond(replyText(reply)); },
+                [respond](const platform::net::Error &) { respond(QString()); });
+        });
+
+    jsBridge->registerHandler(u"jsMethod_date_time_Picker"_s,
+                              [](const WebBridge::Message &message, const WebBridge::Responder &respond) {
+                                  respond(message.body);
+                              });
+}
+
+platform::WebNavigationPolicy HLWebViewController::webViewDecidePolicyForNavigationAction(
+    platform::WebView *webView, const platform::WebNavigationAction &action) {
+    request = action.url;
+    if (action.url.scheme() == u"tel"_s) {
+        // Everything after "tel:", as it was written.
+        const QString dial = u"telprompt://"_s + action.url.toString(QUrl::RemoveScheme | QUrl::FullyEncoded);
+        platform::dispatch::mainQueue([dial] { platform::system::openURL(dial); });
+        return platform::WebNavigationPolicy::Cancel;
+    }
+    if (!action.hasTargetFrame) webView->load(action.url);
+    return platform::WebNavigationPolicy::Allow;
+}
+
+void HLWebViewController::webViewCreateWebViewForNavigationAction(
+    platform::WebView *webView, const platform::WebNavigationAction &action) {
+    if (!action.hasTargetFrame || !action.targetsMainFrame) webView->load(action.url);
+}
+
+void HLWebViewController::webViewDidFailNavigation(platform::WebView *, const platform::WebError &error) {
+    showFailPlaceholderWithError(error);
+}
+
+void HLWebViewController::webViewDidFinishNavigation(platform::WebView *) {}
+
+void HLWebViewController::showFailPlaceholderWithError(const platform::WebError &error) {
+    if (error.code == platform::WebError::Cancelled) return;
+    if (error.domain == QLatin1String(platform::WebError::kFrameworkDomain) &&
+        error.code == platform::WebError::CannotShowUrl) {
+        return;
+    }
+    topProgressView()->setProgress(0, false);
+    const QPointer<HLWebViewController> weakSelf(this);
+    vq_showPlaceholderViewWithType(view(), 1, [weakSelf] {
+        if (!weakSelf) return;
+        vq_removePlaceholderView(weakSelf->view());
+        weakSelf->webView()->load(weakSelf->request);
+        weakSelf->topProgressView()->setProgress(0.1, true);
+    });
+}

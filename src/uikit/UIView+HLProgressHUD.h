@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/ui/ProgressHUD.h"
+
+#include <functional>
+
+// Progress and result messages over a view (a screen's root view, or the key window for messages
+// that must outlive the screen). A display reuses the view's HUD while one is up and gives it new
+// content; only a notice always starts afresh.
+
+// Finds the view's HUD and clears its texts and custom view, or adds a new one in the app's look.
+platform::ProgressHUD *buildHUDIfNeed(platform::View *view);
+platform::ProgressHUD *hl_showActivity(platform::View *view);
+// A spinner over the text; stays until hl_hideHUD() or a toast ends it.
+platform::ProgressHUD *hl_showActivityMessage(platform::View *view, const QString &text);
+// A plain text toast; lets touches through.
+void hl_showMessage(platform::View *view, const QString &text, double duration,
+                    std::function<void()> completion = {});
+// A short notice that leaves the screen usable, on a fresh HUD, one line.
+void hl_showMessageWithGestureEnable(platform::View *view, const QString &text, double duration);
+// The success mark over the text.
+void hl_showSuccess(platform::View *view, const QString &text, double duration,
+                    std::function<void()> completion = {});
+// The failed mark over a text of fewer than 8 UTF-16 units; a longer text shows as a text toast
+// for 3.0 s whatever duration is given.
+void hl_showError(platform::View *view, const QString &text, double duration,
+                  std::function<void()> completion = {});
+// Hides the view's HUD with its fade; false when there was none.
+bool hl_hideHUD(platform::View *view);

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "uikit/UIView+HLProgressHUD.h"
+
+// A notice that leaves the screen usable, on a fresh HUD, as many lines as the text needs.
+void hl_showMessageWithGestureEnable(platform::View *view, const QString &text, double duration,
+                                     std::function<void()> completion);

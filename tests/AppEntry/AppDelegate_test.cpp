@@ -1,0 +1,222 @@
+#include "AppEntry/AppDelegate.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "account/GeneralProperty.h"
+#include "account/OVLoginCountInputView.h"
+#include "account/OVLoginVC.h"
+#include "account/OVLoginVerifyInputView.h"
+#include "account/OVVerifyCodeVC.h"
+#include "home/OVMainVC.h"
+#include "platform/application/Application.h"
+#include "platform/crash/CrashReporter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Window.h"
+#include "push/HLMessageParserManager.h"
+#include "support/LaunchFixture.h"
+#include "tickets/OVCheckTicketAlertView.h"
+#include "tickets/OVPayHelper.h"
+#include "uikit/OVAlertView.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using orvotest::failure;
+using orvotest::FakeReply;
+using orvotest::ok;
+
+namespace {
+
+class Launch : public orvotest::LaunchFixture {
+protected:
+    // Signs in through the two screens as a person does.
+    void signIn() {
+        server.reply(u"send_login_smscode"_s, ok(QJsonObject{{"life", 60}}));
+        server.reply(u"login"_s, signInReply());
+        auto *login = top<OVLoginVC>();
+        ASSERT_NE(login, nullptr);
+        ui.type(login->countInputView()->accountField, u"10001"_s);
+        ui.type(login->countInputView()->passwordField, u"Secret#1"_s);
+        ui.tap(login->loginBtn());
+        ASSERT_TRUE(waitFor([this] { return top<OVVerifyCodeVC>() != nullptr; }));
+        settle(0.5);
+        ui.type(top<OVVerifyCodeVC>()->verifyInputView()->codeTextField, u"123456"_s);
+        ui.tap(u"确认登录"_s);
+        ASSERT_TRUE(waitFor([this] { return top<OVMainVC>() != nullptr; }));
+        settle(0.5);
+    }
+};
+
+TEST_F(Launch, AnEmptyHomeShowsTheLoginScreen) {
+    launch();
+    EXPECT_NE(top<OVLoginVC>(), nullptr);
+    EXPECT_FALSE(delegate->isLoginState);
+    EXPECT_EQ(delegate->window->backgroundColor(), QColor(Qt::white));
+    EXPECT_TRUE(platform::crash::CrashReporter::isStarted());
+    EXPECT_EQ(platform::crash::CrashReporter::appVersion(), u"1.0.0"_s);
+    EXPECT_TRUE(platform::crash::CrashReporter::userIdentifier().isEmpty());
+    const QList<int> badges = platform::Application::shared().iconBadgeNumberHistory();
+    ASSERT_GE(badges.size(), 2);
+    EXPECT_EQ(badges.mid(badges.size() - 2), QList<int>({1, 0}));
+    EXPECT_TRUE(ui.showsText(u"哈洛欧沃 票票送达"_s));
+}
+
+TEST_F(Launch, SigningInShowsTheHomeScreenAndARelaunchRestoresIt) {
+    launch();
+    signIn();
+    EXPECT_TRUE(delegate->isLoginState);
+    EXPECT_EQ(navigation().viewControllers().size(), 1);
+    // The channel signs in with the user's uid and token; once it is up, pushed messages are handled.
+    EXPECT_TRUE(waitFor([] { return HLMessageParserManager::shared().parserState() == u"1"_s; }));
+    EXPECT_FALSE(push.lastLoginText().isEmpty());
+
+    launch();
+    EXPECT_NE(top<OVMainVC>(), nullptr) << "the saved sign-in is restored without the login screen";
+    EXPECT_EQ(orvoUser()->sid, u"SID-10001"_s);
+    EXPECT_EQ(platform::crash::CrashReporter::userIdentifier(), u"10001"_s);
+}
+
+TEST_F(Launch, ASavedAccountWithoutLoginDataShowsTheLoginScreen) {
+    platform::UserDefaults::standard().setValue(u"OVUserDefaultsKeyOfUserAccount"_s, u"10002"_s);
+    platform::UserDefaults::standard().synchronize();
+    launch();
+    EXPECT_NE(top<OVLoginVC>(), nullptr);
+    EXPECT_EQ(platform::crash::CrashReporter::userIdentifier(), u"10002"_s);
+    EXPECT_EQ(top<OVLoginVC>()->countInputView()->getUsercount(), u"10002"_s);
+}
+
+struct EndedSignIn {
+    int code;
+    const char16_t *message;
+    const char16_t *alert;
+};
+
+class SignInEnds : public Launch, public ::testing::WithParamInterface<EndedSignIn> {};
+
+TEST_P(SignInEnds, AnyCallEndsTheSignInWithOneAlertAndANewLoginScreen) {
+    launch();
+    signIn();
+    // A request still running when the sign-in ends goes through its failure block.
+    server.reply(u"harlo.erp.appticket.setregid"_s, FakeReply::json(ok(), FakeReply::Mode::Hold));
+    QString heldMessage;
+    OVBaseReq::loginReqForSetRegid(u"REG"_s, [&](bool, const QString &message) { heldMessage = message; });
+    ASSERT_TRUE(waitFor([this] { return server.count(u"harlo.erp.appticket.setregid"_s) == 1; }));
+
+    auto *ticketAlert = new OVCheckTicketAlertView;
+    ticketAlert->show();
+    QPointer<platform::View> goes = ticketAlert;
+    auto *higher = new platform::View(delegate->window.get());
+    higher->setTag(201708031);
+    QPointer<platform::View> alsoGoes = higher;
+    auto *lower = new platform::View(delegate->window.get());
+    lower->setTag(201708029);
+    QPointer<platform::View> stays = lower;
+
+    const EndedSignIn &ended = GetParam();
+    server.reply(u"harlo.erp.appticket.lastest_version"_s,
+                 failure(ended.code, QString::fromUtf16(ended.message)));
+    bool finished = false;
+    OVBaseReq::loginReqForCheckNewVersionFinishRequest(
+        [&](bool, const QString &, const QString &, const QString &, const QString &) { finished = true; });
+    ASSERT_TRUE(waitFor([this] { return top<OVLoginVC>() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return !heldMessage.isEmpty(); }));
+    settle(0.5);
+
+    EXPECT_FALSE(finished) << "an ended sign-in calls no finish block";
+    EXPECT_EQ(heldMessage, u"请求超时，请稍后重试"_s);
+    EXPECT_FALSE(delegate->isLoginState);
+    EXPECT_TRUE(orvoUser()->sid.isEmpty());
+    ASSERT_TRUE(delegate->currentAlertView);
+    EXPECT_EQ(delegate->currentAlertView->title(), QString::fromUtf16(ended.alert));
+    EXPECT_EQ(delegate->currentAlertView->numberOfButtons(), 1);
+    EXPECT_EQ(delegate->currentAlertView->buttonTitleAtIndex(0), u"确定"_s);
+    EXPECT_TRUE(delegate->currentAlertView->isVisible()) << "the alert stays over the new login screen";
+    EXPECT_TRUE(ui.showsText(QString::fromUtf16(ended.alert)));
+    ui.flush();
+    EXPECT_FALSE(goes);
+    EXPECT_FALSE(alsoGoes);
+    EXPECT_TRUE(stays);
+    server.release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, SignInEnds,
+                         ::testing::Values(EndedSignIn{1005, u"登录已过期，请重新登录",
+                                                       u"登录已过期，请重新登录"},
+                                           EndedSignIn{1007, u"帐号已在别处登录", u"帐号已在别处登录"},
+                                           EndedSignIn{1011, u"sign error", u"签名错误，请重新登录"},
+                                           EndedSignIn{1012, u"", u"签名错误，请重新登录"}));
+
+void ignoreVersion(bool, const QString &, const QString &, const QString &, const QString &) {}
+
+TEST_F(Launch, ASecondEndedSignInReplacesTheFirstAlert) {
+    launch();
+    server.reply(u"harlo.erp.appticket.lastest_version"_s, failure(1011, u"x"_s));
+    OVBaseReq::loginReqForCheckNewVersionFinishRequest(ignoreVersion);
+    ASSERT_TRUE(waitFor([this] { return delegate->currentAlertView != nullptr; }));
+    QPointer<OVAlertView> first = delegate->currentAlertView;
+    OVBaseReq::loginReqForCheckNewVersionFinishRequest(ignoreVersion);
+    ASSERT_TRUE(waitFor([&] { return delegate->currentAlertView != first; }));
+    settle(0.5);
+    EXPECT_TRUE(!first || !first->isVisible());
+    EXPECT_TRUE(delegate->currentAlertView->isVisible());
+}
+
+TEST_F(Launch, APaymentReturnReachesTheWaitingPaymentBlock) {
+    launch();
+    QVariantMap heard;
+    OVPayHelper::sharedInstance().payHelperBlock = [&](const QVariantMap &result) { heard = result; };
+    EXPECT_TRUE(platform::Application::shared().openURL(
+        QUrl(u"com.harlo.orvoApp://safepay/?resultStatus=9000&memo=ok&result=paid"_s)));
+    EXPECT_EQ(heard.value(u"resultStatus"_s).toString(), u"9000"_s);
+    EXPECT_EQ(heard.value(u"result"_s).toString(), u"paid"_s);
+
+    heard.clear();
+    EXPECT_TRUE(delegate->applicationOpenUrl(QUrl(u"com.harlo.orvoApp://platformapi/?resultStatus=9000"_s)));
+    EXPECT_TRUE(delegate->applicationOpenUrl(QUrl(u"com.harlo.orvoApp://elsewhere/?resultStatus=9000"_s)));
+    EXPECT_TRUE(heard.isEmpty());
+
+    OVPayHelper::sharedInstance().payHelperBlock = nullptr;
+    EXPECT_TRUE(delegate->applicationOpenUrl(QUrl(u"com.harlo.orvoApp://safepay/?resultStatus=9000"_s)));
+}
+
+TEST_F(Launch, EnteringTheBackgroundLeavesTheBadgeAtZero) {
+    launch();
+    platform::Application &application = platform::Application::shared();
+    application.setApplicationIconBadgeNumber(5);
+    application.moveToState(Qt::ApplicationActive);
+    application.moveToState(Qt::ApplicationHidden);
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+    application.moveToState(Qt::ApplicationInactive);
+}
+
+TEST_F(Launch, ThePushChannelDrivesTheParserAndCanEndTheSignIn) {
+    launch();
+    signIn();
+    delegate->imClientDidOk();
+    EXPECT_EQ(HLMessageParserManager::shared().parserState(), u"1"_s);
+    delegate->setupMainViewController();
+    EXPECT_EQ(HLMessageParserManager::shared().parserState(), u"0"_s);
+    delegate->imClientDidTimeout();
+    EXPECT_EQ(HLMessageParserManager::shared().parserState(), u"1"_s);
+    delegate->imClientDidLoginOut();
+    settle(0.5);
+    EXPECT_NE(top<OVLoginVC>(), nullptr);
+    EXPECT_EQ(HLMessageParserManager::shared().parserState(), u"0"_s);
+}
+
+TEST(UncaughtExceptionLog, NamesTheTypeTheReasonAndTheStack) {
+    platform::UncaughtException exception;
+    exception.name = u"std::runtime_error"_s;
+    exception.reason = u"stock ran out"_s;
+    exception.callStackSymbols = {u"frame one"_s, u"frame two"_s};
+    testing::internal::CaptureStderr();
+    UncaughtExceptionHandler(exception);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find(
+                  "exception type : std::runtime_error \n crash reason : stock ran out \n call stack info : "
+                  "(\n    frame one,\n    frame two\n)"),
+              std::string::npos)
+        << logged;
+}
+
+}  // namespace

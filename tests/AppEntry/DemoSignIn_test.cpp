@@ -1,0 +1,141 @@
+// Starts the demo server program, signs in to it through the application's screens, and starts the
+// application program against it as scripts/run does.
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+#include "account/OVLoginCountInputView.h"
+#include "account/OVLoginVC.h"
+#include "account/OVLoginVerifyInputView.h"
+#include "account/OVVerifyCodeVC.h"
+#include "home/OVMainVC.h"
+#include "platform/net/TrustStore.h"
+#include "platform/ui/Button.h"
+#include "support/EventLoop.h"
+#include "support/LaunchFixture.h"
+#include "support/ScopedEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The programs are built next to the test binaries' folder.
+QString program(const QString &name) {
+    return QCoreApplication::applicationDirPath() + u"/../"_s + name;
+}
+
+class DemoSignIn : public orvotest::AppLaunchFixture {
+protected:
+    void SetUp() override {
+        AppLaunchFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        QObject::connect(&server, &QProcess::readyReadStandardOutput,
+                         [this] { output += QString::fromUtf8(server.readAllStandardOutput()); });
+        server.start(program(u"orvo-demo-server"_s), {u"--ca-out"_s, caFile()});
+        ASSERT_TRUE(server.waitForStarted()) << server.errorString().toStdString();
+        ASSERT_TRUE(orvotest::waitUntil([this] { return output.contains(u"ORVO_FILE_SERVERS="_s); }, 20000))
+            << output.toStdString();
+        static const QRegularExpression address(u"^(ORVO_[A-Z_]+)=(.*)$"_s,
+                                                QRegularExpression::MultilineOption);
+        for (auto it = address.globalMatch(output); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            names.push_back(match.captured(1).toLatin1());
+            addresses.push_back(std::make_unique<orvotest::ScopedEnvironment>(names.back().constData(),
+                                                                              match.captured(2).toUtf8()));
+        }
+        OVInterface::sharedInterface().initDomain();
+        for (const QSslCertificate &authority : QSslCertificate::fromPath(caFile(), QSsl::Pem)) {
+            platform::net::addTrustedCaForTests(authority);
+        }
+    }
+
+    void TearDown() override {
+        AppLaunchFixture::TearDown();
+        addresses.clear();
+        OVInterface::sharedInterface().initDomain();
+        server.kill();
+        server.waitForFinished();
+    }
+
+    QString caFile() const { return folder.filePath(u"ca.pem"_s); }
+
+    // The code the demo server printed for the account, once it has.
+    QString smsCode(const QString &account) {
+        const QRegularExpression sent(u"SMS code for %1: (\\d{6})"_s.arg(account));
+        orvotest::waitUntil([&] { return sent.match(output).hasMatch(); }, 10000);
+        return sent.match(output).captured(1);
+    }
+
+    void typeAndTap(const QString &account, const QString &password) {
+        auto *login = top<OVLoginVC>();
+        ASSERT_NE(login, nullptr);
+        ui.type(login->countInputView()->accountField, account);
+        ui.type(login->countInputView()->passwordField, password);
+        ui.tap(login->loginBtn());
+    }
+
+    QTemporaryDir folder;
+    QProcess server;
+    QString output;
+    std::deque<QByteArray> names;  // ScopedEnvironment keeps a pointer to each name
+    std::vector<std::unique_ptr<orvotest::ScopedEnvironment>> addresses;
+};
+
+TEST_F(DemoSignIn, TheDemoAccountSignsInWithThePrintedCode) {
+    launch();
+    typeAndTap(u"10001"_s, u"demo1234"_s);
+    ASSERT_TRUE(waitFor([this] { return top<OVVerifyCodeVC>() != nullptr; })) << output.toStdString();
+    settle(0.5);
+    const QString code = smsCode(u"10001"_s);
+    ASSERT_EQ(code.size(), 6) << output.toStdString();
+    ui.type(top<OVVerifyCodeVC>()->verifyInputView()->codeTextField, code);
+    ui.tap(u"确认登录"_s);
+    EXPECT_TRUE(waitFor([this] { return top<OVMainVC>() != nullptr; })) << output.toStdString();
+    EXPECT_TRUE(delegate->isLoginState);
+}
+
+TEST_F(DemoSignIn, AWrongPasswordIsRefused) {
+    launch();
+    typeAndTap(u"10001"_s, u"wrong"_s);
+    EXPECT_TRUE(waitFor([this] { return ui.hudText(top<OVLoginVC>()->view()) == u"帐号或密码错误"_s; }));
+    EXPECT_EQ(top<OVVerifyCodeVC>(), nullptr);
+}
+
+TEST_F(DemoSignIn, TheApplicationProgramStartsOnTheLoginScreen) {
+    const QString shots = folder.filePath(u"shots"_s);
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"ORVO_EXTRA_CA"_s, caFile());
+    environment.insert(u"ORVO_HOME"_s, folder.filePath(u"home"_s));
+    environment.insert(u"ORVO_KEYCHAIN_DIR"_s, folder.filePath(u"keychain"_s));
+    environment.insert(u"ORVO_SCREENSHOT_DIR"_s, shots);
+    environment.insert(u"ORVO_QUIT_AFTER"_s, u"3"_s);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(program(u"orvo"_s), {});
+    ASSERT_TRUE(app.waitForStarted()) << app.errorString().toStdString();
+    ASSERT_TRUE(app.waitForFinished(60000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
+
+    const QStringList saved = QDir(shots).entryList({u"*.png"_s}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(saved.isEmpty());
+    const QImage screen(QDir(shots).filePath(saved.last()));
+    EXPECT_EQ(screen.size() / screen.devicePixelRatio(), QSize(375, 812)) << "a phone-sized window";
+    // The login screen's red ground.
+    const QColor corner = screen.pixelColor(5, 5);
+    EXPECT_GT(corner.red(), 150);
+    EXPECT_LT(corner.green(), 80);
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+#include "FinishRecorder.h"
+
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "platform/foundation/Logger.h"
+#include "support/ClockFixture.h"
+#include "support/EventLoop.h"
+#include "support/FakeMapService.h"
+#include "support/FakeOrganiserServer.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <QJsonArray>
+#include <QLocale>
+#include <algorithm>
+#include <sstream>
+
+using namespace Qt::StringLiterals;
+using orvotest::FakeMapService;
+using orvotest::FakeReply;
+using orvotest::FinishRecorder;
+
+namespace {
+
+QJsonObject success(const QJsonValue &data) {
+    return {{u"code"_s, 0}, {u"msg"_s, u"ok"_s}, {u"data"_s, data}};
+}
+
+class CatalogueRules : public orvotest::ClockFixture {
+protected:
+    // Waits for the finish block of a call started by `call`.
+    FinishRecorder finishOf(const std::function<void(FinishRecorder &)> &call) {
+        FinishRecorder finish;
+        call(finish);
+        orvotest::waitUntil([&] { return finish.calls > 0; });
+        return finish;
+    }
+
+    orvotest::FakeOrganiserServer server;
+    FakeMapService map;
+};
+
+// The server's question whether to refund the deposit (97) still brings the result; other failures
+// such as a suspect ticket (100) bring none.
+TEST_F(CatalogueRules, TicketCheckHandsOverTheResultOnlyWithTheRefundQuestion) {
+    struct Case {
+        int code;
+        QJsonValue history;
+        bool hasResult;
+        int historySize;
+    } cases[] = {
+        {97, QJsonArray{QJsonObject{{u"id"_s, 7}}, QJsonObject{{u"id"_s, 8}}}, true, 2},
+        {97, QJsonObject{{u"id"_s, 7}}, true, 0},
+        {100, QJsonArray{QJsonObject{{u"id"_s, 7}}}, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        server.reply(OVReqMethod::kTicketsReview,
+                     {{u"code"_s, c.code},
+                      {u"msg"_s, u"是否退还押金"_s},
+                      {u"data"_s, QJsonObject{{u"ticket_info"_s, QJsonObject{{u"ticket_num"_s, u"T1"_s}}},
+                                              {u"history_list"_s, c.history}}}});
+        std::shared_ptr<OVCheckTicketResultModel> result;
+        int code = 0;
+        bool called = false, succeeded = true;
+        OVBaseReq::ticketsReviewReqForTicketNumber(
+            u"T1"_s, std::nullopt, {}, {}, false,
+            [&](bool success, int replyCode, const std::shared_ptr<OVCheckTicketResultModel> &r,
+                const QString &) {
+                called = true;
+                succeeded = success;
+                code = replyCode;
+                result = r;
+            });
+        ASSERT_TRUE(orvotest::waitUntil([&] { return called; }));
+        EXPECT_FALSE(succeeded);
+        EXPECT_EQ(code, c.code);
+        ASSERT_EQ(result != nullptr, c.hasResult);
+        if (result) {
+            EXPECT_EQ(result->ticket_num, u"T1"_s);
+            EXPECT_EQ(result->history_list.size(), c.historySize);
+        }
+    }
+}
+
+TEST_F(CatalogueRules, TicketCategoriesAreSortedByCodeAndNeverEmpty) {
+    const QJsonArray ordinaryOnly{QJsonObject{{u"mCode"_s, u"0"_s}, {u"mName"_s, u""_s}}};
+    struct Case {
+        const char *name;
+        QJsonValue rows;
+        QJsonArray expected;
+    } cases[] = {
+        {"three codes", QJsonObject{{u"2"_s, u"B"_s}, {u"0"_s, u"X"_s}, {u"1"_s, u"A"_s}},
+         QJsonArray{QJsonObject{{u"mCode"_s, u"0"_s}, {u"mName"_s, u"正常票"_s}},
+                    QJsonObject{{u"mCode"_s, u"1"_s}, {u"mName"_s, u"A"_s}},
+                    QJsonObject{{u"mCode"_s, u"2"_s}, {u"mName"_s, u"B"_s}}}},
+        {"numeric, not textual order", QJsonObject{{u"12"_s, u"C"_s}, {u"3"_s, u"B"_s}, {u"0"_s, u"A"_s}},
+         QJsonArray{QJsonObject{{u"mCode"_s, u"0"_s}, {u"mName"_s, u"正常票"_s}},
+                    QJsonObject{{u"mCode"_s, u"3"_s}}, QJsonObject{{u"mCode"_s, u"12"_s}}}},
+        {"empty rows", QJsonObject(), ordinaryOnly},
+        {"rows that are no object", QJsonArray{u"A"_s}, ordinaryOnly},
+        {"no rows", QJsonValue(QJsonValue::Undefined), ordinaryOnly},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject data;
+        if (!c.rows.isUndefined()) data.insert(u"rows"_s, c.rows);
+        server.reply(OVReqMethod::kBlacklistType, success(data));
+        const FinishRecorder finish = finishOf(
+            [](FinishRecorder &f) { OVBaseReq::checkTicketReqForBlackListFinishRequest(f.block()); });
+        EXPECT_EQ(orvotest::mismatch(QJsonArray{true, c.expected, u"ok"_s}, finish.values), QString());
+    }
+}
+
+// The deposit screen polls until an order is paid: the first paid order wins, else the last one counts.
+TEST_F(CatalogueRules, PayStateTakesTheFirstPaidOrderElseTheLast) {
+    auto order = [](int oid, const QJsonValue &state) {
+        return QJsonObject{{u"oid"_s, oid}, {u"pay_state"_s, state}, {u"pay_time"_s, 1700000000 + oid}};
+    };
+    const QJsonValue null(QJsonValue::Null);
+    struct Case {
+        const char *name;
+        QJsonArray orders;
+        QJsonArray expected;
+    } cases[] = {
+        {"second of three paid",
+         {order(7, 0), order(8, u"1"_s), order(9, 0)},
+         {true, u"8"_s, u"1"_s, 1700000008}},
+        {"none paid", {order(7, 0), order(9, 2)}, {true, u"9"_s, u"2"_s, 1700000009}},
+        {"one unpaid", {order(7, 0)}, {true, u"7"_s, u"0"_s, 1700000007}},
+        {"no orders", {}, {true, null, null, null}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reply(OVReqMethod::kGetOrderPayState, success(c.orders));
+        const FinishRecorder finish = finishOf([](FinishRecorder &f) {
+            OVBaseReq::customerReqForOrderPayStateWithOrder_ids({u"7"_s, u"8"_s, u"9"_s}, f.block());
+        });
+        QJsonArray expected = c.expected;
+        expected.append(u"ok"_s);
+        EXPECT_EQ(orvotest::mismatch(expected, finish.values), QString());
+    }
+    EXPECT_EQ(server.last(OVReqMethod::kGetOrderPayState).params.value(u"order_id"_s), u"7,8,9"_s);
+}
+
+// Ids are 64-bit: a JSON number beyond 2^53 must not pass through a double on its way to a text.
+TEST_F(CatalogueRules, IdsBeyondTwoToThe53StayExact) {
+    FakeReply reply;
+    reply.body = R"({"code":0,"msg":"ok","data":{"page_total":1,"page_size":20,
+                    "list":[{"id":9007199254740993,"contacts_id":18014398509481985}]}})";
+    server.reply(OVReqMethod::kMyTicketList, reply);
+    QList<OVCustomerModel> list;
+    bool called = false;
+    OVBaseReq::customerReqForMyTicketListWithFair_id(
+        u"88"_s, {}, 1, [&](bool, int, int, const QList<OVCustomerModel> &rows, const QString &) {
+            list = rows;
+            called = true;
+        });
+    ASSERT_TRUE(orvotest::waitUntil([&] { return called; }));
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].mId, u"9007199254740993"_s);
+    EXPECT_EQ(list[0].contacts_id, u"18014398509481985"_s);
+}
+
+// A newer look-up cancels the one still under way; the cancelled one reports like any transport failure.
+TEST_F(CatalogueRules, ACancelledTicketLookUpEndsAsATransportFailure) {
+    FakeReply held = FakeReply::json(success(QJsonObject{{u"fairtype_name"_s, u"购物票"_s}}));
+    held.mode = FakeReply::Mode::Hold;
+    server.reply(OVReqMethod::kTicketFairInfo, held);
+    FinishRecorder finish;
+    const PXNetWorking::Task task =
+        OVBaseReq::customerReqForTicket_fair_infoWithTicketNum(u"T1"_s, finish.block());
+    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(OVReqMethod::kTicketFairInfo) == 1; }));
+    task->cancel();
+    ASSERT_TRUE(orvotest::waitUntil([&] { return finish.calls > 0; }));
+    server.release();
+    const QJsonValue null(QJsonValue::Null);
+    EXPECT_EQ(orvotest::mismatch(QJsonArray{false, null, null, u"请求超时，请稍后重试"_s}, finish.values),
+              QString());
+}
+
+TEST_F(CatalogueRules, ReverseGeocodingChoosesTheCurrentPlace) {
+    const QJsonObject poi{{u"name"_s, u"世博展览馆"_s},
+                          {u"addr"_s, u"国展路1099号"_s},
+                          {u"point"_s, QJsonObject{{u"x"_s, 121.5}, {u"y"_s, 31.25}}}};
+    const QJsonValue null(QJsonValue::Null);
+    const QJsonObject asked{{u"latitude"_s, 31.2}, {u"longitude"_s, 121.4}};
+    struct Case {
+        const char *name;
+        QJsonObject result;
+        QJsonArray places;
+        QJsonValue current;
+    } cases[] = {
+        {"a formatted address and no places",
+         {{u"formatted_address"_s, u"世博馆路70号"_s}},
+         {QJsonObject{{u"name"_s, u"世博馆路70号"_s}, {u"latitude"_s, 31.2}, {u"longitude"_s, 121.4}}},
+         QJsonObject{
+             {u"name"_s, u"世博馆路70号"_s}, {u"address"_s, u"世博馆路70号"_s}, {u"latitude"_s, 31.2}}},
+        {"places and no formatted address",
+         {{u"pois"_s, QJsonArray{poi}}, {u"formatted_address"_s, u""_s}},
+         {QJsonObject{
+             {u"name"_s, u"世博展览馆"_s}, {u"address"_s, u"国展路1099号"_s}, {u"latitude"_s, 31.25}}},
+         QJsonObject{{u"name"_s, u"世博展览馆"_s}, {u"longitude"_s, 121.5}}},
+        {"places and a formatted address",
+         {{u"pois"_s, QJsonArray{poi}}, {u"formatted_address"_s, u"世博馆路70号"_s}},
+         {QJsonObject{{u"name"_s, u"世博展览馆"_s}}},
+         QJsonObject{{u"name"_s, u"世博馆路70号"_s}, {u"longitude"_s, 121.4}}},
+        {"neither", {}, {}, null},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        map.replyReverseGeocoding({{u"status"_s, u"0"_s}, {u"result"_s, c.result}});
+        const FinishRecorder finish = finishOf([](FinishRecorder &f) {
+            OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(QGeoCoordinate(31.2, 121.4),
+                                                                       f.block());
+        });
+        EXPECT_EQ(orvotest::mismatch(QJsonArray{true, c.places, c.current, null, null}, finish.values),
+                  QString());
+    }
+}
+
+TEST_F(CatalogueRules, ReverseGeocodingFailsOnAnyOtherStatusOrAnUnreadableReply) {
+    const QJsonValue null(QJsonValue::Null);
+    FakeReply unreadable;
+    unreadable.body = "<html>busy</html>";
+    for (const FakeReply &reply :
+         {FakeReply::json({{u"status"_s, 1}}), FakeReply::json({{u"status"_s, u"302"_s}}), unreadable}) {
+        map.reply(FakeMapService::reverseGeocodingPath(), reply);
+        const FinishRecorder finish = finishOf([](FinishRecorder &f) {
+            OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(QGeoCoordinate(31.2, 121.4),
+                                                                       f.block());
+        });
+        EXPECT_EQ(
+            orvotest::mismatch(QJsonArray{false, QJsonArray(), null, null, u"获取周边信息失败，请稍后重试"_s},
+                               finish.values),
+            QString());
+    }
+}
+
+// "%f" never takes the decimal comma of the user's locale.
+TEST_F(CatalogueRules, CoordinatesAreWrittenWithSixDecimalsInTheCLocale) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    finishOf([](FinishRecorder &f) {
+        OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(QGeoCoordinate(31.5, -121.25), f.block());
+    });
+    QLocale::setDefault(saved);
+    EXPECT_EQ(map.last(FakeMapService::reverseGeocodingPath()).query.value(u"location"_s),
+              u"31.500000,-121.250000"_s);
+}
+
+class CapturedLog {
+public:
+    CapturedLog() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(stream_)) {
+        platform::log::logger()->sinks().push_back(sink_);
+    }
+    ~CapturedLog() {
+        auto &sinks = platform::log::logger()->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
+    }
+    QString text() const { return QString::fromStdString(stream_.str()); }
+
+private:
+    std::ostringstream stream_;
+    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
+};
+
+// The service's own message goes to the log; the access key in the address never does.
+TEST_F(CatalogueRules, AFailedPlaceSearchLogsTheServicesMessageWithoutTheKey) {
+    qputenv("ORVO_MAP_AK", "k3yOfThisDeploymentOnly0123456789");
+    map.replyPlaceSearch({{u"status"_s, 2}, {u"message"_s, u"参数错误: region"_s}});
+    CapturedLog log;
+    const FinishRecorder finish = finishOf([](FinishRecorder &f) {
+        OVBaseReq::other_requestforSearchWithCity(u"上海市"_s, u"河滨"_s, 15, f.block());
+    });
+    const QString sentKey = map.last(FakeMapService::placeSearchPath()).query.value(u"ak"_s);
+    qunsetenv("ORVO_MAP_AK");
+
+    EXPECT_EQ(
+        orvotest::mismatch(QJsonArray{false, QJsonArray(), u"获取周边信息失败，请稍后重试"_s}, finish.values),
+        QString());
+    EXPECT_EQ(sentKey, u"k3yOfThisDeploymentOnly0123456789"_s);
+    EXPECT_TRUE(log.text().contains(u"搜索位置错误=参数错误: region"_s)) << log.text().toStdString();
+    EXPECT_FALSE(log.text().contains(sentKey));
+}
+
+TEST_F(CatalogueRules, ATransportFailureOfTheMapServiceLogsNothing) {
+    map.reply(FakeMapService::placeSearchPath(), FakeReply::dropped());
+    map.reply(FakeMapService::reverseGeocodingPath(), FakeReply::dropped());
+    CapturedLog log;
+    finishOf([](FinishRecorder &f) {
+        OVBaseReq::other_requestforSearchWithCity(u"上海市"_s, u"河滨"_s, 15, f.block());
+    });
+    finishOf([](FinishRecorder &f) {
+        OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(QGeoCoordinate(31.2, 121.4), f.block());
+    });
+    EXPECT_EQ(log.text(), QString());
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include "account/OVLoginVC.h"
+#include "account/GeneralProperty.h"
+#include "account/OVLoginCountInputView.h"
+#include "account/OVLoginVerifyInputView.h"
+#include "account/OVVerifyCodeVC.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "support/LaunchFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using orvotest::ok;
+
+namespace {
+
+class LoginScreen : public orvotest::LaunchFixture {
+protected:
+    void SetUp() override {
+        LaunchFixture::SetUp();
+        server.reply(u"send_login_smscode"_s, ok(QJsonObject{{"life", 60}}));
+        launch();
+        login = top<OVLoginVC>();
+        ASSERT_NE(login, nullptr);
+    }
+
+    void typeAndTap(const QString &account, const QString &password) {
+        ui.type(login->countInputView()->accountField, account);
+        ui.type(login->countInputView()->passwordField, password);
+        ui.tap(login->loginBtn());
+        ui.flush();
+    }
+
+    // Taps "登录" with a valid form and waits for the SMS code screen to be on top.
+    OVVerifyCodeVC *openCodeScreen() {
+        ui.tap(login->loginBtn());
+        waitFor([this] { return top<OVVerifyCodeVC>() != nullptr; });
+        settle(0.5);
+        return top<OVVerifyCodeVC>();
+    }
+
+    QPointer<OVLoginVC> login;
+};
+
+struct RefusedTap {
+    const char16_t *account;
+    const char16_t *password;
+    uint netType;
+    const char16_t *toast;
+};
+
+class LoginChecks : public LoginScreen, public ::testing::WithParamInterface<RefusedTap> {};
+
+TEST_P(LoginChecks, ARefusedTapShowsOneToastAndSendsNothing) {
+    const RefusedTap &tap = GetParam();
+    orvoUser()->netType = tap.netType;
+    typeAndTap(QString::fromUtf16(tap.account), QString::fromUtf16(tap.password));
+    EXPECT_EQ(ui.hudText(login->view()), QString::fromUtf16(tap.toast));
+    settle(0.5);
+    EXPECT_EQ(top<OVLoginVC>(), login.data()) << "no SMS code screen";
+    EXPECT_EQ(server.count(u"send_login_smscode"_s), 0);
+    EXPECT_TRUE(orvoUser()->account.isEmpty()) << "a refused tap stores nothing on the user";
+    orvoUser()->netType = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoginChecks,
+    ::testing::Values(RefusedTap{u"", u"", 0, u"请输入ID号"}, RefusedTap{u"", u"secret", 0, u"请输入ID号"},
+                      RefusedTap{u"10001", u"", 0, u"请输入密码"},
+                      RefusedTap{u"9999", u"secret", 0, u"帐号不存在"},
+                      RefusedTap{u"a10001", u"secret", 0, u"帐号不存在"},
+                      RefusedTap{u"10001", u"secret", 5, u"当前网络不可用，请检查网络"}));
+
+struct AcceptedAccount {
+    const char16_t *account;
+};
+
+class LoginAccepts : public LoginScreen, public ::testing::WithParamInterface<AcceptedAccount> {};
+
+TEST_P(LoginAccepts, AValidTapStoresTheFormAndAsksForACode) {
+    const QString account = QString::fromUtf16(GetParam().account);
+    ui.type(login->countInputView()->accountField, account);
+    ui.type(login->countInputView()->passwordField, u"secret"_s);
+    ASSERT_NE(openCodeScreen(), nullptr);
+    EXPECT_EQ(server.count(u"send_login_smscode"_s), 1);
+    EXPECT_EQ(orvoUser()->account, account);
+    EXPECT_EQ(orvoUser()->password, u"secret"_s)
+        << "the user keeps the typed password; the request hashes it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoginAccepts,
+                         ::testing::Values(AcceptedAccount{u"10000"}, AcceptedAccount{u"00010000"},
+                                           AcceptedAccount{u"13800138000"}));
+
+TEST_F(LoginScreen, TheAccountKeepsElevenCharactersAndThePasswordHasNoLimit) {
+    platform::TextField *account = login->countInputView()->accountField;
+    ui.type(account, u"123456789012"_s);
+    EXPECT_EQ(account->text(), u"12345678901"_s);
+    ui.backspace(3);
+    EXPECT_EQ(account->text(), u"12345678"_s);
+
+    account->setText(QString());
+    ui.paste(u"123456789012345"_s);
+    EXPECT_EQ(account->text(), u"12345678901"_s);
+
+    const QString longPassword(40, u'x');
+    ui.type(login->countInputView()->passwordField, longPassword);
+    EXPECT_EQ(login->countInputView()->passwordField->text(), longPassword);
+}
+
+TEST_F(LoginScreen, ACodeAskedForWithinSixtySecondsIsReused) {
+    ui.type(login->countInputView()->accountField, u"10001"_s);
+    ui.type(login->countInputView()->passwordField, u"secret"_s);
+    ASSERT_NE(openCodeScreen(), nullptr);
+    ASSERT_TRUE(login->smsReqDate.has_value()) << "a fresh code is reported at once";
+
+    ui.tap(u"返回"_s);
+    settle(0.5);
+    ASSERT_EQ(top<OVLoginVC>(), login.data());
+    settle(44);  // 45 seconds after the code screen reported the code
+    ui.tap(login->loginBtn());
+    settle(0.5);
+    OVVerifyCodeVC *reopened = top<OVVerifyCodeVC>();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->countTime, 15);
+    EXPECT_EQ(reopened->verifyInputView()->timeCountBtn->currentTitle(), u"15S"_s);
+    EXPECT_EQ(server.count(u"send_login_smscode"_s), 1);
+
+    ui.tap(u"返回"_s);
+    settle(15);  // 60 seconds: the code is too old
+    ASSERT_NE(openCodeScreen(), nullptr);
+    EXPECT_EQ(top<OVVerifyCodeVC>()->countTime, 0);
+    EXPECT_EQ(server.count(u"send_login_smscode"_s), 2);
+}
+
+TEST_F(LoginScreen, AFailedCodeRequestShowsTheServersMessageAndStays) {
+    server.reply(u"send_login_smscode"_s, orvotest::failure(3, u"帐号或密码错误"_s));
+    typeAndTap(u"10001"_s, u"secret"_s);
+    waitFor([this] { return ui.hudText(login->view()) == u"帐号或密码错误"_s; });
+    EXPECT_EQ(ui.hudText(login->view()), u"帐号或密码错误"_s);
+    settle(0.5);
+    EXPECT_EQ(top<OVLoginVC>(), login.data());
+    EXPECT_FALSE(login->smsReqDate.has_value());
+}
+
+TEST_F(LoginScreen, TheFormShowsTheRememberedAccount) {
+    platform::UserDefaults::standard().setValue(u"OVUserDefaultsKeyOfUserAccount"_s, u"10001"_s);
+    login->freshInputViews();
+    EXPECT_EQ(login->countInputView()->getUsercount(), u"10001"_s);
+    EXPECT_TRUE(login->countInputView()->getPassword().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include "account/OVUpdatePwVC.h"
+#include "account/GeneralProperty.h"
+#include "account/OVLoginCountInputView.h"
+#include "account/OVLoginVC.h"
+#include "account/OVTextInputCell.h"
+#include "home/OVMainVC.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Window.h"
+#include "support/LaunchFixture.h"
+#include "uikit/HLHash.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using orvotest::ok;
+
+namespace {
+
+class PasswordScreen : public orvotest::LaunchFixture {
+protected:
+    // The change a sign-in demands: the login screen at the root, the password screen on top.
+    OVUpdatePwVC *openFromSignIn() {
+        launch();
+        platform::UserDefaults::standard().setValue(u"OVUserDefaultsKeyOfUserAccount"_s, u"10001"_s);
+        navigation().pushViewController(new OVUpdatePwVC, false);
+        settle(0.5);
+        return top<OVUpdatePwVC>();
+    }
+
+    void fill(const QString &old, const QString &password, const QString &confirmation) {
+        OVUpdatePwVC *screen = top<OVUpdatePwVC>();
+        ui.type(screen->oldPassCell->inputTextView, old);
+        ui.type(screen->passCell->inputTextView, password);
+        ui.type(screen->surePassCell->inputTextView, confirmation);
+        ui.tap(u"完成"_s);
+        ui.flush();
+    }
+};
+
+TEST_F(PasswordScreen, ShowsTheFormWithItsRuleAndTitle) {
+    OVUpdatePwVC *screen = openFromSignIn();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(ui.showsText(u"修改密码"_s));
+    EXPECT_TRUE(ui.showsText(u"新密码长度至少8位，必须由大小写字母和数字组合"_s));
+    for (const char16_t *text :
+         {u"原始密码", u"新密码", u"确认密码", u"填写原密码", u"填写新密码", u"再次确认密码"}) {
+        EXPECT_TRUE(ui.showsText(QString::fromUtf16(text))) << QString::fromUtf16(text).toStdString();
+    }
+    ASSERT_TRUE(screen->oldPassCell && screen->passCell && screen->surePassCell);
+    EXPECT_FALSE(screen->oldPassCell->lineView->isHidden());
+    EXPECT_TRUE(screen->passCell->lineView->isHidden());
+    EXPECT_TRUE(screen->surePassCell->lineView->isHidden());
+}
+
+struct RefusedChange {
+    const char16_t *old;
+    const char16_t *password;
+    const char16_t *confirmation;
+    const char16_t *toast;
+};
+
+class PasswordChecks : public PasswordScreen, public ::testing::WithParamInterface<RefusedChange> {};
+
+TEST_P(PasswordChecks, AFailedCheckShowsOneToastAndSendsNothing) {
+    ASSERT_NE(openFromSignIn(), nullptr);
+    const RefusedChange &change = GetParam();
+    fill(QString::fromUtf16(change.old), QString::fromUtf16(change.password),
+         QString::fromUtf16(change.confirmation));
+    EXPECT_EQ(ui.hudText(top<OVUpdatePwVC>()->view()), QString::fromUtf16(change.toast));
+    EXPECT_EQ(server.count(u"harlo.erp.appticket.reset_pwd"_s), 0);
+    EXPECT_EQ(top<OVUpdatePwVC>()->passCell->getInputText(), QString::fromUtf16(change.password));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PasswordChecks,
+    ::testing::Values(RefusedChange{u"", u"", u"", u"原始密码不能为空"},
+                      RefusedChange{u"Old12345", u"", u"", u"新密码至少为8位"},
+                      RefusedChange{u"Old12345", u"Abcd123", u"Abcd1234", u"新密码至少为8位"},
+                      RefusedChange{u"Old12345", u"Abcd1234", u"Abcd123", u"新密码至少为8位"},
+                      RefusedChange{u"Old12345", u"Abcd1234", u"Abcd1235", u"两次输入新密码不同"},
+                      RefusedChange{u"Old12345", u"abcd1234", u"abcd1234",
+                                    u"新密码长度至少8位，必须由大小写字母和数字组合"}));
+
+TEST_F(PasswordScreen, AChangeAtSignInSendsHashesAndReturnsToTheRefilledLoginScreen) {
+    server.reply(u"harlo.erp.appticket.reset_pwd"_s, ok());
+    ASSERT_NE(openFromSignIn(), nullptr);
+    fill(u"Old12345"_s, u"New12345"_s, u"New12345"_s);
+    waitFor([this] { return server.count(u"harlo.erp.appticket.reset_pwd"_s) == 1 && top<OVLoginVC>(); });
+    settle(0.5);
+    const orvotest::RecordedRequest request = server.last(u"harlo.erp.appticket.reset_pwd"_s);
+    EXPECT_EQ(request.params.value(u"oldpwd"_s), hl_hash(u"Old12345"_s));
+    EXPECT_EQ(request.params.value(u"newpwd"_s), hl_hash(u"New12345"_s));
+    ASSERT_NE(top<OVLoginVC>(), nullptr);
+    EXPECT_EQ(navigation().viewControllers().size(), 1);
+    EXPECT_EQ(top<OVLoginVC>()->countInputView()->getUsercount(), u"10001"_s);
+}
+
+TEST_F(PasswordScreen, AChangeFromSettingsSignsOutWithANotice) {
+    server.reply(u"harlo.erp.appticket.reset_pwd"_s, ok());
+    server.reply(u"login"_s, signInReply());
+    launch();
+    orvoUser()->account = u"10001"_s;
+    delegate->setupMainViewController();
+    settle(0.5);
+    auto *screen = new OVUpdatePwVC;
+    screen->fromType = 1;
+    navigation().pushViewController(screen, false);
+    settle(0.5);
+    fill(u"Old12345"_s, u"New12345"_s, u"New12345"_s);
+    waitFor([this] { return top<OVLoginVC>() != nullptr; });
+    EXPECT_FALSE(delegate->isLoginState);
+    EXPECT_EQ(ui.hudText(platform::Window::keyWindow()), u"密码已修改，请重新登录"_s);
+    EXPECT_TRUE(orvoUser()->sid.isEmpty());
+}
+
+TEST_F(PasswordScreen, AFailedChangeKeepsTheForm) {
+    server.reply(u"harlo.erp.appticket.reset_pwd"_s, orvotest::failure(3, u"原始密码错误"_s));
+    ASSERT_NE(openFromSignIn(), nullptr);
+    fill(u"Old12345"_s, u"New12345"_s, u"New12345"_s);
+    waitFor([this] { return ui.hudText(top<OVUpdatePwVC>()->view()) == u"原始密码错误"_s; });
+    EXPECT_EQ(ui.hudText(top<OVUpdatePwVC>()->view()), u"原始密码错误"_s);
+    EXPECT_EQ(top<OVUpdatePwVC>()->oldPassCell->getInputText(), u"Old12345"_s);
+}
+
+}  // namespace

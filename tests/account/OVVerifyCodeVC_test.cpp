@@ -1,0 +1,176 @@
+#include "account/OVVerifyCodeVC.h"
+#include "account/GeneralProperty.h"
+#include "account/OVLoginCountInputView.h"
+#include "account/OVLoginVC.h"
+#include "account/OVLoginVerifyInputView.h"
+#include "account/OVUpdatePwVC.h"
+#include "home/OVMainVC.h"
+#include "platform/ui/Button.h"
+#include "support/LaunchFixture.h"
+#include "uikit/HLHash.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using orvotest::ok;
+
+namespace {
+
+class CodeScreen : public orvotest::LaunchFixture {
+protected:
+    void SetUp() override {
+        LaunchFixture::SetUp();
+        server.reply(u"send_login_smscode"_s, ok(QJsonObject{{"life", 60}}));
+        server.reply(u"login"_s, signInReply());
+        launch();
+        login = top<OVLoginVC>();
+        ASSERT_NE(login, nullptr);
+        orvoUser()->account = u"10001"_s;
+        orvoUser()->password = u"Secret#1"_s;
+    }
+
+    OVVerifyCodeVC *open(qint32 countTime) {
+        login->jumpVerifyCodeVC(countTime);
+        settle(0.5);
+        return top<OVVerifyCodeVC>();
+    }
+
+    QString countTitle() const {
+        return top<OVVerifyCodeVC>()->verifyInputView()->timeCountBtn->currentTitle();
+    }
+    bool countEnabled() const { return top<OVVerifyCodeVC>()->verifyInputView()->timeCountBtn->isEnabled(); }
+
+    QPointer<OVLoginVC> login;
+};
+
+TEST_F(CodeScreen, AnEarlierCodeCountsDownWhatIsLeftWithoutReportingANewOne) {
+    ASSERT_NE(open(15), nullptr);
+    EXPECT_EQ(countTitle(), u"15S"_s);  // already half a second in: the first tick comes at one second
+    EXPECT_FALSE(countEnabled());
+    settle(0.5);
+    EXPECT_EQ(countTitle(), u"14S"_s);
+    settle(13);
+    EXPECT_EQ(countTitle(), u"1S"_s);
+    settle(1);
+    EXPECT_EQ(countTitle(), u"重新获取验证码"_s);
+    EXPECT_TRUE(countEnabled());
+    EXPECT_FALSE(login->smsReqDate.has_value());
+}
+
+TEST_F(CodeScreen, AFreshCodeCountsFromSixtyAndIsReportedAtOnce) {
+    ASSERT_NE(open(0), nullptr);
+    EXPECT_EQ(countTitle(), u"60S"_s);
+    EXPECT_TRUE(login->smsReqDate.has_value());
+    settle(0.5);
+    EXPECT_EQ(countTitle(), u"59S"_s);
+    settle(58);
+    EXPECT_EQ(countTitle(), u"1S"_s);
+    settle(1);
+    EXPECT_EQ(countTitle(), u"重新获取验证码"_s);
+}
+
+TEST_F(CodeScreen, OneSecondLeftAllowsTheResendASecondLater) {
+    ASSERT_NE(open(1), nullptr);
+    EXPECT_EQ(countTitle(), u"1S"_s);
+    settle(0.5);
+    EXPECT_TRUE(countEnabled());
+    EXPECT_EQ(countTitle(), u"重新获取验证码"_s);
+}
+
+TEST_F(CodeScreen, TheResendAsksAgainAndRestartsTheCountOnTheNextTick) {
+    ASSERT_NE(open(1), nullptr);
+    settle(0.5);
+    ASSERT_FALSE(login->smsReqDate.has_value());
+    ui.tap(top<OVVerifyCodeVC>()->verifyInputView()->timeCountBtn);
+    waitFor([this] { return ui.hudText(top<OVVerifyCodeVC>()->view()) == u"请求成功"_s; });
+    EXPECT_EQ(server.count(u"send_login_smscode"_s), 1);
+    EXPECT_EQ(server.last(u"send_login_smscode"_s).params.value(u"password"_s), hl_hash(u"Secret#1"_s));
+    EXPECT_TRUE(login->smsReqDate.has_value()) << "a successful resend is reported";
+    EXPECT_EQ(countTitle(), u"重新获取验证码"_s);
+    EXPECT_TRUE(countEnabled());
+    settle(1);
+    EXPECT_EQ(countTitle(), u"59S"_s);
+    EXPECT_FALSE(countEnabled());
+}
+
+TEST_F(CodeScreen, TheCodeKeepsEightCharacters) {
+    ASSERT_NE(open(0), nullptr);
+    platform::TextField *code = top<OVVerifyCodeVC>()->verifyInputView()->codeTextField;
+    ui.paste(u"123456789012"_s);
+    EXPECT_EQ(code->text(), u"12345678"_s);
+    ui.type(code, u"9"_s);
+    EXPECT_EQ(code->text(), u"12345678"_s);
+    ui.backspace(2);
+    EXPECT_EQ(code->text(), u"123456"_s);
+}
+
+TEST_F(CodeScreen, AnEmptyCodeIsRefused) {
+    ASSERT_NE(open(0), nullptr);
+    ui.tap(u"确认登录"_s);
+    EXPECT_EQ(ui.hudText(top<OVVerifyCodeVC>()->view()), u"请输入验证码"_s);
+    EXPECT_EQ(server.count(u"login"_s), 0);
+}
+
+TEST_F(CodeScreen, TheSignInSendsTheHashedPasswordAndTheCodeAsTyped) {
+    ASSERT_NE(open(0), nullptr);
+    ui.type(top<OVVerifyCodeVC>()->verifyInputView()->codeTextField, u"012345"_s);
+    ui.tap(u"确认登录"_s);
+    waitFor([this] { return top<OVMainVC>() != nullptr; });
+    const orvotest::RecordedRequest request = server.last(u"login"_s);
+    EXPECT_EQ(request.params.value(u"account"_s), u"10001"_s);
+    EXPECT_EQ(request.params.value(u"password"_s), hl_hash(u"Secret#1"_s));
+    EXPECT_EQ(request.params.value(u"smscode"_s), u"012345"_s);
+    EXPECT_TRUE(request.params.contains(u"ip"_s));
+    EXPECT_EQ(orvoUser()->password, u"Secret#1"_s);
+}
+
+struct MustChange {
+    std::optional<QString> value;
+    bool changesPassword;
+};
+
+class SignInOutcome : public CodeScreen, public ::testing::WithParamInterface<MustChange> {};
+
+TEST_P(SignInOutcome, OnlyAOneOpensThePasswordChange) {
+    QJsonObject reply = signInReply();
+    QJsonObject data = reply.value("data").toObject();
+    QJsonObject userInfo = data.value("user_info").toObject();
+    userInfo.remove("must_chpwd");
+    if (GetParam().value) userInfo.insert("must_chpwd", *GetParam().value);
+    data.insert("user_info", userInfo);
+    reply.insert("data", data);
+    server.reply(u"login"_s, reply);
+
+    ASSERT_NE(open(0), nullptr);
+    ui.type(top<OVVerifyCodeVC>()->verifyInputView()->codeTextField, u"123456"_s);
+    ui.tap(u"确认登录"_s);
+    waitFor([this] { return top<OVUpdatePwVC>() || top<OVMainVC>(); });
+    settle(0.5);
+    if (GetParam().changesPassword) {
+        ASSERT_NE(top<OVUpdatePwVC>(), nullptr);
+        EXPECT_EQ(top<OVUpdatePwVC>()->fromType, 0u);
+        EXPECT_FALSE(delegate->isLoginState);
+    } else {
+        ASSERT_NE(top<OVMainVC>(), nullptr);
+        EXPECT_EQ(navigation().viewControllers().size(), 1);
+        EXPECT_TRUE(delegate->isLoginState);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignInOutcome,
+                         ::testing::Values(MustChange{u"1"_s, true}, MustChange{u"0"_s, false},
+                                           MustChange{u""_s, false}, MustChange{std::nullopt, false}));
+
+TEST_F(CodeScreen, AFailedSignInShowsTheMessageAndTheCountGoesOn) {
+    server.reply(u"login"_s, orvotest::failure(3, u"验证码错误"_s));
+    ASSERT_NE(open(0), nullptr);
+    ui.type(top<OVVerifyCodeVC>()->verifyInputView()->codeTextField, u"000000"_s);
+    ui.tap(u"确认登录"_s);
+    waitFor([this] { return ui.hudText(top<OVVerifyCodeVC>()->view()) == u"验证码错误"_s; });
+    EXPECT_EQ(ui.hudText(top<OVVerifyCodeVC>()->view()), u"验证码错误"_s);
+    settle(1);
+    EXPECT_EQ(countTitle(), u"59S"_s);
+}
+
+}  // namespace

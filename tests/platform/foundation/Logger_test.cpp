@@ -1,0 +1,34 @@
+#include "platform/foundation/Logger.h"
+#include "platform/foundation/Md5.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <sstream>
+
+TEST(LoggerTest, ServerTextsTravelAsArgumentsAndPrintLiterally) {
+    std::ostringstream out;
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
+    sink->set_pattern("%l %v");
+    auto logger = platform::log::logger();
+    logger->sinks().push_back(sink);
+
+    const QString serverText = QStringLiteral("{} %s %n 签名错误");
+    platform::log::error("reply {} failed: {}", 1011, serverText);
+    logger->warn("below the error level");
+    logger->sinks().pop_back();
+
+    EXPECT_EQ(out.str(), "error reply 1011 failed: {} %s %n 签名错误\n");
+}
+
+TEST(Md5Test, KnownDigests) {
+    const struct {
+        QByteArray input;
+        const char *digest;
+    } cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"The quick brown fox jumps over the lazy dog", "9e107d9d372bb6826bd81d3542a419d6"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::md5Hex(c.input), QLatin1String(c.digest)) << c.input.constData();
+}

@@ -1,0 +1,55 @@
+#include "platform/payment/PaymentHandoff.h"
+
+#include <gtest/gtest.h>
+
+using platform::payment::PaymentHandoff;
+
+namespace {
+
+QVariantMap resultOf(const char *url) {
+    QVariantMap heard;
+    bool called = false;
+    PaymentHandoff::processOrderWithPaymentResult(QUrl(QString::fromUtf8(url)),
+                                                  [&](const QVariantMap &result) {
+                                                      heard = result;
+                                                      called = true;
+                                                  });
+    EXPECT_TRUE(called);
+    return heard;
+}
+
+TEST(PaymentHandoff, AnOrderIsRecordedWithItsReturnScheme) {
+    PaymentHandoff::clearRecordedOrders();
+    bool called = false;
+    PaymentHandoff::payOrder(QStringLiteral("app_id=1&sign=a%2Bb"), QStringLiteral("com.harlo.orvoApp"),
+                             [&](const QVariantMap &) { called = true; });
+    const auto orders = PaymentHandoff::recordedOrders();
+    ASSERT_EQ(orders.size(), 1);
+    EXPECT_EQ(orders[0].orderString, QStringLiteral("app_id=1&sign=a%2Bb"));
+    EXPECT_EQ(orders[0].scheme, QStringLiteral("com.harlo.orvoApp"));
+    EXPECT_FALSE(called) << "no payment app answers on a desktop";
+}
+
+TEST(PaymentHandoff, AReturnUrlGivesTheThreeResultFieldsDecoded) {
+    const QVariantMap result = resultOf(
+        "com.harlo.orvoApp://safepay/?resultStatus=9000&memo=%E6%94%AF%E4%BB%98%E6%88%90%E5%8A%9F"
+        "&result=out_trade_no%3D42%26total%3D1.00&extra=ignored");
+    EXPECT_EQ(result.value("resultStatus").toString(), QStringLiteral("9000"));
+    EXPECT_EQ(result.value("memo").toString(), QStringLiteral("支付成功"));
+    EXPECT_EQ(result.value("result").toString(), QStringLiteral("out_trade_no=42&total=1.00"));
+    EXPECT_FALSE(result.contains("extra"));
+}
+
+TEST(PaymentHandoff, AReturnUrlWithoutAQueryGivesAnEmptyResult) {
+    EXPECT_TRUE(resultOf("com.harlo.orvoApp://safepay/").isEmpty());
+}
+
+TEST(PaymentHandoff, AnAuthorisationResultReachesItsCallback) {
+    QVariantMap heard;
+    PaymentHandoff::processAuthResult(
+        QUrl(QStringLiteral("com.harlo.orvoApp://platformapi/?resultStatus=6001")),
+        [&](const QVariantMap &result) { heard = result; });
+    EXPECT_EQ(heard.value("resultStatus").toString(), QStringLiteral("6001"));
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+#include "Finger.h"
+#include "support/ClockFixture.h"
+
+#include "platform/ui/Label.h"
+#include "platform/ui/TableLayout.h"
+#include "platform/ui/TableView.h"
+
+#include <QCoreApplication>
+
+using platform::IndexPath;
+using platform::TableLayout;
+using platform::TableView;
+using platform::TableViewCell;
+using platform::View;
+
+namespace {
+
+struct Record {
+    QString name;
+    QString note;  // empty for most rows
+};
+
+// A cell as the screens write them: everything it shows comes from configure().
+class RecordCell : public TableViewCell {
+public:
+    explicit RecordCell(const QString &identifier) : TableViewCell(Style::Subtitle, identifier) {}
+    void configure(const Record &record) {
+        textLabel()->setText(record.name);
+        if (!record.note.isEmpty()) detailTextLabel()->setText(record.note);
+    }
+};
+
+class TableViewTest : public orvotest::ClockFixture {
+protected:
+    void SetUp() override {
+        ClockFixture::SetUp();
+        window.setFrame(QRectF(0, 0, 320, 480));
+        window.show();
+    }
+
+    // A table filling the window over `count` records, counting the cells it asks for.
+    TableView *makeTable(int count, TableView::Style style = TableView::Style::Plain) {
+        records.clear();
+        for (int i = 0; i < count; ++i) records.push_back({QStringLiteral("row %1").arg(i), {}});
+        auto *table = new TableView(QRectF(0, 0, 320, 480), style, &window);
+        table->registerCell(QStringLiteral("record"),
+                            [] { return new RecordCell(QStringLiteral("record")); });
+        table->dataSource.numberOfRows = [this](TableView *, int) { return int(records.size()); };
+        table->dataSource.cellForRow = [this](TableView *t, IndexPath path) {
+            ++cellRequests;
+            auto *cell = static_cast<RecordCell *>(t->dequeueReusableCell(QStringLiteral("record"), path));
+            cell->configure(records[size_t(path.row)]);
+            return cell;
+        };
+        table->reloadData();
+        return table;
+    }
+
+    static int cellWidgets(const TableView *table) {
+        return int(table->findChildren<TableViewCell *>(Qt::FindDirectChildrenOnly).size());
+    }
+
+    static QString shownText(TableViewCell *cell) { return cell->textLabel()->text(); }
+
+    View window;
+    std::vector<Record> records;
+    int cellRequests = 0;
+};
+
+TEST_F(TableViewTest, OnlyTheRowsInSightExistAsCellsWhateverTheLength) {
+    TableView *table = makeTable(100000);
+    // 480 / 44: eleven rows show, the last one in part.
+    EXPECT_EQ(table->visibleCells().size(), 11u);
+    EXPECT_EQ(cellWidgets(table), 11);
+    EXPECT_DOUBLE_EQ(table->contentSize().height(), 100000 * 44.0);
+
+    for (int step = 1; step <= 200; ++step) table->setContentOffset(QPointF(0, step * 17.0));
+    EXPECT_LE(cellWidgets(table), 13);
+    table->setContentOffset(QPointF(0, 99990 * 44.0 - 480 + 44 * 10));
+    EXPECT_LE(cellWidgets(table), 13);
+    const std::vector<IndexPath> rows = table->indexPathsForVisibleRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().row, 99999);
+}
+
+TEST_F(TableViewTest, AReusedCellNeverShowsTheRowItShowedBefore) {
+    TableView *table = makeTable(60);
+    records[3].note = QStringLiteral("VIP");
+    table->reloadData();
+    ASSERT_EQ(table->cellForRow({0, 3})->detailTextLabel()->text(), QStringLiteral("VIP"));
+
+    // Scroll in small steps so cells go round the pool many times, checking every row on screen.
+    for (int step = 0; step < 120; ++step) {
+        table->setContentOffset(QPointF(0, step * 13.0));
+        for (const IndexPath &path : table->indexPathsForVisibleRows()) {
+            TableViewCell *cell = table->cellForRow(path);
+            ASSERT_EQ(shownText(cell), records[size_t(path.row)].name);
+            ASSERT_EQ(cell->detailTextLabel()->text(), records[size_t(path.row)].note) << "row " << path.row;
+            ASSERT_EQ(cell->frame(), table->rectForRow(path));
+        }
+    }
+}
+
+TEST_F(TableViewTest, ScrollingAsksOnlyForRowsComingIntoSight) {
+    TableView *table = makeTable(1000);
+    cellRequests = 0;
+    table->setContentOffset(QPointF(0, 44 * 3));
+    EXPECT_EQ(cellRequests, 3);
+    table->setContentOffset(QPointF(0, 44 * 3 + 2));  // row 14 still below the bottom edge
+    EXPECT_EQ(cellRequests, 3);
+}
+
+TEST_F(TableViewTest, ReloadRowsAsksAgainForThoseRowsOnly) {
+    TableView *table = makeTable(30);
+    records[2].name = QStringLiteral("renamed");
+    cellRequests = 0;
+    table->reloadRows({{0, 2}, {0, 25}});
+    EXPECT_EQ(cellRequests, 1);  // row 25 is out of sight
+    EXPECT_EQ(shownText(table->cellForRow({0, 2})), QStringLiteral("renamed"));
+}
+
+TEST_F(TableViewTest, ATapSelectsTheRowAndTellsTheDelegateOnce) {
+    TableView *table = makeTable(30);
+    std::vector<IndexPath> selected, deselected;
+    table->delegate.didSelectRow = [&](TableView *, IndexPath path) { selected.push_back(path); };
+    table->delegate.didDeselectRow = [&](TableView *, IndexPath path) { deselected.push_back(path); };
+    orvotest::Finger finger(&window);
+
+    finger.tap(QPointF(100, 44 * 2 + 20));
+    EXPECT_EQ(selected, std::vector<IndexPath>({{0, 2}}));
+    EXPECT_TRUE(table->cellForRow({0, 2})->isSelected());
+
+    finger.tap(QPointF(100, 44 * 5 + 20));
+    EXPECT_EQ(selected, std::vector<IndexPath>({{0, 2}, {0, 5}}));
+    EXPECT_EQ(deselected, std::vector<IndexPath>({{0, 2}}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), IndexPath({0, 5}));
+
+    table->deselectRow({0, 5});
+    EXPECT_FALSE(table->cellForRow({0, 5})->isSelected());
+    EXPECT_EQ(deselected.size(), 1u);  // from code: the delegate is not told
+
+    // Selection follows the row, not the cell, when the cell is reused elsewhere.
+    finger.tap(QPointF(100, 20));
+    table->setContentOffset(QPointF(0, 44 * 20));
+    for (TableViewCell *cell : table->visibleCells()) EXPECT_FALSE(cell->isSelected());
+    table->setContentOffset(QPointF(0, 0));
+    EXPECT_TRUE(table->cellForRow({0, 0})->isSelected());
+}
+
+TEST_F(TableViewTest, ADragScrollsTheListAndSelectsNothing) {
+    TableView *table = makeTable(100);
+    int selections = 0, scrolls = 0, endedDrags = 0;
+    table->delegate.didSelectRow = [&](TableView *, IndexPath) { ++selections; };
+    table->scrollDelegate.didScroll = [&](platform::ScrollView *) { ++scrolls; };
+    table->scrollDelegate.didEndDragging = [&](platform::ScrollView *, bool) { ++endedDrags; };
+    orvotest::Finger finger(&window);
+
+    finger.drag(QPointF(100, 400), QPointF(100, 200));
+    EXPECT_EQ(selections, 0);
+    EXPECT_GT(scrolls, 0);
+    EXPECT_EQ(endedDrags, 1);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 200);
+    for (TableViewCell *cell : table->visibleCells()) EXPECT_FALSE(cell->isHighlighted());
+}
+
+TEST_F(TableViewTest, AShortListPulledPastItsEndsSpringsBack) {
+    TableView *table = makeTable(3);
+    orvotest::Finger finger(&window);
+    finger.press(QPointF(100, 100));
+    finger.moveTo(QPointF(100, 200));
+    EXPECT_LT(table->contentOffset().y(), 0);  // bounces: the content follows the finger, dampened
+    finger.release();
+    EXPECT_EQ(table->contentOffset(), QPointF(0, 0));
+
+    table->setBounces(false);
+    finger.drag(QPointF(100, 100), QPointF(100, 300));
+    EXPECT_EQ(table->contentOffset(), QPointF(0, 0));
+}
+
+TEST_F(TableViewTest, PlainHeadersStayAtTheTopUntilTheNextSectionPushesThemAway) {
+    for (auto style : {TableView::Style::Plain, TableView::Style::Grouped}) {
+        SCOPED_TRACE(style == TableView::Style::Plain ? "plain" : "grouped");
+        TableView *table = makeTable(10, style);
+        table->dataSource.numberOfSections = [](TableView *) { return 3; };
+        table->delegate.heightForHeader = [](TableView *, int) { return 30.0; };
+        table->delegate.viewForHeader = [](TableView *, int section) {
+            auto *header = new platform::Label(QStringLiteral("section %1").arg(section));
+            return header;
+        };
+        table->reloadData();
+        // Each section: 30 header + 10 rows of 44 = 470.
+        EXPECT_EQ(table->rectForSection(1), QRectF(0, 470, 320, 470));
+        table->setContentOffset(QPointF(0, 100));
+        const double expected = style == TableView::Style::Plain ? 100 : 0;
+        ASSERT_NE(table->headerView(0), nullptr);
+        EXPECT_DOUBLE_EQ(table->headerView(0)->frame().top(), expected);
+        // Near the section's end the next header pushes it up.
+        table->setContentOffset(QPointF(0, 460));
+        if (style == TableView::Style::Plain) EXPECT_DOUBLE_EQ(table->headerView(0)->frame().top(), 440);
+        EXPECT_DOUBLE_EQ(table->headerView(1)->frame().top(), 470);
+        delete table;
+    }
+}
+
+TEST_F(TableViewTest, PerRowHeightsPlaceRowsAndFindThem) {
+    TableView *table = makeTable(50);
+    table->delegate.heightForRow = [](TableView *, IndexPath path) { return path.row % 2 ? 20.0 : 60.0; };
+    table->reloadData();
+    EXPECT_EQ(table->rectForRow({0, 3}), QRectF(0, 60 + 20 + 60, 320, 20));
+    EXPECT_EQ(table->indexPathForRow(QPointF(5, 150)), IndexPath({0, 3}));
+    EXPECT_DOUBLE_EQ(table->contentSize().height(), 25 * 80.0);
+}
+
+TEST_F(TableViewTest, ScrollToRowPutsTheRowWhereAsked) {
+    TableView *table = makeTable(100);
+    struct Case {
+        TableView::ScrollPosition position;
+        double startOffset;
+        double expected;
+    } cases[] = {
+        {TableView::ScrollPosition::Top, 0, 20 * 44},
+        {TableView::ScrollPosition::Middle, 0, 20 * 44 + 22 - 240},
+        {TableView::ScrollPosition::Bottom, 0, 21 * 44 - 480},
+        {TableView::ScrollPosition::None, 0, 21 * 44 - 480},              // below: just into sight
+        {TableView::ScrollPosition::None, 2000, 20 * 44},                 // above: to the top
+        {TableView::ScrollPosition::None, 20 * 44 - 100, 20 * 44 - 100},  // already in sight
+    };
+    for (const Case &c : cases) {
+        table->setContentOffset(QPointF(0, c.startOffset));
+        table->scrollToRow({0, 20}, c.position);
+        EXPECT_DOUBLE_EQ(table->contentOffset().y(), c.expected)
+            << int(c.position) << " from " << c.startOffset;
+    }
+    table->scrollToRow({0, 99}, TableView::ScrollPosition::Top);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 100 * 44 - 480);  // never past the end
+}
+
+TEST_F(TableViewTest, SwipingARowLeftOffersDeleteAndTappingItDeletes) {
+    TableView *table = makeTable(10);
+    std::vector<IndexPath> deleted;
+    table->dataSource.canEditRow = [](TableView *, IndexPath path) { return path.row != 0; };
+    table->dataSource.commitDelete = [&](TableView *t, IndexPath path) {
+        deleted.push_back(path);
+        records.erase(records.begin() + path.row);
+        t->reloadData();
+    };
+    orvotest::Finger finger(&window);
+
+    finger.drag(QPointF(300, 20), QPointF(100, 20));  // row 0 cannot be edited: nothing opens
+    EXPECT_FALSE(table->swipedRow());
+
+    finger.drag(QPointF(300, 44 * 2 + 20), QPointF(100, 44 * 2 + 20));
+    ASSERT_EQ(table->swipedRow(), IndexPath({0, 2}));
+    EXPECT_EQ(table->contentOffset(), QPointF(0, 0));
+    EXPECT_LT(table->cellForRow({0, 2})->contentView()->frame().left(), 0);
+
+    // The button sits at the right end of the row.
+    finger.tap(QPointF(310, 44 * 2 + 20));
+    EXPECT_EQ(deleted, std::vector<IndexPath>({{0, 2}}));
+    EXPECT_EQ(shownText(table->cellForRow({0, 2})), QStringLiteral("row 3"));
+    EXPECT_FALSE(table->swipedRow());
+}
+
+TEST_F(TableViewTest, ATapWhileARowIsOpenOnlyClosesIt) {
+    TableView *table = makeTable(10);
+    int selections = 0;
+    table->delegate.didSelectRow = [&](TableView *, IndexPath) { ++selections; };
+    table->delegate.editActionsForRow = [](TableView *, IndexPath) {
+        return std::vector<platform::TableViewRowAction>{
+            {platform::TableViewRowAction::Style::Normal, QStringLiteral(u"置顶"), {}}};
+    };
+    orvotest::Finger finger(&window);
+    finger.drag(QPointF(300, 20), QPointF(150, 20));
+    ASSERT_TRUE(table->swipedRow());
+    finger.tap(QPointF(100, 44 * 4 + 20));
+    EXPECT_FALSE(table->swipedRow());
+    EXPECT_EQ(selections, 0);
+    EXPECT_EQ(table->cellForRow({0, 0})->contentView()->frame().left(), 0);
+}
+
+TEST_F(TableViewTest, TableHeaderAndFooterViewsFrameTheRows) {
+    TableView *table = makeTable(3);
+    table->setTableHeaderView(new View(QRectF(0, 0, 10, 100)));
+    table->setTableFooterView(new View(QRectF(0, 0, 10, 0)));
+    EXPECT_EQ(table->tableHeaderView()->frame(), QRectF(0, 0, 320, 100));
+    EXPECT_EQ(table->rectForRow({0, 0}), QRectF(0, 100, 320, 44));
+    EXPECT_DOUBLE_EQ(table->tableFooterView()->frame().top(), 100 + 3 * 44);
+    EXPECT_DOUBLE_EQ(table->contentSize().height(), 100 + 3 * 44);
+}
+
+struct LayoutCase {
+    const char *name;
+    std::vector<TableLayout::Section> sections;
+    double top, bottom;
+    std::vector<IndexPath> rows;
+};
+
+TEST(TableLayoutTest, FindsTheRowsBetweenTwoHeights) {
+    const LayoutCase cases[] = {
+        {"fixed heights", {{0, 0, 100, 10, {}}}, 25, 45, {{0, 2}, {0, 3}, {0, 4}}},
+        {"edges touch but do not overlap", {{0, 0, 100, 10, {}}}, 20, 30, {{0, 2}}},
+        {"per-row heights", {{0, 0, 4, 0, {5, 50, 5, 5}}}, 10, 56, {{0, 1}, {0, 2}}},
+        {"zero-height rows never show", {{0, 0, 3, 0, {10, 0, 10}}}, 0, 30, {{0, 0}, {0, 2}}},
+        {"headers and footers between sections",
+         {{20, 5, 2, 10, {}}, {20, 5, 2, 10, {}}},
+         30,
+         80,
+         {{0, 1}, {1, 0}, {1, 1}}},
+        {"empty sections", {{0, 0, 0, 10, {}}, {10, 0, 1, 10, {}}}, 0, 100, {{1, 0}}},
+        {"above the content", {{0, 0, 3, 10, {}}}, -50, -1, {}},
+    };
+    for (const LayoutCase &c : cases) {
+        TableLayout layout;
+        layout.reset(0, c.sections, 0);
+        EXPECT_EQ(layout.rowsBetween(c.top, c.bottom), c.rows) << c.name;
+    }
+}
+
+}  // namespace

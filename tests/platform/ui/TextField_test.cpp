@@ -1,0 +1,275 @@
+#include "WindowFixture.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+
+#include <QLineEdit>
+#include <QStyle>
+#include <QTest>
+
+using platform::TextField;
+using platform::TextRange;
+
+namespace {
+
+struct Asked {
+    TextRange range;
+    QString replacement;
+    QString textWhenAsked;
+    bool operator==(const Asked &) const = default;
+};
+
+// Records every question and answers with a rule the test sets.
+class RecordingDelegate : public QObject, public platform::TextFieldDelegate {
+public:
+    std::vector<Asked> asked;
+    std::function<bool(TextField *, TextRange, const QString &)> rule;
+    bool beginAllowed = true;
+    int began = 0, ended = 0, returned = 0, cleared = 0;
+
+    bool textFieldShouldChangeCharacters(TextField *field, TextRange range,
+                                         const QString &replacement) override {
+        asked.push_back({range, replacement, field->text()});
+        return !rule || rule(field, range, replacement);
+    }
+    bool textFieldShouldBeginEditing(TextField *) override { return beginAllowed; }
+    void textFieldDidBeginEditing(TextField *) override { ++began; }
+    void textFieldDidEndEditing(TextField *) override { ++ended; }
+    bool textFieldShouldReturn(TextField *) override { return ++returned > 0; }
+    bool textFieldShouldClear(TextField *) override { return ++cleared > 0; }
+};
+
+class TextFieldTest : public orvotest::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        field = new TextField(window.get());
+        field->setFrame(QRectF(20, 100, 300, 40));
+        field->setDelegate(&delegate);
+        other = new TextField(window.get());
+        other->setFrame(QRectF(20, 200, 300, 40));
+        ui.flush();
+    }
+
+    TextField *field = nullptr;
+    TextField *other = nullptr;
+    RecordingDelegate delegate;
+};
+
+bool digitsOnly(TextField *, TextRange, const QString &replacement) {
+    for (QChar c : replacement)
+        if (!c.isDigit()) return false;
+    return true;
+}
+
+// Each edit a person makes reaches the one question once, as a range of the old text and its
+// replacement, and lands only when allowed.
+struct EditCase {
+    const char *name;
+    QString start;
+    std::function<void(orvotest::UIDriver &)> edit;
+    std::function<bool(TextField *, TextRange, const QString &)> rule;
+    std::vector<Asked> expected;
+    QString result;
+};
+
+TEST_F(TextFieldTest, EveryKindOfEditPassesTheQuestionOnce) {
+    const std::vector<EditCase> cases = {
+        {"typed keys",
+         "",
+         [](auto &ui) { ui.typeIntoFocus(QStringLiteral("ab")); },
+         {},
+         {{{0, 0}, "a", ""}, {{1, 0}, "b", "a"}},
+         "ab"},
+        {"typed key between equal letters",
+         "ab",
+         [](auto &ui) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+             ui.typeIntoFocus(QStringLiteral("a"));
+         },
+         {},
+         {{{1, 0}, "a", "ab"}},
+         "aab"},
+        {"refused keys stay out",
+         "",
+         [](auto &ui) { ui.typeIntoFocus(QStringLiteral("1a2")); },
+         digitsOnly,
+         {{{0, 0}, "1", ""}, {{1, 0}, "a", "1"}, {{1, 0}, "2", "1"}},
+         "12"},
+        {"backspace", "abc", [](auto &ui) { ui.backspace(); }, {}, {{{2, 1}, "", "abc"}}, "ab"},
+        {"refused backspace",
+         "abc",
+         [](auto &ui) { ui.backspace(); },
+         [](TextField *, TextRange, const QString &) { return false; },
+         {{{2, 1}, "", "abc"}},
+         "abc"},
+        {"backspace over a character outside the basic plane",
+         QStringLiteral("a\U0001F600"),
+         [](auto &ui) { ui.backspace(); },
+         {},
+         {{{1, 2}, "", QStringLiteral("a\U0001F600")}},
+         "a"},
+        {"paste",
+         "ab",
+         [](auto &ui) { ui.paste(QStringLiteral("xyz")); },
+         {},
+         {{{2, 0}, "xyz", "ab"}},
+         "abxyz"},
+        {"refused paste",
+         "ab",
+         [](auto &ui) { ui.paste(QStringLiteral("x1")); },
+         digitsOnly,
+         {{{2, 0}, "x1", "ab"}},
+         "ab"},
+        {"typing over a selection",
+         "abc",
+         [](auto &ui) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+             ui.typeIntoFocus(QStringLiteral("q"));
+         },
+         {},
+         {{{0, 3}, "q", "abc"}},
+         "q"},
+        {"cut",
+         "abc",
+         [](auto &) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+             QTest::keySequence(QApplication::focusWidget(), QKeySequence::Cut);
+         },
+         {},
+         {{{0, 3}, "", "abc"}},
+         ""},
+        {"input-method commit",
+         "ab",
+         [](auto &ui) { ui.commit(QStringLiteral("张三")); },
+         {},
+         {{{2, 0}, QStringLiteral("张三"), "ab"}},
+         QStringLiteral("ab张三")},
+        {"composing text, then its commit",
+         "",
+         [](auto &ui) {
+             ui.compose(QStringLiteral("zh"));
+             ui.commit(QStringLiteral("张"));
+         },
+         {},
+         {{{0, 0}, "zh", ""}, {{0, 0}, QStringLiteral("张"), ""}},
+         QStringLiteral("张")},
+        {"refused composing text is not shown, the commit still asks",
+         "",
+         [](auto &ui) {
+             ui.compose(QStringLiteral("zh"));
+             ui.commit(QStringLiteral("1"));
+         },
+         digitsOnly,
+         {{{0, 0}, "zh", ""}, {{0, 0}, "1", ""}},
+         "1"},
+    };
+    for (const EditCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setText(c.start);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        delegate.asked.clear();
+        delegate.rule = c.rule;
+        c.edit(ui);
+        EXPECT_EQ(field->text(), c.result);
+        ASSERT_EQ(delegate.asked.size(), c.expected.size());
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(delegate.asked[i].range.location, c.expected[i].range.location) << i;
+            EXPECT_EQ(delegate.asked[i].range.length, c.expected[i].range.length) << i;
+            EXPECT_EQ(delegate.asked[i].replacement, c.expected[i].replacement) << i;
+            EXPECT_EQ(delegate.asked[i].textWhenAsked, c.expected[i].textWhenAsked) << i;
+        }
+    }
+}
+
+TEST_F(TextFieldTest, TextSetByTheProgramAsksNothingAndSendsNoChange) {
+    int changes = 0;
+    QObject::connect(field, &TextField::editingChanged, [&] { ++changes; });
+    field->setText(QStringLiteral("12"));
+    EXPECT_TRUE(delegate.asked.empty());
+    EXPECT_EQ(changes, 0);
+    ui.type(field, QStringLiteral("3"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(field->text(), "123");
+}
+
+TEST_F(TextFieldTest, AnEditAllowedAfterTheQuestionChangedTheTextLandsAtTheCursor) {
+    // The price rule: a point into an empty field first makes the text "0".
+    delegate.rule = [](TextField *f, TextRange, const QString &replacement) {
+        if (replacement == "." && f->text().isEmpty()) f->setText(QStringLiteral("0"));
+        return true;
+    };
+    ui.type(field, QStringLiteral("."));
+    EXPECT_EQ(field->text(), "0.");
+    ui.typeIntoFocus(QStringLiteral("5"));
+    EXPECT_EQ(field->text(), "0.5");
+}
+
+TEST_F(TextFieldTest, FocusFollowsTapsAndTheDelegateDecidesWhetherEditingBegins) {
+    ui.tap(field);
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_EQ(delegate.began, 1);
+    ui.tap(other);
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(delegate.ended, 1);
+
+    delegate.beginAllowed = false;
+    ui.tap(field);
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(delegate.began, 1);
+    ui.typeIntoFocus(QStringLiteral("x"));
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(delegate.ended, 1);
+}
+
+TEST_F(TextFieldTest, ReturnKeyAsksTheDelegateAndTheClearButtonEmptiesTheField) {
+    field->setClearButtonMode(platform::ViewMode::WhileEditing);
+    ui.type(field, QStringLiteral("abc"));
+    ui.pressReturn();
+    EXPECT_EQ(delegate.returned, 1);
+    EXPECT_EQ(field->text(), "abc");
+    ASSERT_FALSE(field->clearButton()->isHidden());
+    ui.tap(field->clearButton());
+    EXPECT_EQ(delegate.cleared, 1);
+    EXPECT_EQ(field->text(), "");
+}
+
+TEST_F(TextFieldTest, SecureEntryHidesTheTextAndKeepsItReadable) {
+    field->setSecureTextEntry(true);
+    ui.type(field, QStringLiteral("pw1"));
+    EXPECT_EQ(field->text(), "pw1");
+    const QChar bullet(field->editor()->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter));
+    EXPECT_EQ(field->editor()->displayText(), QString(3, bullet));
+}
+
+// The text view takes the same path for its edits.
+class RecordingTextViewDelegate : public QObject, public platform::TextViewDelegate {
+public:
+    std::vector<std::pair<TextRange, QString>> asked;
+    int changed = 0;
+    bool textViewShouldChangeText(platform::TextView *, TextRange range,
+                                  const QString &replacement) override {
+        asked.emplace_back(range, replacement);
+        return replacement != "!";
+    }
+    void textViewDidChange(platform::TextView *) override { ++changed; }
+};
+
+TEST_F(TextFieldTest, TextViewEditsPassTheSameQuestion) {
+    auto *text = new platform::TextView(window.get());
+    text->setFrame(QRectF(20, 300, 300, 120));
+    RecordingTextViewDelegate textDelegate;
+    text->setDelegate(&textDelegate);
+    ui.flush();
+    ui.type(text, QStringLiteral("a!"));
+    ui.commit(QStringLiteral("好"));
+    ui.backspace();
+    EXPECT_EQ(text->text(), "a");
+    ASSERT_EQ(textDelegate.asked.size(), 4u);
+    EXPECT_EQ(textDelegate.asked[2].second, QStringLiteral("好"));
+    EXPECT_EQ(textDelegate.asked[3].first, (TextRange{1, 1}));
+    EXPECT_EQ(textDelegate.changed, 3);
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+#include "support/ClockFixture.h"
+
+#include "account/GeneralProperty.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "push/HLMessageParserManager.h"
+#include "tickets/OVPayHelper.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QThread>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString message(int pushType, const QString &marker, const QJsonValue &code = 1) {
+    const QJsonObject content{{u"push_type"_s, pushType},
+                              {u"marker"_s, marker},
+                              {u"order_id"_s, marker},
+                              {u"pay_state"_s, 1},
+                              {u"party"_s, u"alipay"_s}};
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{u"code"_s, code}, {u"content"_s, content}}).toJson());
+}
+
+class HLMessageParserManagerTest : public orvotest::ClockFixture {
+protected:
+    void SetUp() override {
+        ClockFixture::SetUp();
+        // A clean parser: nothing queued, not ready.
+        parser.updateParserState(0);
+        parser.updateParserState(1);
+        parser.updateParserState(0);
+        settle();
+        auto &center = platform::NotificationCenter::defaultCenter();
+        for (const QString &name :
+             {OVNotificationKeyForDepositBackNotification, OVNotificationKeyForTicketSaleFreshNotification}) {
+            center.addObserver(&observer, name, [this, name](const QVariant &object) {
+                const QJsonObject content = object.toJsonObject();
+                const QString label =
+                    name == OVNotificationKeyForDepositBackNotification ? u"Deposit"_s : u"TicketSale"_s;
+                handled << label + u':' + content.value(u"marker"_s).toString();
+                onMain = onMain && QThread::currentThread() == qApp->thread();
+            });
+        }
+        OVPayHelper::sharedInstance().codePayHelperBlock =
+            [this](const QJsonValue &orderId, const QJsonValue &payState, const QJsonValue &party) {
+                handled << u"Paid:"_s + orderId.toString() + u'/' + QString::number(payState.toInt()) + u'/' +
+                               party.toString();
+            };
+        savedAccount = orvoUser()->account;
+        orvoUser()->account = u"10001"_s;
+    }
+    void TearDown() override {
+        parser.updateParserState(0);
+        settle();
+        OVPayHelper::sharedInstance().codePayHelperBlock = nullptr;
+        orvoUser()->account = savedAccount;
+        ClockFixture::TearDown();
+    }
+
+    // Lets the serial queue finish what it has, then delivers the main thread's effects.
+    void settle() {
+        parser.waitForQueue();
+        QCoreApplication::processEvents();
+    }
+    // One spacing later.
+    void step() {
+        clock.advance(HLMessageParserManager::kSpacing);
+        settle();
+    }
+
+    HLMessageParserManager &parser = HLMessageParserManager::shared();
+    QObject observer;
+    QStringList handled;
+    bool onMain = true;
+    QString savedAccount;
+};
+
+TEST_F(HLMessageParserManagerTest, MessagesThatCameEarlyAreHandledInOrderOnceTheChannelIsUp) {
+    parser.receivedOnlineMessage(message(5, u"a"_s));
+    parser.receivedOnlineMessage(message(4, u"b"_s));
+    parser.receivedOnlineMessage(message(3, u"c"_s));
+    settle();
+    EXPECT_TRUE(handled.isEmpty()) << "state 0 only queues";
+    EXPECT_EQ(parser.parserState(), u"0"_s);
+
+    parser.updateParserState(1);
+    EXPECT_EQ(parser.parserState(), u"1"_s);
+    settle();
+    EXPECT_EQ(handled, QStringList({u"TicketSale:a"_s}));
+    clock.advance(0.02);
+    settle();
+    EXPECT_EQ(handled.size(), 1) << "0.03 s between two messages";
+    clock.advance(0.01);
+    settle();
+    step();
+    EXPECT_EQ(handled, QStringList({u"TicketSale:a"_s, u"Deposit:b"_s, u"Paid:c/1/alipay"_s}));
+    EXPECT_TRUE(onMain);
+}
+
+TEST_F(HLMessageParserManagerTest, SigningOutBeforeTheChannelIsUpDropsWhatWaited) {
+    parser.receivedOnlineMessage(message(5, u"previous user"_s));
+    parser.updateParserState(0);
+    parser.updateParserState(1);
+    settle();
+    step();
+    EXPECT_TRUE(handled.isEmpty());
+    parser.receivedOnlineMessage(message(5, u"next"_s));
+    settle();
+    EXPECT_EQ(handled, QStringList({u"TicketSale:next"_s}));
+}
+
+TEST_F(HLMessageParserManagerTest, AHeldParserQueuesAndOnlyReadinessReleasesIt) {
+    parser.updateParserState(2);
+    parser.receivedOnlineMessage(message(5, u"dropped"_s));
+    parser.updateParserState(0);
+    EXPECT_EQ(parser.parserState(), u"2"_s) << "a reset empties the queue but keeps the hold";
+    parser.receivedOnlineMessage(message(5, u"kept"_s));
+    settle();
+    EXPECT_TRUE(handled.isEmpty());
+    parser.updateParserState(1);
+    settle();
+    step();
+    EXPECT_EQ(handled, QStringList({u"TicketSale:kept"_s}));
+}
+
+TEST_F(HLMessageParserManagerTest, TwoEqualTextsWaitingTogetherAreHandledOnce) {
+    parser.receivedOnlineMessage(message(5, u"same"_s));
+    parser.receivedOnlineMessage(message(5, u"other"_s));
+    parser.receivedOnlineMessage(message(5, u"same"_s));
+    parser.updateParserState(1);
+    settle();
+    for (int i = 0; i < 3; ++i) step();
+    EXPECT_EQ(handled, QStringList({u"TicketSale:same"_s, u"TicketSale:other"_s}));
+}
+
+TEST_F(HLMessageParserManagerTest, OnlyCodeOneWithAnObjectContentAndAKnownPushTypeCounts) {
+    const QJsonObject content{{u"push_type"_s, 5}, {u"marker"_s, u"x"_s}};
+    const QString contentText = QString::fromUtf8(QJsonDocument(content).toJson());
+    const struct {
+        QString text;
+        bool handled;
+    } cases[] = {
+        {message(5, u"x"_s, 1), true},
+        {message(5, u"x"_s, u"1"_s), true},
+        {QString::fromUtf8(QJsonDocument(QJsonObject{{u"code"_s, 1}, {u"content"_s, contentText}}).toJson()),
+         true},  // content sent as a JSON text
+        {message(5, u"x"_s, 0), false},
+        {message(5, u"x"_s, 2), false},
+        {message(5, u"x"_s, u"one"_s), false},
+        {u"{\"content\":{\"push_type\":5}}"_s, false},
+        {message(6, u"x"_s), false},
+        {message(0, u"x"_s), false},
+        {u"{\"code\":1,\"content\":\"not json\"}"_s, false},
+        {u"{\"code\":1,\"content\":[5]}"_s, false},
+        {u"{\"code\":1,\"content\":17}"_s, false},
+        {u"{\"code\":1,\"content\":null}"_s, false},
+        {u"{\"code\":1,\"content\":{\"push_type\":\"5\"}}"_s, true},
+        {u"{\"code\":1,\"content\":{\"push_type\":[5]}}"_s, false},
+        {u"{\"code\":{\"n\":1},\"content\":{\"push_type\":5}}"_s, false},
+        {u"[1,2,3]"_s, false},
+        {u"plain text"_s, false},
+        {u"{\"code\":1,\"content\":{\"push_type\":5}"_s, false},
+    };
+    parser.updateParserState(1);
+    for (const auto &c : cases) {
+        handled.clear();
+        parser.receivedOnlineMessage(c.text);
+        settle();
+        step();
+        EXPECT_EQ(handled.size(), c.handled ? 1 : 0) << c.text.toStdString();
+    }
+}
+
+TEST_F(HLMessageParserManagerTest, APaymentReachesTheDepositScreenOnlyWithAnAccountAndABlock) {
+    parser.updateParserState(1);
+    orvoUser()->account.clear();
+    parser.receivedOnlineMessage(message(3, u"no account"_s));
+    settle();
+    step();
+    orvoUser()->account = u"10001"_s;
+    OVPayHelper::sharedInstance().codePayHelperBlock = nullptr;
+    parser.receivedOnlineMessage(message(3, u"no screen"_s));
+    settle();
+    step();
+    EXPECT_TRUE(handled.isEmpty());
+
+    QJsonValue receivedId, receivedState;
+    OVPayHelper::sharedInstance().codePayHelperBlock = [&](const QJsonValue &orderId,
+                                                           const QJsonValue &payState, const QJsonValue &) {
+        receivedId = orderId;
+        receivedState = payState;
+    };
+    parser.receivedOnlineMessage(
+        u"{\"code\":1,\"content\":{\"push_type\":3,\"order_id\":9007199254740993,\"pay_state\":\"2\"}}"_s);
+    settle();
+    EXPECT_EQ(receivedId.toInteger(), 9007199254740993LL) << "values reach the block as they came";
+    EXPECT_EQ(receivedState, QJsonValue(u"2"_s));
+}
+
+TEST_F(HLMessageParserManagerTest, MessagesFromAnotherThreadBecomeMainThreadNotifications) {
+    parser.updateParserState(1);
+    std::thread pushThread([this] {
+        parser.receivedOnlineMessage(message(4, u"refund"_s));
+        parser.receivedOnlineMessage(u""_s);  // ignored
+    });
+    pushThread.join();
+    settle();
+    EXPECT_EQ(handled, QStringList({u"Deposit:refund"_s}));
+    EXPECT_TRUE(onMain);
+}
+
+}  // namespace

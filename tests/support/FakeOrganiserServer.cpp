@@ -1,0 +1,328 @@
+#include "FakeOrganiserServer.h"
+
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+#include "ParamDecipher.h"
+
+#include <httplib.h>
+#include <openssl/pem.h>
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QUrl>
+#include <algorithm>
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+
+namespace orvotest {
+
+namespace {
+
+struct OpenSslFree {
+    void operator()(BIO *bio) const { BIO_free(bio); }
+    void operator()(X509 *certificate) const { X509_free(certificate); }
+    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
+};
+
+std::unique_ptr<BIO, OpenSslFree> memoryBio(const QByteArray &pem) {
+    return std::unique_ptr<BIO, OpenSslFree>(BIO_new_mem_buf(pem.constData(), int(pem.size())));
+}
+
+// A form or query text: pairs split at "&", each at its first "=", "+" read as a space, as any server reads
+// it.
+QMap<QString, QString> decodeForm(const QByteArray &text) {
+    QMap<QString, QString> fields;
+    for (const QByteArray &pair : text.split('&')) {
+        if (pair.isEmpty()) continue;
+        const qsizetype equals = pair.indexOf('=');
+        auto decode = [](QByteArray part) { return QUrl::fromPercentEncoding(part.replace('+', ' ')); };
+        fields.insert(decode(pair.left(equals < 0 ? pair.size() : equals)),
+                      equals < 0 ? QString() : decode(pair.mid(equals + 1)));
+    }
+    return fields;
+}
+
+void openEnvelope(RecordedRequest &request, const QString &signingKey) {
+    const QString param =
+        request.form.contains(u"param"_s) ? request.form.value(u"param"_s) : request.query.value(u"param"_s);
+    if (param.isEmpty()) return;
+    const std::optional<QByteArray> plain = decipherParam(param.toLatin1());
+    if (!plain) return;
+    request.enveloped = true;
+    request.plain = QString::fromUtf8(*plain);
+    request.parameterString = request.plain;
+    static const QRegularExpression signature(u"&sign=([0-9a-f]{32})$"_s);
+    if (const QRegularExpressionMatch match = signature.match(request.plain); match.hasMatch()) {
+        request.parameterString = request.plain.left(match.capturedStart());
+        request.sign = match.captured(1);
+    }
+    for (const QString &pair : request.parameterString.split(u'&', Qt::SkipEmptyParts)) {
+        const qsizetype equals = pair.indexOf(u'=');
+        request.params.insert(pair.left(equals < 0 ? pair.size() : equals),
+                              equals < 0 ? QString() : pair.mid(equals + 1));
+    }
+    if (!signingKey.isEmpty()) {
+        const QByteArray expected =
+            QCryptographicHash::hash((request.parameterString + u'&' + signingKey).toUtf8(),
+                                     QCryptographicHash::Md5)
+                .toHex();
+        request.signatureValid = !request.sign.isEmpty() && request.sign.toLatin1() == expected;
+    }
+}
+
+void writeReply(const FakeReply &reply, httplib::Response &response) {
+    response.status = reply.status;
+    if (reply.mode == FakeReply::Mode::Drop) {
+        // Announces a body, then fails to write it: the client sees the connection end mid-reply.
+        response.set_content_provider(size_t(1024), reply.contentType.toStdString(),
+                                      [](size_t, size_t, httplib::DataSink &) { return false; });
+        return;
+    }
+    response.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+}
+
+}  // namespace
+
+QJsonObject ok(const QJsonValue &data) {
+    return {{u"code"_s, 0}, {u"msg"_s, u""_s}, {u"data"_s, data}};
+}
+
+QJsonObject failure(int code, const QString &msg) {
+    return {{u"code"_s, code}, {u"msg"_s, msg}};
+}
+
+FakeReply FakeReply::json(const QJsonObject &object, Mode mode) {
+    FakeReply reply;
+    reply.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    reply.mode = mode;
+    return reply;
+}
+
+FakeReply FakeReply::httpError(int status) {
+    FakeReply reply;
+    reply.status = status;
+    reply.body = "error";
+    reply.contentType = "text/plain";
+    return reply;
+}
+
+FakeReply FakeReply::page(const QByteArray &html) {
+    FakeReply reply;
+    reply.body = html;
+    reply.contentType = "text/html; charset=utf-8";
+    return reply;
+}
+
+FakeReply FakeReply::dropped() {
+    FakeReply reply;
+    reply.mode = Mode::Drop;
+    return reply;
+}
+
+FakeOrganiserServer::FakeOrganiserServer(TestCertificates::Host host) {
+    start(TestCertificates::shared().identity(host), 0);
+    pointAppAtServer();
+}
+
+FakeOrganiserServer::FakeOrganiserServer(const TestCertificates::Identity &identity, quint16 port,
+                                         bool pointAppAtServer) {
+    start(identity, port);
+    if (pointAppAtServer) this->pointAppAtServer();
+}
+
+FakeOrganiserServer::~FakeOrganiserServer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    released_.notify_all();
+    if (server_) server_->stop();
+    if (thread_.joinable()) thread_.join();
+    if (pointsApp_) restoreAppAddresses();
+}
+
+void FakeOrganiserServer::start(const TestCertificates::Identity &identity, quint16 port) {
+    std::unique_ptr<X509, OpenSslFree> certificate(
+        PEM_read_bio_X509(memoryBio(identity.certificatePem).get(), nullptr, nullptr, nullptr));
+    std::unique_ptr<EVP_PKEY, OpenSslFree> key(
+        PEM_read_bio_PrivateKey(memoryBio(identity.privateKeyPem).get(), nullptr, nullptr, nullptr));
+    if (!certificate || !key) return;
+    server_ = std::make_unique<httplib::SSLServer>(certificate.get(), key.get());
+    // Every client request has a connection of its own; none is kept open.
+    server_->set_keep_alive_max_count(1);
+
+    auto headersOf = [](const httplib::Request &request) {
+        QMap<QByteArray, QByteArray> headers;
+        for (const auto &[name, value] : request.headers)
+            headers.insert(QByteArray::fromStdString(name).toLower(), QByteArray::fromStdString(value));
+        return headers;
+    };
+    // A reader, not a parsed body: bodies over 8 KiB must arrive too.
+    server_->Post(".*", [this, headersOf](const httplib::Request &request, httplib::Response &response,
+                                          const httplib::ContentReader &content) {
+        std::string body;
+        content([&body](const char *data, size_t length) {
+            body.append(data, length);
+            return true;
+        });
+        writeReply(answer(record(u"POST"_s, request.target, body, headersOf(request))), response);
+    });
+    server_->Get(".*", [this, headersOf](const httplib::Request &request, httplib::Response &response) {
+        writeReply(answer(record(u"GET"_s, request.target, {}, headersOf(request))), response);
+    });
+
+    const int bound = port ? (server_->bind_to_port("127.0.0.1", port) ? port : -1)
+                           : server_->bind_to_any_port("127.0.0.1");
+    if (bound <= 0) return;
+    port_ = quint16(bound);
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    thread_ = std::thread([this, ended] {
+        server_->listen_after_bind();
+        *ended = true;
+    });
+    // stop() only ends a loop that is running, so a server destroyed at once must see it run first.
+    while (!server_->is_running() && !*ended) std::this_thread::yield();
+}
+
+RecordedRequest FakeOrganiserServer::record(const QString &httpMethod, const std::string &target,
+                                            const std::string &body,
+                                            const QMap<QByteArray, QByteArray> &headers) {
+    RecordedRequest request;
+    request.httpMethod = httpMethod;
+    const QByteArray rawTarget = QByteArray::fromStdString(target);
+    const qsizetype question = rawTarget.indexOf('?');
+    request.path = QUrl::fromPercentEncoding(rawTarget.left(question < 0 ? rawTarget.size() : question));
+    if (question >= 0) request.query = decodeForm(rawTarget.mid(question + 1));
+    request.body = QByteArray::fromStdString(body);
+    request.form = decodeForm(request.body);
+    request.headers = headers;
+
+    std::lock_guard lock(mutex_);
+    const bool signInPath =
+        request.path == apiPath() + u"send_login_smscode"_s || request.path == apiPath() + u"login"_s;
+    // Nobody has a signing key before signing in, so those two calls are never checked.
+    openEnvelope(request, signInPath ? QString() : signingKey_);
+    if (request.path == apiPath()) {
+        request.method = request.params.value(u"method"_s);
+    } else if (request.path.startsWith(apiPath())) {
+        request.method = request.path.mid(apiPath().size());
+    } else {
+        request.method = request.path;
+    }
+    requests_.append(request);
+    return request;
+}
+
+FakeReply FakeOrganiserServer::answer(const RecordedRequest &request) {
+    Handler handler;
+    {
+        std::lock_guard lock(mutex_);
+        if (request.signatureValid == false) return FakeReply::json(failure(1011, u"签名错误"_s));
+        handler = methods_.value(request.method, routes_.value(request.path));
+    }
+    if (!handler) {
+        if (!request.path.startsWith(apiPath())) return FakeReply::httpError(404);
+        return FakeReply::json(failure(404, u"no reply scripted"_s));
+    }
+    FakeReply reply = handler(request);
+    if (reply.mode == FakeReply::Mode::Hold) hold();
+    return reply;
+}
+
+void FakeOrganiserServer::hold() {
+    std::unique_lock lock(mutex_);
+    const quint64 generation = releaseGeneration_;
+    released_.wait(lock, [&] { return stopping_ || releaseGeneration_ != generation; });
+}
+
+void FakeOrganiserServer::release() {
+    {
+        std::lock_guard lock(mutex_);
+        ++releaseGeneration_;
+    }
+    released_.notify_all();
+}
+
+QString FakeOrganiserServer::apiBase() const {
+    return siteRoot() + apiPath();
+}
+
+QString FakeOrganiserServer::siteRoot() const {
+    return u"https://127.0.0.1:%1"_s.arg(port_);
+}
+
+QString FakeOrganiserServer::url(const QString &path, const QString &host) const {
+    return u"https://%1:%2%3"_s.arg(host).arg(port_).arg(path);
+}
+
+void FakeOrganiserServer::reply(const QString &method, const QJsonObject &json) {
+    reply(method, FakeReply::json(json));
+}
+
+void FakeOrganiserServer::reply(const QString &method, const FakeReply &reply) {
+    handle(method, [reply](const RecordedRequest &) { return reply; });
+}
+
+void FakeOrganiserServer::handle(const QString &method, Handler handler) {
+    std::lock_guard lock(mutex_);
+    methods_.insert(method, std::move(handler));
+}
+
+void FakeOrganiserServer::route(const QString &path, Handler handler) {
+    std::lock_guard lock(mutex_);
+    routes_.insert(path, std::move(handler));
+}
+
+void FakeOrganiserServer::setSigningKey(const QString &skey) {
+    std::lock_guard lock(mutex_);
+    signingKey_ = skey;
+}
+
+int FakeOrganiserServer::count(const QString &method) const {
+    std::lock_guard lock(mutex_);
+    return int(std::count_if(requests_.cbegin(), requests_.cend(),
+                             [&](const RecordedRequest &request) { return request.method == method; }));
+}
+
+QList<RecordedRequest> FakeOrganiserServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+RecordedRequest FakeOrganiserServer::last(const QString &method) const {
+    std::lock_guard lock(mutex_);
+    for (auto it = requests_.crbegin(); it != requests_.crend(); ++it)
+        if (it->method == method) return *it;
+    return {};
+}
+
+void FakeOrganiserServer::clearRequests() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+}
+
+void FakeOrganiserServer::pointAppAtServer() {
+    if (!isListening()) return;
+    pointsApp_ = true;
+    hadApiBase_ = qEnvironmentVariableIsSet("ORVO_API_BASE");
+    hadSiteRoot_ = qEnvironmentVariableIsSet("ORVO_SITE_ROOT");
+    savedApiBase_ = qgetenv("ORVO_API_BASE");
+    savedSiteRoot_ = qgetenv("ORVO_SITE_ROOT");
+    qputenv("ORVO_API_BASE", apiBase().toUtf8());
+    qputenv("ORVO_SITE_ROOT", siteRoot().toUtf8());
+    OVInterface::sharedInterface().initDomain();
+}
+
+void FakeOrganiserServer::restoreAppAddresses() {
+    auto restore = [](const char *name, bool had, const QByteArray &value) {
+        if (had)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    };
+    restore("ORVO_API_BASE", hadApiBase_, savedApiBase_);
+    restore("ORVO_SITE_ROOT", hadSiteRoot_, savedSiteRoot_);
+    OVInterface::sharedInterface().initDomain();
+}
+
+}  // namespace orvotest

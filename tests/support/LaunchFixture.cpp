@@ -1,0 +1,89 @@
+#include "support/LaunchFixture.h"
+
+#include "account/GeneralProperty.h"
+#include "platform/application/Application.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Window.h"
+#include "push/HLIMClientManager.h"
+#include "support/EventLoop.h"
+
+#include <QApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace orvotest {
+
+void AppLaunchFixture::SetUp() {
+    ClockFixture::SetUp();
+    forgetEverything();
+}
+
+void AppLaunchFixture::TearDown() {
+    // The push client lives on: it must not keep a session with a server that is about to go.
+    HLIMClientManager::shared().logout();
+    ui.setWindow(nullptr);
+    platform::Application::shared().setDelegate(nullptr);
+    delegate.reset();
+    ui.flush();
+    forgetEverything();
+    ClockFixture::TearDown();
+}
+
+void AppLaunchFixture::forgetEverything() {
+    orvoUser()->orvoAccountRemove();
+    platform::UserDefaults::standard().remove(u"OVUserDefaultsKeyOfUserAccount"_s);
+    platform::UserDefaults::standard().remove(u"OVUserDefaultsKeyOfUserPassword"_s);
+    platform::UserDefaults::standard().synchronize();
+}
+
+AppDelegate &AppLaunchFixture::launch() {
+    ui.setWindow(nullptr);
+    platform::Application::shared().setDelegate(nullptr);
+    delegate.reset();
+    ui.flush();
+    platform::UserDefaults::resetStandard();
+    // A new process starts with a user that knows nothing; dropping the old one must not remove its data.
+    const std::shared_ptr<OVUser> previous = orvoUser();
+    previous->account.clear();
+    previous->orvoAccountRemove();
+
+    delegate = std::make_unique<AppDelegate>();
+    platform::Application::shared().setDelegate(delegate.get());
+    delegate->applicationDidFinishLaunchingWithOptions({});
+    QApplication::setActiveWindow(delegate->window.get());
+    ui.setWindow(delegate->window.get());
+    settle(0);
+    return *delegate;
+}
+
+platform::NavigationController &AppLaunchFixture::navigation() const {
+    return *qobject_cast<platform::NavigationController *>(root());
+}
+
+platform::ViewController *AppLaunchFixture::root() const {
+    return delegate->window->rootViewController();
+}
+
+void AppLaunchFixture::settle(double seconds) {
+    clock.advance(seconds);
+    ui.flush();
+}
+
+bool AppLaunchFixture::waitFor(const std::function<bool()> &condition) {
+    const bool held = waitUntil(condition, 10000);
+    ui.flush();
+    return held;
+}
+
+QJsonObject LaunchFixture::signInReply(const QString &mustChangePassword) {
+    return ok(QJsonObject{{"sid", "SID-10001"},
+                          {"device", "1"},
+                          {"client_version", "1.0.0"},
+                          {"user_info", QJsonObject{{"guid", 10001},
+                                                    {"session_token", "TOKEN-10001"},
+                                                    {"skey", "SKEY-10001"},
+                                                    {"employee_name", "演示推广员"},
+                                                    {"must_chpwd", mustChangePassword}}}});
+}
+
+}  // namespace orvotest

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "support/ClockFixture.h"
+#include "support/FakeOrganiserServer.h"
+#include "support/FakePushServer.h"
+#include "support/UIDriver.h"
+
+#include "AppEntry/AppDelegate.h"
+#include "platform/ui/NavigationController.h"
+
+#include <functional>
+#include <memory>
+
+namespace orvotest {
+
+// The whole application as a person starts it: an app home without a sign-in, and launch() running the
+// application delegate's launch on the virtual clock.
+class AppLaunchFixture : public ClockFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Launches a new delegate, as a new process would: the preferences file is read again and only what
+    // the device keeps survives the previous launch.
+    AppDelegate &launch();
+
+    platform::NavigationController &navigation() const;
+    platform::ViewController *root() const;
+    template <typename T>
+    T *top() const {
+        return qobject_cast<T *>(navigation().topViewController());
+    }
+    // Moves the virtual clock on (transitions, toasts, count-downs) and delivers what became due.
+    void settle(double seconds = 1.0);
+    // Runs the event loop until the condition holds: replies of the fake servers are real I/O.
+    bool waitFor(const std::function<bool()> &condition);
+
+    std::unique_ptr<AppDelegate> delegate;
+    UIDriver ui;
+
+private:
+    static void forgetEverything();
+};
+
+// The same with the fake organiser and push servers, to which the application talks.
+class LaunchFixture : public AppLaunchFixture {
+protected:
+    // The sign-in reply of a staff member; mustChangePassword goes into "must_chpwd".
+    static QJsonObject signInReply(const QString &mustChangePassword = QStringLiteral("0"));
+
+    FakeOrganiserServer server;
+    FakePushServer push;
+};
+
+}  // namespace orvotest

@@ -1,0 +1,190 @@
+#include "support/UIDriver.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace orvotest {
+
+namespace {
+
+void collect(QWidget *widget, QList<QWidget *> &out) {
+    for (QObject *child : widget->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || w->isWindow() || w->isHidden()) continue;
+        if (auto *view = qobject_cast<platform::View *>(w); view && view->alpha() < 0.01) continue;
+        out.append(w);
+        collect(w, out);
+    }
+}
+
+QString shownText(QWidget *w) {
+    if (auto *label = qobject_cast<platform::Label *>(w)) return label->text();
+    if (auto *field = qobject_cast<platform::TextField *>(w))
+        return field->text().isEmpty() ? field->placeholder() : field->text();
+    if (auto *text = qobject_cast<platform::TextView *>(w)) return text->text();
+    return {};
+}
+
+}  // namespace
+
+QList<QWidget *> UIDriver::visibleWidgets() const {
+    QList<QWidget *> widgets;
+    if (window_) collect(window_, widgets);
+    return widgets;
+}
+
+QWidget *UIDriver::findText(const QString &text) const {
+    const QList<QWidget *> widgets = visibleWidgets();
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+        if (shownText(*it) != text) continue;
+        if (auto *button = qobject_cast<platform::Button *>((*it)->parentWidget())) return button;
+        return *it;
+    }
+    return nullptr;
+}
+
+platform::View *UIDriver::findTag(int tag) const {
+    return window_ ? window_->viewWithTag(tag) : nullptr;
+}
+
+QPointF UIDriver::centerOf(QWidget *widget) const {
+    return platform::rectInAncestor(widget, window_).center();
+}
+
+QWidget *UIDriver::focus() const {
+    return QApplication::focusWidget();
+}
+
+void UIDriver::tap(QWidget *widget) {
+    if (!widget) return;
+    tapAt(centerOf(widget));
+}
+
+void UIDriver::tap(const QString &text) {
+    tap(findText(text));
+}
+
+void UIDriver::tapAt(const QPointF &point) {
+    QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {}, point.toPoint());
+    QTest::mouseRelease(window_->windowHandle(), Qt::LeftButton, {}, point.toPoint());
+    flush();
+}
+
+void UIDriver::press(QWidget *widget) {
+    lastPosition_ = centerOf(widget);
+    QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {}, lastPosition_.toPoint());
+    flush();
+}
+
+void UIDriver::release(QWidget *widget) {
+    QTest::mouseRelease(window_->windowHandle(), Qt::LeftButton, {}, centerOf(widget).toPoint());
+    flush();
+}
+
+void UIDriver::swipe(const QPointF &from, const QPointF &to, int steps) {
+    QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {}, from.toPoint());
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(window_->windowHandle(), (from + (to - from) * i / steps).toPoint());
+    QTest::mouseRelease(window_->windowHandle(), Qt::LeftButton, {}, to.toPoint());
+    flush();
+}
+
+void UIDriver::scroll(QWidget *widget, double dy) {
+    const QPointF point = centerOf(widget);
+    QWidget *target = window_->childAt(point.toPoint());
+    if (!target) target = window_;
+    QWheelEvent wheel(target->mapFrom(window_, point), window_->mapToGlobal(point), QPoint(0, int(dy)),
+                      QPoint(0, int(dy * 8)), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+    flush();
+}
+
+void UIDriver::type(QWidget *field, const QString &text) {
+    tap(field);
+    typeIntoFocus(text);
+}
+
+void UIDriver::typeIntoFocus(const QString &text) {
+    QWidget *target = focus();
+    if (!target) return;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80 && c.isPrint())
+            QTest::keyClick(target, c.toLatin1());
+        else
+            commit(QString(c));
+    }
+    flush();
+}
+
+void UIDriver::compose(const QString &preedit) {
+    if (QWidget *target = focus()) {
+        QInputMethodEvent event(preedit, {});
+        QApplication::sendEvent(target, &event);
+    }
+    flush();
+}
+
+void UIDriver::commit(const QString &text) {
+    if (QWidget *target = focus()) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(target, &event);
+    }
+    flush();
+}
+
+void UIDriver::backspace(int times) {
+    for (int i = 0; i < times; ++i)
+        if (QWidget *target = focus()) QTest::keyClick(target, Qt::Key_Backspace);
+    flush();
+}
+
+void UIDriver::pressReturn() {
+    if (QWidget *target = focus()) QTest::keyClick(target, Qt::Key_Return);
+    flush();
+}
+
+void UIDriver::paste(const QString &text) {
+    QGuiApplication::clipboard()->setText(text);
+    if (QWidget *target = focus()) QTest::keySequence(target, QKeySequence::Paste);
+    flush();
+}
+
+QString UIDriver::hudText(platform::View *view) const {
+    platform::ProgressHUD *hud = platform::ProgressHUD::HUDForView(view);
+    if (!hud) return {};
+    const QString details = hud->detailsLabel()->text();
+    return details.isEmpty() ? hud->label()->text() : details;
+}
+
+void UIDriver::flush() const {
+    // Window-system events first (exposure, activation, focus), then what they posted.
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (window_) window_->layoutIfNeeded();
+}
+
+void UIDriver::snapshot(const QString &name) const {
+    const QString dir = qEnvironmentVariable("ORVO_SNAPSHOT_DIR");
+    if (dir.isEmpty() || !window_) return;
+    flush();
+    QDir().mkpath(dir);
+    window_->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+}  // namespace orvotest

@@ -1,0 +1,46 @@
+#include "support/WebTesting.h"
+
+#include "platform/web/WebView.h"
+#include "support/EventLoop.h"
+
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <memory>
+
+namespace orvotest {
+
+void prepareWebEngine() {
+    // The engine refuses to start as root with its sandbox, and this machine has no GPU.
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                "--disable-gpu --no-sandbox --disable-background-networking --disable-component-update");
+    }
+}
+
+bool loadAndWait(platform::WebView *view, const QUrl &url, int timeoutMs) {
+    QSignalSpy finished(view->page(), &QWebEnginePage::loadFinished);
+    view->load(url);
+    if (!finished.wait(timeoutMs)) return false;
+    return finished.takeFirst().value(0).toBool();
+}
+
+bool waitForLoad(platform::WebView *view, int timeoutMs) {
+    QSignalSpy finished(view->page(), &QWebEnginePage::loadFinished);
+    if (!finished.wait(timeoutMs)) return false;
+    return finished.takeFirst().value(0).toBool();
+}
+
+QVariant evaluate(platform::WebView *view, const QString &script, int timeoutMs) {
+    auto result = std::make_shared<std::optional<QVariant>>();
+    view->page()->runJavaScript(script, [result](const QVariant &value) { *result = value; });
+    waitUntil([&] { return result->has_value(); }, timeoutMs);
+    return result->value_or(QVariant());
+}
+
+bool waitForScript(platform::WebView *view, const QString &expression, int timeoutMs) {
+    return waitUntil([&] { return evaluate(view, expression, timeoutMs).toBool(); }, timeoutMs);
+}
+
+}  // namespace orvotest

@@ -1,0 +1,238 @@
+#include "WebScreenFixture.h"
+
+#include "home/HLNavigationController.h"
+#include "platform/system/URLOpener.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressView.h"
+#include "uikit/UIColor+Theme.h"
+#include "uikit/UIView+VQPlaceholderView.h"
+#include "uikit/VQPlaceholderContainer.h"
+#include "uikit/VQPlaceholderView.h"
+
+using namespace Qt::StringLiterals;
+using orvotest::FakeReply;
+using platform::WebError;
+
+namespace {
+
+class HLWebViewControllerTest : public orvotest::WebScreenFixture {
+protected:
+    static double bar(HLWebViewController *web) { return web->topProgressView()->progress(); }
+    static void progress(HLWebViewController *web, double value) {
+        Q_EMIT web->webView()->estimatedProgressChanged(value);
+    }
+    static VQPlaceholderView *overlay(HLWebViewController *web) {
+        VQPlaceholderContainer *container = vq_placeholderContainer(web->view());
+        return container ? qobject_cast<VQPlaceholderView *>(container->placeHolderView()) : nullptr;
+    }
+};
+
+TEST_F(HLWebViewControllerTest, ShowsThePageUnderAThinYellowBarWithThePagesTitle) {
+    HLWebViewController *web = push(bridgePage());
+
+    EXPECT_DOUBLE_EQ(bar(web), 0.1);
+    EXPECT_EQ(web->request, bridgePage());
+    ASSERT_TRUE(orvotest::waitForScript(web->webView(), u"window.pageReady === true"_s));
+    ASSERT_TRUE(orvotest::waitUntil([&] { return web->title() == u"订单簿"_s; }));
+    EXPECT_EQ(web->navigationItem()->title(), u"订单簿"_s);
+
+    EXPECT_EQ(web->webView()->frame(), web->view()->bounds());
+    EXPECT_EQ(web->topProgressView()->frame(), QRectF(0, 0, web->view()->bounds().width(), 1));
+    EXPECT_EQ(web->topProgressView()->progressTintColor(), textYellowColor());
+    EXPECT_EQ(web->topProgressView()->trackTintColor().alpha(), 0);
+    auto *back = qobject_cast<platform::Button *>(web->navigationItem()->leftBarButtonItem()->customView());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->frame().size(), QSizeF(40, 44));
+    EXPECT_FALSE(back->image().isNull());
+    EXPECT_FALSE(back->image(platform::Button::Highlighted).isNull());
+}
+
+TEST_F(HLWebViewControllerTest, ProgressMovesTheBarOnlyBetweenATenthAndTheEnd) {
+    HLWebViewController *web = open(bridgePage());
+    ASSERT_TRUE(orvotest::waitUntil([&] { return !web->webView()->isLoading(); }));
+    settle();  // the engine's own last progress has emptied the bar
+    ASSERT_DOUBLE_EQ(bar(web), 0);
+
+    progress(web, 0.05);
+    EXPECT_DOUBLE_EQ(bar(web), 0);
+    progress(web, 0.5);
+    EXPECT_DOUBLE_EQ(bar(web), 0.5);
+    progress(web, 1.0);
+    EXPECT_DOUBLE_EQ(bar(web), 0.5);
+    settle(0.09);
+    EXPECT_DOUBLE_EQ(bar(web), 0.5);
+    settle(0.02);
+    EXPECT_DOUBLE_EQ(bar(web), 0);
+}
+
+TEST_F(HLWebViewControllerTest, ATelephoneLinkOpensTheDiallerPromptAndThePageStays) {
+    platform::system::clearOpenedURLs();
+    HLWebViewController *web = open(bridgePage());
+
+    orvotest::evaluate(web->webView(), u"document.getElementById('tel').click()"_s);
+
+    ASSERT_TRUE(orvotest::waitUntil([] { return !platform::system::openedURLs().isEmpty(); }));
+    EXPECT_EQ(platform::system::openedURLs(), QStringList{u"telprompt://10086"_s});
+    EXPECT_EQ(web->webView()->url(), bridgePage());
+    EXPECT_EQ(overlay(web), nullptr);
+}
+
+TEST_F(HLWebViewControllerTest, TheDiallerGetsEverythingAfterTheTelScheme) {
+    platform::system::clearOpenedURLs();
+    HLWebViewController web;
+    const struct {
+        const char *link;
+        const char *opened;
+    } cases[] = {{"tel:10086", "telprompt://10086"},
+                 {"tel://400-820-8820", "telprompt:////400-820-8820"},
+                 {"tel:+86%20138", "telprompt://+86%20138"}};
+    for (const auto &c : cases) {
+        const platform::WebNavigationAction action{QUrl(QString::fromLatin1(c.link))};
+        EXPECT_EQ(web.webViewDecidePolicyForNavigationAction(web.webView(), action),
+                  platform::WebNavigationPolicy::Cancel);
+        EXPECT_EQ(web.request, action.url);
+    }
+    ui.flush();
+    ASSERT_EQ(platform::system::openedURLs().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(platform::system::openedURLs()[i], QString::fromLatin1(cases[i].opened));
+    }
+}
+
+TEST_F(HLWebViewControllerTest, ALinkForANewWindowLoadsInTheSameScreen) {
+    HLWebViewController *web = open(bridgePage());
+
+    orvotest::evaluate(web->webView(), u"document.getElementById('blank').click()"_s);
+
+    ASSERT_TRUE(orvotest::waitUntil([&] { return web->title() == u"第二页"_s; }));
+    EXPECT_EQ(web->webView()->url(), QUrl(server.url(u"/web/second.html"_s)));
+    EXPECT_EQ(web->request, QUrl(server.url(u"/web/second.html"_s)));
+    EXPECT_EQ(navigation().topViewController(), web);
+    EXPECT_EQ(navigation().viewControllers().size(), 2);
+}
+
+struct ErrorCase {
+    const char *name;
+    const char *domain;
+    int code;
+    bool overlay;
+};
+
+void PrintTo(const ErrorCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class HLWebViewErrorTest : public HLWebViewControllerTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(HLWebViewErrorTest, OnlyRealFailuresCoverTheScreen) {
+    HLWebViewController *web = open(bridgePage());
+    progress(web, 0.6);
+
+    web->showFailPlaceholderWithError({QString::fromLatin1(GetParam().domain), GetParam().code, {}});
+    ui.flush();
+
+    if (GetParam().overlay) {
+        ASSERT_NE(overlay(web), nullptr);
+        EXPECT_EQ(overlay(web)->placeholderType(), 1);
+        EXPECT_DOUBLE_EQ(bar(web), 0);
+    } else {
+        EXPECT_EQ(overlay(web), nullptr);
+        EXPECT_DOUBLE_EQ(bar(web), 0.6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, HLWebViewErrorTest,
+    ::testing::Values(
+        ErrorCase{"CancelledInTheNetwork", WebError::kNetworkDomain, WebError::Cancelled, false},
+        ErrorCase{"CancelledInTheFramework", WebError::kFrameworkDomain, WebError::Cancelled, false},
+        ErrorCase{"CancelledElsewhere", "AnyDomain", -999, false},
+        ErrorCase{"CannotShowTheAddress", WebError::kFrameworkDomain, 101, false},
+        ErrorCase{"Code101ElseWhere", WebError::kNetworkDomain, 101, true},
+        ErrorCase{"OtherFrameworkError", WebError::kFrameworkDomain, 102, true},
+        ErrorCase{"ConnectionRefused", WebError::kNetworkDomain, -102, true},
+        ErrorCase{"ServerError", WebError::kHttpStatusDomain, 500, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(HLWebViewControllerTest, AFailedLoadShowsTheFailurePictureAndATapLoadsTheLastRequestAgain) {
+    bool failing = true;
+    server.route(u"/web/flaky.html"_s, [&](const orvotest::RecordedRequest &) {
+        return failing ? FakeReply::dropped() : FakeReply::page(orvotest::kBridgePage);
+    });
+    const QUrl flaky(server.url(u"/web/flaky.html"_s));
+    HLWebViewController *web = push(flaky);
+
+    ASSERT_TRUE(orvotest::waitUntil([&] { return overlay(web) != nullptr; }, 20000));
+    EXPECT_EQ(overlay(web)->placeholderType(), 1);
+    EXPECT_TRUE(overlay(web)->titleLabel()->text().isEmpty());
+    EXPECT_DOUBLE_EQ(bar(web), 0);
+
+    failing = false;
+    ui.tap(vq_placeholderContainer(web->view()));
+
+    EXPECT_EQ(vq_placeholderContainer(web->view()), nullptr);
+    EXPECT_DOUBLE_EQ(bar(web), 0.1);
+    ASSERT_TRUE(orvotest::waitForScript(web->webView(), u"window.pageReady === true"_s));
+    EXPECT_EQ(web->webView()->url(), flaky);
+    EXPECT_EQ(overlay(web), nullptr);
+}
+
+TEST_F(HLWebViewControllerTest, ALoadReplacedByAnotherShowsNoOverlay) {
+    server.route(u"/web/slow.html"_s, [](const orvotest::RecordedRequest &) {
+        return FakeReply::json({}, FakeReply::Mode::Hold);
+    });
+    HLWebViewController *web = push(QUrl(server.url(u"/web/slow.html"_s)));
+    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(u"/web/slow.html"_s) == 1; }));
+
+    web->webView()->load(bridgePage());
+    ASSERT_TRUE(orvotest::waitForScript(web->webView(), u"window.pageReady === true"_s));
+    server.release();
+
+    EXPECT_EQ(overlay(web), nullptr);
+}
+
+TEST_F(HLWebViewControllerTest, BackOnAPushedScreenPops) {
+    HLWebViewController *web = open(bridgePage());
+
+    ui.tap(web->navigationItem()->leftBarButtonItem()->customView());
+    settle();
+
+    EXPECT_EQ(navigation().topViewController(), home);
+}
+
+TEST_F(HLWebViewControllerTest, BackOnTheOnlyScreenOfAPresentedStackDismissesIt) {
+    auto *web = new HLWebViewController();
+    web->setUrl(bridgePage().toString());
+    home->presentViewController(new HLNavigationController(web), true);
+    settle();
+    ASSERT_NE(presented<HLNavigationController>(), nullptr);
+    ASSERT_TRUE(orvotest::waitForScript(web->webView(), u"window.pageReady === true"_s));
+
+    ui.tap(web->navigationItem()->leftBarButtonItem()->customView());
+    settle();
+
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+    EXPECT_EQ(navigation().topViewController(), home);
+}
+
+TEST_F(HLWebViewControllerTest, BackOnAScreenPushedInAPresentedStackPops) {
+    auto *first = new platform::ViewController();
+    auto *stack = new HLNavigationController(first);
+    home->presentViewController(stack, true);
+    settle();
+    auto *web = new HLWebViewController();
+    web->setUrl(bridgePage().toString());
+    stack->pushViewController(web, true);
+    settle();
+
+    ui.tap(web->navigationItem()->leftBarButtonItem()->customView());
+    settle();
+
+    EXPECT_EQ(home->presentedViewController(), stack);
+    EXPECT_EQ(stack->topViewController(), first);
+}
+
+}  // namespace
