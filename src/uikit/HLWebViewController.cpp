@@ -223,8 +223,6 @@ void HLWebViewController::webViewDidFailNavigation(platform::WebView *, const pl
     showFailPlaceholderWithError(error);
 }
 
-void HLWebViewController::webViewDidFinishNavigation(platform::WebView *) {}
-
 void HLWebViewController::showFailPlaceholderWithError(const platform::WebError &error) {
     if (error.code == platform::WebError::Cancelled) return;
     if (error.domain == QLatin1String(platform::WebError::kFrameworkDomain) &&

@@ -40,7 +40,6 @@ public:
     void webViewCreateWebViewForNavigationAction(platform::WebView *webView,
                                                  const platform::WebNavigationAction &action) override;
     void webViewDidFailNavigation(platform::WebView *webView, const platform::WebError &error) override;
-    void webViewDidFinishNavigation(platform::WebView *webView) override;
 
     // Whether a document at this address may reach the session: https on the host and port of the site
     // root or of the API address.

@@ -17,10 +17,11 @@ protected:
         show(new platform::ViewController);
     }
     OVAlertView *make(const QString &title, std::vector<Click> *clicks) {
-        return new OVAlertView(
-            title, QStringLiteral("确定退出吗？"),
-            [clicks](OVAlertView *, bool isCancel, qint64 index) { clicks->push_back({isCancel, index}); },
-            QStringLiteral("取消"), {QStringLiteral("确定"), QStringLiteral("稍后")});
+        return new OVAlertView(title, QStringLiteral("确定退出吗？"),
+                               [clicks](OVAlertView *, bool isCancel, qint64 index) {
+                                   clicks->push_back({isCancel, index});
+                               },
+                               QStringLiteral("取消"), {QStringLiteral("确定"), QStringLiteral("稍后")});
     }
 
     AppDelegate delegate;

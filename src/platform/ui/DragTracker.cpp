@@ -18,7 +18,9 @@ DragTracker *DragTracker::instance() {
     return tracker;
 }
 
-void DragTracker::install() { instance(); }
+void DragTracker::install() {
+    instance();
+}
 
 bool DragTracker::touchScrolled() {
     DragTracker *tracker = instance();

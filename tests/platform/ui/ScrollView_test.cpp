@@ -66,7 +66,7 @@ TEST_F(ScrollViewTest, ADragThatStartsOnAButtonScrollsInsteadOfTapping) {
     EXPECT_FALSE(button->isHighlighted());
     EXPECT_DOUBLE_EQ(scrollView->contentOffset().y(), 100);
     EXPECT_EQ(hooks, std::vector<QString>({"begin", "end"}));
-    EXPECT_TRUE(platform::DragTracker::touchScrolled());   // other gestures leave this touch alone
+    EXPECT_TRUE(platform::DragTracker::touchScrolled());  // other gestures leave this touch alone
 
     // A touch that stays within the slop is still the button's tap.
     finger.drag(QPointF(100, 150), QPointF(103, 153));

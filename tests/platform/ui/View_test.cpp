@@ -77,7 +77,8 @@ TEST_F(ViewTest, FractionalFramesReadBackExactly) {
 TEST_F(ViewTest, AnimatedChangesReadBackAtOnceWhileTheDrawingCatchesUpOnTheClock) {
     auto *view = new View(QRectF(0, 0, 100, 100), window.get());
     bool done = false;
-    platform::animate(view, 1.0, [&] { view->setAlpha(0); }, [&](bool finished) { done = finished; });
+    platform::animate(
+        view, 1.0, [&] { view->setAlpha(0); }, [&](bool finished) { done = finished; });
     EXPECT_EQ(view->alpha(), 0);
     EXPECT_EQ(view->presentationAlpha(), 1);
     settle(0.5);
