@@ -19,7 +19,7 @@ QString message(int pushType, const QString &marker, const QJsonValue &code = 1)
                               {u"marker"_s, marker},
                               {u"order_id"_s, marker},
                               {u"pay_state"_s, 1},
-                              {u"party"_s, u"alipay"_s}};
+                              {u"party"_s, u"wallet"_s}};
     return QString::fromUtf8(QJsonDocument(QJsonObject{{u"code"_s, code}, {u"content"_s, content}}).toJson());
 }
 
@@ -95,7 +95,7 @@ TEST_F(HLMessageParserManagerTest, MessagesThatCameEarlyAreHandledInOrderOnceThe
     clock.advance(0.01);
     settle();
     step();
-    EXPECT_EQ(handled, QStringList({u"TicketSale:a"_s, u"Deposit:b"_s, u"Paid:c/1/alipay"_s}));
+    EXPECT_EQ(handled, QStringList({u"TicketSale:a"_s, u"Deposit:b"_s, u"Paid:c/1/wallet"_s}));
     EXPECT_TRUE(onMain);
 }
 
