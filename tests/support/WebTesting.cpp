@@ -44,3 +44,15 @@ bool waitForScript(platform::WebView *view, const QString &expression, int timeo
 }
 
 }  // namespace orvotest
+
+#if defined(__SANITIZE_ADDRESS__)
+// Only binaries that drive the web engine link this file. The engine's prebuilt library frees some of its
+// objects with a smaller size than it allocated them with, and keeps process-long objects (its own, udev's
+// and fontconfig's) past exit; neither is ours to fix, and both would hide real reports of our own code.
+extern "C" const char *__asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+extern "C" const char *__lsan_default_suppressions() {
+    return "leak:libQt6WebEngineCore.so\nleak:libudev.so\nleak:libfontconfig.so\n";
+}
+#endif

@@ -36,12 +36,13 @@ WebNavigationAction::Type actionType(QWebEnginePage::NavigationType type) {
     }
 }
 
-}  // namespace
-
+// Schemes the engine shows itself; any other address is one the web view cannot show.
 bool isShownByWebEngine(const QUrl &url) {
     static const QStringList schemes = {u"http"_s, u"https"_s, u"data"_s, u"about"_s, u"blob"_s};
     return schemes.contains(url.scheme().toLower());
 }
+
+}  // namespace
 
 WebPage::WebPage(WebView *webView) : QWebEnginePage(WebProfile::shared(), webView), webView_(webView) {
     // Every address reaches acceptNavigationRequest, whatever its scheme and however it was started, so

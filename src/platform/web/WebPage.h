@@ -33,7 +33,4 @@ private:
     QUrl refusedUrl_;
 };
 
-// Schemes the engine shows itself; any other address is one the web view cannot show.
-bool isShownByWebEngine(const QUrl &url);
-
 }  // namespace platform
