@@ -1,10 +1,10 @@
 #include "FakeOrganiserServer.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+#include "HttpsServer.h"
 #include "ParamDecipher.h"
 
 #include <httplib.h>
-#include <openssl/pem.h>
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -17,16 +17,6 @@ using namespace Qt::StringLiterals;
 namespace orvotest {
 
 namespace {
-
-struct OpenSslFree {
-    void operator()(BIO *bio) const { BIO_free(bio); }
-    void operator()(X509 *certificate) const { X509_free(certificate); }
-    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
-};
-
-std::unique_ptr<BIO, OpenSslFree> memoryBio(const QByteArray &pem) {
-    return std::unique_ptr<BIO, OpenSslFree>(BIO_new_mem_buf(pem.constData(), int(pem.size())));
-}
 
 // A form or query text: pairs split at "&", each at its first "=", "+" read as a space, as any server reads
 // it.
@@ -142,12 +132,8 @@ FakeOrganiserServer::~FakeOrganiserServer() {
 }
 
 void FakeOrganiserServer::start(const TestCertificates::Identity &identity, quint16 port) {
-    std::unique_ptr<X509, OpenSslFree> certificate(
-        PEM_read_bio_X509(memoryBio(identity.certificatePem).get(), nullptr, nullptr, nullptr));
-    std::unique_ptr<EVP_PKEY, OpenSslFree> key(
-        PEM_read_bio_PrivateKey(memoryBio(identity.privateKeyPem).get(), nullptr, nullptr, nullptr));
-    if (!certificate || !key) return;
-    server_ = std::make_unique<httplib::SSLServer>(certificate.get(), key.get());
+    server_ = makeHttpsServer(identity);
+    if (!server_) return;
     // Every client request has a connection of its own; none is kept open.
     server_->set_keep_alive_max_count(1);
 

@@ -16,7 +16,7 @@
 #include <thread>
 
 namespace httplib {
-class SSLServer;
+class Server;
 }
 
 namespace orvotest {
@@ -118,7 +118,7 @@ private:
     void pointAppAtServer();
     void restoreAppAddresses();
 
-    std::unique_ptr<httplib::SSLServer> server_;
+    std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     quint16 port_ = 0;
     bool pointsApp_ = false;
