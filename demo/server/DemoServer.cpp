@@ -48,6 +48,9 @@ DemoServer::DemoServer(const QString &dataFolder, const orvotest::TestCertificat
     : announce_(std::move(announce)), server_(identity, port, false) {
     loadAccounts(dataFolder + u"/accounts.json"_s);
     loadReplies(dataFolder + u"/replies"_s);
+    // Both order-book entries of the home screen open the same demo page.
+    servePage(u"/get_order/look_order"_s, dataFolder + u"/pages/order_books.html"_s);
+    servePage(u"/get_order/grant_order"_s, dataFolder + u"/pages/order_books.html"_s);
     server_.handle(u"send_login_smscode"_s,
                    [this](const RecordedRequest &request) { return sendSmsCode(request); });
     server_.handle(u"login"_s, [this](const RecordedRequest &request) { return signIn(request); });
@@ -84,6 +87,16 @@ void DemoServer::loadReplies(const QString &folder) {
         server_.reply(file.completeBaseName(), *reply);
         ++replyCount_;
     }
+}
+
+void DemoServer::servePage(const QString &path, const QString &file) {
+    QFile page(file);
+    if (!page.open(QIODevice::ReadOnly)) {
+        announce_(u"skipped %1: cannot read %2"_s.arg(path, file));
+        return;
+    }
+    const QByteArray html = page.readAll();
+    server_.route(path, [html](const RecordedRequest &) { return FakeReply::page(html); });
 }
 
 FakeReply DemoServer::sendSmsCode(const RecordedRequest &request) {

@@ -35,6 +35,7 @@ private:
 
     void loadAccounts(const QString &path);
     void loadReplies(const QString &folder);
+    void servePage(const QString &path, const QString &file);
     orvotest::FakeReply sendSmsCode(const orvotest::RecordedRequest &request);
     orvotest::FakeReply signIn(const orvotest::RecordedRequest &request);
     orvotest::FakeReply signOut(const orvotest::RecordedRequest &request);

@@ -8,6 +8,7 @@
 #include "home/OVMainVC.h"
 #include "platform/application/Application.h"
 #include "platform/crash/CrashReporter.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
@@ -16,6 +17,8 @@
 #include "tickets/OVCheckTicketAlertView.h"
 #include "tickets/OVPayHelper.h"
 #include "uikit/OVAlertView.h"
+
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -201,6 +204,35 @@ TEST_F(Launch, ThePushChannelDrivesTheParserAndCanEndTheSignIn) {
     delegate->imClientDidLoginOut();
     settle(0.5);
     EXPECT_NE(top<OVLoginVC>(), nullptr);
+    EXPECT_EQ(HLMessageParserManager::shared().parserState(), u"0"_s);
+}
+
+// The whole push road against a real channel: the sign-in opens it with the user's ids, a payment message
+// reaches the screens, and a log-out sent by the server ends the sign-in.
+TEST_F(Launch, SigningInOpensThePushChannelWhoseMessagesReachTheScreensUntilTheServerLogsOut) {
+    QObject observer;
+    QStringList sold;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &observer, OVNotificationKeyForTicketSaleFreshNotification,
+        [&](const QVariant &object) { sold << object.toJsonObject().value(u"marker"_s).toString(); });
+    launch();
+    signIn();
+
+    ASSERT_TRUE(waitFor([this] { return HLMessageParserManager::shared().parserState() == u"1"_s; }));
+    EXPECT_EQ(push.lastLoginFrame().value(u"uid"_s).toInteger(), 10001);
+    EXPECT_EQ(push.lastHeader("Cookie"), "session_id=TOKEN-10001");
+
+    const QJsonObject sale{{u"code"_s, 1},
+                           {u"content"_s, QJsonObject{{u"push_type"_s, 5}, {u"marker"_s, u"T-1"_s}}}};
+    push.push(QString::fromUtf8(QJsonDocument(sale).toJson(QJsonDocument::Compact)));
+    ASSERT_TRUE(waitFor([&] {
+        clock.advance(HLMessageParserManager::kSpacing);
+        return !sold.isEmpty();
+    }));
+    EXPECT_EQ(sold, QStringList({u"T-1"_s}));
+
+    push.logOutAccount();
+    ASSERT_TRUE(waitFor([this] { return top<OVLoginVC>() != nullptr; }));
     EXPECT_EQ(HLMessageParserManager::shared().parserState(), u"0"_s);
 }
 

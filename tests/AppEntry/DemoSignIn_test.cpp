@@ -6,6 +6,7 @@
 #include "account/OVLoginVerifyInputView.h"
 #include "account/OVVerifyCodeVC.h"
 #include "home/OVMainVC.h"
+#include "platform/net/Session.h"
 #include "platform/net/TrustStore.h"
 #include "platform/ui/Button.h"
 #include "support/EventLoop.h"
@@ -108,6 +109,23 @@ TEST_F(DemoSignIn, AWrongPasswordIsRefused) {
     typeAndTap(u"10001"_s, u"wrong"_s);
     EXPECT_TRUE(waitFor([this] { return ui.hudText(top<OVLoginVC>()->view()) == u"帐号或密码错误"_s; }));
     EXPECT_EQ(top<OVVerifyCodeVC>(), nullptr);
+}
+
+TEST_F(DemoSignIn, BothOrderBookEntriesOpenTheDemoPage) {
+    const OVInterface &interface = OVInterface::sharedInterface();
+    for (const QString &address : {interface.orderBooksList(), interface.sendOrderBooks()}) {
+        platform::net::Request request;
+        request.method = platform::net::Request::Method::Get;
+        request.url = QUrl(address);
+        QByteArray page;
+        bool failed = false;
+        platform::net::Session().start(
+            request, [&](const QByteArray &reply) { page = reply; },
+            [&](const platform::net::Error &) { failed = true; });
+        ASSERT_TRUE(orvotest::waitUntil([&] { return failed || !page.isEmpty(); })) << address.toStdString();
+        EXPECT_FALSE(failed) << address.toStdString();
+        EXPECT_TRUE(page.contains("orvo.call(")) << address.toStdString();
+    }
 }
 
 TEST_F(DemoSignIn, TheApplicationProgramStartsOnTheLoginScreen) {

@@ -83,7 +83,8 @@ void NavigationBar::showItem(NavigationItem *item, bool showBack) {
 void NavigationBar::detachShownViews() {
     for (const auto &view : std::as_const(shownViews_)) {
         if (!view || view == titleLabel_) continue;
-        view->hide();
+        // Re-parenting hides the view without marking it hidden on purpose, so it shows again when the
+        // next item state puts it back.
         view->setParent(nullptr);
     }
     shownViews_.clear();

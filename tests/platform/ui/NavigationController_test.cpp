@@ -103,6 +103,14 @@ TEST_F(NavigationTest, BarItemsTakeTheSidesAndReplaceTheBackButton) {
     b->navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(QStringLiteral("关闭")));
     EXPECT_TRUE(nav->navigationBar()->backButton()->isHidden());
     EXPECT_TRUE(ui.showsText(QStringLiteral("关闭")));
+
+    // A later change of the item (a title arriving) keeps both items on the bar and tappable.
+    b->setTitle(QStringLiteral("标题"));
+    ui.flush();
+    EXPECT_TRUE(ui.showsText(QStringLiteral("关闭")));
+    EXPECT_TRUE(done->customView()->isVisible());
+    ui.tap(QStringLiteral("完成"));
+    EXPECT_EQ(taps, 2);
 }
 
 // The back swipe: a drag to the right over a third of the screen pops, unless the screen says no.

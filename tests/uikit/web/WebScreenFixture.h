@@ -68,10 +68,12 @@ protected:
         settle(0.5);
         return web;
     }
-    // Pushes a web screen and waits until its page has run its scripts.
+    // Pushes a web screen and waits until its page has run its scripts and finished loading, so no late
+    // progress report of the engine lands in the middle of a test.
     HLWebViewController *open(const QUrl &url) {
         HLWebViewController *web = push(url);
         EXPECT_TRUE(waitForScript(web->webView(), QStringLiteral("window.pageReady === true")));
+        EXPECT_TRUE(waitUntil([web] { return !web->webView()->isLoading(); }));
         return web;
     }
 
