@@ -1,8 +1,9 @@
-// The local demo's servers: the organiser's API, the push channel and the file server, on 127.0.0.1 over
-// TLS with a certificate authority made at start. scripts/run starts it and points the application at it
-// (README.md).
+// The local demo's servers: the organiser's API, the push channel, the file server and the map service,
+// on 127.0.0.1 over TLS with a certificate authority made at start. scripts/run starts it and points the
+// application at it (README.md).
 #include "DemoServer.h"
 #include "support/FakeFileServer.h"
+#include "support/FakeMapService.h"
 #include "support/FakePushServer.h"
 
 #include <QCommandLineParser>
@@ -62,12 +63,14 @@ int main(int argc, char **argv) {
     }
     const orvotest::FakePushServer push;
     const orvotest::FakeFileServer files;
+    const orvotest::FakeMapService map;
     announce(u"orvo-demo-server: %1 demo accounts, %2 replies"_s.arg(server.accountCount())
                  .arg(server.replyCount()));
     // scripts/run and the tests read these lines.
     announce(u"ORVO_API_BASE=%1"_s.arg(server.apiBase()));
     announce(u"ORVO_SITE_ROOT=%1"_s.arg(server.siteRoot()));
     announce(u"ORVO_PUSH_URL=%1"_s.arg(push.url()));
+    announce(u"ORVO_MAP_API=%1"_s.arg(map.address()));
     announce(u"ORVO_FILE_SERVERS=%1"_s.arg(files.entry()));
     return app.exec();
 }

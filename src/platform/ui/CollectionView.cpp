@@ -27,9 +27,7 @@ void CollectionView::registerCell(const QString &identifier, std::function<Colle
 }
 
 CollectionViewCell *CollectionView::dequeueReusableCell(const QString &identifier, IndexPath) {
-    CollectionViewCell *cell = cells_.pool.dequeueOrMake(identifier);
-    if (!cell) qWarning("CollectionView: no cell registered for identifier %s", qUtf8Printable(identifier));
-    return cell;
+    return cells_.pool.dequeueOrMake(identifier);
 }
 
 void CollectionView::reloadData() {

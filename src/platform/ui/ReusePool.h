@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <vector>
 
@@ -32,11 +33,14 @@ public:
         return nullptr;
     }
 
-    // A waiting cell, or a new one from the registered factory; nullptr when neither is possible.
+    // A waiting cell, or a new one from the registered factory; nullptr (and a warning: the screen
+    // forgot to register the identifier) when neither is possible.
     Cell *dequeueOrMake(const QString &identifier) {
         if (Cell *cell = dequeue(identifier)) return cell;
         auto make = factories_.find(identifier);
-        return make == factories_.end() ? nullptr : (*make)();
+        if (make != factories_.end()) return (*make)();
+        qWarning("no cell registered for identifier %s", qUtf8Printable(identifier));
+        return nullptr;
     }
 
     void enqueue(Cell *cell) { waiting_[cell->reuseIdentifier()].push_back(cell); }

@@ -92,9 +92,7 @@ TableViewCell *TableView::dequeueReusableCell(const QString &identifier) {
 }
 
 TableViewCell *TableView::dequeueReusableCell(const QString &identifier, IndexPath) {
-    TableViewCell *cell = cells_.pool.dequeueOrMake(identifier);
-    if (!cell) qWarning("TableView: no cell registered for identifier %s", qUtf8Printable(identifier));
-    return cell;
+    return cells_.pool.dequeueOrMake(identifier);
 }
 
 void TableView::reloadData() {
