@@ -26,26 +26,37 @@ int main(int argc, char **argv) {
                                ? qEnvironmentVariable("ORVO_FUZZ_SECONDS").toDouble()
                                : 10.0;
     std::mt19937_64 rng(qEnvironmentVariableIntValue("ORVO_FUZZ_SEED") + 20261213);
+    // clang-format off
     const char *tokens[] = {"{", "}", "[", "]", "\"", ":", ",", "null", "true", "1e999", "-0", "\"code\"",
                             "\"data\"", "\"msg\"", "\"content\"", "\"rows\"", "9007199254740993", "\\u0000"};
+    // clang-format on
     QElapsedTimer timer;
     timer.start();
     long runs = 0;
-    for (const auto &seed : corpus) LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(seed.data()), seed.size());
+    for (const auto &seed : corpus)
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(seed.data()), seed.size());
     while (timer.elapsed() < seconds * 1000.0) {
         std::string input = corpus[rng() % corpus.size()];
         const int steps = 1 + int(rng() % 6);
         for (int i = 0; i < steps; ++i) {
             const size_t at = input.empty() ? 0 : rng() % (input.size() + 1);
             switch (rng() % 5) {
-            case 0: if (!input.empty()) input[at % input.size()] ^= char(1 << (rng() % 8)); break;
-            case 1: input.insert(at, 1, char(rng() % 256)); break;
-            case 2: if (!input.empty()) input.erase(at % input.size(), 1 + rng() % 4); break;
-            case 3: input.insert(at, tokens[rng() % std::size(tokens)]); break;
-            default: {
-                const std::string &other = corpus[rng() % corpus.size()];
-                if (!other.empty()) input.insert(at, other.substr(rng() % other.size()));
-            }
+                case 0:
+                    if (!input.empty()) input[at % input.size()] ^= char(1 << (rng() % 8));
+                    break;
+                case 1:
+                    input.insert(at, 1, char(rng() % 256));
+                    break;
+                case 2:
+                    if (!input.empty()) input.erase(at % input.size(), 1 + rng() % 4);
+                    break;
+                case 3:
+                    input.insert(at, tokens[rng() % std::size(tokens)]);
+                    break;
+                default: {
+                    const std::string &other = corpus[rng() % corpus.size()];
+                    if (!other.empty()) input.insert(at, other.substr(rng() % other.size()));
+                }
             }
         }
         if (rng() % 8 == 0) corpus.push_back(input);

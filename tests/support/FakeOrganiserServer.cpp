@@ -1,7 +1,7 @@
 #include "FakeOrganiserServer.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "HttpsServer.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "ParamDecipher.h"
 
 #include <httplib.h>

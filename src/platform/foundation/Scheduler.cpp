@@ -89,7 +89,9 @@ Scheduler &Scheduler::current() {
     return s ? *s : qtScheduler();
 }
 
-void Scheduler::install(Scheduler *scheduler) { installed.store(scheduler); }
+void Scheduler::install(Scheduler *scheduler) {
+    installed.store(scheduler);
+}
 
 QDateTime Clock::currentDateTime() {
     return QDateTime::fromMSecsSinceEpoch(qint64(Clock::now() * 1000.0 + 0.5));
@@ -110,9 +112,13 @@ void main(QObject *context, std::function<void()> block) {
     QMetaObject::invokeMethod(target, std::move(block), Qt::QueuedConnection);
 }
 
-void mainQueue(std::function<void()> block) { main(nullptr, std::move(block)); }
+void mainQueue(std::function<void()> block) {
+    main(nullptr, std::move(block));
+}
 
-void global(std::function<void()> block) { QThreadPool::globalInstance()->start(std::move(block)); }
+void global(std::function<void()> block) {
+    QThreadPool::globalInstance()->start(std::move(block));
+}
 
 bool isMainThread() {
     auto *app = QCoreApplication::instance();
@@ -188,7 +194,9 @@ void SerialQueue::drain() {
     d->idle.wait(lock, [this] { return d->blocks.empty() && !d->running; });
 }
 
-QString SerialQueue::label() const { return d->label; }
+QString SerialQueue::label() const {
+    return d->label;
+}
 
 }  // namespace dispatch
 
