@@ -5,6 +5,7 @@
 #include "platform/foundation/Md5.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/foundation/Setting.h"
 #include "push/HLUdpConfig.h"
 
 #include <QJsonDocument>
@@ -21,8 +22,7 @@ constexpr quint64 kSignedAppType = 2;
 
 // The server's eight-letter signing salt: a setting, so a deployment can change it.
 QString signingSalt() {
-    const QString configured = qEnvironmentVariable("ORVO_UDP_SIGN_SALT");
-    return configured.isEmpty() ? u"harlosig"_s : configured;
+    return platform::setting("ORVO_UDP_SIGN_SALT", "harlosig");
 }
 
 // Text order with runs of digits compared by their value: "9" before "10".

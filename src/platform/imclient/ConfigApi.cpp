@@ -1,5 +1,7 @@
 #include "platform/imclient/ConfigApi.h"
 
+#include "platform/foundation/Setting.h"
+
 #include <QMutex>
 
 namespace {
@@ -64,8 +66,7 @@ quint64 ConfigApi::uid() {
 }
 
 QUrl ConfigApi::serverUrl() {
-    const QString fromEnvironment = qEnvironmentVariable("ORVO_PUSH_URL");
-    return QUrl(fromEnvironment.isEmpty() ? QString::fromLatin1(kDefaultServerUrl) : fromEnvironment);
+    return QUrl(platform::setting("ORVO_PUSH_URL", kDefaultServerUrl));
 }
 
 QNetworkRequest ConfigApi::handshakeRequest() {

@@ -1,17 +1,12 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 
-#include <QtGlobal>
+#include "platform/foundation/Setting.h"
 
 namespace {
 
 // The organiser's server: the API lives under /ovapi/, the web pages under the site root.
 constexpr char kApiAddress[] = "https://erp.harlo.example/ovapi/";
 constexpr char kSiteRoot[] = "https://erp.harlo.example";
-
-QString setting(const char *variable, const char *fallback) {
-    const QString value = qEnvironmentVariable(variable);
-    return value.isEmpty() ? QString::fromLatin1(fallback) : value;
-}
 
 }  // namespace
 
@@ -25,10 +20,10 @@ OVInterface &OVInterface::sharedInterface() {
 }
 
 void OVInterface::initDomain() {
-    domain = setting("ORVO_API_BASE", kApiAddress);
+    domain = platform::setting("ORVO_API_BASE", kApiAddress);
     // Names are appended to the API address, so it is a directory.
     if (!domain.endsWith(u'/')) domain += u'/';
-    siteRoot = setting("ORVO_SITE_ROOT", kSiteRoot);
+    siteRoot = platform::setting("ORVO_SITE_ROOT", kSiteRoot);
     while (siteRoot.endsWith(u'/')) siteRoot.chop(1);
 }
 

@@ -1,6 +1,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVMapInterface.h"
 
 #include "platform/device/DeviceInfo.h"
+#include "platform/foundation/Setting.h"
 
 #include <QUrl>
 
@@ -12,21 +13,16 @@ constexpr char kDefaultServiceAddress[] = "https://api.map-service.example";
 // A placeholder: deployments set their own key through ORVO_MAP_AK.
 constexpr char kDefaultAccessKey[] = "ORVOMAPACCESSKEY0000000000000000";
 
-QString setting(const char *variable, const char *fallback) {
-    const QString value = qEnvironmentVariable(variable);
-    return value.isEmpty() ? QString::fromLatin1(fallback) : value;
-}
-
 }  // namespace
 
 QString OVMapInterface::serviceAddress() {
-    QString address = setting("ORVO_MAP_API", kDefaultServiceAddress);
+    QString address = platform::setting("ORVO_MAP_API", kDefaultServiceAddress);
     while (address.endsWith(u'/')) address.chop(1);
     return address;
 }
 
 QString OVMapInterface::accessKey() {
-    return setting("ORVO_MAP_AK", kDefaultAccessKey);
+    return platform::setting("ORVO_MAP_AK", kDefaultAccessKey);
 }
 
 QString OVMapInterface::url(const QString &path, const QList<std::pair<QString, QString>> &query) {
