@@ -57,6 +57,22 @@ void publish(State &s) {
     s.snapshots.push_back(std::move(snapshot));
 }
 
+template <typename T>
+T read(T State::*field) {
+    State &s = state();
+    QMutexLocker lock(&s.mutex);
+    return s.*field;
+}
+
+// A new value; a running reporter puts it into its published snapshot at once.
+template <typename T>
+void update(T State::*field, const T &value) {
+    State &s = state();
+    QMutexLocker lock(&s.mutex);
+    s.*field = value;
+    if (s.started) publish(s);
+}
+
 void writeAll(int fd, const char *text, size_t length) {
     while (length > 0) {
         const ssize_t written = ::write(fd, text, length);
@@ -186,47 +202,31 @@ void CrashReporter::startWithAppId(const QString &appId) {
 }
 
 void CrashReporter::setAppVersion(const QString &version) {
-    State &s = state();
-    QMutexLocker lock(&s.mutex);
-    s.version = version;
-    if (s.started) publish(s);
+    update(&State::version, version);
 }
 
 void CrashReporter::setUserIdentifier(const QString &userIdentifier) {
-    State &s = state();
-    QMutexLocker lock(&s.mutex);
-    s.userIdentifier = userIdentifier;
-    if (s.started) publish(s);
+    update(&State::userIdentifier, userIdentifier);
 }
 
 bool CrashReporter::isStarted() {
-    State &s = state();
-    QMutexLocker lock(&s.mutex);
-    return s.started;
+    return read(&State::started);
 }
 
 QString CrashReporter::appId() {
-    State &s = state();
-    QMutexLocker lock(&s.mutex);
-    return s.appId;
+    return read(&State::appId);
 }
 
 QString CrashReporter::appVersion() {
-    State &s = state();
-    QMutexLocker lock(&s.mutex);
-    return s.version;
+    return read(&State::version);
 }
 
 QString CrashReporter::userIdentifier() {
-    State &s = state();
-    QMutexLocker lock(&s.mutex);
-    return s.userIdentifier;
+    return read(&State::userIdentifier);
 }
 
 QString CrashReporter::reportFolder() {
-    State &s = state();
-    QMutexLocker lock(&s.mutex);
-    return s.folder;
+    return read(&State::folder);
 }
 
 }  // namespace platform::crash
