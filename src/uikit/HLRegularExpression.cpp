@@ -1,0 +1,68 @@
+#include "uikit/HLRegularExpression.h"
+
+#include "platform/foundation/Logger.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Unicode classes for \d, \w and \s, as the phone's expressions read them.
+QRegularExpression expression(const QString &pattern) {
+    return QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption);
+}
+
+bool hasMatch(const QString &pattern, const QString &text) {
+    const QRegularExpression re = expression(pattern);
+    return re.isValid() && re.match(text).hasMatch();
+}
+
+}  // namespace
+
+bool HLRegularExpression::isPhoneNumber(const QString &text) {
+    return hasMatch(QStringLiteral("^1[3|4|5|6|7|8|9]{1}[0-9]{9}$"), text);
+}
+
+bool HLRegularExpression::detectionIsEmailQualified(const QString &text) {
+    return hasMatch(QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}"), text);
+}
+
+bool HLRegularExpression::detectionIsIdCardNumberQualified(const QString &text) {
+    return hasMatch(QStringLiteral("^\\d{15}|\\d{18}$"), text);
+}
+
+bool HLRegularExpression::detectionIsPasswordQualified(const QString &text) {
+    return hasMatch(QStringLiteral("^[a-zA-Z]\\w.{5,17}$"), text);
+}
+
+bool HLRegularExpression::detectionIsIPAddress(const QString &text) {
+    return hasMatch(
+        QStringLiteral("((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)"), text);
+}
+
+bool HLRegularExpression::detectionIsAllNumber(const QString &text) {
+    return hasMatch(QStringLiteral("^[0-9]*$"), text);
+}
+
+bool HLRegularExpression::detectionIsEnglishAlphabet(const QString &text) {
+    return hasMatch(QStringLiteral("^[A-Za-z]+$"), text);
+}
+
+bool HLRegularExpression::detectionIsUrl(const QString &text) {
+    return hasMatch(
+        QStringLiteral("\\b(([\\w-]+://?|www[.])[^\\s()<>]+(?:\\([\\w\\d]+\\)|([^[:punct:]\\s]|/)))"), text);
+}
+
+bool HLRegularExpression::detectionIsChinese(const QString &text) {
+    return hasMatch(QStringLiteral("[一-龥]+"), text);
+}
+
+bool HLRegularExpression::detectionNormalText(const QString &text, const QString &highLightText) {
+    const QRegularExpression re = expression(highLightText);
+    if (!re.isValid()) return false;
+    bool found = false;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        platform::log::error("----------------{}", it.next().capturedLength());
+        found = true;
+    }
+    return found;
+}

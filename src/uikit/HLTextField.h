@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/ui/TextField.h"
+
+#include <QStringList>
+#include <limits>
+#include <type_traits>
+
+class HLTextField;
+
+// What the field tells its owner; every report is optional.
+class HLTextFieldDelegate {
+public:
+    virtual ~HLTextFieldDelegate() = default;
+    virtual void hl_textFieldDidBeginEditing(HLTextField *) {}
+    virtual void hl_textFieldTextChange(HLTextField *) {}
+    virtual bool hl_textFieldShouldReturn(HLTextField *) { return true; }
+    virtual void hl_textFieldDidEndEditing(HLTextField *) {}
+    // A price change would have gone above the bound and was refused.
+    virtual void hl_textFieldDidMatchMaxPrice(double) {}
+};
+
+// A one-line field that enforces an input rule while the user types: 0 free text, 1 digits,
+// 2 letters and digits (secure entry), 3 a price with at most two decimals up to maxPrice. Deletions
+// always pass. The field is its own delegate; owners listen through hlDelegate.
+class HLTextField : public platform::TextField, public platform::TextFieldDelegate {
+    Q_OBJECT
+public:
+    enum class EditAction { Cut, Copy, Paste, Select, SelectAll };
+
+    explicit HLTextField(QWidget *parent = nullptr);
+    explicit HLTextField(const QRectF &frame, QWidget *parent = nullptr);
+
+    qint64 textFieldType() const { return textFieldType_; }
+    // Also picks the keyboard; secure entry, once on, stays on.
+    void setTextFieldType(qint64 type);
+
+    // Length limit of every type but 3, in UTF-16 units.
+    qint64 maxLength = std::numeric_limits<qint64>::max();
+    double maxPrice = 100000000.0;
+    // Replacements that types 1 and 2 let through although they fail the character test.
+    QStringList canInputCharacters;
+    // Replacements refused in every type but 3.
+    QStringList canotInputCharacters;
+
+    // Held weakly: T is a QObject that is also an HLTextFieldDelegate.
+    template <typename T>
+    void setHlDelegate(T *delegate) {
+        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<HLTextFieldDelegate, T>);
+        hlDelegateObject_ = delegate;
+        hlDelegate_ = delegate;
+    }
+    HLTextFieldDelegate *hlDelegate() const { return hlDelegateObject_ ? hlDelegate_ : nullptr; }
+
+    // Whole-text match by kind: 0 digits, 1 letters, 2 letters and digits, 3 Chinese characters.
+    static bool matchString(const QString &text, qint64 stringType);
+    // An element of the list equal to the whole text, not empty.
+    static bool isExistString(const QString &text, const QStringList &textList);
+    bool isMatchLimitWithText(const QString &text, platform::TextRange range, const QString &string);
+    // Only free text offers the edit menu (and its keyboard shortcuts).
+    bool canPerformAction(EditAction action) const;
+
+    bool textFieldShouldChangeCharacters(platform::TextField *, platform::TextRange range,
+                                         const QString &string) override;
+    void textFieldDidBeginEditing(platform::TextField *) override;
+    void textFieldDidEndEditing(platform::TextField *) override;
+    bool textFieldShouldReturn(platform::TextField *) override;
+    void textFieldTextChange();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setupConfig();
+    bool shouldChangePrice(platform::TextRange range, const QString &string);
+
+    qint64 textFieldType_ = 0;
+    QPointer<QObject> hlDelegateObject_;
+    HLTextFieldDelegate *hlDelegate_ = nullptr;
+};

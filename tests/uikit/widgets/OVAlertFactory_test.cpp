@@ -1,0 +1,228 @@
+#include "WidgetGallery.h"
+
+#include "gifts/HLRedeemContainerController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "uikit/OVAlertFactory.h"
+#include "uikit/UIColor+HLHexString.h"
+#include "uikit/UIViewController+InterfaceOrientationsConfig.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using platform::CustomAlertController;
+
+namespace {
+
+TEST(CouponTexts, TheAmountIsTheWholeNumberAndTheThresholdItsOwnText) {
+    const std::pair<QString, QString> amounts[] = {{u"50.80"_s, u"¥50"_s},
+                                                   {u"0"_s, u"¥0"_s},
+                                                   {u"abc"_s, u"¥0"_s},
+                                                   {u""_s, u"¥0"_s},
+                                                   {u"200"_s, u"¥200"_s}};
+    for (const auto &[money, text] : amounts)
+        EXPECT_EQ(OVAlertFactory::couponAmountText(money).string(), text) << money.toStdString();
+    const std::pair<QString, QString> thresholds[] = {
+        {u"0"_s, u"无门槛"_s},   {u"0.00"_s, u"无门槛"_s},   {u""_s, u"无门槛"_s},
+        {u"abc"_s, u"无门槛"_s}, {u"100"_s, u"满100可用"_s}, {u"99.5"_s, u"满99.5可用"_s},
+        {u"-5"_s, u"无门槛"_s}};
+    for (const auto &[money, text] : thresholds)
+        EXPECT_EQ(OVAlertFactory::thresholdText(money), text) << money.toStdString();
+}
+
+TEST(CouponTexts, TheAmountIsWrittenSmallThenBold) {
+    const platform::AttributedString text = OVAlertFactory::couponAmountText(u"50"_s);
+    EXPECT_EQ(text.attributesAt(0).font->pointSizeF(), platform::Font::system(16).pointSizeF());
+    EXPECT_EQ(text.attributesAt(1).font->pointSizeF(), platform::Font::boldSystem(34).pointSizeF());
+    EXPECT_TRUE(text.attributesAt(1).font->bold());
+    EXPECT_EQ(*text.attributesAt(1).color, QColor(Qt::white));
+}
+
+// A screen that only counts its actions: the alert must stay up whatever is tapped.
+class Target : public widgettest::GalleryScreen {
+public:
+    Target() : GalleryScreen([](platform::View *) {}) {}
+    int left = 0, right = 0, cancel = 0;
+};
+
+class AlertFactoryTest : public widgettest::WidgetGallery {
+protected:
+    Target *target = nullptr;
+
+    void SetUp() override {
+        WidgetGallery::SetUp();
+        target = show(new Target);
+        settle();
+    }
+    // As the callers do: the full-screen rule off, the custom style, presented animated.
+    CustomAlertController *present(CustomAlertController *alert) {
+        setHl_automaticallySetModalPresentationStyle(alert, false);
+        alert->setModalPresentationStyle(platform::ModalPresentationStyle::Custom);
+        target->presentViewController(alert, true);
+        settle();
+        return alert;
+    }
+    void tapBackground() { ui.tapAt(QPointF(8, 120)); }
+    // The two hairlines of a redemption card: 0.5 high and 0.5 wide.
+    std::pair<platform::View *, platform::View *> lines(CustomAlertController *alert) const {
+        platform::View *horizontal = nullptr, *vertical = nullptr;
+        for (auto *view : alert->contentView()->findChildren<platform::View *>()) {
+            if (view->frame().height() == 0.5) horizontal = view;
+            if (view->frame().width() == 0.5) vertical = view;
+        }
+        return {horizontal, vertical};
+    }
+    platform::View *card(platform::Label *title) const {
+        return qobject_cast<platform::View *>(title->parentWidget());
+    }
+};
+
+TEST_F(AlertFactoryTest, TheGiftChoiceStaysUpUntilItsTargetActs) {
+    auto *alert = OVAlertFactory::giftChooseStyleWithTitle(
+        platform::AttributedString(u"请选择扫描的礼品类型"_s), u"需更换的礼品"_s, u"更换后的礼品"_s, target,
+        [this] { ++target->left; }, [this] { ++target->right; }, [this] { ++target->cancel; });
+    EXPECT_EQ(alert->modalPresentationStyle(), platform::ModalPresentationStyle::Custom);
+    EXPECT_EQ(alert->minimumDistanceToEdges(), 43);
+    EXPECT_EQ(alert->animation(), CustomAlertController::Animation::Shrink);
+    EXPECT_FALSE(alert->dismissesOnBackgroundTap());
+    present(alert);
+    ui.snapshot(u"widgets-alert-gift-choice"_s);
+    ui.tap(u"需更换的礼品"_s);
+    ui.tap(u"更换后的礼品"_s);
+    tapBackground();
+    settle();
+    EXPECT_EQ(target->left, 1);
+    EXPECT_EQ(target->right, 1);
+    EXPECT_EQ(target->presentedViewController(), alert) << "taps never dismiss the alert by themselves";
+    const auto [horizontal, vertical] = lines(alert);
+    ASSERT_TRUE(horizontal && vertical);
+    EXPECT_EQ(vertical->backgroundColor(), colorWithHexString(u"#18B4ED"_s));
+    EXPECT_TRUE(vertical->isVisible());
+}
+
+TEST_F(AlertFactoryTest, ALongGiftChoiceTitleWrapsAndTheCardGrows) {
+    auto heightFor = [this](const QString &title) {
+        auto *alert = present(OVAlertFactory::giftChooseStyleWithTitle(
+            platform::AttributedString(title), u"原礼品"_s, u"新礼品"_s, target, {}, {}, {}));
+        auto *label = qobject_cast<platform::Label *>(ui.findText(title));
+        const double height = label ? card(label)->frame().height() : 0;
+        target->dismissViewController(false);
+        settle();
+        return height;
+    };
+    const double shortCard = heightFor(u"选择礼品"_s);
+    const double longCard = heightFor(QString(60, u'礼'));
+    EXPECT_GT(shortCard, 23 + 23 + 45);
+    EXPECT_GT(longCard, shortCard + 20);
+}
+
+TEST_F(AlertFactoryTest, TheFinishedRedemptionKeepsItsTitleOnOneLineAndHidesTheVerticalLine) {
+    auto *alert = present(OVAlertFactory::redeemDoneStyleWithTitle(u"兑奖成功"_s, u"返回首页"_s,
+                                                                   u"继续兑奖"_s, target, {}, {}));
+    ui.snapshot(u"widgets-alert-redeem-done"_s);
+    auto *title = qobject_cast<platform::Label *>(ui.findText(u"兑奖成功"_s));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->frame().height(), 26);
+    EXPECT_EQ(title->numberOfLines(), 1);
+    EXPECT_EQ(title->frame().top(), 28 + 69 + 11);
+    const auto [horizontal, vertical] = lines(alert);
+    ASSERT_TRUE(horizontal && vertical);
+    EXPECT_EQ(horizontal->backgroundColor(), colorWithHexString(u"#F3F3F3"_s));
+    EXPECT_EQ(vertical->backgroundColor().alpha(), 0);
+    EXPECT_EQ(card(title)->frame().height(), 28 + 69 + 11 + 26 + 36 + 45);
+}
+
+TEST_F(AlertFactoryTest, TheReminderHasNoPicture) {
+    present(OVAlertFactory::redeemRemindStyleWithTitle(u"是否揭奖"_s, u"返回首页"_s, u"去揭奖"_s, target, {},
+                                                       {}));
+    ui.snapshot(u"widgets-alert-redeem-remind"_s);
+    auto *title = qobject_cast<platform::Label *>(ui.findText(u"是否揭奖"_s));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->frame().top(), 28);
+    EXPECT_EQ(card(title)->frame().height(), 28 + 26 + 36 + 45);
+}
+
+HLWelfareItem voucher() {
+    HLWelfareItem item;
+    item.title = u"家博会满减券"_s;
+    item.use_start_time = QString::number(QDateTime(QDate(2023, 3, 5), QTime(9, 5)).toSecsSinceEpoch());
+    item.use_end_time = QString::number(QDateTime(QDate(2023, 12, 10), QTime(18, 0)).toSecsSinceEpoch());
+    item.coupon_money = u"50.80"_s;
+    item.full_money = u"100"_s;
+    item.gift_img = u"not a web address"_s;
+    return item;
+}
+
+TEST_F(AlertFactoryTest, TheCouponConfirmationShowsAmountThresholdAndValidity) {
+    auto *alert = present(OVAlertFactory::factoryWelfareCouponConfirmAlert(
+        voucher(), target, [this] { ++target->cancel; }, [this] { ++target->right; }));
+    ui.snapshot(u"widgets-alert-welfare-coupon"_s);
+    EXPECT_FALSE(hl_automaticallySetModalPresentationStyle(alert));
+    EXPECT_EQ(alert->minimumDistanceToEdges(), 30);
+    EXPECT_FALSE(alert->dismissesOnBackgroundTap());
+    for (const QString &text : {u"核销确认"_s, u"当前核销的优惠券为："_s, u"家博会满减券"_s, u"¥50"_s,
+                                u"满100可用"_s, u"有效期2023.3.5-2023.12.10"_s, u"是否确认核销？"_s})
+        EXPECT_TRUE(ui.showsText(text)) << text.toStdString();
+    ui.tap(u"确认"_s);
+    ui.tap(u"取消"_s);
+    tapBackground();
+    settle();
+    EXPECT_EQ(target->right, 1);
+    EXPECT_EQ(target->cancel, 1);
+    EXPECT_EQ(target->presentedViewController(), alert);
+}
+
+TEST_F(AlertFactoryTest, TheGiftConfirmationKeepsItsPlaceholderForAnAddressThatIsNotOne) {
+    present(OVAlertFactory::factoryWelfareGiftConfirmAlert(voucher(), target, {}, {}));
+    ui.snapshot(u"widgets-alert-welfare-gift"_s);
+    for (const QString &text : {u"当前核销的产品为："_s, u"礼品福利"_s, u"有效期2023.3.5-2023.12.10"_s})
+        EXPECT_TRUE(ui.showsText(text)) << text.toStdString();
+    EXPECT_FALSE(ui.showsText(u"¥50"_s));
+}
+
+class RedeemScreenTest : public widgettest::WidgetGallery {
+protected:
+    void SetUp() override {
+        WidgetGallery::SetUp();
+        show(new widgettest::GalleryScreen([](platform::View *) {}));
+        screen = new HLRedeemContainerController;
+        navigation().pushViewController(screen, false);
+        settle();
+    }
+    HLRedeemContainerController *screen = nullptr;
+};
+
+TEST_F(RedeemScreenTest, AnAlertHoldsScansUntilAnActionDismissesIt) {
+    screen->showGiftChooseAlert(platform::AttributedString(u"该礼品属于哪一类？"_s), u"原礼品"_s,
+                                u"新礼品"_s);
+    settle();
+    ui.snapshot(u"widgets-redeem-gift-choice"_s);
+    EXPECT_TRUE(screen->ignoresScanResults());
+    ui.tap(u"原礼品"_s);
+    settle();
+    EXPECT_FALSE(screen->ignoresScanResults());
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_FALSE(screen->currentAlert());
+}
+
+TEST_F(RedeemScreenTest, ANewAlertReplacesTheLastOne) {
+    screen->showRedeemDoneAlert(u"兑奖成功"_s);
+    settle();
+    QPointer<CustomAlertController> first = screen->currentAlert();
+    screen->showRedeemRemindAlert();
+    settle();
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(ui.showsText(u"是否揭奖"_s));
+    EXPECT_FALSE(ui.showsText(u"兑奖成功"_s));
+    ui.tap(u"去揭奖"_s);
+    settle();
+    EXPECT_EQ(top<HLRedeemContainerController>(), screen) << "the right button stays on the screen";
+    screen->showRedeemDoneAlert(u"兑奖成功"_s);
+    settle();
+    ui.tap(u"返回首页"_s);
+    settle();
+    EXPECT_EQ(top<HLRedeemContainerController>(), nullptr) << "the left button leaves the screen";
+}
+
+}  // namespace

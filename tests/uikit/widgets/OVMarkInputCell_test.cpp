@@ -1,0 +1,173 @@
+#include "WidgetGallery.h"
+
+#include "platform/ui/TextField.h"
+#include "uikit/OVMarkInputCell.h"
+#include "uikit/PlaceholderTextView.h"
+
+#include <gtest/gtest.h>
+#include <QPlainTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QColor shownColor(PlaceholderTextView *view) {
+    return view->editor()->palette().color(QPalette::Text);
+}
+
+class RemarkTest : public widgettest::WidgetGallery {
+protected:
+    PlaceholderTextView *hostView() {
+        host([this](platform::View *root) {
+            view = new PlaceholderTextView(QRectF(16, 40, 300, 100), root);
+            other = new platform::TextField(root);
+            other->setFrame(QRectF(16, 200, 300, 44));
+        });
+        return view;
+    }
+    OVMarkInputCell *hostCell(const std::shared_ptr<OVCustomerInputModel> &model) {
+        host([&](platform::View *root) {
+            cell = new OVMarkInputCell();
+            root->addSubview(cell);
+            cell->setFrame(QRectF(0, 40, 375, 120));
+            cell->configMarkInputCell(model, {});
+            other = new platform::TextField(root);
+            other->setFrame(QRectF(16, 200, 300, 44));
+        });
+        return cell;
+    }
+    void endEditingElsewhere() { ui.tap(other); }
+
+    PlaceholderTextView *view = nullptr;
+    OVMarkInputCell *cell = nullptr;
+    platform::TextField *other = nullptr;
+};
+
+TEST_F(RemarkTest, APlaceholderShowsOnAnEmptyViewAndReadsAsEmpty) {
+    hostView();
+    view->setPlaceholder(u"请输入备注"_s);
+    EXPECT_EQ(view->platform::TextView::text(), u"请输入备注"_s);
+    EXPECT_EQ(shownColor(view), PlaceholderTextView::placeholderColor());
+    EXPECT_EQ(view->text(), QString());
+
+    ui.tap(view);
+    EXPECT_EQ(view->platform::TextView::text(), QString()) << "editing clears the placeholder";
+    EXPECT_EQ(shownColor(view), QColor(Qt::black));
+    endEditingElsewhere();
+    EXPECT_EQ(view->platform::TextView::text(), u"请输入备注"_s) << "ending with nothing brings it back";
+}
+
+TEST_F(RemarkTest, AViewWithTextShowsNoPlaceholderUntilEmptiedAndEnded) {
+    hostView();
+    view->setText(u"已到场"_s);
+    view->setPlaceholder(u"请输入备注"_s);
+    EXPECT_EQ(view->text(), u"已到场"_s);
+    ui.tap(view);
+    view->editor()->moveCursor(QTextCursor::End);
+    ui.backspace(3);
+    EXPECT_EQ(view->platform::TextView::text(), QString());
+    endEditingElsewhere();
+    EXPECT_EQ(view->platform::TextView::text(), u"请输入备注"_s);
+    EXPECT_EQ(view->text(), QString());
+}
+
+TEST_F(RemarkTest, AnEmptyPlaceholderNeverShowsAndARealTextEqualToItReadsEmpty) {
+    hostView();
+    view->setPlaceholder(QString());
+    ui.tap(view);
+    endEditingElsewhere();
+    EXPECT_EQ(view->platform::TextView::text(), QString());
+    view->setPlaceholder(u"备注"_s);
+    ui.tap(view);
+    ui.typeIntoFocus(u"备注"_s);
+    EXPECT_EQ(view->text(), QString());
+}
+
+TEST_F(RemarkTest, ChangePlaceholderOverwritesTheTextInLightGrey) {
+    hostView();
+    view->setText(u"旧的"_s);
+    view->setChangePlaceholder(u"新的提示"_s);
+    EXPECT_EQ(view->platform::TextView::text(), u"新的提示"_s);
+    EXPECT_EQ(shownColor(view), QColor(Qt::lightGray));
+    EXPECT_EQ(view->text(), QString());
+}
+
+TEST_F(RemarkTest, AOneFingerTapReportsItsPoint) {
+    hostView();
+    QList<QPointF> points;
+    view->tapPoint = [&](const QPointF &point) { points.append(point); };
+    ui.tapAt(view->mapTo(window.get(), QPointF(50, 30)));
+    ASSERT_EQ(points.size(), 1);
+    EXPECT_NEAR(points.first().x(), 50, 1);
+    EXPECT_NEAR(points.first().y(), 30, 1);
+}
+
+struct LimitCase {
+    const char *what;
+    QString modelText;
+    qint64 maxLimit;
+    QString pasted;  // empty: one backspace
+    QString expected;
+};
+
+class RemarkLimit : public RemarkTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(RemarkLimit, TheCandidateIsTheTextFollowedByTheChange) {
+    const LimitCase &c = GetParam();
+    auto model = std::make_shared<OVCustomerInputModel>();
+    model->placeholderS = u"备注"_s;
+    model->text = c.modelText;
+    model->maxLimit = c.maxLimit;
+    hostCell(model);
+    ui.tap(cell->textView);
+    cell->textView->editor()->moveCursor(QTextCursor::Start);  // the caret's place does not matter
+    if (c.pasted.isEmpty()) {
+        cell->textView->editor()->moveCursor(QTextCursor::End);
+        ui.backspace();
+    } else {
+        ui.paste(c.pasted);
+    }
+    EXPECT_EQ(cell->textView->text(), c.expected) << c.what;
+}
+
+void PrintTo(const LimitCase &c, std::ostream *os) {
+    *os << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, RemarkLimit,
+    ::testing::Values(
+        LimitCase{"a paste is appended and cut", u"12345678"_s, 10, u"abcde"_s, u"12345678ab"_s},
+        LimitCase{"at the limit nothing is added", u"1234567890"_s, 10, u"a"_s, u"1234567890"_s},
+        LimitCase{"within the limit the caret counts", u"123"_s, 10, u"ab"_s, u"ab123"_s},
+        LimitCase{"no limit", u"1234567890"_s, 0, u"ab"_s, u"ab1234567890"_s},
+        LimitCase{"an over-long text is cut, its deletion refused", u"123456789012"_s, 10, QString(),
+                  u"1234567890"_s},
+        LimitCase{"a cut never splits a surrogate pair", u"ab"_s, 3, u"😀"_s, u"ab"_s}));
+
+TEST_F(RemarkTest, EndingAnEmptyRemarkLeavesTheModelEmptyAndTellsTheForm) {
+    auto model = std::make_shared<OVCustomerInputModel>();
+    model->placeholderS = u"请输入备注"_s;
+    hostCell(model);
+    int begun = 0, ended = 0;
+    cell->didInputBeginEditingBlock = [&](OVMarkInputCell *) { ++begun; };
+    cell->didInputEndEditingBlock = [&](OVMarkInputCell *c) {
+        ++ended;
+        EXPECT_EQ(c, cell);
+    };
+    EXPECT_EQ(cell->textView->platform::TextView::text(), u"请输入备注"_s);
+    ui.snapshot(u"widgets-remark-cell"_s);
+    ui.tap(cell->textView);
+    endEditingElsewhere();
+    EXPECT_EQ(model->text, QString());
+    ui.tap(cell->textView);
+    ui.typeIntoFocus(u"周末到场"_s);
+    endEditingElsewhere();
+    EXPECT_EQ(model->text, u"周末到场"_s);
+    EXPECT_EQ(begun, 2);
+    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(cell->reuseIdentifier(), u"OVMarkInputCell"_s);
+    EXPECT_EQ(cell->style(), platform::TableViewCell::Style::Value1);
+}
+
+}  // namespace
