@@ -1,5 +1,6 @@
 #include "uikit/UIView+HLProgressHUD.h"
 
+#include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -13,17 +14,21 @@ namespace {
 
 using platform::ProgressHUD;
 
+platform::Image picture(const QString &name) {
+    return bundleKey(QStringLiteral("HLProgressHUD"), name);
+}
+
 void hideAfter(ProgressHUD *hud, double duration) {
     if (duration > 0) hud->hideAnimated(true, duration);
 }
 
-void showMark(ProgressHUD *hud, const QString &picture, const QString &text, std::function<void()> completion,
+void showMark(ProgressHUD *hud, const QString &name, const QString &text, std::function<void()> completion,
               double duration) {
     hud->setSquare(false);
     hud->setMargin(8);
     hud->setMinSize(QSizeF(110, 110));
     hud->setMode(ProgressHUD::Mode::CustomView);
-    hud->setCustomView(new platform::ImageView(bundleKey(QStringLiteral("HLProgressHUD"), picture)));
+    hud->setCustomView(new platform::ImageView(picture(name)));
     hud->detailsLabel()->setText(text);
     hud->completionBlock = std::move(completion);
     hideAfter(hud, duration);
@@ -115,6 +120,94 @@ void hl_showMessageWithGestureEnable(platform::View *view, const QString &text, 
 void hl_showMessageWithGestureEnable(platform::View *view, const QString &text, double duration,
                                      std::function<void()> completion) {
     showNotice(view, text, duration, 0, std::move(completion));
+}
+
+ProgressHUD *hl_showMessageCustomView(platform::View *view, const QString &text, platform::View *customView,
+                                      double duration, std::function<void()> completion) {
+    ProgressHUD *hud = buildHUDIfNeed(view);
+    hud->setMode(ProgressHUD::Mode::CustomView);
+    hud->setCustomView(customView);
+    hud->detailsLabel()->setText(text);
+    hud->completionBlock = std::move(completion);
+    hideAfter(hud, duration);
+    return hud;
+}
+
+namespace {
+
+constexpr int loadingFrames = 17;
+constexpr double loadingFramesPerSecond = 20;
+
+// The loading picture turning above a one-line text no wider than maxWidth.
+platform::View *loadingView(const QString &text, double maxWidth) {
+    auto *container = new platform::View;
+    auto *turning =
+        new platform::ImageView(picture(QStringLiteral("icon_pod_loading_progress_1")), container);
+    std::vector<platform::Image> frames;
+    for (int n = 1; n <= loadingFrames; ++n)
+        frames.push_back(picture(QStringLiteral("icon_pod_loading_progress_%1").arg(n)));
+    turning->setAnimationImages(frames);
+    turning->setAnimationDuration(loadingFrames / loadingFramesPerSecond);
+    turning->startAnimating();
+
+    auto *label = new platform::Label(text, container);
+    label->setFont(platform::Font::system(13));
+    label->setTextColor(Qt::white);
+    const QSizeF natural = label->intrinsicContentSize();
+    const QSizeF textSize(std::min(natural.width(), std::max(0.0, maxWidth)), natural.height());
+
+    const platform::Anchors box = container->anchors();
+    platform::ConstraintMaker::make(turning).size(QSizeF(42, 42)).centerX(box.centerX).top(box.top, 18);
+    platform::ConstraintMaker::make(label)
+        .size(textSize)
+        .centerX(box.centerX)
+        .top(turning->anchors().bottom, 8);
+    // The box hugs its content: as wide as the wider of picture and text, 10 points below the text.
+    container->setFrame(QRectF(0, 0, std::max(42.0, textSize.width()), 18 + 42 + 8 + textSize.height() + 10));
+    return container;
+}
+
+QString meetingPicture(unsigned type) {
+    if (type == 0) return QStringLiteral("icon_pod_meeting_hud_remind_error");
+    if (type == 2) return QStringLiteral("icon_pod_meeting_hud_cancelsilence_error");
+    return QStringLiteral("icon_pod_meeting_hud_remind_white_error");
+}
+
+}  // namespace
+
+ProgressHUD *hl_showPMBMessage(platform::View *view, const QString &text) {
+    ProgressHUD *hud = buildHUDIfNeed(view);
+    hud->setMode(ProgressHUD::Mode::CustomView);
+    hud->setSquare(true);
+    hud->setMargin(8);
+    hud->setMinSize(QSizeF(110, 110));
+    hud->setCustomView(loadingView(text, hud->bounds().width() - 4 * hud->margin()));
+    return hud;
+}
+
+ProgressHUD *hl_showMeetingErrorActivityMessage(platform::View *view, const QString &text, double duration,
+                                                unsigned type) {
+    // Never reused: an earlier HUD leaves at once, without its fade and without its completion.
+    if (ProgressHUD *old = ProgressHUD::HUDForView(view)) old->removeFromSuperview();
+    ProgressHUD *hud = ProgressHUD::showHUDAddedTo(view, true);
+    hud->setUserInteractionEnabled(false);
+    hud->setBezelStyle(ProgressHUD::BezelStyle::SolidColor);
+    hud->setBezelColor(QColor::fromRgbF(0, 0, 0, 0.3));
+    const QFont font = platform::Font::system(12);
+    hud->detailsLabel()->setFont(font);
+    hud->detailsLabel()->setNumberOfLines(0);
+    hud->setContentColor(Qt::white);
+    hud->setMargin(10);
+    hud->setMode(ProgressHUD::Mode::Text);
+
+    platform::AttributedString message =
+        platform::AttributedString::withAttachment({picture(meetingPicture(type)), QSizeF(14, 14), -3});
+    platform::TextAttributes textFont;
+    textFont.font = font;
+    message.append(platform::AttributedString(QStringLiteral(" ") + text, textFont));
+    hud->detailsLabel()->setAttributedText(message);
+    hideAfter(hud, duration);
+    return hud;
 }
 
 bool hl_hideHUD(platform::View *view) {

@@ -25,5 +25,15 @@ void hl_showSuccess(platform::View *view, const QString &text, double duration,
 // for 3.0 s whatever duration is given.
 void hl_showError(platform::View *view, const QString &text, double duration,
                   std::function<void()> completion = {});
+// The caller's view over the text; a duration of 0 or less keeps it up until hidden.
+platform::ProgressHUD *hl_showMessageCustomView(platform::View *view, const QString &text,
+                                                platform::View *customView, double duration = 0,
+                                                std::function<void()> completion = {});
+// The turning loading picture over the text, in a square box; stays until hidden.
+platform::ProgressHUD *hl_showPMBMessage(platform::View *view, const QString &text);
+// A small icon before the text on a fresh, lighter HUD that lets touches through; the type picks the
+// icon (0 a reminder, 2 a failed cancel of silence, any other a white reminder).
+platform::ProgressHUD *hl_showMeetingErrorActivityMessage(platform::View *view, const QString &text,
+                                                          double duration, unsigned type);
 // Hides the view's HUD with its fade; false when there was none.
 bool hl_hideHUD(platform::View *view);

@@ -1,10 +1,15 @@
 #include "support/AppFixture.h"
 
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "uikit/PodBundleHelp.h"
 #include "uikit/UIView+HLProgressHUD.h"
 #include "uikit/UIView+OVProgressHUD.h"
+
+#include <cmath>
 
 using platform::ProgressHUD;
 
@@ -197,6 +202,165 @@ TEST_F(HUDTest, TheKeyWindowsHUDAndAScreensHUDAreApart) {
     EXPECT_TRUE(hl_hideHUD(window.get()));
     EXPECT_TRUE(hud());
     EXPECT_EQ(ui.hudText(view), QStringLiteral("加载中"));
+}
+
+// Every way a spinner leaves the screen or stops gives its timer back: nothing ticks for a spinner
+// that cannot be seen, nor for a HUD that is gone.
+TEST_F(HUDTest, TheSpinnerTurnsWithTheClockAndKeepsNoTimerOnceStoppedOrUnseen) {
+    const struct {
+        const char *name;
+        std::function<void()> stop;
+    } cases[] = {
+        {"stopped", [&] { hud()->indicator()->stopAnimating(); }},
+        {"a toast takes over the HUD", [&] { hl_showError(view, QStringLiteral("失败"), 0); }},
+        {"the HUD is hidden", [&] { hl_hideHUD(view); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        settle();
+        const int idle = clock.pendingCount();
+        ProgressHUD *waiting = hl_showActivity(view);
+        settle(ProgressHUD::animationDuration);
+        QPointer<platform::ActivityIndicator> spinner = waiting->indicator();
+        ASSERT_TRUE(spinner->isVisible());
+        EXPECT_TRUE(spinner->isAnimating());
+        const double angle = spinner->angle();
+        const QImage drawn = spinner->grab().toImage();
+        settle(0.1);
+        EXPECT_EQ(spinner->angle(), std::fmod(angle + 30, 360)) << "one spoke per twelfth of a second";
+        EXPECT_NE(spinner->grab().toImage(), drawn);
+
+        c.stop();
+        settle(ProgressHUD::animationDuration);
+        EXPECT_EQ(clock.pendingCount(), idle);
+        if (spinner) {
+            const double stoppedAt = spinner->angle();
+            settle(2);
+            EXPECT_EQ(spinner->angle(), stoppedAt);
+        }
+        hl_hideHUD(view);
+        settle(ProgressHUD::animationDuration);
+    }
+}
+
+TEST_F(HUDTest, TheLoadingToastTurnsThroughItsSeventeenPicturesOnTheClock) {
+    ProgressHUD *loading = hl_showPMBMessage(view, QStringLiteral("加载中"));
+    EXPECT_EQ(loading->mode(), ProgressHUD::Mode::CustomView);
+    EXPECT_TRUE(loading->isSquare());
+    EXPECT_EQ(loading->margin(), 8);
+    EXPECT_EQ(loading->minSize(), QSizeF(110, 110));
+    platform::View *container = loading->customView();
+    ASSERT_TRUE(container);
+    auto *turning = container->findChild<platform::ImageView *>();
+    auto *label = container->findChild<platform::Label *>();
+    ASSERT_TRUE(turning && label);
+
+    for (int step = 1; step <= 17; ++step) {
+        EXPECT_EQ(turning->animationFrame(), step - 1);
+        clock.advance(0.05);
+    }
+    EXPECT_EQ(turning->animationFrame(), 0) << "after the 17th picture the cycle starts again";
+    settle(ProgressHUD::animationDuration);
+    ui.snapshot(QStringLiteral("hud_loading"));
+
+    const QRectF box = container->bounds();
+    EXPECT_EQ(turning->frame(), QRectF((box.width() - 42) / 2, 18, 42, 42));
+    EXPECT_EQ(label->text(), QStringLiteral("加载中"));
+    EXPECT_EQ(label->font().pixelSize(), 13);
+    EXPECT_EQ(label->textColor(), QColor(Qt::white));
+    EXPECT_EQ(label->frame().top(), turning->frame().bottom() + 8);
+    EXPECT_EQ(label->frame().bottom(), box.bottom() - 10);
+    EXPECT_NEAR(label->frame().center().x(), box.center().x(), 0.5);
+    EXPECT_EQ(loading->bezelView()->frame().width(), loading->bezelView()->frame().height());
+
+    const auto &frames = turning->animationImages();
+    ASSERT_EQ(frames.size(), 17u);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_FALSE(frames[i].isNull()) << "picture " << i + 1;
+        EXPECT_NE(frames[i].bitmap(), frames[(i + 1) % frames.size()].bitmap()) << "picture " << i + 1;
+    }
+    settle(60);
+    EXPECT_EQ(hud(), loading) << "no timed hide";
+    EXPECT_TRUE(turning->isAnimating());
+}
+
+TEST_F(HUDTest, AMeetingMessageAlwaysTakesANewHUDAndPicksItsIconByType) {
+    const struct {
+        unsigned type;
+        const char *picture;
+    } cases[] = {
+        {0, "icon_pod_meeting_hud_remind_error"},
+        {1, "icon_pod_meeting_hud_remind_white_error"},
+        {2, "icon_pod_meeting_hud_cancelsilence_error"},
+        {7, "icon_pod_meeting_hud_remind_white_error"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        int oldDone = 0;
+        hl_showSuccess(view, QStringLiteral("成功"), 1.2, [&] { ++oldDone; });
+        ProgressHUD *old = hud();
+        const QString text = QStringLiteral("主持人已将你静音");
+        ProgressHUD *meeting = hl_showMeetingErrorActivityMessage(view, text, 2, c.type);
+        EXPECT_NE(meeting, old);
+        EXPECT_EQ(hud(), meeting);
+        EXPECT_EQ(meeting->mode(), ProgressHUD::Mode::Text);
+        EXPECT_EQ(meeting->margin(), 10);
+        EXPECT_EQ(meeting->bezelStyle(), ProgressHUD::BezelStyle::SolidColor);
+        EXPECT_NEAR(meeting->bezelColor().alphaF(), 0.3, 0.01);
+        EXPECT_EQ(meeting->bezelColor().rgb(), QColor(Qt::black).rgb());
+        EXPECT_EQ(meeting->detailsLabel()->font().pixelSize(), 12);
+        EXPECT_EQ(meeting->detailsLabel()->numberOfLines(), 0);
+        EXPECT_TRUE(touchesReachTheScreen());
+
+        const auto &message = meeting->detailsLabel()->attributedText();
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->string(), QString(QChar::ObjectReplacementCharacter) + u' ' + text);
+        const auto icon = message->attributesAt(0).attachment;
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->image.bitmap(),
+                  bundleKey(QStringLiteral("HLProgressHUD"), QLatin1String(c.picture)).bitmap());
+        EXPECT_EQ(icon->size, QSizeF(14, 14));
+        EXPECT_EQ(icon->baselineOffset, -3);
+        EXPECT_EQ(message->attributesAt(1).font->pixelSize(), 12);
+        platform::Label measured;
+        measured.setFont(platform::Font::system(12));
+        measured.setText(QStringLiteral(" ") + text);
+        EXPECT_NEAR(meeting->detailsLabel()->intrinsicContentSize().width(),
+                    measured.intrinsicContentSize().width() + 14, 1.5)
+            << "the icon takes 14 points of the line";
+
+        settle(1.2 + ProgressHUD::animationDuration);
+        EXPECT_EQ(oldDone, 0) << "the replaced HUD was taken off, not hidden";
+        EXPECT_EQ(hud(), meeting);
+        if (c.type == 0) ui.snapshot(QStringLiteral("hud_meeting"));
+        EXPECT_EQ(hl_showMeetingErrorActivityMessage(view, text, 2, c.type) == meeting, false)
+            << "never reused, even by another meeting message";
+        settle(2 + ProgressHUD::animationDuration);
+        EXPECT_FALSE(hud());
+    }
+}
+
+TEST_F(HUDTest, TheCallersCustomViewShowsOverTheTextAndLeavesAfterItsDuration) {
+    int done = 0;
+    auto *badge = new platform::View(QRectF(0, 0, 40, 40));
+    badge->setBackgroundColor(QColor(0x07, 0xC1, 0x60));
+    ProgressHUD *shown =
+        hl_showMessageCustomView(view, QStringLiteral("已保存"), badge, 1.5, [&] { ++done; });
+    EXPECT_EQ(shown->mode(), ProgressHUD::Mode::CustomView);
+    EXPECT_EQ(shown->customView(), badge);
+    EXPECT_EQ(ui.hudText(view), QStringLiteral("已保存"));
+    settle(ProgressHUD::animationDuration);
+    EXPECT_TRUE(badge->isVisible());
+    ui.snapshot(QStringLiteral("hud_custom_view"));
+    settle(1.5 - ProgressHUD::animationDuration - 0.05);
+    EXPECT_EQ(hud(), shown);
+    settle(0.05 + ProgressHUD::animationDuration);
+    EXPECT_FALSE(hud());
+    EXPECT_EQ(done, 1);
+
+    ProgressHUD *kept = hl_showMessageCustomView(view, QStringLiteral("处理中"), new platform::View);
+    settle(60);
+    EXPECT_EQ(hud(), kept) << "the short form has no timed hide";
 }
 
 }  // namespace

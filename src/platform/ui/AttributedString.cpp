@@ -8,6 +8,12 @@ AttributedString::AttributedString(const QString &text, const TextAttributes &at
     addAttributes(0, text.size(), attributes);
 }
 
+AttributedString AttributedString::withAttachment(const TextAttachment &attachment) {
+    TextAttributes attributes;
+    attributes.attachment = attachment;
+    return AttributedString(QString(QChar::ObjectReplacementCharacter), attributes);
+}
+
 void AttributedString::addAttributes(qsizetype start, qsizetype length, const TextAttributes &attributes) {
     const qsizetype from = std::clamp<qsizetype>(start, 0, text_.size());
     const qsizetype to = std::clamp<qsizetype>(start + std::max<qsizetype>(length, 0), from, text_.size());
@@ -31,6 +37,7 @@ TextAttributes AttributedString::attributesAt(qsizetype position) const {
         if (run.attributes.color) result.color = run.attributes.color;
         if (run.attributes.lineSpacing) result.lineSpacing = run.attributes.lineSpacing;
         if (run.attributes.alignment) result.alignment = run.attributes.alignment;
+        if (run.attributes.attachment) result.attachment = run.attributes.attachment;
     }
     return result;
 }

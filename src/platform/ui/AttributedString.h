@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Image.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -8,6 +10,14 @@
 
 namespace platform {
 
+// A picture that stands in a line of text in place of one character.
+struct TextAttachment {
+    Image image;
+    QSizeF size;
+    // Where the picture's bottom sits above the baseline; negative is below.
+    double baselineOffset = 0;
+};
+
 // What a run of text looks like; unset members fall back to the label's own font and colour.
 // Line spacing and alignment are paragraph settings: the first run that sets them decides.
 struct TextAttributes {
@@ -15,6 +25,7 @@ struct TextAttributes {
     std::optional<QColor> color;
     std::optional<double> lineSpacing;
     std::optional<Qt::Alignment> alignment;
+    std::optional<TextAttachment> attachment;
 };
 
 // Text with attributes over ranges of UTF-16 units; later ranges override earlier ones.
@@ -28,6 +39,8 @@ public:
 
     AttributedString() = default;
     explicit AttributedString(const QString &text, const TextAttributes &attributes = {});
+    // One object-replacement character that shows the picture.
+    static AttributedString withAttachment(const TextAttachment &attachment);
 
     const QString &string() const { return text_; }
     qsizetype length() const { return text_.size(); }

@@ -23,6 +23,7 @@ ProgressHUD::ProgressHUD(View *view)
     bezel_->setCornerRadius(5);
     bezel_->setClipsToBounds(true);
     bezel_->addSubview(indicator_);
+    indicator_->startAnimating();
     label_->setFont(Font::boldSystem(16));
     label_->setTextAlignment(Qt::AlignCenter);
     detailsLabel_->setFont(Font::boldSystem(12));
@@ -83,7 +84,8 @@ void ProgressHUD::hideAnimated(bool animated) {
 void ProgressHUD::hideAnimated(bool animated, double delay) {
     const quint64 generation = ++hideGeneration_;
     dispatch::after(delay, this, [this, animated, generation] {
-        if (generation == hideGeneration_) hideAnimated(animated);
+        // A HUD taken off its view without hiding has nothing left to hide.
+        if (generation == hideGeneration_ && superview()) hideAnimated(animated);
     });
 }
 

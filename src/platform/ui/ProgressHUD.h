@@ -35,6 +35,7 @@ public:
 
     Mode mode() const { return mode_; }
     void setMode(Mode mode);
+    ActivityIndicator *indicator() const { return indicator_; }
     Label *label() const { return label_; }
     Label *detailsLabel() const { return detailsLabel_; }
     View *customView() const { return customView_; }

@@ -12,14 +12,24 @@ TextLayout::TextLayout(const AttributedString &text, const QFont &font, const QC
     : text_(text), font_(font), color_(color) {
     QString content = text.string();
     content.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    layout_ = std::make_unique<QTextLayout>(content, font);
     QList<QTextLayout::FormatRange> formats;
     for (const auto &run : text.runs()) {
         QTextCharFormat format;
         if (run.attributes.font) format.setFont(*run.attributes.font);
         if (run.attributes.color) format.setForeground(*run.attributes.color);
+        if (const auto &attachment = run.attributes.attachment) {
+            // A blank that keeps the picture's width in the line; draw() paints the picture over it.
+            const QFont blankFont = run.attributes.font.value_or(font);
+            for (qsizetype i = run.start; i < run.start + run.length; ++i) content[i] = QChar::Nbsp;
+            format.setFont(blankFont);
+            format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            format.setFontLetterSpacing(attachment->size.width() -
+                                        QFontMetricsF(blankFont).horizontalAdvance(QChar::Nbsp));
+            attachments_.push_back(run);
+        }
         formats.append({int(run.start), int(run.length), format});
     }
+    layout_ = std::make_unique<QTextLayout>(content, font);
     layout_->setFormats(formats);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -76,9 +86,24 @@ void TextLayout::draw(QPainter &painter, const QPointF &origin, double width, Qt
                              metrics.elidedText(rest, Qt::ElideRight, width));
         } else {
             line.draw(&painter, QPointF(origin.x() + x, origin.y()));
+            drawAttachments(painter, line, QPointF(origin.x() + x, origin.y()));
         }
     }
     painter.restore();
+}
+
+void TextLayout::drawAttachments(QPainter &painter, const QTextLine &line, const QPointF &origin) const {
+    const double baseline = origin.y() + line.y() + line.ascent();
+    for (const auto &run : attachments_) {
+        const TextAttachment &attachment = *run.attributes.attachment;
+        for (qsizetype i = run.start; i < run.start + run.length; ++i) {
+            if (i < line.textStart() || i >= line.textStart() + line.textLength()) continue;
+            const QRectF box(QPointF(origin.x() + line.cursorToX(int(i)),
+                                     baseline - attachment.baselineOffset - attachment.size.height()),
+                             attachment.size);
+            attachment.image.draw(painter, box);
+        }
+    }
 }
 
 }  // namespace platform

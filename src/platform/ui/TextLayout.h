@@ -8,6 +8,7 @@
 
 class QPainter;
 class QTextLayout;
+class QTextLine;
 
 namespace platform {
 
@@ -27,8 +28,11 @@ public:
     void draw(QPainter &painter, const QPointF &origin, double width, Qt::Alignment fallback) const;
 
 private:
+    void drawAttachments(QPainter &painter, const QTextLine &line, const QPointF &origin) const;
+
     std::unique_ptr<QTextLayout> layout_;
     AttributedString text_;
+    std::vector<AttributedString::Run> attachments_;
     QFont font_;
     QColor color_;
     int lineCount_ = 0;
