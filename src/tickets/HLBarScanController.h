@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/ui/ViewController.h"
+#include "tickets/OVTicketEntrance.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace platform {
 class Button;
@@ -22,6 +24,8 @@ public:
     std::function<void(const QString &text)> scanFinishBlock;
     // The top bar's title; "扫一扫" when none is set.
     QString topBarTitle;
+    // The gate chosen for a gate check; absent when the fair has no gate.
+    std::optional<OVTicketEntrance> ticketEntrance;
 
     // The router: every decoded code arrives here.
     void didFinishScan(const QString &text);

@@ -11,6 +11,15 @@ QStringList &opened() {
 
 }  // namespace
 
+bool canOpenURL(const QString &url) {
+    static const QStringList openable = {QStringLiteral("http:"), QStringLiteral("https:"),
+                                         QStringLiteral("tel:"), QStringLiteral("telprompt:"),
+                                         QLatin1String(kOpenSettingsURLString)};
+    for (const QString &scheme : openable)
+        if (url.startsWith(scheme, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
 void openURL(const QString &url) {
     opened().append(url);
 }

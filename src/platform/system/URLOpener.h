@@ -11,6 +11,13 @@ namespace platform::system {
 // instead, for tests and the demo to read. Main thread only.
 void openURL(const QString &url);
 
+// The address of the application's own page in the phone's settings.
+inline constexpr char kOpenSettingsURLString[] = "app-settings:";
+
+// Whether the phone has something to open the address with: the web, the dialler and the app's own
+// settings page. It refuses the settings app's inner pages ("prefs:"), as newer phones do.
+bool canOpenURL(const QString &url);
+
 // What was handed over since the last clear, oldest first.
 QStringList openedURLs();
 void clearOpenedURLs();

@@ -69,6 +69,7 @@ inline constexpr char kSetregid[] = "harlo.erp.appticket.setregid";
 
 // Posted by screens with dictionaries of their own
 inline constexpr char kSceneIsOpen[] = "harlo.erp.scene.is_open";
+inline constexpr char kSceneGetSelectList[] = "harlo.erp.scene.getselectlist";
 inline constexpr char kResetPwd[] = "harlo.erp.appticket.reset_pwd";
 
 }  // namespace OVReqMethod

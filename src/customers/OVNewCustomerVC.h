@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/ui/ViewController.h"
+
+// The form that registers a homeowner and issues an outreach ticket. For now it shows its title only.
+class OVNewCustomerVC : public platform::ViewController {
+    Q_OBJECT
+public:
+    explicit OVNewCustomerVC(QObject *parent = nullptr);
+
+protected:
+    void viewDidLoad() override;
+};

@@ -1,0 +1,60 @@
+#include "home/OVVersionCheck.h"
+
+#include "uikit/CKAlertViewController.h"
+#include "uikit/OVSystemSettingHelper.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The digit run of text starting at i, without its leading zeros; i moves past it.
+QStringView digitRun(const QString &text, qsizetype &i) {
+    const qsizetype start = i;
+    while (i < text.size() && text[i].isDigit()) ++i;
+    QStringView run = QStringView(text).mid(start, i - start);
+    while (run.size() > 1 && run.front() == u'0') run = run.mid(1);
+    return run;
+}
+
+}  // namespace
+
+int ov_compareNumeric(const QString &a, const QString &b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            const QStringView left = digitRun(a, i), right = digitRun(b, j);
+            // Without leading zeros a longer run is the larger number; runs of one length compare as text.
+            if (left.size() != right.size()) return left.size() < right.size() ? -1 : 1;
+            if (const int order = left.compare(right); order != 0) return order < 0 ? -1 : 1;
+            continue;
+        }
+        if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
+}
+
+bool ov_isNewerVersion(const QString &serverVersion, const QString &runningVersion) {
+    return ov_compareNumeric(runningVersion, serverVersion) < 0;
+}
+
+void ov_presentNewVersionAlert(platform::ViewController *presenter, const QString &remark,
+                               const QString &downloadAddress) {
+    const auto present = [presenter = QPointer(presenter), remark, downloadAddress] {
+        if (!presenter) return;
+        CKAlertViewController *alert = CKAlertViewController::alertControllerWithTitle(u"新版本"_s, remark);
+        alert->addAction(CKAlertAction::actionWithTitle(u"升级"_s, [downloadAddress](CKAlertAction *) {
+            OVSystemSettingHelper::ov_gotoSafariBrowserWithURL(downloadAddress);
+        }));
+        presenter->presentViewController(alert, false);
+    };
+    if (presenter->presentedViewController())
+        presenter->dismissViewController(false, present);
+    else
+        present();
+}

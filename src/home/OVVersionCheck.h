@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+class ViewController;
+}
+
+// Compares two texts as version numbers do: runs of digits by their value, anything else character by
+// character, a text that runs out first coming first. So 1.10 comes after 1.9, 2.0 before 2.0.1 and
+// 1.2 before 1.2.0. Negative, zero or positive as a is before, equal to or after b.
+int ov_compareNumeric(const QString &a, const QString &b);
+
+// True when the server offers a version that the running one comes before.
+bool ov_isNewerVersion(const QString &serverVersion, const QString &runningVersion);
+
+// Dismisses what the screen presents, then presents the forced "新版本" alert: its one button "升级"
+// opens the download address in the browser and closes the alert.
+void ov_presentNewVersionAlert(platform::ViewController *presenter, const QString &remark,
+                               const QString &downloadAddress);

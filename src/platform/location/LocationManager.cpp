@@ -1,0 +1,81 @@
+#include "platform/location/LocationManager.h"
+
+#include "platform/foundation/Scheduler.h"
+
+#include <QFile>
+#include <QGeoPositionInfoSource>
+#include <QNmeaPositionInfoSource>
+
+static void loadLocationResources() {
+    // The resources live in a static library: their initialiser runs only when called by name.
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(location);
+        return true;
+    }();
+    Q_UNUSED(loaded);
+}
+
+namespace platform::location {
+
+namespace {
+
+// Replays the file at the pace of its own time stamps; the first fix comes at once.
+QGeoPositionInfoSource *createReplaySource(const QString &path, QObject *parent) {
+    loadLocationResources();  // the path may name the shipped file
+    auto *source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, parent);
+    auto *file = new QFile(path, source);
+    if (file->open(QIODevice::ReadOnly)) source->setDevice(file);
+    return source;
+}
+
+QGeoPositionInfoSource *createSource(QObject *parent) {
+    const QString replay = qEnvironmentVariable("ORVO_NMEA_FILE");
+    if (!replay.isEmpty()) return createReplaySource(replay, parent);
+    if (QGeoPositionInfoSource *receiver = QGeoPositionInfoSource::createDefaultSource(parent))
+        return receiver;
+    return createReplaySource(LocationManager::shippedReplayFile(), parent);
+}
+
+}  // namespace
+
+LocationManager::LocationManager(QObject *parent) : QObject(parent) {}
+
+LocationManager::~LocationManager() {
+    delete source_.data();
+}
+
+QString LocationManager::shippedReplayFile() {
+    return QStringLiteral(":/location/replay.nmea");
+}
+
+void LocationManager::requestLocation(Completion completion) {
+    delete source_.data();
+    completion_ = std::move(completion);
+    const quint64 generation = ++generation_;
+
+    source_ = createSource(this);
+    const bool satellite =
+        desiredAccuracy == Accuracy::BestForNavigation || desiredAccuracy == Accuracy::Best;
+    source_->setPreferredPositioningMethods(satellite ? QGeoPositionInfoSource::SatellitePositioningMethods
+                                                      : QGeoPositionInfoSource::AllPositioningMethods);
+    connect(source_, &QGeoPositionInfoSource::positionUpdated, this, [this](const QGeoPositionInfo &info) {
+        if (info.isValid() && info.coordinate().isValid()) finish(info.coordinate());
+    });
+    connect(source_, &QGeoPositionInfoSource::errorOccurred, this, [this] { finish(std::nullopt); });
+    dispatch::after(locationTimeout, this, [this, generation] {
+        if (generation == generation_ && source_) finish(std::nullopt);
+    });
+    source_->startUpdates();
+}
+
+void LocationManager::finish(const std::optional<QGeoCoordinate> &coordinate) {
+    if (!source_) return;
+    ++generation_;
+    source_->stopUpdates();
+    // The source is still inside its own signal: let it return before it goes.
+    source_->deleteLater();
+    source_ = nullptr;
+    if (Completion completion = std::exchange(completion_, nullptr)) completion(coordinate);
+}
+
+}  // namespace platform::location

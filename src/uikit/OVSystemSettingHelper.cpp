@@ -1,0 +1,79 @@
+#include "uikit/OVSystemSettingHelper.h"
+
+#include "platform/system/URLOpener.h"
+
+#include <QUrl>
+
+namespace {
+
+void openSettingsPage(const QString &address) {
+    if (platform::system::canOpenURL(address)) platform::system::openURL(address);
+}
+
+}  // namespace
+
+void OVSystemSettingHelper::ov_gotoSystermSettings() {
+    openSettingsPage(QLatin1String(platform::system::kOpenSettingsURLString));
+}
+
+void OVSystemSettingHelper::ov_gotoSystermWIFISettings() {
+    openSettingsPage(QStringLiteral("prefs:root=WIFI"));
+}
+
+void OVSystemSettingHelper::ov_gotoSystermAboutSettings() {
+    openSettingsPage(QStringLiteral("prefs:root=General&path=About"));
+}
+
+void OVSystemSettingHelper::ov_gotoSystermAccessibilitySettings() {
+    openSettingsPage(QStringLiteral("prefs:root=General&path=ACCESSIBILITY"));
+}
+
+void OVSystemSettingHelper::ov_gotoSystermAirplaneModeOnSettings() {
+    openSettingsPage(QStringLiteral("prefs:root=AIRPLANE_MODE"));
+}
+
+void OVSystemSettingHelper::ov_gotoSystermAutoLockSettings() {
+    openSettingsPage(QStringLiteral("prefs:root=General&path=AUTOLOCK"));
+}
+
+void OVSystemSettingHelper::ov_gotoSystermBrightnessSettings() {
+    openSettingsPage(QStringLiteral("prefs:root=Brightness"));
+}
+
+void OVSystemSettingHelper::ov_gotoSystermMICROPHONESettings() {
+    openSettingsPage(QStringLiteral("prefs:root=Privacy&path=MICROPHONE"));
+}
+
+void OVSystemSettingHelper::ov_gotoSystermCONTACTSSettings() {
+    openSettingsPage(QStringLiteral("prefs:root=Privacy&path=CONTACTS"));
+}
+
+void OVSystemSettingHelper::ov_gotoSystermBluetoothSettings() {
+    openSettingsPage(QStringLiteral("prefs:root=Bluetooth"));
+}
+
+void OVSystemSettingHelper::ov_gotoSystermDATE_AND_TIMESettings() {
+    openSettingsPage(QStringLiteral("prefs:root=General&path=DATE_AND_TIME"));
+}
+
+void OVSystemSettingHelper::ov_gotoSystermFaceTimeSettings() {
+    openSettingsPage(QStringLiteral("prefs:root=FACETIME"));
+}
+
+void OVSystemSettingHelper::ov_gotoSystermGeneralSettings() {
+    openSettingsPage(QStringLiteral("prefs:root=General"));
+}
+
+void OVSystemSettingHelper::ov_gotoSystermKeyboardSettings() {
+    openSettingsPage(QStringLiteral("prefs:root=General&path=Keyboard"));
+}
+
+void OVSystemSettingHelper::ov_gotoSystermiCloudSettings() {
+    openSettingsPage(QStringLiteral("prefs:root=CASTLE"));
+}
+
+void OVSystemSettingHelper::ov_gotoSafariBrowserWithURL(const QString &url) {
+    const QUrl address(url, QUrl::StrictMode);
+    if (url.isEmpty() || !address.isValid() || address.scheme().isEmpty()) return;
+    platform::system::openURL(address.toString(QUrl::FullyEncoded));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "home/OVMainVC.h"
+#include "support/FakeMapService.h"
+#include "support/LaunchFixture.h"
+#include "support/ScopedEnvironment.h"
+
+#include <QJsonObject>
+#include <QTemporaryFile>
+#include <memory>
+
+namespace hometest {
+
+// The staff member 10001, signed in on an earlier run: a launch goes straight to the home screen. The
+// city is known unless a test forgets it, so the home screen locates nothing by default.
+class HomeFixture : public orvotest::LaunchFixture {
+protected:
+    static constexpr char kAccount[] = "10001";
+    static QString cityKey();
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Saves the sign-in, launches and waits for the server switches' answer (the grid is rebuilt then).
+    OVMainVC &launchHome(const QJsonObject &switches = {});
+    // "is_open" answered with these fields under "data".
+    void replySwitches(const QJsonObject &data);
+    void forgetCity();
+    // The replayed position source: fixes at Shanghai, or sentences without a fix.
+    void replayPosition(bool withFix);
+    // The titles of the grid's buttons, in order.
+    QStringList gridTitles() const;
+    OVMainVC &home() const;
+
+    orvotest::FakeMapService map;
+
+private:
+    std::unique_ptr<QTemporaryFile> nmea_;
+    std::unique_ptr<orvotest::ScopedEnvironment> nmeaVariable_;
+};
+
+}  // namespace hometest

@@ -1,0 +1,151 @@
+#include "HomeFixture.h"
+
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
+#include "account/GeneralProperty.h"
+#include "account/OVLoginVC.h"
+#include "account/OVUpdatePwVC.h"
+#include "customers/OVMyCustomerVC.h"
+#include "home/OVCommenTypeCell.h"
+#include "home/OVSetMainVC.h"
+#include "platform/system/URLOpener.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "support/EventLoop.h"
+#include "uikit/CKAlertViewController.h"
+#include "uikit/OVAlertView.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using orvotest::failure;
+using orvotest::ok;
+
+namespace hometest {
+namespace {
+
+class SettingsScreen : public HomeFixture {
+protected:
+    OVSetMainVC &openSettings() {
+        launchHome({});
+        home().jumpToSetting();
+        settle(1);
+        EXPECT_NE(top<OVSetMainVC>(), nullptr);
+        return *top<OVSetMainVC>();
+    }
+
+    OVCommenTypeCell *row(int section) {
+        return qobject_cast<OVCommenTypeCell *>(
+            top<OVSetMainVC>()->mTableView->cellForRow(platform::IndexPath::forRow(0, section)));
+    }
+
+    void tapRow(int section) {
+        ui.tap(row(section));
+        settle(1);
+    }
+};
+
+TEST_F(SettingsScreen, ListsTheFiveRowsWithIndicatorsOnlyWhereTheyLeadSomewhere) {
+    OVSetMainVC &settings = openSettings();
+    EXPECT_EQ(settings.title(), u"设置"_s);
+    const QStringList texts = {u"当前登录人：演示推广员"_s, u"我的业主"_s, u"修改密码"_s,
+                               u"检查更新(1.0.0/1.0.0)"_s, u"退出"_s};
+    ASSERT_EQ(settings.mTableView->numberOfSections(), 5);
+    for (int section = 0; section < 5; ++section) {
+        OVCommenTypeCell *cell = row(section);
+        ASSERT_NE(cell, nullptr) << section;
+        EXPECT_EQ(cell->titleLabel->text(), texts[section]);
+        EXPECT_EQ(cell->cellIndicatorView->isVisible(), section == 1 || section == 2) << section;
+        EXPECT_FALSE(cell->lineView->isVisible()) << section;
+        EXPECT_FALSE(cell->redLabel->isVisible()) << section;
+        EXPECT_DOUBLE_EQ(cell->frame().height(), 40);
+    }
+    ui.snapshot(u"settings"_s);
+}
+
+TEST_F(SettingsScreen, TheFirstRowKeepsTheNameOfWhenItOpened) {
+    OVSetMainVC &settings = openSettings();
+    orvoUser()->employee_name = u"别人"_s;
+    settings.mTableView->reloadData();
+    settle(0);
+    EXPECT_EQ(row(0)->titleLabel->text(), u"当前登录人：演示推广员"_s);
+}
+
+TEST_F(SettingsScreen, RowsOpenTheHomeownerListAndThePasswordChange) {
+    openSettings();
+    tapRow(1);
+    EXPECT_NE(top<OVMyCustomerVC>(), nullptr);
+    navigation().popViewController(false);
+    settle(1);
+    tapRow(2);
+    ASSERT_NE(top<OVUpdatePwVC>(), nullptr);
+    EXPECT_EQ(top<OVUpdatePwVC>()->fromType, 1u);
+    navigation().popViewController(false);
+    settle(1);
+    tapRow(0);
+    EXPECT_NE(top<OVSetMainVC>(), nullptr) << "the name row does nothing";
+}
+
+TEST_F(SettingsScreen, SignOutAsksFirstAndCancelSendsNothing) {
+    openSettings();
+    server.reply(u"login_out"_s, ok());
+    tapRow(4);
+    ASSERT_TRUE(ui.showsText(u"确认要退出登录吗？"_s));
+    ui.tap(u"取消"_s);
+    settle(1);
+    orvotest::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(server.count(u"login_out"_s), 0);
+    EXPECT_NE(top<OVSetMainVC>(), nullptr);
+    EXPECT_FALSE(ui.showsText(u"确认要退出登录吗？"_s));
+}
+
+TEST_F(SettingsScreen, ConfirmedSignOutReturnsToTheLoginScreen) {
+    openSettings();
+    server.reply(u"login_out"_s, ok());
+    tapRow(4);
+    ui.tap(u"退出"_s);
+    ASSERT_TRUE(waitFor([this] { return top<OVLoginVC>() != nullptr; }));
+    EXPECT_EQ(server.count(u"login_out"_s), 1);
+    EXPECT_FALSE(delegate->isLoginState);
+    EXPECT_TRUE(orvoUser()->sid.isEmpty());
+}
+
+TEST_F(SettingsScreen, AFailedSignOutShowsTheMessageAndStaysSignedIn) {
+    openSettings();
+    server.reply(u"login_out"_s, failure(3003, u"注销失败"_s));
+    tapRow(4);
+    ui.tap(u"退出"_s);
+    ASSERT_TRUE(waitFor([this] { return ui.hudText(delegate->window.get()) == u"注销失败"_s; }));
+    EXPECT_NE(top<OVSetMainVC>(), nullptr);
+    EXPECT_TRUE(delegate->isLoginState);
+}
+
+TEST_F(SettingsScreen, TheVersionCheckSaysLatestOrForcesTheUpdate) {
+    OVSetMainVC &settings = openSettings();
+    tapRow(3);
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(settings.view()) == u"已是最新版本"_s; }));
+    settle(2);
+
+    const QString download = u"https://download.example.com/orvo.ipa"_s;
+    server.reply(
+        QString::fromLatin1(OVReqMethod::kLastestVersion),
+        ok(QJsonObject{
+            {"client_version", "1.0.10"}, {"client_download", download}, {"client_upremark", "新功能"}}));
+    tapRow(3);
+    ASSERT_TRUE(
+        waitFor([&] { return qobject_cast<CKAlertViewController *>(settings.presentedViewController()); }));
+    settle(1);
+    EXPECT_EQ(ui.hudText(settings.view()), QString());
+    EXPECT_TRUE(ui.showsText(u"新功能"_s));
+    ui.tap(u"升级"_s);
+    settle(1);
+    EXPECT_EQ(platform::system::openedURLs(), QStringList{download});
+
+    server.reply(QString::fromLatin1(OVReqMethod::kLastestVersion), failure(500, u"服务器忙"_s));
+    tapRow(3);
+    EXPECT_TRUE(waitFor([&] { return ui.hudText(settings.view()) == u"服务器忙"_s; }));
+}
+
+}  // namespace
+}  // namespace hometest
