@@ -1,5 +1,6 @@
 #include "support/LaunchFixture.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "account/GeneralProperty.h"
 #include "platform/application/Application.h"
 #include "platform/foundation/UserDefaults.h"
@@ -21,6 +22,9 @@ void AppLaunchFixture::SetUp() {
 void AppLaunchFixture::TearDown() {
     // The push client lives on: it must not keep a session with a server that is about to go.
     HLIMClientManager::shared().logout();
+    // Nor may a request the screens started outlive its test.
+    PXNetWorking::cancelAllRequest();
+    settle(0);
     ui.setWindow(nullptr);
     platform::Application::shared().setDelegate(nullptr);
     delegate.reset();

@@ -119,11 +119,20 @@ QJsonValue jsonFromVariant(const QVariant &value) {
     return QJsonValue::fromVariant(value);
 }
 
-// Sets one property from a JSON value, converting by the property's type.
-void writeProperty(const QMetaProperty &property, void *gadget, const QJsonValue &value) {
+// Sets one property of the given type from a JSON value, converting by that type.
+void writeProperty(const QMetaProperty &property, const QMetaType &type, void *gadget,
+                   const QJsonValue &value) {
     if (isAbsent(value)) return;
-    const QVariant v = converted(property.metaType(), value);
+    const QVariant v = converted(type, value);
     if (v.isValid()) property.writeOnGadget(gadget, v);
+}
+
+bool isAscii(const QString &text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+QJsonValue memberOf(const QJsonObject &object, const Plan::Property &p) {
+    return p.asciiKey.isNull() ? object.value(p.key) : object.value(QLatin1StringView(p.asciiKey));
 }
 
 }  // namespace
@@ -133,7 +142,9 @@ Plan::Plan(const QMetaObject &meta, const KeyMap &keys) {
         const QMetaProperty property = meta.property(i);
         if (!property.isWritable()) continue;
         const KeyMap::Builder *build = keys.builderFor(property.name());
-        mapped.push_back({property, keys.keyFor(property.name()), build ? *build : KeyMap::Builder()});
+        const QString key = keys.keyFor(property.name());
+        mapped.push_back({property, property.metaType(), key, isAscii(key) ? key.toLatin1() : QByteArray(),
+                          build ? *build : KeyMap::Builder()});
         const QString name = QString::fromUtf8(property.name());
         if (name == QLatin1String("id")) continue;  // the member "id" belongs to mId
         filled.insert(name, property);
@@ -144,15 +155,16 @@ Plan::Plan(const QMetaObject &meta, const KeyMap &keys) {
 void fillGadget(const Plan &plan, void *gadget, const QJsonObject &object) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         const auto property = plan.filled.constFind(it.key());
-        if (property != plan.filled.constEnd()) writeProperty(*property, gadget, it.value());
+        if (property != plan.filled.constEnd())
+            writeProperty(*property, property->metaType(), gadget, it.value());
     }
 }
 
 void mapGadget(const Plan &plan, void *gadget, const QJsonObject &object) {
     for (const Plan::Property &p : plan.mapped) {
-        const QJsonValue value = object.value(p.key);
+        const QJsonValue value = memberOf(object, p);
         if (!p.build) {
-            writeProperty(p.property, gadget, value);
+            writeProperty(p.property, p.type, gadget, value);
         } else if (!isAbsent(value)) {
             const QVariant built = p.build(value);
             if (built.isValid()) p.property.writeOnGadget(gadget, built);

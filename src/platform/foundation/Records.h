@@ -92,7 +92,9 @@ public:
 
     struct Property {
         QMetaProperty property;
+        QMetaType type;  // property.metaType() looks it up anew on every call
         QString key;
+        QByteArray asciiKey;  // the key again when it is plain ASCII: Qt finds Latin-1 keys fastest
         KeyMap::Builder build;
     };
     std::vector<Property> mapped;
@@ -146,6 +148,7 @@ QList<T> mapArray(const QJsonValue &value) {
     QList<T> list;
     if (!value.isArray()) return list;
     const QJsonArray array = value.toArray();
+    list.reserve(array.size());
     for (const QJsonValue &element : array) {
         if (element.isObject()) list.append(map<T>(element.toObject()));
     }
