@@ -109,8 +109,8 @@ void HLSearchBarView::setBarCornerRadius(double radius) {
 
 void HLSearchBarView::setPlaceholder(const QString &placeholder) {
     placeholder_ = placeholder;
-    inputView()->setPlaceholder(placeholder);
-    inputView()->setPlaceholderColor(textPlaceholderColor());
+    inputView()->setAttributedPlaceholder(
+        platform::AttributedString(placeholder, {platform::Font::system(17), textPlaceholderColor()}));
 }
 
 QString HLSearchBarView::text() const {
@@ -119,6 +119,10 @@ QString HLSearchBarView::text() const {
 
 void HLSearchBarView::setText(const QString &text) {
     inputView()->setText(text);
+}
+
+void HLSearchBarView::setAccessoryView(platform::View *view) {
+    inputView()->setInputAccessoryView(view);
 }
 
 void HLSearchBarView::inputViewBecomeFirstResponder() {

@@ -66,6 +66,8 @@ public:
     platform::ImageView *searchIconView();
     platform::TextField *inputView();
 
+    // Shown above the keyboard while the field edits; the field owns it.
+    void setAccessoryView(platform::View *view);
     void inputViewBecomeFirstResponder();
     void inputViewResignFirstResponder();
     // The field's left edge that far from the bar's left edge; the icon stays.

@@ -370,6 +370,7 @@ CustomAlertController *OVAlertFactory::factoryWelfareCouponConfirmAlert(const HL
     auto *amount = new Label(body.badge);
     amount->setTextAlignment(Qt::AlignCenter);
     amount->setTextColor(Qt::white);
+    amount->setAdjustsFontSizeToFitWidth(true);
     amount->setAttributedText(couponAmountText(item.coupon_money));
     ConstraintMaker::make(threshold)
         .centerX(body.badge->anchors().centerX)

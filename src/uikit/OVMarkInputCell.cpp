@@ -41,6 +41,7 @@ void OVMarkInputCell::configMarkInputCell(const std::shared_ptr<OVCustomerInputM
     } else {
         textView->setPlaceholder(model->placeholderS);
     }
+    textView->setKeyboardType(platform::KeyboardType(model->keyboardType));
 }
 
 void OVMarkInputCell::textViewDidBeginEditing(platform::TextView *) {

@@ -21,6 +21,13 @@ View *editingOwner(QWidget *focus) {
     return nullptr;
 }
 
+// A touch on the accessory shown above the keyboard belongs to the field being edited.
+bool isInAccessory(View *owner, QWidget *widget) {
+    auto *field = qobject_cast<TextField *>(owner);
+    View *accessory = field ? field->inputAccessoryView() : nullptr;
+    return accessory && (accessory == widget || accessory->isAncestorOf(widget));
+}
+
 bool isControl(QWidget *widget) {
     for (QWidget *w = widget; w; w = w->parentWidget())
         if (qobject_cast<Button *>(w) || qobject_cast<Switch *>(w)) return true;
@@ -46,8 +53,12 @@ void KeyboardManager::setResignsOnTouchOutside(bool resign) {
 bool KeyboardManager::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType()) return false;
     auto *target = static_cast<QWidget *>(watched);
+    // A press that a view lets pass reaches its ancestors too: judge it by the view it landed on.
+    if (QWidget *hit = target->childAt(static_cast<QMouseEvent *>(event)->position().toPoint())) target = hit;
     View *owner = editingOwner(QApplication::focusWidget());
-    if (!owner || owner == target || owner->isAncestorOf(target) || isControl(target)) return false;
+    if (!owner || owner == target || owner->isAncestorOf(target) || isInAccessory(owner, target) ||
+        isControl(target))
+        return false;
     if (auto *field = qobject_cast<TextField *>(owner))
         field->resignFirstResponder();
     else if (auto *text = qobject_cast<TextView *>(owner))

@@ -7,6 +7,7 @@ namespace platform {
 
 // Read-only text: one line by default, 0 lines for as many as the text needs. The text sits
 // centred vertically in the label; a text cut short ends in "…". Takes no touches by default.
+// A one-line label may shrink its fonts so that a wide text fits its width.
 class Label : public View {
     Q_OBJECT
 public:
@@ -27,6 +28,11 @@ public:
     void setTextAlignment(Qt::Alignment alignment);
     int numberOfLines() const { return numberOfLines_; }
     void setNumberOfLines(int lines);
+    bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    // The smallest share of its sizes a shrinking text may be drawn at; 0 sets no bound.
+    double minimumScaleFactor() const { return minimumScaleFactor_; }
+    void setMinimumScaleFactor(double factor);
 
     QSizeF intrinsicContentSize() const override;
     QSizeF sizeThatFits(const QSizeF &size) const override;
@@ -37,6 +43,8 @@ protected:
 private:
     void textChanged();
     AttributedString displayed() const;
+    // The share of its sizes at which the text fits `width` (1 when it fits as it is).
+    double fittingScale(double width) const;
 
     QString text_;
     std::optional<AttributedString> attributedText_;
@@ -44,6 +52,8 @@ private:
     QColor textColor_ = Qt::black;
     Qt::Alignment alignment_ = Qt::AlignLeft;
     int numberOfLines_ = 1;
+    bool adjustsFontSizeToFitWidth_ = false;
+    double minimumScaleFactor_ = 0;
 };
 
 }  // namespace platform

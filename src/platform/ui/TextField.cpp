@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/TextLayout.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -16,6 +17,8 @@ namespace platform {
 namespace {
 
 constexpr double clearButtonSide = 22;
+// The line editor's own gap between its contents edge and the text.
+constexpr int editorTextMargin = 2;
 
 // A grey disc with a white cross, drawn at scale 2.
 Image clearButtonImage() {
@@ -56,6 +59,22 @@ protected:
             return;
         }
         QLineEdit::keyPressEvent(event);
+    }
+
+    // The line editor draws its placeholder only in its own font, so a placeholder with fonts of its
+    // own is drawn here, where and when the editor would draw one.
+    void paintEvent(QPaintEvent *event) override {
+        QLineEdit::paintEvent(event);
+        const std::optional<AttributedString> &placeholder = field_->attributedPlaceholder_;
+        if (!placeholder || !text().isEmpty() || !composing.isEmpty()) return;
+        const QRect box =
+            contentsRect().marginsRemoved(textMargins()).adjusted(editorTextMargin, 0, -editorTextMargin, 0);
+        const TextLayout layout(*placeholder, font(), palette().color(QPalette::PlaceholderText), box.width(),
+                                1);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        layout.draw(painter, QPointF(box.left(), box.top() + (box.height() - layout.size().height()) / 2),
+                    box.width(), alignment());
     }
 
     void inputMethodEvent(QInputMethodEvent *event) override {
@@ -134,7 +153,10 @@ TextField::TextField(QWidget *parent)
     updateModes();
 }
 
-TextField::~TextField() = default;
+TextField::~TextField() {
+    // A shown accessory sits in the window, out of reach of this field's own children.
+    delete inputAccessoryView_.data();
+}
 
 QLineEdit *TextField::editor() const {
     return editor_;
@@ -154,11 +176,19 @@ void TextField::setText(const QString &text) {
 }
 
 QString TextField::placeholder() const {
-    return editor_->placeholderText();
+    return attributedPlaceholder_ ? attributedPlaceholder_->string() : editor_->placeholderText();
 }
 
 void TextField::setPlaceholder(const QString &placeholder) {
+    attributedPlaceholder_.reset();
     editor_->setPlaceholderText(placeholder);
+    editor_->update();
+}
+
+void TextField::setAttributedPlaceholder(const std::optional<AttributedString> &placeholder) {
+    editor_->setPlaceholderText(QString());
+    attributedPlaceholder_ = placeholder && !placeholder->isEmpty() ? placeholder : std::nullopt;
+    editor_->update();
 }
 
 void TextField::setPlaceholderColor(const QColor &color) {
@@ -188,27 +218,7 @@ void TextField::setTextAlignment(Qt::Alignment alignment) {
 
 void TextField::setKeyboardType(KeyboardType type) {
     keyboardType_ = type;
-    Qt::InputMethodHints hints = Qt::ImhNone;
-    switch (type) {
-        case KeyboardType::NumberPad:
-            hints = Qt::ImhDigitsOnly;
-            break;
-        case KeyboardType::DecimalPad:
-            hints = Qt::ImhFormattedNumbersOnly;
-            break;
-        case KeyboardType::PhonePad:
-            hints = Qt::ImhDialableCharactersOnly;
-            break;
-        case KeyboardType::EmailAddress:
-            hints = Qt::ImhEmailCharactersOnly;
-            break;
-        case KeyboardType::URL:
-            hints = Qt::ImhUrlCharactersOnly;
-            break;
-        default:
-            break;
-    }
-    editor_->setInputMethodHints(hints | (isSecureTextEntry() ? Qt::ImhHiddenText : Qt::ImhNone));
+    editor_->setInputMethodHints(inputMethodHintsFor(type, isSecureTextEntry()));
 }
 
 bool TextField::isSecureTextEntry() const {
@@ -241,6 +251,37 @@ void TextField::setRightView(QWidget *view, ViewMode mode) {
     updateModes();
 }
 
+void TextField::setInputAccessoryView(View *view) {
+    if (inputAccessoryView_ == view) return;
+    if (inputAccessoryView_) {
+        inputAccessoryView_->hide();
+        inputAccessoryView_->deleteLater();
+    }
+    inputAccessoryView_ = view;
+    if (!view) return;
+    view->setParent(this);
+    view->hide();
+    if (editing_) showInputAccessoryView();
+}
+
+void TextField::showInputAccessoryView() {
+    View *host = rootView(this);
+    if (!inputAccessoryView_ || !host || host == this) return;
+    // No on-screen keyboard takes room here: its top edge is the bottom of the safe area.
+    const QRectF area = host->safeAreaRect();
+    const double height = inputAccessoryView_->frame().height();
+    inputAccessoryView_->setParent(host);
+    inputAccessoryView_->setFrame(QRectF(0, area.bottom() - height, host->bounds().width(), height));
+    inputAccessoryView_->show();
+    inputAccessoryView_->raise();
+}
+
+void TextField::hideInputAccessoryView() {
+    if (!inputAccessoryView_) return;
+    inputAccessoryView_->setParent(this);
+    inputAccessoryView_->hide();
+}
+
 bool TextField::becomeFirstResponder() {
     if (isEditing()) return true;
     TextFieldDelegate *d = delegate();
@@ -268,6 +309,7 @@ void TextField::editorFocused(Qt::FocusReason reason) {
     }
     editing_ = true;
     updateModes();
+    showInputAccessoryView();
     if (TextFieldDelegate *d = delegate()) d->textFieldDidBeginEditing(this);
     Q_EMIT editingDidBegin();
 }
@@ -278,6 +320,7 @@ void TextField::editorUnfocused(Qt::FocusReason reason) {
     if (!editing_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
     editing_ = false;
     updateModes();
+    hideInputAccessoryView();
     if (TextFieldDelegate *d = delegate()) d->textFieldDidEndEditing(this);
     Q_EMIT editingDidEnd();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/ui/AttributedString.h"
 #include "platform/ui/EditGate.h"
+#include "platform/ui/KeyboardType.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -27,19 +29,6 @@ public:
     virtual bool textFieldShouldReturn(TextField *) { return true; }
 };
 
-// The phone's keyboard kinds, numbered as the phone numbers them.
-enum class KeyboardType {
-    Default = 0,
-    ASCIICapable = 1,
-    NumbersAndPunctuation = 2,
-    URL = 3,
-    NumberPad = 4,
-    PhonePad = 5,
-    NamePhonePad = 6,
-    EmailAddress = 7,
-    DecimalPad = 8,
-};
-
 // When a side view or the clear button shows.
 enum class ViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, Always = 3 };
 
@@ -56,6 +45,10 @@ public:
     QString placeholder() const;
     void setPlaceholder(const QString &placeholder);
     void setPlaceholderColor(const QColor &color);
+    // A placeholder in fonts and colours of its own; what it leaves unset comes from the field's
+    // font and placeholder colour. A plain placeholder replaces it; nullopt or an empty text removes it.
+    const std::optional<AttributedString> &attributedPlaceholder() const { return attributedPlaceholder_; }
+    void setAttributedPlaceholder(const std::optional<AttributedString> &placeholder);
     QFont font() const;
     void setFont(const QFont &font);
     QColor textColor() const { return textColor_; }
@@ -69,6 +62,11 @@ public:
     ViewMode clearButtonMode() const { return clearButtonMode_; }
     void setClearButtonMode(ViewMode mode);
     Button *clearButton() const { return clearButton_; }
+
+    // Shown along the bottom of the window, where the keyboard's top edge is, while the field edits;
+    // the field takes ownership.
+    View *inputAccessoryView() const { return inputAccessoryView_; }
+    void setInputAccessoryView(View *view);
 
     // The field takes ownership of its side views.
     QWidget *leftView() const { return leftView_; }
@@ -108,11 +106,16 @@ private:
     void clearTapped();
     void updateModes();
     bool shows(ViewMode mode) const;
+    void showInputAccessoryView();
+    void hideInputAccessoryView();
 
     Editor *editor_;
     EditGate gate_;
     Button *clearButton_;
     QPointer<QWidget> leftView_, rightView_;
+    std::optional<AttributedString> attributedPlaceholder_;
+    // The field's child while hidden, the window's while shown.
+    QPointer<View> inputAccessoryView_;
     ViewMode leftViewMode_ = ViewMode::Always, rightViewMode_ = ViewMode::Always;
     ViewMode clearButtonMode_ = ViewMode::Never;
     KeyboardType keyboardType_ = KeyboardType::Default;

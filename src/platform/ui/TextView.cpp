@@ -129,6 +129,11 @@ void TextView::setEditable(bool editable) {
     editor_->setReadOnly(!editable);
 }
 
+void TextView::setKeyboardType(KeyboardType type) {
+    keyboardType_ = type;
+    editor_->setInputMethodHints(inputMethodHintsFor(type));
+}
+
 bool TextView::becomeFirstResponder() {
     if (editing_) return true;
     editor_->setFocus(Qt::OtherFocusReason);

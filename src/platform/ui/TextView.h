@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/EditGate.h"
+#include "platform/ui/KeyboardType.h"
 #include "platform/ui/View.h"
 
 #include <type_traits>
@@ -37,6 +38,8 @@ public:
     void setTextColor(const QColor &color);
     bool isEditable() const;
     void setEditable(bool editable);
+    KeyboardType keyboardType() const { return keyboardType_; }
+    void setKeyboardType(KeyboardType type);
 
     template <typename T>
     void setDelegate(T *delegate) {
@@ -64,6 +67,7 @@ private:
 
     Editor *editor_;
     EditGate gate_;
+    KeyboardType keyboardType_ = KeyboardType::Default;
     bool editing_ = false;
     QPointer<QObject> delegateObject_;
     TextViewDelegate *delegate_ = nullptr;

@@ -1,10 +1,14 @@
+#include "Ink.h"
 #include "WindowFixture.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/KeyboardManager.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QTest>
 
@@ -270,6 +274,111 @@ TEST_F(TextFieldTest, TextViewEditsPassTheSameQuestion) {
     EXPECT_EQ(textDelegate.asked[2].second, QStringLiteral("好"));
     EXPECT_EQ(textDelegate.asked[3].first, (TextRange{1, 1}));
     EXPECT_EQ(textDelegate.changed, 3);
+}
+
+TEST_F(TextFieldTest, ATextViewTakesTheKeyboardKindsOfAField) {
+    auto *text = new platform::TextView(window.get());
+    for (int kind = 0; kind <= int(platform::KeyboardType::DecimalPad); ++kind) {
+        field->setKeyboardType(platform::KeyboardType(kind));
+        text->setKeyboardType(platform::KeyboardType(kind));
+        EXPECT_EQ(text->keyboardType(), platform::KeyboardType(kind));
+        EXPECT_EQ(text->editor()->inputMethodHints(), field->editor()->inputMethodHints()) << kind;
+    }
+    text->setKeyboardType(platform::KeyboardType::NumberPad);
+    EXPECT_EQ(text->editor()->inputMethodHints(), Qt::ImhDigitsOnly);
+    text->setKeyboardType(platform::KeyboardType::DecimalPad);
+    EXPECT_EQ(text->editor()->inputMethodHints(), Qt::ImhFormattedNumbersOnly);
+    field->setSecureTextEntry(true);
+    EXPECT_EQ(field->editor()->inputMethodHints(), Qt::ImhFormattedNumbersOnly | Qt::ImhHiddenText);
+}
+
+bool isRed(const QColor &color) {
+    return color.red() > 150 && color.green() < 110 && color.blue() < 110;
+}
+
+TEST_F(TextFieldTest, AnAttributedPlaceholderIsDrawnInItsOwnFontOnlyWhileTheFieldIsEmpty) {
+    field->setFont(platform::Font::system(12));
+    field->setPlaceholderColor(Qt::red);
+    field->setPlaceholder(QStringLiteral("田田"));
+    ui.flush();
+    const QRect plain = orvotest::inkRect(field, isRed);
+    ASSERT_FALSE(plain.isEmpty());
+
+    // No colour of its own: the field's placeholder colour fills in.
+    field->setAttributedPlaceholder(
+        platform::AttributedString(QStringLiteral("田田"), {platform::Font::system(30)}));
+    ui.flush();
+    EXPECT_EQ(field->placeholder(), QStringLiteral("田田"));
+    const QRect large = orvotest::inkRect(field, isRed);
+    EXPECT_GT(large.height(), 2 * plain.height());
+    EXPECT_GT(large.width(), 2 * plain.width());
+    EXPECT_EQ(orvotest::inkRect(field, isRed).top(), large.top()) << "drawn once, not twice";
+
+    ui.tap(field);
+    EXPECT_FALSE(orvotest::inkRect(field, isRed).isEmpty()) << "an empty field being edited still shows it";
+    ui.compose(QStringLiteral("tian"));
+    EXPECT_TRUE(orvotest::inkRect(field, isRed).isEmpty()) << "composing text hides it";
+    ui.commit(QStringLiteral("田"));
+    EXPECT_TRUE(orvotest::inkRect(field, isRed).isEmpty());
+    ui.backspace();
+    EXPECT_EQ(orvotest::inkRect(field, isRed), large);
+
+    field->setAttributedPlaceholder(platform::AttributedString());
+    ui.flush();
+    EXPECT_FALSE(field->attributedPlaceholder());
+    EXPECT_TRUE(orvotest::inkRect(field, isRed).isEmpty()) << "an empty placeholder removes it";
+    field->setPlaceholder(QStringLiteral("田田"));
+    ui.flush();
+    EXPECT_EQ(orvotest::inkRect(field, isRed).height(), plain.height()) << "a plain placeholder takes over";
+}
+
+class AccessoryTest : public TextFieldTest {
+protected:
+    void SetUp() override {
+        TextFieldTest::SetUp();
+        accessory = new platform::View(QRectF(0, 0, 10, 50));
+        field->setInputAccessoryView(accessory);
+        platform::KeyboardManager::shared().setResignsOnTouchOutside(true);
+        ui.flush();
+    }
+    void TearDown() override {
+        platform::KeyboardManager::shared().setResignsOnTouchOutside(false);
+        TextFieldTest::TearDown();
+    }
+    QPointer<platform::View> accessory;
+};
+
+TEST_F(AccessoryTest, ItSitsAtopTheKeyboardWhileTheFieldEditsAndTouchesOnItKeepTheKeyboard) {
+    EXPECT_FALSE(accessory->isVisible());
+    ui.tap(field);
+    ASSERT_TRUE(accessory->isVisible());
+    EXPECT_EQ(accessory->frame(),
+              QRectF(0, window->safeAreaRect().bottom() - 50, window->bounds().width(), 50));
+    EXPECT_EQ(window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).last(), accessory.data())
+        << "above everything in the window";
+
+    ui.tap(accessory);
+    EXPECT_TRUE(field->isEditing());
+    ui.tap(other);
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_FALSE(accessory->isVisible());
+    EXPECT_EQ(field->inputAccessoryView(), accessory);
+
+    ui.tap(field);
+    EXPECT_TRUE(accessory->isVisible()) << "shown again on the next edit";
+}
+
+TEST_F(AccessoryTest, TheFieldOwnsItWhereverItIsShown) {
+    ui.tap(field);
+    auto *replacement = new platform::View(QRectF(0, 0, 10, 30));
+    field->setInputAccessoryView(replacement);
+    EXPECT_FALSE(accessory->isVisible());
+    ui.flush();
+    EXPECT_TRUE(accessory.isNull()) << "a replaced accessory goes";
+    EXPECT_TRUE(replacement->isVisible()) << "set while editing, it shows at once";
+    accessory = replacement;
+    delete field;
+    EXPECT_TRUE(accessory.isNull()) << "a field closed while editing takes its accessory along";
 }
 
 }  // namespace

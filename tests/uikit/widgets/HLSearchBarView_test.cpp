@@ -35,7 +35,10 @@ protected:
 TEST_F(SearchBarTest, ANewBarShowsTheSearchPlaceholderOnAWhiteCapsule) {
     ui.snapshot(u"widgets-search-bar"_s);
     EXPECT_EQ(bar->inputView()->placeholder(), u"搜索"_s);
-    EXPECT_EQ(bar->inputView()->editor()->palette().color(QPalette::PlaceholderText), textPlaceholderColor());
+    const platform::TextAttributes placeholderLook =
+        bar->inputView()->attributedPlaceholder()->attributesAt(0);
+    EXPECT_EQ(placeholderLook.color, textPlaceholderColor());
+    EXPECT_EQ(placeholderLook.font, platform::Font::system(17)) << "the placeholder is larger than the text";
     EXPECT_EQ(bar->inputView()->font().pointSizeF(), platform::Font::system(16).pointSizeF());
     EXPECT_EQ(bar->inputView()->textColor(), QColor(Qt::black));
     EXPECT_EQ(bar->inputContainerView()->backgroundColor(), QColor(Qt::white));
@@ -102,6 +105,7 @@ TEST_F(SearchBarTest, SettersApplyAtOnce) {
     EXPECT_EQ(bar->inputContainerView()->borderColor(), QColor(Qt::blue));
     EXPECT_EQ(bar->inputContainerView()->cornerRadius(), 4);
     EXPECT_EQ(bar->inputView()->placeholder(), QString());
+    EXPECT_FALSE(bar->inputView()->attributedPlaceholder());
     EXPECT_EQ(bar->text(), u"已有"_s);
     EXPECT_TRUE(blockChanges.isEmpty()) << "text set by the program is not a change";
 
@@ -113,6 +117,25 @@ TEST_F(SearchBarTest, SettersApplyAtOnce) {
     ui.flush();
     EXPECT_EQ(bar->inputContainerView()->frame().left(), 40);
     EXPECT_EQ(bar->inputView()->frame().left() + bar->inputContainerView()->frame().left(), 80);
+}
+
+TEST_F(SearchBarTest, TheAccessoryViewShowsAboveTheKeyboardOnlyWhileTheFieldEdits) {
+    auto *accessory = new platform::View(QRectF(0, 0, 100, 44));
+    bar->setAccessoryView(accessory);
+    EXPECT_EQ(bar->inputView()->inputAccessoryView(), accessory) << "the field holds it, not the bar";
+    ui.flush();
+    EXPECT_FALSE(accessory->isVisible());
+
+    bar->inputViewBecomeFirstResponder();
+    ui.flush();
+    platform::View *window = platform::rootView(bar);
+    ASSERT_TRUE(accessory->isVisible());
+    EXPECT_EQ(accessory->frame(),
+              QRectF(0, window->safeAreaRect().bottom() - 44, window->bounds().width(), 44));
+
+    bar->inputViewResignFirstResponder();
+    ui.flush();
+    EXPECT_FALSE(accessory->isVisible());
 }
 
 }  // namespace

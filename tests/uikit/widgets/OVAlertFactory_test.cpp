@@ -173,6 +173,19 @@ TEST_F(AlertFactoryTest, TheCouponConfirmationShowsAmountThresholdAndValidity) {
     EXPECT_EQ(target->presentedViewController(), alert);
 }
 
+TEST_F(AlertFactoryTest, ALargeCouponAmountShrinksToTheBadgesWidth) {
+    HLWelfareItem item = voucher();
+    item.coupon_money = u"123456789"_s;
+    present(OVAlertFactory::factoryWelfareCouponConfirmAlert(item, target, {}, {}));
+    ui.snapshot(u"widgets-alert-welfare-coupon-large"_s);
+    auto *amount = qobject_cast<platform::Label *>(ui.findText(u"¥123456789"_s));
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(amount->frame().width(), 108 - 2 * 5);
+    EXPECT_GT(amount->intrinsicContentSize().width(), amount->frame().width()) << "too wide at full size";
+    EXPECT_TRUE(amount->adjustsFontSizeToFitWidth());
+    EXPECT_EQ(amount->numberOfLines(), 1);
+}
+
 TEST_F(AlertFactoryTest, TheGiftConfirmationKeepsItsPlaceholderForAnAddressThatIsNotOne) {
     present(OVAlertFactory::factoryWelfareGiftConfirmAlert(voucher(), target, {}, {}));
     ui.snapshot(u"widgets-alert-welfare-gift"_s);

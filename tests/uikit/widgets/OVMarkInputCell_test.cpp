@@ -170,4 +170,19 @@ TEST_F(RemarkTest, EndingAnEmptyRemarkLeavesTheModelEmptyAndTellsTheForm) {
     EXPECT_EQ(cell->style(), platform::TableViewCell::Style::Value1);
 }
 
+TEST_F(RemarkTest, TheRowsKeyboardKindReachesTheTextViewAndIsResetOnReuse) {
+    auto numbers = std::make_shared<OVCustomerInputModel>();
+    numbers->placeholderS = u"请输入电话"_s;
+    numbers->keyboardType = qint64(platform::KeyboardType::PhonePad);
+    hostCell(numbers);
+    EXPECT_EQ(cell->textView->keyboardType(), platform::KeyboardType::PhonePad);
+    EXPECT_TRUE(cell->textView->editor()->inputMethodHints() & Qt::ImhDialableCharactersOnly);
+
+    auto plain = std::make_shared<OVCustomerInputModel>();
+    plain->text = u"已有备注"_s;
+    cell->configMarkInputCell(plain, {});
+    EXPECT_EQ(cell->textView->keyboardType(), platform::KeyboardType::Default);
+    EXPECT_EQ(cell->textView->editor()->inputMethodHints(), Qt::ImhNone);
+}
+
 }  // namespace
