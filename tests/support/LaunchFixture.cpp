@@ -74,7 +74,8 @@ void AppLaunchFixture::settle(double seconds) {
 }
 
 bool AppLaunchFixture::waitFor(const std::function<bool()> &condition) {
-    const bool held = waitUntil(condition, 10000);
+    // Generous: it returns as soon as the condition holds, and a loaded CI machine with sanitizers is slow.
+    const bool held = waitUntil(condition, 30000);
     ui.flush();
     return held;
 }
