@@ -35,18 +35,13 @@ void CollectionView::reloadData() {
     cells_.recycleWhere([](IndexPath) { return true; }, cellHooks());
     selected_.clear();
     rebuildLayout();
-    const QPointF inRange = clamped(contentOffset());
-    if (inRange != contentOffset() && !isDragging())
-        setContentOffset(inRange);
-    else
-        layoutItems();
+    if (!moveIntoRange()) layoutItems();
 }
 
 void CollectionView::reloadItems(const std::vector<IndexPath> &paths) {
     if (needsReload_) return;
     rebuildLayout();
-    const std::set<IndexPath> reloaded(paths.begin(), paths.end());
-    cells_.recycleWhere([&](IndexPath path) { return reloaded.count(path) > 0; }, cellHooks());
+    cells_.recycle(paths, cellHooks());
     layoutItems();
 }
 

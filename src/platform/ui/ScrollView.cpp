@@ -62,6 +62,13 @@ QPointF ScrollView::clamped(const QPointF &offset) const {
     return QPointF(std::clamp(offset.x(), low.x(), high.x()), std::clamp(offset.y(), low.y(), high.y()));
 }
 
+bool ScrollView::moveIntoRange() {
+    const QPointF inRange = clamped(contentOffset());
+    if (inRange == contentOffset() || isDragging()) return false;
+    setContentOffset(inRange);
+    return true;
+}
+
 QPointF ScrollView::rubberBanded(const QPointF &offset) const {
     const QPointF inRange = clamped(offset);
     if (!bounces_) return inRange;

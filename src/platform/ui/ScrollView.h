@@ -73,6 +73,9 @@ public:
 protected:
     // The nearest offset inside the scrollable range.
     QPointF clamped(const QPointF &offset) const;
+    // After a reload shrank the content: moves back inside the range unless a drag holds the content.
+    // False when the offset stayed, so the caller lays out what it shows itself.
+    bool moveIntoRange();
     // The visible part moved: place what depends on it. Runs before the delegate hears of it.
     virtual void contentOffsetDidChange();
     void layoutSubviews() override;

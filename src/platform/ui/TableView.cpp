@@ -103,18 +103,13 @@ void TableView::reloadData() {
     sectionViews_.clear();
     selected_.clear();
     rebuildLayout();
-    const QPointF inRange = clamped(contentOffset());
-    if (inRange != contentOffset() && !isDragging())
-        setContentOffset(inRange);
-    else
-        layoutVisibleContent();
+    if (!moveIntoRange()) layoutVisibleContent();
 }
 
 void TableView::reloadRows(const std::vector<IndexPath> &paths) {
     if (needsReload_) return;
     rebuildLayout();
-    const std::set<IndexPath> reloaded(paths.begin(), paths.end());
-    cells_.recycleWhere([&](IndexPath path) { return reloaded.count(path) > 0; }, cellHooks());
+    cells_.recycle(paths, cellHooks());
     layoutVisibleContent();
 }
 

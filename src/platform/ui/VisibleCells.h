@@ -77,6 +77,12 @@ public:
         }
     }
 
+    // Hands the cells of the given rows to the pool, so the next show() asks for them afresh.
+    void recycle(const std::vector<IndexPath> &paths, const Hooks &hooks) {
+        const std::set<IndexPath> reloaded(paths.begin(), paths.end());
+        recycleWhere([&](IndexPath path) { return reloaded.count(path) > 0; }, hooks);
+    }
+
     Cell *cellAt(IndexPath path) const {
         auto it = cells_.find(path);
         return it == cells_.end() ? nullptr : it->second.data();
