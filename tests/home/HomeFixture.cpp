@@ -75,11 +75,17 @@ OVMainVC &HomeFixture::launchHome(const QJsonObject &switches) {
     const std::shared_ptr<OVUser> user = orvoUser();
     user->account = QString::fromLatin1(kAccount);
     user->orvoAccountSave(user->applySignInData(signInReply()[u"data"_s].toObject()), false);
-    replySwitches(switches);
+    // The switches' answer waits until the first grid is known, so a quick answer cannot rebuild the grid
+    // before the test looks.
+    const QString isOpen = QString::fromLatin1(OVReqMethod::kSceneIsOpen);
+    server.reply(isOpen, orvotest::FakeReply::json(orvotest::ok(switches), orvotest::FakeReply::Mode::Hold));
     launch();
     OVMainVC *screen = top<OVMainVC>();
     EXPECT_NE(screen, nullptr);
     const QPointer<OVMainBottomMenuView> firstGrid = screen->menuView;
+    EXPECT_TRUE(waitFor([&] { return server.count(isOpen) > 0; }));
+    replySwitches(switches);
+    server.release();
     EXPECT_TRUE(waitFor([&] { return screen->menuView != firstGrid; }))
         << "the switches' answer rebuilds the grid";
     settle(1);

@@ -151,10 +151,10 @@ void FakeOrganiserServer::start(const TestCertificates::Identity &identity, quin
             body.append(data, length);
             return true;
         });
-        writeReply(answer(record(u"POST"_s, request.target, body, headersOf(request))), response);
+        writeReply(respond(u"POST"_s, request.target, body, headersOf(request)), response);
     });
     server_->Get(".*", [this, headersOf](const httplib::Request &request, httplib::Response &response) {
-        writeReply(answer(record(u"GET"_s, request.target, {}, headersOf(request))), response);
+        writeReply(respond(u"GET"_s, request.target, {}, headersOf(request)), response);
     });
 
     const int bound = port ? (server_->bind_to_port("127.0.0.1", port) ? port : -1)
@@ -170,9 +170,18 @@ void FakeOrganiserServer::start(const TestCertificates::Identity &identity, quin
     while (!server_->is_running() && !*ended) std::this_thread::yield();
 }
 
+FakeReply FakeOrganiserServer::respond(const QString &httpMethod, const std::string &target,
+                                       const std::string &body, const QMap<QByteArray, QByteArray> &headers) {
+    quint64 arrival = 0;
+    const RecordedRequest request = record(httpMethod, target, body, headers, arrival);
+    FakeReply reply = answer(request);
+    if (reply.mode == FakeReply::Mode::Hold) hold(arrival);
+    return reply;
+}
+
 RecordedRequest FakeOrganiserServer::record(const QString &httpMethod, const std::string &target,
                                             const std::string &body,
-                                            const QMap<QByteArray, QByteArray> &headers) {
+                                            const QMap<QByteArray, QByteArray> &headers, quint64 &arrival) {
     RecordedRequest request;
     request.httpMethod = httpMethod;
     const QByteArray rawTarget = QByteArray::fromStdString(target);
@@ -196,6 +205,7 @@ RecordedRequest FakeOrganiserServer::record(const QString &httpMethod, const std
         request.method = request.path;
     }
     requests_.append(request);
+    arrival = releaseGeneration_;
     return request;
 }
 
@@ -210,15 +220,12 @@ FakeReply FakeOrganiserServer::answer(const RecordedRequest &request) {
         if (!request.path.startsWith(apiPath())) return FakeReply::httpError(404);
         return FakeReply::json(failure(404, u"no reply scripted"_s));
     }
-    FakeReply reply = handler(request);
-    if (reply.mode == FakeReply::Mode::Hold) hold();
-    return reply;
+    return handler(request);
 }
 
-void FakeOrganiserServer::hold() {
+void FakeOrganiserServer::hold(quint64 arrival) {
     std::unique_lock lock(mutex_);
-    const quint64 generation = releaseGeneration_;
-    released_.wait(lock, [&] { return stopping_ || releaseGeneration_ != generation; });
+    released_.wait(lock, [&] { return stopping_ || releaseGeneration_ != arrival; });
 }
 
 void FakeOrganiserServer::release() {

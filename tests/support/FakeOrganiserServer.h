@@ -95,7 +95,7 @@ public:
     void handle(const QString &method, Handler handler);
     // Answers any other path (pages, plain GETs).
     void route(const QString &path, Handler handler);
-    // Answers every reply held so far.
+    // Answers every held reply of a request that arrived (and was counted) before this call.
     void release();
     // Signatures are checked against this key (the signed-in user's skey); a bad one gets code 1011.
     // Empty: not checked. The SMS-code and sign-in calls are never checked.
@@ -111,10 +111,13 @@ public:
 
 private:
     void start(const TestCertificates::Identity &identity, quint16 port);
+    // Records the request, then answers it; a held answer waits for the first release() after its arrival.
+    FakeReply respond(const QString &httpMethod, const std::string &target, const std::string &body,
+                      const QMap<QByteArray, QByteArray> &headers);
     FakeReply answer(const RecordedRequest &request);
     RecordedRequest record(const QString &httpMethod, const std::string &target, const std::string &body,
-                           const QMap<QByteArray, QByteArray> &headers);
-    void hold();
+                           const QMap<QByteArray, QByteArray> &headers, quint64 &arrival);
+    void hold(quint64 arrival);
     void pointAppAtServer();
     void restoreAppAddresses();
 
