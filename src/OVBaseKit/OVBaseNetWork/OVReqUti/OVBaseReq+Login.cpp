@@ -32,42 +32,45 @@ QString dataText(const QJsonValue &reply, QLatin1StringView member) {
     return platform::textValue(OVReqCall::data(reply.toObject(), member));
 }
 
+using SignInFinish = std::function<void(bool success, const QString &message, const QString &value)>;
+
+// The two sign-in calls: a failure, by transport or by the server, reports its message without a value; an
+// ended sign-in reports nothing; any other reply reports the value read from it.
+void postSignIn(const QString &url, const QVariantMap &params, SignInFinish finish,
+                std::function<QString(const QJsonValue &reply)> value) {
+    post(
+        url, params, [finish](const QString &message) { finish(false, message, QString()); },
+        [finish, value = std::move(value)](int state, int, const QJsonValue &reply, const QString &message) {
+            if (state == OVBaseParser::StateSignInEnded) return;
+            if (state == OVBaseParser::StateFailure) {
+                finish(false, message, QString());
+                return;
+            }
+            finish(true, QString(), value(reply));
+        });
+}
+
 }  // namespace
 
 void OVBaseReq::loginReqForPhoneCodeWithAccount(
     const QString &account, const QString &password,
     std::function<void(bool success, const QString &message, const QString &life)> finishRequest) {
     const QVariantMap params{{u"account"_s, account}, {u"password"_s, hl_hash(password)}};
-    post(
-        OVInterface::sharedInterface().send_login_smscode(), params,
-        [finishRequest](const QString &message) { finishRequest(false, message, QString()); },
-        [finishRequest](int state, int, const QJsonValue &reply, const QString &message) {
-            if (state == OVBaseParser::StateSignInEnded) return;
-            if (state == OVBaseParser::StateFailure) {
-                finishRequest(false, message, QString());
-                return;
-            }
-            finishRequest(true, QString(), dataText(reply, "life"_L1));
-        });
+    postSignIn(OVInterface::sharedInterface().send_login_smscode(), params, std::move(finishRequest),
+               [](const QJsonValue &reply) { return dataText(reply, "life"_L1); });
 }
 
 void OVBaseReq::loginReqForLoginWithParamer(
     const QVariantMap &paramer,
     std::function<void(bool success, const QString &message, const QString &must_chpwd)> finishRequest) {
-    post(
-        OVInterface::sharedInterface().login(), paramer,
-        [finishRequest](const QString &message) { finishRequest(false, message, QString()); },
-        [finishRequest](int state, int, const QJsonValue &reply, const QString &message) {
-            if (state == OVBaseParser::StateSignInEnded) return;
-            if (state == OVBaseParser::StateFailure) {
-                finishRequest(false, message, QString());
-                return;
-            }
-            const std::shared_ptr<OVUser> user = orvoUser();
-            const QJsonObject loginInfo = user->applySignInData(OVReqCall::data(reply.toObject()).toObject());
-            user->orvoAccountSave(loginInfo, user->must_chpwd == "1"_L1);
-            finishRequest(true, QString(), user->must_chpwd);
-        });
+    postSignIn(OVInterface::sharedInterface().login(), paramer, std::move(finishRequest),
+               [](const QJsonValue &reply) {
+                   const std::shared_ptr<OVUser> user = orvoUser();
+                   const QJsonObject loginInfo =
+                       user->applySignInData(OVReqCall::data(reply.toObject()).toObject());
+                   user->orvoAccountSave(loginInfo, user->must_chpwd == "1"_L1);
+                   return user->must_chpwd;
+               });
 }
 
 void OVBaseReq::loginReqForResetPasswordWithParamer(const QVariantMap &paramer, FinishBlock finishRequest) {
