@@ -113,8 +113,9 @@ void IMSession::onDisconnected() {
     cancel(LoginTimeoutAlarm);
     IMLog::write(IMLog::Warning, QStringLiteral("connection closed: %1").arg(reason));
     if (!wantOnline_) return;
-    report(IMClient::ConnectionLost);
+    // Armed before the report, so whoever reacts to it finds the reconnection already due.
     scheduleReconnect();
+    report(IMClient::ConnectionLost);
 }
 
 void IMSession::onFrame(const QString &text) {
@@ -189,6 +190,6 @@ void IMSession::fire(Alarm alarm, quint64 ticket) {
     }
     IMLog::write(IMLog::Warning, QStringLiteral("login timed out"));
     closeQuietly();
-    report(IMClient::LoginTimeout);
     if (wantOnline_) scheduleReconnect();
+    report(IMClient::LoginTimeout);
 }
