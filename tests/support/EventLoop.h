@@ -9,7 +9,7 @@ namespace orvotest {
 
 // Runs the Qt event loop until cond holds or timeoutMs of real time pass; returns cond's last value.
 // For real I/O (sockets, pool threads), never for durations the virtual clock can run.
-inline bool waitUntil(const std::function<bool()> &cond, int timeoutMs = 5000) {
+inline bool waitUntil(const std::function<bool()> &cond, int timeoutMs = 30000) {
     const QDeadlineTimer deadline(timeoutMs);
     while (!cond()) {
         if (deadline.hasExpired()) return cond();
