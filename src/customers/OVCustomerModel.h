@@ -6,6 +6,8 @@
 
 // One homeowner ticket of a list reply. My homeowners fill it key by key; the not-attending list maps it
 // by property name, which declares no key map, so there "id" and "pmbapp_restart_time" reach nothing.
+// A row's own "contacts_mobile_secret" is kept only when its phone cannot be masked: the form masked
+// from an 11-character phone wins, whatever order the keys come in.
 struct OVCustomerModel {
     Q_GADGET
     Q_PROPERTY(QString mId MEMBER mId)
@@ -43,7 +45,10 @@ public:
 
     // Key-by-key filling takes "pmbapp_restart_time" as whole seconds.
     void didFill(const QJsonObject &row);
+    void didMap(const QJsonObject &row);
 
 private:
+    void maskMobile();
+
     QString contacts_mobile_;
 };

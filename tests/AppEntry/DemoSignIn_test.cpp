@@ -12,6 +12,7 @@
 #include "support/EventLoop.h"
 #include "support/LaunchFixture.h"
 #include "support/ScopedEnvironment.h"
+#include "tickets/HLBarScanController.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -102,6 +103,29 @@ TEST_F(DemoSignIn, TheDemoAccountSignsInWithThePrintedCode) {
     ui.tap(u"确认登录"_s);
     EXPECT_TRUE(waitFor([this] { return top<OVMainVC>() != nullptr; })) << output.toStdString();
     EXPECT_TRUE(delegate->isLoginState);
+}
+
+// A new user's first gate check in the demo: the fair has three gates, so the chooser comes first.
+TEST_F(DemoSignIn, ThePhoneCheckOffersTheDemoGatesAndOpensTheScannerAtTheChosenOne) {
+    launch();
+    typeAndTap(u"10001"_s, u"demo1234"_s);
+    ASSERT_TRUE(waitFor([this] { return top<OVVerifyCodeVC>() != nullptr; })) << output.toStdString();
+    settle(0.5);
+    ui.type(top<OVVerifyCodeVC>()->verifyInputView()->codeTextField, smsCode(u"10001"_s));
+    ui.tap(u"确认登录"_s);
+    ASSERT_TRUE(waitFor([this] { return top<OVMainVC>() && top<OVMainVC>()->checkTicketBtn; }));
+    settle(1);
+    ui.tap(top<OVMainVC>()->checkTicketBtn);
+    settle(1);
+    ui.tap(u"手机检票"_s);
+    settle(1);  // the sheet goes before its action runs
+    ASSERT_TRUE(waitFor([this] { return ui.showsText(u"选择检票口"_s); }));
+    settle(1);
+    for (const QString &gate : {u"南登录厅"_s, u"北登录厅"_s, u"西广场"_s}) EXPECT_TRUE(ui.showsText(gate));
+    ui.tap(u"西广场"_s);
+    ui.tap(u"确定"_s);
+    ASSERT_TRUE(waitFor([this] { return top<HLBarScanController>() != nullptr; }));
+    EXPECT_EQ(top<HLBarScanController>()->topBarTitle, u"业主-检票口 西广场"_s);
 }
 
 TEST_F(DemoSignIn, AWrongPasswordIsRefused) {

@@ -62,6 +62,10 @@ double leadingDouble(const QString &text) {
 
 }  // namespace
 
+qint64 integerValue(const QString &text) {
+    return leadingInteger(text);
+}
+
 bool isAbsent(const QJsonValue &value) {
     return value.isUndefined() || value.isNull();
 }

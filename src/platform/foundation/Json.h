@@ -10,6 +10,10 @@ namespace platform {
 // Absent key or null.
 bool isAbsent(const QJsonValue &value);
 
+// The leading decimal integer of a text, as server texts are read wherever a number is needed: blanks,
+// an optional sign, digits ("12abc" -> 12, "-5" -> -5); 0 when there is none; clamped to 64 bits.
+qint64 integerValue(const QString &text);
+
 // 32-bit integer: numbers are truncated and clamped to the int range, texts give their leading
 // integer ("12abc" -> 12, clamped), bools 1/0, anything else 0.
 int intValue(const QJsonValue &value);

@@ -3,15 +3,18 @@
 #include "platform/foundation/Records.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <optional>
 
 namespace platform {
 
-// Lists of records kept in files: every record under its property names, written atomically, in
-// a file only the owner can read; read back by key-value filling, so records with plain fields
-// (texts, numbers, flags, lists of texts) come back whole. A missing or damaged file reads as nothing.
+// Lists of records, or dictionaries, kept in files: every record under its property names, written
+// atomically, in a file only the owner can read; read back by key-value filling, so records with plain
+// fields (texts, numbers, flags, lists of texts) come back whole. A missing or damaged file, or one whose
+// root is of the other kind, reads as nothing.
 class KeyedArchive {
 public:
     template <RecordType T>
@@ -37,8 +40,15 @@ public:
         return records;
     }
 
+    static bool archiveRootDictionary(const QJsonObject &dictionary, const QString &path);
+    static std::optional<QJsonObject> unarchiveDictionary(const QString &path);
+
     static bool writeArray(const QJsonArray &array, const QString &path);
     static std::optional<QJsonArray> readArray(const QString &path);
+
+private:
+    static bool writeDocument(const QJsonDocument &document, const QString &path);
+    static std::optional<QJsonDocument> readDocument(const QString &path);
 };
 
 }  // namespace platform

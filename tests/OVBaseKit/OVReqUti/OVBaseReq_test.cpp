@@ -415,7 +415,17 @@ QList<CatalogueCase> catalogue() {
           QJsonArray{QJsonObject{{u"1"_s, u"设计"_s}}, QJsonObject{{u"9"_s, u"软装"_s}},
                      QJsonObject{{u"10"_s, u"竣工"_s}}},
           QJsonArray{u"不急"_s, u"紧急"_s}, QJsonArray{u"男"_s, u"女"_s}},
-         {false, kMsg, QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray()}},
+         {false, kMsg, null, null, null, null, null}},
+        {"option lists the reply lacks or sends as no list stay absent",
+         [](FinishRecorder &f) { R::customerReqForUserInfoPublicConfigWithFinishBlock(f.block()); },
+         M::kGetPubData,
+         {},
+         success(QJsonObject{{u"age_group"_s, QJsonArray()},
+                             {u"house_term"_s, u"一期"_s},
+                             {u"progress"_s, QJsonArray{u"设计"_s}},
+                             {u"sex"_s, null}}),
+         {true, kServerMessage, QJsonArray(), null, null, null, null},
+         {false, kMsg, null, null, null, null, null}},
 
         // Channels, compounds and the map service
         {"gift activities and channels",

@@ -77,6 +77,7 @@ TEST(JsonReadings, EveryTypeReadsAsEveryKind) {
         const QJsonValue v = parsed(r.json);
         EXPECT_EQ(intValue(v), r.intValue);
         EXPECT_EQ(longLongValue(v), r.longLongValue);
+        if (v.isString()) EXPECT_EQ(integerValue(v.toString()), r.longLongValue);
         EXPECT_DOUBLE_EQ(doubleValue(v), r.doubleValue);
         EXPECT_EQ(boolValue(v), r.boolValue);
         if (r.text) {

@@ -151,6 +151,22 @@ TEST(KeyedArchiveTest, ArchivesBypassTheServerOnlyFillHook) {
     EXPECT_EQ(restored->at(0).restartTime, 3600);
 }
 
+TEST(KeyedArchiveTest, DictionariesComeBackWholeAndOnlyFromADictionaryFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("10001/ArchiverPath/CustomerDetailConfig"));
+    const QJsonObject dictionary =
+        object(R"({"sexList": ["男", "女"], "progressDic": [{"1": "设计"}, {"10": "入住"}]})");
+    ASSERT_TRUE(KeyedArchive::archiveRootDictionary(dictionary, path));
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(KeyedArchive::unarchiveDictionary(path), dictionary);
+    EXPECT_FALSE(KeyedArchive::unarchiveObject<Fair>(path).has_value()) << "a dictionary is no list";
+
+    ASSERT_TRUE(KeyedArchive::archiveRootObject(QList<Fair>{Fair{}}, path));
+    EXPECT_FALSE(KeyedArchive::unarchiveDictionary(path).has_value()) << "a list is no dictionary";
+    EXPECT_FALSE(KeyedArchive::unarchiveDictionary(dir.filePath(QStringLiteral("none"))).has_value());
+}
+
 TEST(KeyedArchiveTest, MissingOrDamagedFilesReadAsNothing) {
     QTemporaryDir dir;
     EXPECT_FALSE(KeyedArchive::unarchiveObject<Fair>(dir.filePath(QStringLiteral("none"))).has_value());

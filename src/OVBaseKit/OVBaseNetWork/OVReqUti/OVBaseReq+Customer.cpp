@@ -34,11 +34,12 @@ void readPayState(const QJsonValue &orders, QString &orderId, QString &payState,
 }
 
 // Each progress member (code to text) as an object of its own, sorted by the code's integer value.
-QJsonArray progressList(const QJsonValue &progress) {
+OVBaseReq::OptionalList progressList(const QJsonValue &progress) {
+    if (!progress.isObject()) return std::nullopt;
     const QJsonObject object = progress.toObject();
     QStringList codes = object.keys();
     std::stable_sort(codes.begin(), codes.end(), [](const QString &a, const QString &b) {
-        return platform::longLongValue(QJsonValue(a)) < platform::longLongValue(QJsonValue(b));
+        return platform::integerValue(a) < platform::integerValue(b);
     });
     QJsonArray list;
     for (const QString &code : codes) list.append(QJsonObject{{code, object.value(code)}});
@@ -194,14 +195,15 @@ void OVBaseReq::customerReqForUserInfoPublicConfigWithFinishBlock(PublicConfigFi
     OVReqCall::post(
         OVReqParams::own(OVReqMethod::kGetPubData),
         [finishBlock](const QJsonObject &reply, const QString &message) {
-            const auto list = [&reply](QLatin1StringView member) {
-                return OVReqCall::data(reply, member).toArray();
+            const auto list = [&reply](QLatin1StringView member) -> OVBaseReq::OptionalList {
+                const QJsonValue value = OVReqCall::data(reply, member);
+                return value.isArray() ? std::optional(value.toArray()) : std::nullopt;
             };
             finishBlock(true, message, list("age_group"_L1), list("house_term"_L1),
                         progressList(OVReqCall::data(reply, "progress"_L1)), list("urgent"_L1),
                         list("sex"_L1));
         },
         [finishBlock](int, const QJsonObject &, const QString &message) {
-            finishBlock(false, message, {}, {}, {}, {}, {});
+            finishBlock(false, message, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         });
 }

@@ -29,13 +29,13 @@ QList<OVCheckTicketBlackListModel> ticketCategories(const QJsonValue &rows) {
     QList<OVCheckTicketBlackListModel> categories;
     const QJsonObject object = rows.toObject();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        const bool ordinary = platform::intValue(QJsonValue(it.key())) == 0;
+        const bool ordinary = platform::integerValue(it.key()) == 0;
         categories.append(OVCheckTicketBlackListModel::factoryBlackListModel(
             it.key(), ordinary ? u"正常票"_s : platform::textValue(it.value())));
     }
     if (categories.isEmpty()) return {OVCheckTicketBlackListModel::factoryBlackListModel(u"0"_s, u""_s)};
     std::sort(categories.begin(), categories.end(), [](const auto &a, const auto &b) {
-        return platform::longLongValue(QJsonValue(a.mCode)) < platform::longLongValue(QJsonValue(b.mCode));
+        return platform::integerValue(a.mCode) < platform::integerValue(b.mCode);
     });
     return categories;
 }

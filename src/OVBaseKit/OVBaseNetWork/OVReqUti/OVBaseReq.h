@@ -66,9 +66,11 @@ public:
                                               const QJsonValue &payTime, const QString &message)>;
     using UserInfoFinish = std::function<void(bool success, const std::optional<OVCustomerEditModel> &record,
                                               const QString &message)>;
+    // A list the reply lacks (or sends as no list) is absent, as are all five on failure.
+    using OptionalList = std::optional<QJsonArray>;
     using PublicConfigFinish = std::function<void(
-        bool success, const QString &message, const QJsonArray &ageGroup, const QJsonArray &houseTerm,
-        const QJsonArray &progress, const QJsonArray &urgent, const QJsonArray &sex)>;
+        bool success, const QString &message, const OptionalList &ageGroup, const OptionalList &houseTerm,
+        const OptionalList &progress, const OptionalList &urgent, const OptionalList &sex)>;
     using ChannelFinish =
         std::function<void(bool success, const QList<OVGiftActivityModel> &activities,
                            const QList<OVChannelTypeModel> &channelTypes, const QString &message)>;
