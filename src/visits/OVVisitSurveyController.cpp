@@ -133,7 +133,8 @@ void OVVisitSurveyController::generateContent() {
     visitUserInfoView = new OVVisitUserInfoView(otherMember ? 1 : 0);
     visitUserInfoView->phonecallHandle = platform::guard(this, [this] { makePhoneCall(); });
     visitUserInfoView->patchHandle = platform::guard(this, [this] {
-        navigationController()->pushViewController(new OVAssignOtherController(visitInfo.fairId), true);
+        if (platform::NavigationController *stack = navigationController())
+            stack->pushViewController(new OVAssignOtherController(visitInfo.fairId), true);
     });
     contentView->addSubview(visitUserInfoView);
     platform::ConstraintMaker::make(visitUserInfoView)
@@ -464,7 +465,7 @@ void OVVisitSurveyController::closeWithMessage(const QString &message, bool succ
         hl_showSuccess(window, message, kErrorDuration);
     else
         hl_showError(window, message, kErrorDuration);
-    navigationController()->popViewController(true);
+    if (platform::NavigationController *stack = navigationController()) stack->popViewController(true);
 }
 
 void OVVisitSurveyController::makePhoneCall() {

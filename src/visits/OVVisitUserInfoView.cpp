@@ -58,9 +58,9 @@ void OVVisitUserInfoView::setupViews() {
     dispatchButton->setCornerRadius(4);
     dispatchButton->setTitle(u"分配他人"_s);
     dispatchButton->setTitleColor(Qt::white);
-    dispatchButton->setHidden(visitType_ != 0);
     connect(dispatchButton, &platform::Button::touchUpInside, this, &OVVisitUserInfoView::patchClicked);
     addSubview(dispatchButton);
+    dispatchButton->setHidden(visitType_ != 0);
     platform::ConstraintMaker::make(dispatchButton)
         .right(anchors().right, -kSide)
         .centerY(anchors().top, kBand / 2)

@@ -31,10 +31,11 @@ namespace {
 const QString kBusLine = u"1号线 人民广场"_s;
 
 // What every answer carries besides its own parameters, for the default homeowner.
-QMap<QString, QString> withRecord(QMap<QString, QString> params, const QString &sms = u"1"_s) {
+QMap<QString, QString> withRecord(QMap<QString, QString> params, const QString &sms = u"1"_s,
+                                  const QString &id = u"1"_s) {
     params.insert(u"method"_s, kAdd);
     params.insert(u"fair_id"_s, u"88"_s);
-    params.insert(u"id"_s, u"1"_s);
+    params.insert(u"id"_s, id);
     params.insert(u"visit_num"_s, u"3"_s);
     params.insert(u"is_sms"_s, sms);
     return params;
@@ -45,17 +46,19 @@ protected:
     OVVisitAttendView *attend() const { return survey()->attendView; }
 
     // Time and size chosen, then the transport (and the line for the bus).
-    void fillAttend(const QString &size, const QString &traffic, const QString &line = {}) {
+    void fillAttend(const QString &size, const QString &traffic, const QString &line = {},
+                    bool waitForText = true) {
         choose(attend()->attendTimeView, u"10月12日下午"_s);
         choose(attend()->attendCountView, size);
         choose(attend()->trafficView, traffic);
         if (!line.isEmpty()) {
             ui.tap(attend()->busLineView->optionBox);
             ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
-            choose(attend()->busLineView, line);
+            pick(line);
         }
         // The SMS text of the answer arrives; its waiting message would take the next tap.
-        ASSERT_TRUE(waitFor([&] { return !attend()->noteView->smsLabel->text().isEmpty(); }));
+        if (waitForText)
+            ASSERT_TRUE(waitFor([&] { return !attend()->noteView->smsLabel->text().isEmpty(); }));
     }
 
     bool waitForSms(OVVisitNoteView *note, const QString &text) {
@@ -111,8 +114,7 @@ TEST_F(SurveyScreen, AttendingByBusShowsTheLinesSmsAndSubmitsThenTheNextHomeowne
     ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
     EXPECT_EQ(sheetTitles(), (QStringList{kBusLine, u"2号线 徐家汇"_s, u"取消"_s}));
     EXPECT_EQ(server.last(kBusLines).params.value(u"fair_id"_s), u"88"_s);
-    ui.tap(kBusLine);
-    settle(0.5);
+    pick(kBusLine);
     ASSERT_TRUE(waitForSms(attend()->noteView, u"短信 state=2 way=5 line=12"_s));
     const RecordedRequest sms = server.last(kSms);
     EXPECT_EQ(sms.params.value(u"fair_id"_s), u"88"_s);
@@ -167,8 +169,9 @@ TEST_F(SurveyScreen, NotAttendingAndNotSureSubmitTheirNotesAndReasons) {
     ASSERT_TRUE(waitForSms(screen->notSureView->noteView, u"短信 state=3 way= line="_s));
     ui.snapshot(u"survey_not_sure"_s);
     submitAndWaitForNext();
+    // From the second answer on, the homeowner is the next one, id 2.
     EXPECT_EQ(server.last(kAdd).params,
-              withRecord({{u"state"_s, u"3"_s}, {u"reason"_s, u"1"_s}, {u"note"_s, u""_s}}));
+              withRecord({{u"state"_s, u"3"_s}, {u"reason"_s, u"1"_s}, {u"note"_s, u""_s}}, u"1"_s, u"2"_s));
 
     ui.tap(screen->notSureView->reasonOptionView->optionBox);
     settle(0.5);
@@ -180,7 +183,8 @@ TEST_F(SurveyScreen, NotAttendingAndNotSureSubmitTheirNotesAndReasons) {
     ui.type(screen->notSureView->noteView->remarkView, u"下周再打"_s);
     submitAndWaitForNext();
     EXPECT_EQ(server.last(kAdd).params,
-              withRecord({{u"state"_s, u"3"_s}, {u"reason"_s, u"5"_s}, {u"note"_s, u"下周再打"_s}}));
+              withRecord({{u"state"_s, u"3"_s}, {u"reason"_s, u"5"_s}, {u"note"_s, u"下周再打"_s}}, u"1"_s,
+                         u"2"_s));
     EXPECT_EQ(screen->notSureView->reasonOptionView->optionTitle(), u"未接听"_s) << "reset for the next one";
     EXPECT_EQ(screen->toggleView->currentIndex, 2);
 }
@@ -300,10 +304,11 @@ TEST_F(SurveyScreen, AReplyOvertakenByANewerChoiceOnlyFillsTheCache) {
     });
     server.reply(kBusLines, busLines({{12, kBusLine}}));
     OVVisitSurveyController *screen = open();
-    fillAttend(u"2"_s, u"哈洛大巴"_s, kBusLine);
+    fillAttend(u"2"_s, u"哈洛大巴"_s, kBusLine, false);
     ASSERT_TRUE(waitFor([&] { return server.count(kSms) == 1; }));
 
-    choose(attend()->trafficView, u"自己去"_s);
+    // The waiting message covers the screen, so the transport changes as the sheet would change it.
+    attend()->trafficView->setOptionTitle(u"自己去"_s);
     ASSERT_TRUE(waitForSms(attend()->noteView, u"短信 state=2 way=6 line="_s));
     server.release();
     ASSERT_TRUE(waitFor([&] { return screen->smsDic.contains(u"2-5-12"_s); }));

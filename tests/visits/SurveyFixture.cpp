@@ -82,8 +82,14 @@ OVVisitSurveyController *SurveyFixture::survey() const {
 void SurveyFixture::choose(OVVisitOptionView *row, const QString &entry) {
     ui.tap(row->optionBox);
     settle(0.5);
+    ASSERT_NE(presented<platform::AlertController>(), nullptr)
+        << "no sheet for " << row->title().toStdString();
+    pick(entry);
+}
+
+void SurveyFixture::pick(const QString &entry) {
     auto *sheet = presented<platform::AlertController>();
-    ASSERT_NE(sheet, nullptr) << "no sheet for " << row->title().toStdString();
+    ASSERT_NE(sheet, nullptr);
     const QList<platform::AlertAction> &actions = sheet->actions();
     for (int i = 0; i < actions.size(); ++i) {
         if (actions[i].title != entry) continue;

@@ -47,6 +47,8 @@ protected:
 
     // Taps the row's choice box and picks the entry of the sheet that opens.
     void choose(OVVisitOptionView *row, const QString &entry);
+    // Picks the entry of the sheet on show.
+    void pick(const QString &entry);
     // The titles of the action sheet on show, cancel entry included; empty when none shows.
     QStringList sheetTitles() const;
     void tapAnswer(int index);
