@@ -49,6 +49,8 @@ void OVAssignOtherController::setupViews() {
     searchField->setCornerRadius(5);
     searchField->setKeyboardType(platform::KeyboardType::NumberPad);
     searchField->setPlaceholder(u"请输入要搜索的ID号"_s);
+    // The inset a rounded field keeps before its text.
+    searchField->setLeftView(new platform::View(QRectF(0, 0, 8, 40)));
     root->addSubview(searchField);
     platform::ConstraintMaker::make(searchField)
         .left(root->safeArea().left, 8)

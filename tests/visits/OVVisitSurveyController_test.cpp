@@ -57,8 +57,9 @@ protected:
             pick(line);
         }
         // The SMS text of the answer arrives; its waiting message would take the next tap.
-        if (waitForText)
+        if (waitForText) {
             ASSERT_TRUE(waitFor([&] { return !attend()->noteView->smsLabel->text().isEmpty(); }));
+        }
     }
 
     bool waitForSms(OVVisitNoteView *note, const QString &text) {
