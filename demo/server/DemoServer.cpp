@@ -81,8 +81,9 @@ void DemoServer::loadAccounts(const QString &path) {
 //                                              answers the requests whose named parameters carry exactly
 //                                              these values (an empty value: the parameter is absent or
 //                                              empty).
-// Where several files match, the one naming the most parameters wins (the first by name of equals); the
-// method's own file answers the rest. Example: harlo.erp.appvisit.get_msg_content@state=2@way=6.json.
+// Where several files match, the one naming the most parameters wins (of equals, the first by file name);
+// the method's own file answers the rest, and without one the request is refused. Example:
+// harlo.erp.appvisit.get_msg_content@state=2@way=6.json.
 void DemoServer::loadReplies(const QString &folder) {
     QHash<QString, QJsonObject> plain;
     QHash<QString, QList<ReplyVariant>> variants;
