@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -74,7 +75,18 @@ void DemoServer::loadAccounts(const QString &path) {
     }
 }
 
+// Reply files, one reply each:
+//   <method>.json                              answers every request of the method;
+//   <method>@<name>=<value>[@<name>=<value>...].json
+//                                              answers the requests whose named parameters carry exactly
+//                                              these values (an empty value: the parameter is absent or
+//                                              empty).
+// Where several files match, the one naming the most parameters wins (of equals, the first by file name);
+// the method's own file answers the rest, and without one the request is refused. Example:
+// harlo.erp.appvisit.get_msg_content@state=2@way=6.json.
 void DemoServer::loadReplies(const QString &folder) {
+    QHash<QString, QJsonObject> plain;
+    QHash<QString, QList<ReplyVariant>> variants;
     const QFileInfoList files = QDir(folder).entryInfoList({u"*.json"_s}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files) {
         const std::optional<QJsonObject> reply = readObject(file.filePath());
@@ -82,11 +94,49 @@ void DemoServer::loadReplies(const QString &folder) {
             announce_(u"skipped %1: not a JSON object"_s.arg(file.fileName()));
             continue;
         }
-        // The file name is the method name: harlo.erp.appticket.get_fair.json answers
-        // "harlo.erp.appticket.get_fair".
-        server_.reply(file.completeBaseName(), *reply);
+        const QStringList parts = file.completeBaseName().split(u'@');
+        ReplyVariant variant{{}, *reply};
+        bool named = true;
+        for (const QString &condition : parts.mid(1)) {
+            const qsizetype equals = condition.indexOf(u'=');
+            named = named && equals > 0;
+            variant.conditions.append({condition.left(equals), condition.mid(equals + 1)});
+        }
+        if (!named) {
+            announce_(u"skipped %1: a condition is not <name>=<value>"_s.arg(file.fileName()));
+            continue;
+        }
+        if (variant.conditions.isEmpty())
+            plain.insert(parts.first(), *reply);
+        else
+            variants[parts.first()].append(variant);
         ++replyCount_;
     }
+    for (auto it = plain.cbegin(); it != plain.cend(); ++it)
+        if (!variants.contains(it.key())) server_.reply(it.key(), it.value());
+    for (auto it = variants.begin(); it != variants.end(); ++it) {
+        std::stable_sort(it->begin(), it->end(), [](const ReplyVariant &a, const ReplyVariant &b) {
+            return a.conditions.size() > b.conditions.size();
+        });
+        answerByParameters(
+            it.key(), plain.contains(it.key()) ? std::optional(plain.value(it.key())) : std::nullopt, *it);
+    }
+}
+
+void DemoServer::answerByParameters(const QString &method, const std::optional<QJsonObject> &plain,
+                                    const QList<ReplyVariant> &variants) {
+    server_.handle(method, [plain, variants](const RecordedRequest &request) {
+        for (const ReplyVariant &variant : variants) {
+            const bool matches =
+                std::all_of(variant.conditions.cbegin(), variant.conditions.cend(),
+                            [&](const std::pair<QString, QString> &condition) {
+                                return request.params.value(condition.first) == condition.second;
+                            });
+            if (matches) return FakeReply::json(variant.reply);
+        }
+        if (plain) return FakeReply::json(*plain);
+        return refuse(u"no demo reply for these parameters"_s);
+    });
 }
 
 void DemoServer::servePage(const QString &path, const QString &file) {

@@ -5,13 +5,16 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 // The organiser's server for the local demo: the demo accounts sign in with a password and an SMS code
 // that is "sent" by printing it, and every other call is answered from the reply files of the data folder
-// (replies/<method name>.json).
+// (replies/<method name>.json, or a file chosen by the request's parameters: see loadReplies()).
 class DemoServer {
 public:
     // Where the SMS codes and other notices go (stdout in the program).
@@ -34,7 +37,15 @@ private:
     };
 
     void loadAccounts(const QString &path);
+    // A reply file chosen by parameter values: it answers when every named parameter has its value.
+    struct ReplyVariant {
+        QList<std::pair<QString, QString>> conditions;
+        QJsonObject reply;
+    };
+
     void loadReplies(const QString &folder);
+    void answerByParameters(const QString &method, const std::optional<QJsonObject> &plain,
+                            const QList<ReplyVariant> &variants);
     void servePage(const QString &path, const QString &file);
     orvotest::FakeReply sendSmsCode(const orvotest::RecordedRequest &request);
     orvotest::FakeReply signIn(const orvotest::RecordedRequest &request);

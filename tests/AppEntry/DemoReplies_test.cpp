@@ -1,0 +1,125 @@
+// The demo server program answers a method from the reply file that the request's parameters choose.
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+#include "platform/net/TrustStore.h"
+#include "support/EventLoop.h"
+#include "support/ScopedEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DemoReplies : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QDir(folder.path()).mkpath(u"replies"_s));
+        const QString sms = u"harlo.erp.appvisit.get_msg_content"_s;
+        writeText(sms + u".json"_s, u"any"_s);
+        writeText(sms + u"@state=1.json"_s, u"refused"_s);
+        writeText(sms + u"@state=2@way=6.json"_s, u"on own"_s);
+        writeText(sms + u"@state=2@way=5.json"_s, u"bus"_s);
+        writeText(sms + u"@state=2@way=5@pick_car_id=12.json"_s, u"line 12"_s);
+        writeText(sms + u"@state=3@way=.json"_s, u"not sure"_s);
+        // Only chosen files: a request none of them fits is refused.
+        writeText(u"harlo.erp.appvisit.get_locker@fair_id=88.json"_s, u"pool"_s);
+        writeFile(u"harlo.erp.appvisit.add@state.json"_s, "{}");
+
+        QObject::connect(&server, &QProcess::readyReadStandardOutput,
+                         [this] { output += QString::fromUtf8(server.readAllStandardOutput()); });
+        server.start(QCoreApplication::applicationDirPath() + u"/../orvo-demo-server"_s,
+                     {u"--ca-out"_s, folder.filePath(u"ca.pem"_s), u"--data"_s, folder.path()});
+        ASSERT_TRUE(server.waitForStarted()) << server.errorString().toStdString();
+        ASSERT_TRUE(orvotest::waitUntil([this] { return output.contains(u"ORVO_SITE_ROOT="_s); }, 20000))
+            << output.toStdString();
+        const QRegularExpression base(u"^ORVO_API_BASE=(.*)$"_s, QRegularExpression::MultilineOption);
+        apiBase = std::make_unique<orvotest::ScopedEnvironment>("ORVO_API_BASE",
+                                                                base.match(output).captured(1).toUtf8());
+        OVInterface::sharedInterface().initDomain();
+        for (const QSslCertificate &authority : QSslCertificate::fromPath(folder.filePath(u"ca.pem"_s)))
+            platform::net::addTrustedCaForTests(authority);
+    }
+
+    void TearDown() override {
+        apiBase.reset();
+        OVInterface::sharedInterface().initDomain();
+        server.kill();
+        server.waitForFinished();
+    }
+
+    void writeFile(const QString &name, const QByteArray &content) {
+        QFile file(folder.filePath(u"replies/"_s + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    void writeText(const QString &name, const QString &text) {
+        writeFile(
+            name,
+            QJsonDocument(QJsonObject{{"code", "0"}, {"msg", ""}, {"data", QJsonArray{text}}}).toJson());
+    }
+
+    // The SMS text answered for the parameters; nothing for a refusal.
+    std::optional<QString> smsText(const QVariantMap &params) {
+        std::optional<std::pair<bool, QString>> outcome;
+        OVBaseReq::getVisitSMSWithParamer(params, [&](bool success, const QString &text, const QString &) {
+            outcome = std::make_pair(success, text);
+        });
+        EXPECT_TRUE(orvotest::waitUntil([&] { return outcome.has_value(); }, 10000));
+        if (!outcome || !outcome->first) return std::nullopt;
+        return outcome->second;
+    }
+
+    QTemporaryDir folder;
+    QProcess server;
+    QString output;
+    std::unique_ptr<orvotest::ScopedEnvironment> apiBase;
+};
+
+TEST_F(DemoReplies, TheFileNamingTheMostMatchingParametersAnswersElseTheMethodsOwn) {
+    const struct {
+        QVariantMap params;
+        QString text;
+    } cases[] = {
+        {{{u"state"_s, u"1"_s}}, u"refused"_s},
+        {{{u"state"_s, u"2"_s}, {u"way"_s, u"6"_s}, {u"fair_id"_s, u"88"_s}}, u"on own"_s},
+        {{{u"state"_s, u"2"_s}, {u"way"_s, u"5"_s}, {u"pick_car_id"_s, u"12"_s}}, u"line 12"_s},
+        {{{u"state"_s, u"2"_s}, {u"way"_s, u"5"_s}, {u"pick_car_id"_s, u"13"_s}}, u"bus"_s},
+        {{{u"state"_s, u"3"_s}}, u"not sure"_s},
+        {{{u"state"_s, u"3"_s}, {u"way"_s, u"6"_s}}, u"any"_s},
+        {{{u"state"_s, u"2"_s}}, u"any"_s},
+        {{}, u"any"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(smsText(c.params), std::optional(c.text))
+            << QJsonDocument::fromVariant(c.params).toJson().toStdString();
+    EXPECT_TRUE(output.contains(u"skipped harlo.erp.appvisit.add@state.json"_s)) << output.toStdString();
+}
+
+TEST_F(DemoReplies, AMethodWithOnlyChosenFilesRefusesTheRest) {
+    const auto pool = [&](const QString &fairId) {
+        std::optional<bool> success;
+        OVBaseReq::getVisitInfoWithWithParamer(
+            {{u"fair_id"_s, fairId}}, true,
+            [&](bool ok, const QJsonObject &, const QString &) { success = ok; });
+        EXPECT_TRUE(orvotest::waitUntil([&] { return success.has_value(); }, 10000));
+        return success.value_or(false);
+    };
+    EXPECT_TRUE(pool(u"88"_s));
+    EXPECT_FALSE(pool(u"89"_s));
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "SurveyFixture.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "visits/OVAssignOtherCell.h"
+#include "visits/OVAssignOtherController.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace visittest {
+namespace {
+
+QJsonObject member(int id, const QString &name, const QString &staffNumber) {
+    return {{"id", id},
+            {"fair_id", 88},
+            {"my_userid", 1200 + id},
+            {"other_userid", 10001},
+            {"employee_name", name},
+            {"idno", staffNumber}};
+}
+
+QJsonObject rows(const QJsonArray &members) {
+    return orvotest::ok(QJsonObject{{"rows", members}});
+}
+
+class SharingScreen : public SurveyFixture {
+protected:
+    OVAssignOtherController *openSharing() {
+        auto *screen = new OVAssignOtherController(u"88"_s);
+        navigation().pushViewController(screen, false);
+        settle(0.5);
+        EXPECT_TRUE(
+            waitFor([&] { return server.count(kMembers) > 0 && ui.hudText(screen->view()).isEmpty(); }));
+        return screen;
+    }
+
+    QStringList names(OVAssignOtherController *screen) {
+        QStringList shown;
+        platform::TableView *table = screen->aTableView;
+        for (int row = 0; row < table->numberOfRows(0); ++row) {
+            auto *cell =
+                qobject_cast<OVAssignOtherCell *>(table->cellForRow(platform::IndexPath::forRow(row, 0)));
+            shown.append(cell ? cell->textLabel()->text() : QString());
+        }
+        return shown;
+    }
+
+    void tapDelete(OVAssignOtherController *screen, int row) {
+        auto *cell = qobject_cast<OVAssignOtherCell *>(
+            screen->aTableView->cellForRow(platform::IndexPath::forRow(row, 0)));
+        ASSERT_NE(cell, nullptr);
+        ui.tap(cell->deleteButton);
+        ui.flush();
+    }
+
+    QString toast(OVAssignOtherController *screen) const { return ui.hudText(screen->view()); }
+};
+
+TEST_F(SharingScreen, ListsAddsOnTopAndDeletesTheColleagueOfTheTappedRow) {
+    server.reply(kMembers, rows({member(4, u"赵磊"_s, u"HL0456"_s), member(5, u"钱敏"_s, u"HL0512"_s)}));
+    server.reply(kAddMember,
+                 orvotest::ok(QJsonObject{{"one_visit_data", member(6, u"孙悦"_s, u"HL0533"_s)}}));
+    server.reply(kDeleteMember, orvotest::ok(QJsonObject{{"ret", 1}}));
+    OVAssignOtherController *screen = openSharing();
+    EXPECT_EQ(screen->title(), u"分配其他人"_s);
+    EXPECT_EQ(server.last(kMembers).params.value(u"fair_id"_s), u"88"_s);
+    EXPECT_EQ(names(screen), (QStringList{u"赵磊"_s, u"钱敏"_s}));
+    EXPECT_TRUE(ui.showsText(u"请输入要搜索的ID号"_s));
+    ui.snapshot(u"sharing"_s);
+
+    ui.type(screen->searchField, u"HL0533"_s);
+    ui.tap(u"新增"_s);
+    ui.flush();
+    EXPECT_EQ(toast(screen), u"提交中"_s);
+    ASSERT_TRUE(waitFor([&] { return screen->members.size() == 3; }));
+    EXPECT_EQ(server.last(kAddMember).params,
+              (QMap<QString, QString>{
+                  {u"method"_s, kAddMember}, {u"fair_id"_s, u"88"_s}, {u"idno"_s, u"HL0533"_s}}));
+    EXPECT_EQ(names(screen), (QStringList{u"孙悦"_s, u"赵磊"_s, u"钱敏"_s}));
+    EXPECT_TRUE(screen->searchField->text().isEmpty());
+
+    // The row that was first before the add is now the second.
+    waitFor([&] { return toast(screen).isEmpty(); });
+    tapDelete(screen, 1);
+    ASSERT_TRUE(waitFor([&] { return screen->members.size() == 2; }));
+    EXPECT_EQ(server.last(kDeleteMember).params.value(u"id"_s), u"4"_s);
+    EXPECT_EQ(names(screen), (QStringList{u"孙悦"_s, u"钱敏"_s}));
+}
+
+TEST_F(SharingScreen, AnEmptyFieldSendsNothing) {
+    server.reply(kMembers, rows({}));
+    OVAssignOtherController *screen = openSharing();
+    ui.tap(u"新增"_s);
+    ui.flush();
+    EXPECT_EQ(toast(screen), u"请输入要添加的ID号"_s);
+    EXPECT_EQ(server.count(kAddMember), 0);
+}
+
+TEST_F(SharingScreen, RefusedChangesKeepTheListAndTheFieldAndSayWhy) {
+    server.reply(kMembers, rows({member(4, u"赵磊"_s, u"HL0456"_s)}));
+    OVAssignOtherController *screen = openSharing();
+    const struct {
+        QString method;
+        QJsonObject reply;
+        QString shown;
+    } cases[] = {
+        {kAddMember, orvotest::failure(1, u"工号不存在"_s), u"工号不存在"_s},
+        {kDeleteMember, orvotest::failure(1, u"无权删除"_s), u"无权删除"_s},
+        {kDeleteMember,
+         [] {
+             QJsonObject reply = orvotest::ok(QJsonObject{{"ret", false}});
+             reply.insert("msg", u"删除失败"_s);
+             return reply;
+         }(),
+         u"删除失败"_s},
+        // A refusal without a message of its own.
+        {kDeleteMember, QJsonObject{{"code", "0"}, {"data", QJsonObject{{"ret", false}}}},
+         u"请求失败，请稍后重试"_s},
+    };
+    ui.type(screen->searchField, u"HL9999"_s);
+    for (const auto &c : cases) {
+        server.reply(c.method, c.reply);
+        const int before = server.count(c.method);
+        if (c.method == kAddMember)
+            ui.tap(u"新增"_s);
+        else
+            tapDelete(screen, 0);
+        ASSERT_TRUE(waitFor([&] { return server.count(c.method) > before && toast(screen) == c.shown; }))
+            << c.shown.toStdString();
+        EXPECT_EQ(names(screen), QStringList{u"赵磊"_s});
+        EXPECT_EQ(screen->searchField->text(), u"HL9999"_s);
+        settle(3.5);
+    }
+}
+
+TEST_F(SharingScreen, AnEmptyListShowsAnEmptyTableAndAPullLoadsItAgain) {
+    server.reply(kMembers, rows({}));
+    OVAssignOtherController *screen = openSharing();
+    EXPECT_EQ(screen->aTableView->numberOfRows(0), 0);
+    EXPECT_TRUE(toast(screen).isEmpty());
+
+    server.reply(kMembers, orvotest::failure(1, u"加载失败"_s));
+    screen->aTableView->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(waitFor([&] { return server.count(kMembers) == 2 && toast(screen) == u"加载失败"_s; }));
+    EXPECT_FALSE(screen->aTableView->refreshHeader()->isRefreshing());
+    settle(3.5);
+
+    server.reply(kMembers, rows({member(5, u"钱敏"_s, u"HL0512"_s)}));
+    screen->aTableView->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(waitFor([&] { return screen->members.size() == 1; }));
+    EXPECT_EQ(names(screen), QStringList{u"钱敏"_s});
+    EXPECT_FALSE(screen->aTableView->refreshHeader()->isRefreshing());
+}
+
+}  // namespace
+}  // namespace visittest
