@@ -9,6 +9,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "uikit/UIColor+HLHexString.h"
+#include "uikit/UIColor+Theme.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -183,8 +186,8 @@ TEST_F(GiftList, TheListGrowsByRowsUpToThreeThenScrolls) {
     const struct {
         int gifts;
         double height;
-        bool scrolls;
-    } cases[] = {{1, 130, false}, {3, 390, false}, {4, 550, true}};
+        bool scrolls;  // the rows and the header are taller than the list
+    } cases[] = {{1, 130, false}, {3, 390, false}, {4, 550, false}, {6, 550, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.gifts);
         showGifts(QList<OVGiftItem>(c.gifts, gift(0)));
@@ -223,6 +226,32 @@ TEST_F(GiftList, CloseSendsNoWithoutGiftOrCodeAndTheListNeverHidesItself) {
     EXPECT_EQ(calls[0].gift, nullptr);
     EXPECT_TRUE(calls[0].code.isNull());
     EXPECT_FALSE(list->isHidden());
+}
+
+TEST_F(GiftList, PicturesLoadOnlyFromWebAddressesIntoTheGreyBox) {
+    QImage red(6, 6, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    server.route(u"/gift.png"_s, [png](const orvotest::RecordedRequest &) {
+        orvotest::FakeReply reply;
+        reply.body = png;
+        reply.contentType = "image/png";
+        return reply;
+    });
+    OVGiftItem fromWeb = gift(0);
+    fromWeb.giftImg = server.url(u"/gift.png"_s);
+    OVGiftItem local = gift(0);
+    local.giftImg = u"file:///etc/hosts"_s;
+    showGifts({fromWeb, local});
+    ASSERT_TRUE(waitFor([&] { return !row(0)->picView->image().isNull(); }));
+    EXPECT_EQ(row(0)->picView->image().bitmap().pixelColor(0, 0), QColor(Qt::red));
+    settle(1);
+    EXPECT_TRUE(row(1)->picView->image().isNull());
+    EXPECT_EQ(row(1)->picView->backgroundColor(), commonBackgroundColor()) << "the light grey box stays";
+    EXPECT_EQ(server.requests().size(), 1);
 }
 
 TEST_F(GiftList, Snapshots) {
