@@ -18,40 +18,29 @@ struct StateLook {
     QString title;
     QString background;
     QColor titleColor;
-    QString tip;  // "%1" stands for the time shown
+    QString tip;
     QColor tipColor;
+    bool tipVisible = false;
     bool tipBelowButton = false;
 };
 
 StateLook lookFor(const OVGiftItem &gift) {
     const QColor white = Qt::white;
+    const QColor blue = colorWithHexString(u"06b2fc"_s);
+    const QColor grey = colorWithHexString(u"808080"_s);
+    // A hand-out time the server did not send leaves the button without a tip.
+    const bool handedOutAt = !gift.getTime.isEmpty();
     switch (gift.status) {
         case 1:
-            return {u"已发放"_s, u"ff7800"_s, white, u"发放时间%1"_s.arg(gift.getTime),
-                    colorWithHexString(u"06b2fc"_s)};
+            return {u"已发放"_s, u"ff7800"_s, white, u"发放时间%1"_s.arg(gift.getTime), blue, handedOutAt};
         case 2:
-            return {u"发放"_s, u"06b2fc"_s, white, u"待邮寄"_s, colorWithHexString(u"ef001d"_s), true};
+            return {u"发放"_s, u"06b2fc"_s, white, u"待邮寄"_s, colorWithHexString(u"ef001d"_s), true, true};
         case 3:
-            return {u"已失效"_s, u"cccccc"_s, colorWithHexString(u"808080"_s),
-                    u"失效时间%1"_s.arg(gift.endTime), Qt::black};
+            return {u"已失效"_s, u"cccccc"_s, grey, u"失效时间%1"_s.arg(gift.endTime), Qt::black, true};
         case 4:
-            return {u"已邮寄"_s, u"ff7800"_s, white, u"发放时间%1"_s.arg(gift.getTime),
-                    colorWithHexString(u"06b2fc"_s)};
+            return {u"已邮寄"_s, u"ff7800"_s, white, u"发放时间%1"_s.arg(gift.getTime), blue, handedOutAt};
         default:
-            return {u"发放"_s, u"06b2fc"_s, white, QString(), QColor()};
-    }
-}
-
-bool showsTip(const OVGiftItem &gift) {
-    switch (gift.status) {
-        case 1:
-        case 4:
-            return !gift.getTime.isEmpty();
-        case 2:
-        case 3:
-            return true;
-        default:
-            return false;
+            return {u"发放"_s, u"06b2fc"_s, white, QString(), Qt::black};
     }
 }
 
@@ -145,8 +134,8 @@ void OVGiftItemCell::configGift(const OVGiftItem &gift) {
     operateBtn->setBackgroundColor(colorWithHexString(look.background));
     operateBtn->setTitleColor(look.titleColor);
     tipLabel->setText(look.tip);
-    tipLabel->setTextColor(look.tipColor.isValid() ? look.tipColor : Qt::black);
-    tipLabel->setHidden(!showsTip(gift));
+    tipLabel->setTextColor(look.tipColor);
+    tipLabel->setHidden(!look.tipVisible);
     placeTip(look.tipBelowButton);
 }
 
