@@ -58,6 +58,12 @@ DemoServer::DemoServer(const QString &dataFolder, const orvotest::TestCertificat
     server_.handle(u"login_out"_s, [this](const RecordedRequest &request) { return signOut(request); });
     server_.handle(u"harlo.erp.appticket.reset_pwd"_s,
                    [this](const RecordedRequest &request) { return resetPassword(request); });
+    for (const QString &method :
+         {u"harlo.erp.appgift.app_gift_code"_s, u"harlo.erp.appsellergift.app_seller_gift_code"_s})
+        server_.handle(method, [this](const RecordedRequest &request) { return sendGiftCode(request); });
+    for (const QString &method :
+         {u"harlo.erp.appgift.getUserGifts"_s, u"harlo.erp.appsellergift.getSellerUserGifts"_s})
+        server_.handle(method, [this](const RecordedRequest &request) { return lookUpGifts(request); });
 }
 
 int DemoServer::accountCount() const {
@@ -106,9 +112,10 @@ void DemoServer::loadReplies(const QString &folder) {
             announce_(u"skipped %1: a condition is not <name>=<value>"_s.arg(file.fileName()));
             continue;
         }
-        if (variant.conditions.isEmpty())
+        if (variant.conditions.isEmpty()) {
             plain.insert(parts.first(), *reply);
-        else
+            replies_.insert(parts.first(), *reply);
+        } else
             variants[parts.first()].append(variant);
         ++replyCount_;
     }
@@ -210,4 +217,30 @@ FakeReply DemoServer::resetPassword(const RecordedRequest &request) {
     found->passwordHash = request.params.value(u"newpwd"_s);
     found->userInfo.insert("must_chpwd"_L1, "0"_L1);
     return FakeReply::json(orvotest::ok());
+}
+
+FakeReply DemoServer::sendGiftCode(const RecordedRequest &request) {
+    const QString phone = request.params.value(u"send_phone"_s);
+    const QString code = randomSmsCode();
+    QJsonObject reply;
+    {
+        std::lock_guard lock(mutex_);
+        giftCodes_.insert(phone, code);
+        reply = replies_.value(request.method);
+    }
+    // The homeowner's SMS goes to the person running the server, who reads the code out to the app's user.
+    announce_(u"Gift SMS code for %1: %2"_s.arg(phone, code));
+    return FakeReply::json(reply);
+}
+
+FakeReply DemoServer::lookUpGifts(const RecordedRequest &request) {
+    std::lock_guard lock(mutex_);
+    // A scanned gift code comes without an SMS code; a phone number needs the code texted to it, once.
+    if (request.params.contains(u"sms_code"_s)) {
+        const QString phone = request.params.value(u"gift_code"_s);
+        const QString sent = giftCodes_.value(phone);
+        if (sent.isEmpty() || sent != request.params.value(u"sms_code"_s)) return refuse(u"验证码错误"_s);
+        giftCodes_.remove(phone);
+    }
+    return FakeReply::json(replies_.value(request.method));
 }

@@ -51,11 +51,15 @@ private:
     orvotest::FakeReply signIn(const orvotest::RecordedRequest &request);
     orvotest::FakeReply signOut(const orvotest::RecordedRequest &request);
     orvotest::FakeReply resetPassword(const orvotest::RecordedRequest &request);
+    orvotest::FakeReply sendGiftCode(const orvotest::RecordedRequest &request);
+    orvotest::FakeReply lookUpGifts(const orvotest::RecordedRequest &request);
 
     Announce announce_;
     int replyCount_ = 0;
     mutable std::mutex mutex_;  // handlers run on the server's threads
     QHash<QString, Account> accounts_;
-    QHash<QString, QString> sessions_;  // sid -> account
+    QHash<QString, QString> sessions_;     // sid -> account
+    QHash<QString, QString> giftCodes_;    // phone -> the last gift SMS code sent; used once
+    QHash<QString, QJsonObject> replies_;  // method -> the reply file's content
     orvotest::FakeOrganiserServer server_;
 };

@@ -1,5 +1,6 @@
 // Starts the demo server program, signs in to it through the application's screens, and starts the
 // application program against it as scripts/run does.
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "account/OVLoginCountInputView.h"
 #include "account/OVLoginVC.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -150,6 +152,35 @@ TEST_F(DemoSignIn, BothOrderBookEntriesOpenTheDemoPage) {
         EXPECT_FALSE(failed) << address.toStdString();
         EXPECT_TRUE(page.contains("orvo.call(")) << address.toStdString();
     }
+}
+
+TEST_F(DemoSignIn, TheGiftLookUpByPhoneNeedsTheCodeThePrintedSmsCarries) {
+    const QString phone = u"13800138000"_s;
+    std::optional<bool> sent;
+    OVBaseReq::appGiftSmsCodeReqFor(phone,
+                                    [&](bool success, const QString &, const QString &) { sent = success; });
+    ASSERT_TRUE(orvotest::waitUntil([&] { return sent.has_value(); }));
+    EXPECT_TRUE(*sent);
+    const QRegularExpression printed(u"Gift SMS code for %1: (\\d{6})"_s.arg(phone));
+    ASSERT_TRUE(orvotest::waitUntil([&] { return printed.match(output).hasMatch(); }, 10000))
+        << output.toStdString();
+    const QString code = printed.match(output).captured(1);
+
+    auto lookUp = [&](const QString &smsCode) {
+        std::optional<std::pair<bool, QList<OVGiftItem>>> answer;
+        OVBaseReq::userGiftsReqForCode(phone, smsCode,
+                                       [&](bool success, const QList<OVGiftItem> &gifts, const QString &) {
+                                           answer = std::make_pair(success, gifts);
+                                       });
+        EXPECT_TRUE(orvotest::waitUntil([&] { return answer.has_value(); }));
+        return answer.value_or(std::make_pair(false, QList<OVGiftItem>()));
+    };
+    EXPECT_FALSE(lookUp(code == u"000000"_s ? u"111111"_s : u"000000"_s).first);
+    const auto [success, gifts] = lookUp(code);
+    ASSERT_TRUE(success);
+    QList<qint64> states;
+    for (const OVGiftItem &gift : gifts) states.append(gift.status);
+    EXPECT_EQ(states, (QList<qint64>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(DemoSignIn, TheApplicationProgramStartsOnTheLoginScreen) {

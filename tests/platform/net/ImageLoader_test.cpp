@@ -1,0 +1,187 @@
+// The remote-image loader against a real HTTPS server: which addresses load, TLS checks, both caches and
+// the view binding that keeps a reused view from showing an earlier picture.
+#include "platform/net/ImageLoader.h"
+
+#include "platform/ui/ImageView.h"
+#include "support/ClockFixture.h"
+#include "support/EventLoop.h"
+#include "support/FakeOrganiserServer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using orvotest::FakeReply;
+using orvotest::RecordedRequest;
+using platform::Image;
+using platform::net::ImageLoader;
+
+namespace {
+
+QByteArray pngOf(const QColor &color, const QSize &size = {4, 3}) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+FakeReply picture(const QByteArray &bytes, const QByteArray &type = "image/png") {
+    FakeReply reply;
+    reply.body = bytes;
+    reply.contentType = type;
+    return reply;
+}
+
+class RemoteImages : public orvotest::ClockFixture {
+protected:
+    void SetUp() override {
+        ClockFixture::SetUp();
+        ASSERT_TRUE(cacheDir.isValid());
+        server.route(u"/red.png"_s, [](const RecordedRequest &) { return picture(pngOf(Qt::red)); });
+        server.route(u"/blue.png"_s, [](const RecordedRequest &) { return picture(pngOf(Qt::blue)); });
+        server.route(u"/page"_s,
+                     [](const RecordedRequest &) { return FakeReply::page("<p>no picture</p>"); });
+    }
+
+    struct Outcome {
+        std::optional<Image> image;
+        int calls = 0;
+    };
+
+    static ImageLoader::Completion record(Outcome &outcome) {
+        return [&outcome](const Image &image) {
+            outcome.image = image;
+            ++outcome.calls;
+        };
+    }
+
+    Outcome load(ImageLoader &loader, const QString &address) {
+        Outcome outcome;
+        loader.load(address, record(outcome));
+        EXPECT_EQ(outcome.calls, 0) << "completions never run inside the call";
+        EXPECT_TRUE(orvotest::waitUntil([&] { return outcome.calls > 0; }));
+        return outcome;
+    }
+
+    int diskFiles() const { return int(QDir(cacheDir.path()).entryList(QDir::Files).size()); }
+
+    QTemporaryDir cacheDir;
+    orvotest::FakeOrganiserServer server;
+};
+
+TEST(RemoteImageAddresses, OnlyHttpAndHttpsWithAHostLoad) {
+    const struct {
+        const char *address;
+        bool loads;
+    } cases[] = {
+        {"https://127.0.0.1/gift.png", true},
+        {"http://img.example.com/a/b.jpg?x=1", true},
+        {"HTTPS://IMG.EXAMPLE.COM/A.PNG", true},
+        {"file:///etc/hosts", false},
+        {"data:image/png;base64,iVBORw0KGgo=", false},
+        {"/etc/hosts", false},
+        {"images/gift.png", false},
+        {"", false},
+        {"ftp://img.example.com/a.png", false},
+        {"https:///no-host.png", false},
+        {"javascript:alert(1)", false},
+        {"qrc:/images/btn_circle_close.svg", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ImageLoader::isLoadableAddress(QString::fromUtf8(c.address)), c.loads) << c.address;
+}
+
+TEST_F(RemoteImages, AnythingButHttpAndHttpsIsAFailureWithoutTouchingDiskOrNetwork) {
+    ImageLoader loader(cacheDir.path());
+    for (const QString &address : {u"file:///etc/hosts"_s, u""_s, u"relative/gift.png"_s}) {
+        const Outcome outcome = load(loader, address);
+        ASSERT_TRUE(outcome.image) << address.toStdString();
+        EXPECT_TRUE(outcome.image->isNull()) << address.toStdString();
+    }
+    EXPECT_EQ(diskFiles(), 0);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(RemoteImages, APictureIsFetchedOnceThenServedFromMemoryThenFromDisk) {
+    const QString address = server.url(u"/red.png"_s);
+    {
+        ImageLoader loader(cacheDir.path());
+        const Outcome first = load(loader, address);
+        ASSERT_TRUE(first.image && !first.image->isNull());
+        EXPECT_EQ(first.image->bitmap().pixelColor(0, 0), QColor(Qt::red));
+        EXPECT_TRUE(loader.isInMemory(address));
+        EXPECT_EQ(diskFiles(), 1);
+
+        const Outcome again = load(loader, address);
+        ASSERT_TRUE(again.image && !again.image->isNull());
+        EXPECT_EQ(server.count(u"/red.png"_s), 1);
+    }
+    ImageLoader restarted(cacheDir.path());
+    EXPECT_FALSE(restarted.isInMemory(address));
+    const Outcome fromDisk = load(restarted, address);
+    ASSERT_TRUE(fromDisk.image && !fromDisk.image->isNull());
+    EXPECT_EQ(fromDisk.image->size(), QSizeF(4, 3));
+    EXPECT_EQ(server.count(u"/red.png"_s), 1);
+    // The disk file is named by a digest, never by the address.
+    for (const QString &name : QDir(cacheDir.path()).entryList(QDir::Files))
+        EXPECT_FALSE(name.contains(u"red"_s)) << name.toStdString();
+}
+
+TEST_F(RemoteImages, RequestsForOneAddressInFlightShareOneFetch) {
+    ImageLoader loader(cacheDir.path());
+    Outcome a, b;
+    loader.load(server.url(u"/blue.png"_s), record(a));
+    loader.load(server.url(u"/blue.png"_s), record(b));
+    ASSERT_TRUE(orvotest::waitUntil([&] { return a.calls && b.calls; }));
+    EXPECT_FALSE(a.image->isNull());
+    EXPECT_FALSE(b.image->isNull());
+    EXPECT_EQ(server.count(u"/blue.png"_s), 1);
+}
+
+TEST_F(RemoteImages, RefusedCertificatesAndNonPicturesFailAndAreNotCached) {
+    orvotest::FakeOrganiserServer other(orvotest::TestCertificates::Host::Other);
+    other.route(u"/red.png"_s, [](const RecordedRequest &) { return picture(pngOf(Qt::red)); });
+    const orvotest::TestCertificates stranger = orvotest::TestCertificates::generate();
+    orvotest::FakeOrganiserServer untrusted(stranger.organiser, 0, false);
+    untrusted.route(u"/red.png"_s, [](const RecordedRequest &) { return picture(pngOf(Qt::red)); });
+
+    ImageLoader loader(cacheDir.path());
+    for (const QString &address :
+         {other.url(u"/red.png"_s), untrusted.url(u"/red.png"_s), server.url(u"/page"_s)}) {
+        const Outcome outcome = load(loader, address);
+        ASSERT_TRUE(outcome.image) << address.toStdString();
+        EXPECT_TRUE(outcome.image->isNull()) << address.toStdString();
+        EXPECT_FALSE(loader.isInMemory(address));
+    }
+    EXPECT_TRUE(other.requests().isEmpty());
+    EXPECT_TRUE(untrusted.requests().isEmpty());
+    EXPECT_EQ(diskFiles(), 0);
+}
+
+TEST_F(RemoteImages, AViewShowsOnlyTheLatestAddressAskedForIt) {
+    ImageLoader loader(cacheDir.path());
+    platform::ImageView view;
+    view.setImage(Image(QImage(2, 2, QImage::Format_ARGB32)));
+    int shown = 0;
+    loader.loadInto(&view, server.url(u"/red.png"_s), [&](const Image &) { ++shown; });
+    EXPECT_TRUE(view.image().isNull()) << "no placeholder: the earlier picture goes at once";
+    loader.loadInto(&view, server.url(u"/blue.png"_s), [&](const Image &) { ++shown; });
+    ASSERT_TRUE(orvotest::waitUntil([&] { return shown > 0 && server.count(u"/red.png"_s) == 1; }));
+    ASSERT_TRUE(orvotest::waitUntil([&] { return loader.isInMemory(server.url(u"/red.png"_s)); }));
+    EXPECT_EQ(shown, 1);
+    ASSERT_FALSE(view.image().isNull());
+    EXPECT_EQ(view.image().bitmap().pixelColor(0, 0), QColor(Qt::blue));
+
+    // A picture already in memory shows at once; a refused address leaves the view empty.
+    loader.loadInto(&view, server.url(u"/red.png"_s));
+    EXPECT_EQ(view.image().bitmap().pixelColor(0, 0), QColor(Qt::red));
+    loader.loadInto(&view, u"file:///etc/hosts"_s);
+    EXPECT_TRUE(view.image().isNull());
+}
+
+}  // namespace
