@@ -101,7 +101,7 @@ TEST_P(SignInEnds, AnyCallEndsTheSignInWithOneAlertAndANewLoginScreen) {
     signIn();
     // The home screen checks the version from a pool thread: let that request meet the default reply
     // first, or it may end the sign-in and cancel this test's own check before the server answers it.
-    ASSERT_TRUE(waitFor([this] { return server.count(u"harlo.erp.appticket.lastest_version"_s) == 1; }));
+    ASSERT_TRUE(waitFor([this] { return server.count(u"harlo.erp.appticket.lastest_version"_s) >= 1; }));
     // A request still running when the sign-in ends goes through its failure block.
     server.reply(u"harlo.erp.appticket.setregid"_s, FakeReply::json(ok(), FakeReply::Mode::Hold));
     QString heldMessage;
