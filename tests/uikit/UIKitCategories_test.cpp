@@ -172,7 +172,8 @@ TEST_F(ViewCategoryTest, LinesCornersHairlinesAndDashes) {
     hl_drawDashLine(&dashed, 1, 2, Qt::gray, 0);
     const QList<QWidget *> layers = dashed.subviews();
     ASSERT_EQ(layers.size(), 2) << "every call adds a line";
-    EXPECT_EQ(platform::frameOf(layers[0]), QRectF(0, 0, 200, 1)) << "inside the view, where nothing clips it";
+    EXPECT_EQ(platform::frameOf(layers[0]), QRectF(0, 0, 200, 1))
+        << "inside the view, where nothing clips it";
     EXPECT_EQ(platform::frameOf(layers[1]), QRectF(0, 0, 200, 1));
 }
 
@@ -190,7 +191,8 @@ TEST_F(ViewCategoryTest, DashedLinesFillThinViewsInTheirOwnColour) {
         const bool across = c.type != 0;
         QString pattern;
         for (int at = 0; at < 12; ++at) {
-            const QColor pixel = across ? picture.pixelColor(at, picture.height() - 1) : picture.pixelColor(0, at);
+            const QColor pixel =
+                across ? picture.pixelColor(at, picture.height() - 1) : picture.pixelColor(0, at);
             pattern += pixel == QColor(0xE5, 0xE5, 0xE5) ? u'-' : pixel == QColor(Qt::white) ? u' ' : u'?';
         }
         EXPECT_EQ(pattern, QStringLiteral("---   ---   ")) << c.frame.width() << "x" << c.frame.height();

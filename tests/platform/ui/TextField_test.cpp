@@ -313,9 +313,9 @@ TEST_F(TextFieldTest, ATextViewMarksComposingTextTheSameWay) {
 
 // The input method's language decides whether a limit waits for a composition to end.
 TEST_F(TextFieldTest, TheInputLanguageComesFromTheInputMethodUnlessATestChoosesOne) {
-    const std::pair<const char *, const char *> locales[] = {
-        {"zh_CN", "zh-Hans"}, {"zh_SG", "zh-Hans"}, {"zh_TW", "zh-Hant"},
-        {"zh_HK", "zh-Hant"}, {"en_US", "en-US"},   {"ja_JP", "ja-JP"}};
+    const std::pair<const char *, const char *> locales[] = {{"zh_CN", "zh-Hans"}, {"zh_SG", "zh-Hans"},
+                                                             {"zh_TW", "zh-Hant"}, {"zh_HK", "zh-Hant"},
+                                                             {"en_US", "en-US"},   {"ja_JP", "ja-JP"}};
     for (const auto &[locale, tag] : locales)
         EXPECT_EQ(platform::TextInputMode::primaryLanguageOf(QLocale(QString::fromLatin1(locale))),
                   QString::fromLatin1(tag))

@@ -177,8 +177,9 @@ TEST_F(AlertFactoryTest, TheCouponConfirmationShowsAmountThresholdAndValidity) {
 TEST_F(AlertFactoryTest, TheDashedLineAboveTheValidityShowsInTheSeparatorColour) {
     for (const bool gift : {false, true}) {
         SCOPED_TRACE(gift ? "gift" : "coupon");
-        auto *alert = present(gift ? OVAlertFactory::factoryWelfareGiftConfirmAlert(voucher(), target, {}, {})
-                                   : OVAlertFactory::factoryWelfareCouponConfirmAlert(voucher(), target, {}, {}));
+        auto *alert =
+            present(gift ? OVAlertFactory::factoryWelfareGiftConfirmAlert(voucher(), target, {}, {})
+                         : OVAlertFactory::factoryWelfareCouponConfirmAlert(voucher(), target, {}, {}));
         platform::View *dash = nullptr;
         for (auto *view : alert->contentView()->findChildren<platform::ImageView *>())
             if (view->frame().height() == 1) dash = view;

@@ -115,7 +115,8 @@ TEST_F(RemarkTest, ChangePlaceholderEmptiesTheViewAndShowsItInLightGrey) {
     EXPECT_EQ(view->text(), QString());
     ui.tap(view);
     endEditingElsewhere();
-    EXPECT_EQ(view->shownPlaceholderColor(), PlaceholderTextView::placeholderColor()) << "restored at the end";
+    EXPECT_EQ(view->shownPlaceholderColor(), PlaceholderTextView::placeholderColor())
+        << "restored at the end";
 }
 
 TEST_F(RemarkTest, AOneFingerTapReportsItsPoint) {

@@ -1,8 +1,8 @@
 #include "WidgetGallery.h"
 
 #include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "uikit/OVSinglePickerView.h"
 #include "uikit/PXDayTimePicker.h"
