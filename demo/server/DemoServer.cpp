@@ -202,7 +202,10 @@ FakeReply DemoServer::signIn(const RecordedRequest &request) {
 
 FakeReply DemoServer::signOut(const RecordedRequest &request) {
     std::lock_guard lock(mutex_);
-    sessions_.remove(request.form.value(u"sid"_s));
+    // A session the server no longer knows (the demo server restarted since the sign-in) has ended.
+    if (!sessions_.remove(request.form.value(u"sid"_s))) {
+        return FakeReply::json(orvotest::failure(1007, u"登录已失效，请重新登录"_s));
+    }
     return FakeReply::json(orvotest::ok());
 }
 

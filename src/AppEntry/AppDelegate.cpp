@@ -15,6 +15,7 @@
 #include "platform/payment/PaymentHandoff.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/ProgressHUD.h"
 #include "push/HLIMClientManager.h"
 #include "push/HLMessageParserManager.h"
 #include "push/HLUdpConfig.h"
@@ -108,7 +109,12 @@ void AppDelegate::setupLoginViewController() {
         platform::Window::keyWindow() ? platform::Window::keyWindow() : window.get();
     for (QWidget *subview : keyWindow->subviews()) {
         auto *overlay = qobject_cast<platform::View *>(subview);
-        if (overlay && overlay->tag() >= kFirstSignedInOverlayTag) overlay->removeFromSuperview();
+        if (overlay && overlay->tag() >= kFirstSignedInOverlayTag) {
+            overlay->removeFromSuperview();
+        } else if (auto *hud = qobject_cast<platform::ProgressHUD *>(subview)) {
+            // A waiting message left up would cover the login screen and take its touches.
+            hud->hideAnimated(false);
+        }
     }
     auto *navigation = new HLNavigationController(new OVLoginVC);
     navigation->navigationBar()->setTranslucent(false);

@@ -94,8 +94,8 @@ void OVLoginVC::didClickLoginBtn() {
 
     user->account = account;
     user->password = password;
-    if (smsReqDate) {
-        const auto elapsed = qint64(platform::Clock::now() - *smsReqDate);
+    if (const auto requested = smsReqDate.constFind(account); requested != smsReqDate.cend()) {
+        const auto elapsed = qint64(platform::Clock::now() - *requested);
         if (elapsed < kSmsCodeLife) {
             jumpVerifyCodeVC(qint32(kSmsCodeLife - elapsed));
             return;
@@ -126,5 +126,9 @@ void OVLoginVC::freshInputViews() {
 }
 
 void OVLoginVC::didUserRequestedSmscode() {
-    smsReqDate = platform::Clock::now();
+    smsReqDate.insert(orvoUser()->account, platform::Clock::now());
+}
+
+void OVLoginVC::didUserUseSmscode() {
+    smsReqDate.remove(orvoUser()->account);
 }

@@ -4,7 +4,8 @@
 #include "account/OVVerifyCodeVCDelegate.h"
 #include "platform/foundation/Scheduler.h"
 
-#include <optional>
+#include <QHash>
+#include <QString>
 
 class OVLoginCountInputView;
 
@@ -26,10 +27,12 @@ public:
     void jumpVerifyCodeVC(qint32 seconds);
     void freshInputViews();
     void didUserRequestedSmscode() override;
+    void didUserUseSmscode() override;
 
-    // When the SMS code screen last reported a fresh code; this screen's own, so a new login screen
-    // always asks for a new code.
-    std::optional<platform::TimePoint> smsReqDate;
+    // When the SMS code screen last reported a fresh code, by the account it went to: only a tap for
+    // that account reuses it, and a code that signed in is forgotten. This screen's own, so a new
+    // login screen always asks for a new code.
+    QHash<QString, platform::TimePoint> smsReqDate;
 
 protected:
     void viewDidLoad() override;

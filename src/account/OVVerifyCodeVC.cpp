@@ -83,6 +83,7 @@ void OVVerifyCodeVC::doneBtnClick() {
                 return;
             }
             hl_hideHUD(self->view());
+            if (OVVerifyCodeVCDelegate *listener = self->delegate()) listener->didUserUseSmscode();
             if (mustChangePassword == "1"_L1) {
                 self->jumpUpdatePwVC();
             } else {

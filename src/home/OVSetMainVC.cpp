@@ -143,7 +143,8 @@ void OVSetMainVC::existAccount() {
     hl_showActivityMessage(platform::Window::keyWindow(), u"注销中，请稍后"_s);
     OVBaseReq::loginReqForExistAcccountFinishRequest(
         [self = QPointer(this)](bool success, const QString &message) {
-            if (!self) return;
+            // Replaced by the login screen meanwhile (the push channel signed out): nothing is left to say.
+            if (!self || !self->view()->isVisible()) return;
             platform::Window *keyWindow = platform::Window::keyWindow();
             if (!success) {
                 hl_showError(keyWindow, message, 1.2);

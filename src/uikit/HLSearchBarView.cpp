@@ -6,7 +6,6 @@
 #include "uikit/UIColor+Theme.h"
 #include "uikit/WidgetResources.h"
 
-#include <QInputMethodEvent>
 #include <QLineEdit>
 
 using platform::ConstraintMaker;
@@ -72,7 +71,6 @@ platform::TextField *HLSearchBarView::inputView() {
         inputView_->setTextColor(barTextColor_);
         inputView_->setClearButtonMode(platform::ViewMode::Always);
         inputView_->setDelegate(this);
-        inputView_->editor()->installEventFilter(this);
         ConstraintMaker::make(inputView_)
             .left(searchIconView()->anchors().right, 5)
             .right(inputContainerView_->anchors().right)
@@ -165,7 +163,7 @@ void HLSearchBarView::textFieldDidEndEditing(platform::TextField *) {
 }
 
 void HLSearchBarView::textFieldDidChanged(platform::TextField *textField) {
-    if (!markedText_.isEmpty()) return;
+    if (textField->hasMarkedText()) return;
     if (HLSearchBarViewDelegate *d = barDelegate()) d->hlSearchBarViewTextDidChange(this, textField->text());
     if (textDidChangedBlock) textDidChangedBlock(text());
 }
@@ -176,15 +174,4 @@ bool HLSearchBarView::textFieldShouldReturn(platform::TextField *textField) {
     if (HLSearchBarViewDelegate *d = barDelegate()) d->hlSearchBarViewDidClickDone(this);
     if (textDidClickDoneBlock) textDidClickDoneBlock(text());
     return true;
-}
-
-bool HLSearchBarView::eventFilter(QObject *watched, QEvent *event) {
-    if (inputView_ && watched == inputView_->editor()) {
-        if (event->type() == QEvent::InputMethod) {
-            markedText_ = static_cast<QInputMethodEvent *>(event)->preeditString();
-        } else if (event->type() == QEvent::FocusOut) {
-            markedText_.clear();
-        }
-    }
-    return platform::View::eventFilter(watched, event);
 }

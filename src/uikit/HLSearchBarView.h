@@ -81,9 +81,6 @@ public:
     bool textFieldShouldReturn(platform::TextField *) override;
     void textFieldDidChanged(platform::TextField *textField);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void commonInit();
     void makeInputContainerConstraints(double leftMargin);
@@ -95,8 +92,6 @@ private:
     double barCornerRadius_ = 0;
     QString placeholder_;
     double containerLeftMargin_ = 16;
-    // Composing text the input method shows but has not committed yet.
-    QString markedText_;
     platform::View *inputContainerView_ = nullptr;
     platform::ImageView *searchIconView_ = nullptr;
     platform::TextField *inputView_ = nullptr;

@@ -13,6 +13,7 @@ class HLTextFieldDelegate {
 public:
     virtual ~HLTextFieldDelegate() = default;
     virtual void hl_textFieldDidBeginEditing(HLTextField *) {}
+    // After every editing change, a change of composing text included.
     virtual void hl_textFieldTextChange(HLTextField *) {}
     virtual bool hl_textFieldShouldReturn(HLTextField *) { return true; }
     virtual void hl_textFieldDidEndEditing(HLTextField *) {}
@@ -21,8 +22,9 @@ public:
 };
 
 // A one-line field that enforces an input rule while the user types: 0 free text, 1 digits,
-// 2 letters and digits (secure entry), 3 a price with at most two decimals up to maxPrice. Deletions
-// always pass. The field is its own delegate; owners listen through hlDelegate.
+// 2 letters and digits (secure entry), 3 a price with at most two decimals up to maxPrice. Each rule
+// judges the text as it would be after the edit, whatever brought it (keys, commits, pastes, drops);
+// deletions always pass. The field is its own delegate; owners listen through hlDelegate.
 class HLTextField : public platform::TextField, public platform::TextFieldDelegate {
     Q_OBJECT
 public:
@@ -56,6 +58,8 @@ public:
     static bool matchString(const QString &text, qint64 stringType);
     // An element of the list equal to the whole text, not empty.
     static bool isExistString(const QString &text, const QStringList &textList);
+    // The text after the edit (the range of `text` replaced by `string`) keeps within maxLength, or
+    // for a price within maxPrice (the delegate hears of the bound when it does not).
     bool isMatchLimitWithText(const QString &text, platform::TextRange range, const QString &string);
     // Only free text offers the edit menu (and its keyboard shortcuts).
     bool canPerformAction(EditAction action) const;
@@ -72,6 +76,9 @@ protected:
 
 private:
     void setupConfig();
+    static bool isPriceText(const QString &string);
+    bool holdsRefused(const QString &string) const;
+    bool passesCharacters(const QString &string, qint64 kind) const;
     bool shouldChangePrice(platform::TextRange range, const QString &string);
 
     qint64 textFieldType_ = 0;

@@ -34,13 +34,13 @@ void OVMarkInputCell::createUI() {
 
 void OVMarkInputCell::configMarkInputCell(const std::shared_ptr<OVCustomerInputModel> &model,
                                           const platform::IndexPath &) {
+    // Everything shown comes from this row's model, so a reused cell never carries another row's
+    // text into this one; the row being edited keeps what is being typed.
+    const bool typing = model && model == inputModel && textView->isEditing();
     inputModel = model;
     if (!model) return;
-    if (!model->text.isEmpty()) {
-        textView->setText(model->text);
-    } else {
-        textView->setPlaceholder(model->placeholderS);
-    }
+    if (!typing) textView->setText(model->text);
+    textView->setPlaceholder(model->placeholderS);
     textView->setKeyboardType(platform::KeyboardType(model->keyboardType));
 }
 
@@ -55,7 +55,8 @@ void OVMarkInputCell::textViewDidEndEditing(platform::TextView *) {
 
 bool OVMarkInputCell::textViewShouldChangeText(platform::TextView *, platform::TextRange,
                                                const QString &text) {
-    if (!inputModel || inputModel->maxLimit == 0) return true;
+    // Composing text is not text yet: the limit judges what is committed.
+    if (!inputModel || inputModel->maxLimit == 0 || textView->hasMarkedText()) return true;
     // The change is taken as appended at the end, wherever the caret stood.
     const QString candidate = textView->text() + text;
     if (quint64(candidate.size()) <= quint64(inputModel->maxLimit)) return true;

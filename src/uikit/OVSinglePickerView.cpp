@@ -33,6 +33,7 @@ void OVSinglePickerView::createUI() {
     doneButton->setTitle(QStringLiteral("确定"));
     doneButton->setTitleColor(Qt::black);
     doneButton->titleLabel()->setFont(platform::Font::system(16));
+    doneButton->setContentHorizontalAlignment(platform::Button::ContentHorizontalAlignment::Right);
     ConstraintMaker::make(doneButton)
         .top(topView()->anchors().top)
         .bottom(topView()->anchors().bottom)

@@ -46,6 +46,7 @@ void PXDayTimePicker::createUI() {
     rightBtn = new platform::Button(platform::Button::Type::System, topView());
     rightBtn->setTitleColor(Qt::black);
     rightBtn->titleLabel()->setFont(platform::Font::system(16));
+    rightBtn->setContentHorizontalAlignment(platform::Button::ContentHorizontalAlignment::Right);
     ConstraintMaker::make(rightBtn)
         .top(topView()->anchors().top)
         .bottom(topView()->anchors().bottom)

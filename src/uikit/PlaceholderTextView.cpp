@@ -2,7 +2,9 @@
 
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace {
 
@@ -27,6 +29,9 @@ void PlaceholderTextView::awakeFromNib() {
     // Editing begins and ends on the editor's focus, whoever the delegate is.
     editor()->installEventFilter(this);
     editor()->viewport()->installEventFilter(this);
+    // The placeholder comes and goes with the text and the composition.
+    connect(this, &platform::TextView::textChanged, this, qOverload<>(&QWidget::update));
+    connect(editor()->document(), &QTextDocument::contentsChanged, this, qOverload<>(&QWidget::update));
 }
 
 void PlaceholderTextView::setPlaceholder(const QString &placeholder) {
@@ -36,13 +41,15 @@ void PlaceholderTextView::setPlaceholder(const QString &placeholder) {
 
 void PlaceholderTextView::setChangePlaceholder(const QString &placeholder) {
     placeholder_ = placeholder;
-    platform::TextView::setText(placeholder);
-    platform::TextView::setTextColor(Qt::lightGray);
+    platform::TextView::setText(QString());
+    placeholderColor_ = Qt::lightGray;
+    placeholderForced_ = true;
+    update();
 }
 
-QString PlaceholderTextView::text() const {
-    const QString text = platform::TextView::text();
-    return text == placeholder_ ? QString() : text;
+bool PlaceholderTextView::isShowingPlaceholder() const {
+    return !placeholder_.isEmpty() && text().isEmpty() && !hasMarkedText() &&
+           (placeholderForced_ || !isEditing());
 }
 
 void PlaceholderTextView::setTopEdge(double edge) {
@@ -50,14 +57,29 @@ void PlaceholderTextView::setTopEdge(double edge) {
 }
 
 void PlaceholderTextView::beginEditing() {
-    if (platform::TextView::text() == placeholder_) platform::TextView::setText(QString());
+    placeholderForced_ = false;
     platform::TextView::setTextColor(textColor_);
+    update();
 }
 
 void PlaceholderTextView::endEditing() {
-    if (!platform::TextView::text().isEmpty() || placeholder_.isEmpty()) return;
-    platform::TextView::setText(placeholder_);
-    platform::TextView::setTextColor(placeholderColor());
+    if (text().isEmpty() && !placeholder_.isEmpty()) placeholderColor_ = placeholderColor();
+    update();
+}
+
+// Drawn beneath the editor, whose background lets it through, where its first line would start.
+void PlaceholderTextView::paintEvent(QPaintEvent *event) {
+    platform::TextView::paintEvent(event);
+    if (!isShowingPlaceholder()) return;
+    const double margin = editor()->document()->documentMargin();
+    const QRectF box = QRectF(editor()->viewport()->geometry())
+                           .translated(editor()->pos())
+                           .adjusted(margin, margin, -margin, 0);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font());
+    painter.setPen(placeholderColor_);
+    painter.drawText(box, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), placeholder_);
 }
 
 // A press and a release close together is a one-finger single tap; a double click is not.

@@ -7,7 +7,8 @@
 #include <functional>
 
 // A multi-line input that shows a grey placeholder while it is empty and not being edited. The
-// placeholder is written into the text itself, so text() answers empty while it shows.
+// placeholder is drawn, never written into the text, so text() is only ever what was typed and a
+// form can store it as it stands.
 class PlaceholderTextView : public platform::TextView {
     Q_OBJECT
 public:
@@ -15,15 +16,16 @@ public:
     explicit PlaceholderTextView(const QRectF &frame, QWidget *parent = nullptr);
 
     QString placeholder() const { return placeholder_; }
-    // Shows at once when the view holds no text.
+    // Shows at once when the view holds no text and is not being edited.
     void setPlaceholder(const QString &placeholder);
-    // Writes the placeholder as the text in light grey, whatever the view held.
+    // Empties the view and shows the placeholder in light grey, even while it is being edited.
     void setChangePlaceholder(const QString &placeholder);
+    // Whether the placeholder is on screen now, and in which colour.
+    bool isShowingPlaceholder() const;
+    QColor shownPlaceholderColor() const { return placeholderColor_; }
     // The colour of real text, applied when editing begins (setting it repaints nothing).
     QColor textColor() const { return textColor_; }
     void setTextColor(const QColor &color) { textColor_ = color; }
-    // Empty while the placeholder shows (or a real text equals it).
-    QString text() const;
     // Space above and below the text.
     void setTopEdge(double edge);
 
@@ -34,6 +36,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void awakeFromNib();
@@ -42,7 +45,10 @@ private:
     void trackTap(QEvent *event);
 
     QString placeholder_;
+    QColor placeholderColor_ = placeholderColor();
     QColor textColor_ = Qt::black;
+    // Set by setChangePlaceholder(): the placeholder shows even while editing, until editing begins anew.
+    bool placeholderForced_ = false;
     QPointF pressPoint_;
     bool tapping_ = false;
 };

@@ -2,9 +2,12 @@
 #include "account/GeneralProperty.h"
 #include "account/OVLoginCountInputView.h"
 #include "account/OVLoginVerifyInputView.h"
+#include "account/OVTextInputCell.h"
+#include "account/OVUpdatePwVC.h"
 #include "account/OVVerifyCodeVC.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TextField.h"
 #include "support/LaunchFixture.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +115,7 @@ TEST_F(LoginScreen, ACodeAskedForWithinSixtySecondsIsReused) {
     ui.type(login->countInputView()->accountField, u"10001"_s);
     ui.type(login->countInputView()->passwordField, u"secret"_s);
     ASSERT_NE(openCodeScreen(), nullptr);
-    ASSERT_TRUE(login->smsReqDate.has_value()) << "a fresh code is reported at once";
+    ASSERT_TRUE(login->smsReqDate.contains(u"10001"_s)) << "a fresh code is reported at once";
 
     ui.tap(u"返回"_s);
     settle(0.5);
@@ -133,6 +136,62 @@ TEST_F(LoginScreen, ACodeAskedForWithinSixtySecondsIsReused) {
     EXPECT_EQ(server.count(u"send_login_smscode"_s), 2);
 }
 
+TEST_F(LoginScreen, ACodeIsReusedOnlyForTheAccountItWentTo) {
+    platform::TextField *account = login->countInputView()->accountField;
+    ui.type(account, u"10001"_s);
+    ui.type(login->countInputView()->passwordField, u"secret"_s);
+    ASSERT_NE(openCodeScreen(), nullptr);  // 10001's code, reported at T
+
+    ui.tap(u"返回"_s);
+    settle(0.5);
+    account->setText(QString());
+    ui.type(account, u"10002"_s);
+    OVVerifyCodeVC *other = openCodeScreen();  // at T + 1
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->countTime, 0) << "the corrected account waits for no earlier code";
+    EXPECT_EQ(server.count(u"send_login_smscode"_s), 2);
+    EXPECT_EQ(server.last(u"send_login_smscode"_s).params.value(u"account"_s), u"10002"_s);
+
+    ui.tap(u"返回"_s);
+    settle(44);  // T + 45.5
+    account->setText(QString());
+    ui.type(account, u"10001"_s);
+    ui.tap(login->loginBtn());
+    settle(0.5);
+    OVVerifyCodeVC *again = top<OVVerifyCodeVC>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->countTime, 15) << "10001's own code has 15 seconds left";
+    EXPECT_EQ(server.count(u"send_login_smscode"_s), 2);
+}
+
+TEST_F(LoginScreen, ACodeThatSignedInIsNotOfferedAgain) {
+    server.reply(u"login"_s, signInReply(u"1"_s));  // the server demands a new password
+    server.reply(u"harlo.erp.appticket.reset_pwd"_s, ok());
+    ui.type(login->countInputView()->accountField, u"10002"_s);
+    ui.type(login->countInputView()->passwordField, u"Secret#1"_s);
+    OVVerifyCodeVC *code = openCodeScreen();
+    ASSERT_NE(code, nullptr);
+    ui.type(code->verifyInputView()->codeTextField, u"123456"_s);
+    ui.tap(u"确认登录"_s);
+    ASSERT_TRUE(waitFor([this] { return top<OVUpdatePwVC>() != nullptr; }));
+    settle(0.5);
+
+    OVUpdatePwVC *change = top<OVUpdatePwVC>();
+    ui.type(change->oldPassCell->inputTextView, u"Secret#1"_s);
+    ui.type(change->passCell->inputTextView, u"Abcd1234"_s);
+    ui.type(change->surePassCell->inputTextView, u"Abcd1234"_s);
+    ui.tap(u"完成"_s);
+    ASSERT_TRUE(waitFor([this] { return top<OVLoginVC>() == login.data(); }));
+    settle(1);
+
+    login->countInputView()->passwordField->setText(QString());
+    ui.type(login->countInputView()->passwordField, u"Abcd1234"_s);
+    OVVerifyCodeVC *fresh = openCodeScreen();  // well within the minute of the spent code
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->countTime, 0);
+    EXPECT_EQ(server.count(u"send_login_smscode"_s), 2) << "a new code is asked for at once";
+}
+
 TEST_F(LoginScreen, AFailedCodeRequestShowsTheServersMessageAndStays) {
     server.reply(u"send_login_smscode"_s, orvotest::failure(3, u"帐号或密码错误"_s));
     typeAndTap(u"10001"_s, u"secret"_s);
@@ -140,7 +199,7 @@ TEST_F(LoginScreen, AFailedCodeRequestShowsTheServersMessageAndStays) {
     EXPECT_EQ(ui.hudText(login->view()), u"帐号或密码错误"_s);
     settle(0.5);
     EXPECT_EQ(top<OVLoginVC>(), login.data());
-    EXPECT_FALSE(login->smsReqDate.has_value());
+    EXPECT_TRUE(login->smsReqDate.isEmpty());
 }
 
 TEST_F(LoginScreen, TheFormShowsTheRememberedAccount) {

@@ -55,13 +55,13 @@ TEST_F(CodeScreen, AnEarlierCodeCountsDownWhatIsLeftWithoutReportingANewOne) {
     settle(1);
     EXPECT_EQ(countTitle(), u"重新获取验证码"_s);
     EXPECT_TRUE(countEnabled());
-    EXPECT_FALSE(login->smsReqDate.has_value());
+    EXPECT_TRUE(login->smsReqDate.isEmpty());
 }
 
 TEST_F(CodeScreen, AFreshCodeCountsFromSixtyAndIsReportedAtOnce) {
     ASSERT_NE(open(0), nullptr);
     EXPECT_EQ(countTitle(), u"60S"_s);
-    EXPECT_TRUE(login->smsReqDate.has_value());
+    EXPECT_TRUE(login->smsReqDate.contains(u"10001"_s));
     settle(0.5);
     EXPECT_EQ(countTitle(), u"59S"_s);
     settle(58);
@@ -81,12 +81,12 @@ TEST_F(CodeScreen, OneSecondLeftAllowsTheResendASecondLater) {
 TEST_F(CodeScreen, TheResendAsksAgainAndRestartsTheCountOnTheNextTick) {
     ASSERT_NE(open(1), nullptr);
     settle(0.5);
-    ASSERT_FALSE(login->smsReqDate.has_value());
+    ASSERT_TRUE(login->smsReqDate.isEmpty());
     ui.tap(top<OVVerifyCodeVC>()->verifyInputView()->timeCountBtn);
     waitFor([this] { return ui.hudText(top<OVVerifyCodeVC>()->view()) == u"请求成功"_s; });
     EXPECT_EQ(server.count(u"send_login_smscode"_s), 1);
     EXPECT_EQ(server.last(u"send_login_smscode"_s).params.value(u"password"_s), hl_hash(u"Secret#1"_s));
-    EXPECT_TRUE(login->smsReqDate.has_value()) << "a successful resend is reported";
+    EXPECT_TRUE(login->smsReqDate.contains(u"10001"_s)) << "a successful resend is reported";
     EXPECT_EQ(countTitle(), u"重新获取验证码"_s);
     EXPECT_TRUE(countEnabled());
     settle(1);

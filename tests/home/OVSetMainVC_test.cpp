@@ -2,6 +2,7 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "account/GeneralProperty.h"
+#include "account/OVLoginCountInputView.h"
 #include "account/OVLoginVC.h"
 #include "account/OVUpdatePwVC.h"
 #include "customers/OVMyCustomerVC.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "support/EventLoop.h"
 #include "uikit/CKAlertViewController.h"
@@ -119,6 +121,42 @@ TEST_F(SettingsScreen, AFailedSignOutShowsTheMessageAndStaysSignedIn) {
     ASSERT_TRUE(waitFor([this] { return ui.hudText(delegate->window.get()) == u"注销失败"_s; }));
     EXPECT_NE(top<OVSetMainVC>(), nullptr);
     EXPECT_TRUE(delegate->isLoginState);
+}
+
+// The sign-out's waiting message covers the whole window; whatever ends the sign-out, the login screen
+// that follows takes taps.
+TEST_F(SettingsScreen, AnEndedSignInAnsweringTheSignOutLeavesAUsableLoginScreen) {
+    openSettings();
+    server.reply(u"login_out"_s, failure(1007, u"登录已失效"_s));
+    tapRow(4);
+    ui.tap(u"退出"_s);
+    ASSERT_TRUE(waitFor([this] { return top<OVLoginVC>() != nullptr; }));
+    settle(1);
+    EXPECT_EQ(ui.hudText(delegate->window.get()), QString()) << "no waiting message over the login screen";
+    ASSERT_TRUE(ui.showsText(u"登录已失效"_s));
+    ui.tap(u"确定"_s);
+    settle(1);
+    ui.snapshot(u"settings-sign-out-ended"_s);
+    platform::TextField *account = top<OVLoginVC>()->countInputView()->accountField;
+    ui.tap(account);
+    EXPECT_TRUE(account->isEditing()) << "the tap reached the account field";
+}
+
+TEST_F(SettingsScreen, ASignOutStillWaitingWhenTheScreenGoesLeavesAUsableLoginScreen) {
+    openSettings();
+    server.reply(u"login_out"_s, orvotest::FakeReply::json(ok(), orvotest::FakeReply::Mode::Hold));
+    tapRow(4);
+    ui.tap(u"退出"_s);
+    ASSERT_TRUE(waitFor([this] { return server.count(u"login_out"_s) == 1; }));
+    EXPECT_EQ(ui.hudText(delegate->window.get()), u"注销中，请稍后"_s);
+    delegate->imClientDidLoginOut();  // the push channel signs the account out meanwhile
+    server.release();
+    settle(1);
+    ASSERT_NE(top<OVLoginVC>(), nullptr);
+    EXPECT_EQ(ui.hudText(delegate->window.get()), QString());
+    platform::TextField *account = top<OVLoginVC>()->countInputView()->accountField;
+    ui.tap(account);
+    EXPECT_TRUE(account->isEditing());
 }
 
 TEST_F(SettingsScreen, TheVersionCheckSaysLatestOrForcesTheUpdate) {

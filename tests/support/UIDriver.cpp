@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -159,6 +161,19 @@ void UIDriver::pressReturn() {
 void UIDriver::paste(const QString &text) {
     QGuiApplication::clipboard()->setText(text);
     if (QWidget *target = focus()) QTest::keySequence(target, QKeySequence::Paste);
+    flush();
+}
+
+void UIDriver::drop(QWidget *widget, const QString &text) {
+    QMimeData data;
+    data.setText(text);
+    const QPointF at(widget->width() - 2, widget->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &dropped);
     flush();
 }
 

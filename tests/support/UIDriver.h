@@ -63,6 +63,8 @@ public:
     void pressReturn();
     // Puts the text on the clipboard and pastes it with the keyboard shortcut.
     void paste(const QString &text);
+    // Drags the text in from elsewhere and drops it at the widget's right end.
+    void drop(QWidget *widget, const QString &text);
 
     // The text of the view's HUD (details text, else title); empty when there is none.
     QString hudText(platform::View *view) const;

@@ -172,8 +172,31 @@ TEST_F(ViewCategoryTest, LinesCornersHairlinesAndDashes) {
     hl_drawDashLine(&dashed, 1, 2, Qt::gray, 0);
     const QList<QWidget *> layers = dashed.subviews();
     ASSERT_EQ(layers.size(), 2) << "every call adds a line";
-    EXPECT_EQ(platform::frameOf(layers[0]), QRectF(0, -0.5, 200, 1)) << "centred on the top edge";
-    EXPECT_EQ(platform::frameOf(layers[1]), QRectF(-100, 0, 200, 1)) << "centred on the left edge";
+    EXPECT_EQ(platform::frameOf(layers[0]), QRectF(0, 0, 200, 1))
+        << "inside the view, where nothing clips it";
+    EXPECT_EQ(platform::frameOf(layers[1]), QRectF(0, 0, 200, 1));
+}
+
+// Dashes and gaps of the spacing's length, in the line's own colour, whichever way the line runs.
+TEST_F(ViewCategoryTest, DashedLinesFillThinViewsInTheirOwnColour) {
+    struct Case {
+        QRectF frame;
+        qint64 type;
+    };
+    for (const Case &c : {Case{{0, 0, 40, 1}, 1}, Case{{0, 0, 1, 40}, 0}, Case{{0, 0, 40, 2}, 1}}) {
+        platform::View host(c.frame);
+        host.setBackgroundColor(Qt::white);
+        hl_drawDashLine(&host, c.frame.height() == 2 ? 2 : 1, 3, QColor(0xE5, 0xE5, 0xE5), c.type);
+        const QImage picture = host.grab().toImage();
+        const bool across = c.type != 0;
+        QString pattern;
+        for (int at = 0; at < 12; ++at) {
+            const QColor pixel =
+                across ? picture.pixelColor(at, picture.height() - 1) : picture.pixelColor(0, at);
+            pattern += pixel == QColor(0xE5, 0xE5, 0xE5) ? u'-' : pixel == QColor(Qt::white) ? u' ' : u'?';
+        }
+        EXPECT_EQ(pattern, QStringLiteral("---   ---   ")) << c.frame.width() << "x" << c.frame.height();
+    }
 }
 
 }  // namespace

@@ -125,6 +125,11 @@ QSizeF Button::intrinsicContentSize() const {
                   std::max(title.height(), picture.height()) + contentInsets_.vertical());
 }
 
+void Button::setContentHorizontalAlignment(ContentHorizontalAlignment alignment) {
+    contentAlignment_ = alignment;
+    refresh();
+}
+
 void Button::layoutSubviews() {
     View::layoutSubviews();
     const QRectF content = contentInsets_.inset(bounds());
@@ -132,7 +137,10 @@ void Button::layoutSubviews() {
     const QSizeF picture = image.isNull() ? QSizeF(0, 0) : image.size();
     QSizeF title = currentTitle().isEmpty() ? QSizeF(0, 0) : titleLabel_->intrinsicContentSize();
     title.setWidth(std::max(0.0, std::min(title.width(), content.width() - picture.width())));
-    const double left = content.center().x() - (picture.width() + title.width()) / 2;
+    const double width = picture.width() + title.width();
+    double left = content.center().x() - width / 2;
+    if (contentAlignment_ == ContentHorizontalAlignment::Left) left = content.left();
+    if (contentAlignment_ == ContentHorizontalAlignment::Right) left = content.right() - width;
     const double middle = content.center().y();
     auto shifted = [](QRectF rect, const EdgeInsets &insets) {
         return rect.translated((insets.left - insets.right) / 2, (insets.top - insets.bottom) / 2);

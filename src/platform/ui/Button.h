@@ -11,8 +11,8 @@ namespace platform {
 class ImageView;
 class Label;
 
-// A tappable image and title side by side, centred. Title, colour and pictures are set per
-// state; a state without its own falls back to the normal state's. Touching down highlights the
+// A tappable image and title side by side, centred unless aligned otherwise. Title, colour and pictures are
+// set per state; a state without its own falls back to the normal state's. Touching down highlights the
 // button; lifting the finger inside it sends touchUpInside.
 class Button : public View {
     Q_OBJECT
@@ -21,6 +21,8 @@ public:
     enum class Type { Custom, System };
     // Combinable like the phone's control states.
     enum State { Normal = 0, Highlighted = 1, Disabled = 2, Selected = 4 };
+    // Where the image and the title sit across the space inside the content insets.
+    enum class ContentHorizontalAlignment { Center, Left, Right };
 
     explicit Button(QWidget *parent = nullptr);
     explicit Button(Type type, QWidget *parent = nullptr);
@@ -47,7 +49,10 @@ public:
     QColor tintColor() const { return tintColor_; }
     void setTintColor(const QColor &color);
 
-    // Shift the image and the title from their centred places; content insets shrink the space.
+    ContentHorizontalAlignment contentHorizontalAlignment() const { return contentAlignment_; }
+    void setContentHorizontalAlignment(ContentHorizontalAlignment alignment);
+
+    // Shift the image and the title from their aligned places; content insets shrink the space.
     EdgeInsets contentEdgeInsets() const { return contentInsets_; }
     void setContentEdgeInsets(const EdgeInsets &insets);
     EdgeInsets titleEdgeInsets() const { return titleInsets_; }
@@ -89,6 +94,7 @@ private:
     ImageView *imageView_;
     QColor tintColor_{0, 122, 255};
     EdgeInsets contentInsets_, titleInsets_, imageInsets_;
+    ContentHorizontalAlignment contentAlignment_ = ContentHorizontalAlignment::Center;
     bool highlighted_ = false;
     bool selected_ = false;
     bool tracking_ = false;

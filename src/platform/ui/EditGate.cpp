@@ -1,6 +1,8 @@
 #include "platform/ui/EditGate.h"
 
+#include <QInputMethodEvent>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -38,10 +40,12 @@ void EditGate::beginEvent() {
 
 void EditGate::endEvent() {
     if (--depth_ > 0) return;
+    const bool composed = std::exchange(markedChanged_, false);
     const TextEditState original = before_;
     const TextEditState after = editor_.state();
     if (after.text == original.text) {
         before_ = after;
+        if (composed) changed_();
         return;
     }
     const TextChange change = textChangeBetween(original, after.text);
@@ -57,17 +61,51 @@ void EditGate::endEvent() {
             editor_.insert(change.replacement);
     }
     before_ = editor_.state();
-    if (allowed) changed_();
+    if (allowed || composed) changed_();
 }
 
 void EditGate::accept() {
     before_ = editor_.state();
 }
 
-bool EditGate::allowsComposition(const QString &composing) {
-    const TextEditState now = editor_.state();
-    const qsizetype start = std::min(now.selectionStart, now.selectionEnd);
-    return shouldChange_({start, std::abs(now.selectionEnd - now.selectionStart)}, composing);
+void EditGate::inputMethodEvent(QInputMethodEvent *event,
+                                const std::function<void(QInputMethodEvent *)> &apply) {
+    const QString composing = event->preeditString();
+    const bool commits = !event->commitString().isEmpty() || event->replacementLength() != 0;
+    if (commits && !composing.isEmpty() && depth_ == 1) {
+        QInputMethodEvent commit;
+        commit.setCommitString(event->commitString(), event->replacementStart(), event->replacementLength());
+        inputMethodEvent(&commit, apply);
+        // The commit is settled as an edit of its own before the new composition is asked about.
+        endEvent();
+        beginEvent();
+        QInputMethodEvent composition(composing, event->attributes());
+        inputMethodEvent(&composition, apply);
+        return;
+    }
+    if (proposeComposition(composing)) apply(event);
+}
+
+bool EditGate::proposeComposition(const QString &composing) {
+    if (composing == marked_) return true;
+    if (!composing.isEmpty()) {
+        const QString previous = std::exchange(marked_, composing);
+        const TextEditState now = editor_.state();
+        const qsizetype start = std::min(now.selectionStart, now.selectionEnd);
+        if (!shouldChange_({start, std::abs(now.selectionEnd - now.selectionStart)}, composing)) {
+            marked_ = previous;
+            return false;
+        }
+    }
+    marked_ = composing;
+    markedChanged_ = true;
+    return true;
+}
+
+bool EditGate::dropComposition() {
+    if (marked_.isEmpty()) return false;
+    marked_.clear();
+    return true;
 }
 
 }  // namespace platform

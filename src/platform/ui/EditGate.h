@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class QInputMethodEvent;
+
 namespace platform {
 
 // A stretch of text in UTF-16 units.
@@ -31,8 +33,8 @@ TextChange textChangeBetween(const TextEditState &before, const QString &after);
 // Routes every user edit of an editor through one should-change question. The editor marks the
 // start and end of each event it handles; whatever the event did to the text (keys, paste, cut,
 // undo, drop, input-method commit) is then taken back, put to the question as a range of the
-// old text and its replacement, and applied only when allowed. Composing text is asked about
-// before it is shown.
+// old text and its replacement, and applied only when allowed. Composing (marked) text is asked
+// about before it is shown; it never enters the text, and a change of it counts as an edit.
 class EditGate {
 public:
     struct Editor {
@@ -49,14 +51,24 @@ public:
     void endEvent();
     // The text was set by the program: nothing to ask about.
     void accept();
-    // Composing text about to replace the selection; false keeps the old composition.
-    bool allowsComposition(const QString &composing);
+    // Hands an input-method event to the editor's own handling (`apply`). A commit and a new
+    // composition in one event become two edits, the commit asked about first; composing text the
+    // question refuses is not shown and the old composition stays.
+    void inputMethodEvent(QInputMethodEvent *event, const std::function<void(QInputMethodEvent *)> &apply);
+    // The composition the editor shows; while the question is asked about a new one, that one.
+    const QString &markedText() const { return marked_; }
+    // Editing ended: the composition goes without entering the text; true when there was one.
+    bool dropComposition();
 
 private:
+    bool proposeComposition(const QString &composing);
+
     Editor editor_;
     Question shouldChange_;
     std::function<void()> changed_;
     TextEditState before_;
+    QString marked_;
+    bool markedChanged_ = false;
     int depth_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/TextInputMode.h"
 #include "platform/ui/TextLayout.h"
 
 #include <QFocusEvent>
@@ -35,15 +36,18 @@ Image clearButtonImage() {
     return Image(bitmap, 2);
 }
 
+// Another window taking the keyboard for a moment does not end editing.
+bool changesEditing(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
 }  // namespace
 
-// The line editor inside the field: marks each event for the edit gate, asks about composing text
-// and hands focus and the return key to the field.
+// The line editor inside the field: marks each event for the edit gate, passes input-method events
+// through it and hands focus and the return key to the field.
 class TextField::Editor : public QLineEdit {
 public:
     explicit Editor(TextField *field) : QLineEdit(field), field_(field) {}
-
-    QString composing;
 
 protected:
     bool event(QEvent *event) override {
@@ -66,7 +70,7 @@ protected:
     void paintEvent(QPaintEvent *event) override {
         QLineEdit::paintEvent(event);
         const std::optional<AttributedString> &placeholder = field_->attributedPlaceholder_;
-        if (!placeholder || !text().isEmpty() || !composing.isEmpty()) return;
+        if (!placeholder || !text().isEmpty() || field_->hasMarkedText()) return;
         const QRect box =
             contentsRect().marginsRemoved(textMargins()).adjusted(editorTextMargin, 0, -editorTextMargin, 0);
         const TextLayout layout(*placeholder, font(), palette().color(QPalette::PlaceholderText), box.width(),
@@ -78,17 +82,8 @@ protected:
     }
 
     void inputMethodEvent(QInputMethodEvent *event) override {
-        const QString proposed = event->preeditString();
-        if (!proposed.isEmpty() && proposed != composing && !field_->gate_.allowsComposition(proposed)) {
-            // Keep the old composition; a commit in the same event still goes through the gate.
-            QInputMethodEvent kept(composing, {});
-            kept.setCommitString(event->commitString(), event->replacementStart(),
-                                 event->replacementLength());
-            QLineEdit::inputMethodEvent(&kept);
-            return;
-        }
-        composing = proposed;
-        QLineEdit::inputMethodEvent(event);
+        field_->gate_.inputMethodEvent(event,
+                                       [this](QInputMethodEvent *e) { QLineEdit::inputMethodEvent(e); });
     }
 
     void focusInEvent(QFocusEvent *event) override {
@@ -98,7 +93,11 @@ protected:
 
     void focusOutEvent(QFocusEvent *event) override {
         QLineEdit::focusOutEvent(event);
-        composing.clear();
+        if (changesEditing(event->reason()) && field_->gate_.dropComposition()) {
+            // What was still being composed is not typed text: it goes with the keyboard.
+            QInputMethodEvent cleared;
+            QLineEdit::inputMethodEvent(&cleared);
+        }
         field_->editorUnfocused(event->reason());
     }
 
@@ -173,6 +172,14 @@ void TextField::setText(const QString &text) {
     }
     gate_.accept();
     updateModes();
+}
+
+QString TextField::markedText() const {
+    return gate_.markedText();
+}
+
+QString TextField::textInputLanguage() const {
+    return TextInputMode::primaryLanguage();
 }
 
 QString TextField::placeholder() const {
@@ -316,8 +323,7 @@ void TextField::editorFocused(Qt::FocusReason reason) {
 
 void TextField::editorUnfocused(Qt::FocusReason reason) {
     beginAsked_ = false;
-    // Another window taking the keyboard for a moment does not end editing.
-    if (!editing_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    if (!editing_ || !changesEditing(reason)) return;
     editing_ = false;
     updateModes();
     hideInputAccessoryView();

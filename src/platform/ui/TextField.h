@@ -23,7 +23,8 @@ public:
     virtual void textFieldDidBeginEditing(TextField *) {}
     virtual void textFieldDidEndEditing(TextField *) {}
     // Every edit by the user passes here first: typed keys, deletions, pastes, cuts, undo, drops,
-    // input-method commits and composing text. The range is in the text as it stands.
+    // input-method commits and composing text. The range is in the text as it stands; the field's
+    // markedText() tells a composition (already the proposed one) from an edit of the text.
     virtual bool textFieldShouldChangeCharacters(TextField *, TextRange, const QString &) { return true; }
     virtual bool textFieldShouldClear(TextField *) { return true; }
     virtual bool textFieldShouldReturn(TextField *) { return true; }
@@ -42,6 +43,13 @@ public:
     QString text() const;
     // Set by the program: the delegate is not asked and editingChanged is not sent.
     void setText(const QString &text);
+    // Composing (marked) text: what an input method shows at the caret before the person picks what
+    // to commit, such as pinyin before its character. It is never part of text(); each change of it
+    // sends editingChanged, and editing that ends drops it.
+    QString markedText() const;
+    bool hasMarkedText() const { return !markedText().isEmpty(); }
+    // The primary language of the input method in use: "zh-Hans" for simplified Chinese.
+    QString textInputLanguage() const;
     QString placeholder() const;
     void setPlaceholder(const QString &placeholder);
     void setPlaceholderColor(const QColor &color);

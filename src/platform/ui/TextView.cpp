@@ -1,6 +1,7 @@
 #include "platform/ui/TextView.h"
 
 #include "platform/ui/Font.h"
+#include "platform/ui/TextInputMode.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -8,11 +9,18 @@
 
 namespace platform {
 
+namespace {
+
+// Another window taking the keyboard for a moment does not end editing.
+bool changesEditing(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+}  // namespace
+
 class TextView::Editor : public QPlainTextEdit {
 public:
     explicit Editor(TextView *view) : QPlainTextEdit(view), view_(view) {}
-
-    QString composing;
 
 protected:
     bool event(QEvent *event) override {
@@ -23,16 +31,8 @@ protected:
     }
 
     void inputMethodEvent(QInputMethodEvent *event) override {
-        const QString proposed = event->preeditString();
-        if (!proposed.isEmpty() && proposed != composing && !view_->gate_.allowsComposition(proposed)) {
-            QInputMethodEvent kept(composing, {});
-            kept.setCommitString(event->commitString(), event->replacementStart(),
-                                 event->replacementLength());
-            QPlainTextEdit::inputMethodEvent(&kept);
-            return;
-        }
-        composing = proposed;
-        QPlainTextEdit::inputMethodEvent(event);
+        view_->gate_.inputMethodEvent(event,
+                                      [this](QInputMethodEvent *e) { QPlainTextEdit::inputMethodEvent(e); });
     }
 
     void focusInEvent(QFocusEvent *event) override {
@@ -42,7 +42,11 @@ protected:
 
     void focusOutEvent(QFocusEvent *event) override {
         QPlainTextEdit::focusOutEvent(event);
-        composing.clear();
+        if (changesEditing(event->reason()) && view_->gate_.dropComposition()) {
+            // What was still being composed is not typed text: it goes with the keyboard.
+            QInputMethodEvent cleared;
+            QPlainTextEdit::inputMethodEvent(&cleared);
+        }
         view_->editorUnfocused(event->reason());
     }
 
@@ -107,6 +111,14 @@ void TextView::setText(const QString &text) {
     gate_.accept();
 }
 
+QString TextView::markedText() const {
+    return gate_.markedText();
+}
+
+QString TextView::textInputLanguage() const {
+    return TextInputMode::primaryLanguage();
+}
+
 QFont TextView::font() const {
     return editor_->font();
 }
@@ -158,7 +170,7 @@ void TextView::editorFocused(Qt::FocusReason reason) {
 }
 
 void TextView::editorUnfocused(Qt::FocusReason reason) {
-    if (!editing_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    if (!editing_ || !changesEditing(reason)) return;
     editing_ = false;
     if (TextViewDelegate *d = delegate()) d->textViewDidEndEditing(this);
 }

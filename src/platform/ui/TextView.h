@@ -18,8 +18,9 @@ public:
     virtual bool textViewShouldBeginEditing(TextView *) { return true; }
     virtual void textViewDidBeginEditing(TextView *) {}
     virtual void textViewDidEndEditing(TextView *) {}
-    // Every edit by the user passes here first, as in a text field.
+    // Every edit by the user passes here first, composing text included, as in a text field.
     virtual bool textViewShouldChangeText(TextView *, TextRange, const QString &) { return true; }
+    // After every change of the text or of the composing text.
     virtual void textViewDidChange(TextView *) {}
 };
 
@@ -33,6 +34,12 @@ public:
     QString text() const;
     // Set by the program: the delegate is neither asked nor told.
     void setText(const QString &text);
+    // Composing (marked) text, as in a text field: never part of text(), and what the view is asked
+    // about while a new composition is proposed.
+    QString markedText() const;
+    bool hasMarkedText() const { return !markedText().isEmpty(); }
+    // The primary language of the input method in use: "zh-Hans" for simplified Chinese.
+    QString textInputLanguage() const;
     QFont font() const;
     void setFont(const QFont &font);
     void setTextColor(const QColor &color);

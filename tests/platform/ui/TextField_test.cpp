@@ -5,8 +5,11 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextInputMode.h"
 #include "platform/ui/TextView.h"
 
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -245,6 +248,86 @@ TEST_F(TextFieldTest, SecureEntryHidesTheTextAndKeepsItReadable) {
     EXPECT_EQ(field->text(), "pw1");
     const QChar bullet(field->editor()->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter));
     EXPECT_EQ(field->editor()->displayText(), QString(3, bullet));
+}
+
+// Composing text as an input method shows it: never part of the text, readable while the delegate
+// is asked about it, every change of it an editing change, and gone when editing ends.
+TEST_F(TextFieldTest, ComposingTextIsMarkedNotTyped) {
+    int changes = 0;
+    QObject::connect(field, &TextField::editingChanged, [&] { ++changes; });
+    QStringList markedWhenAsked;
+    delegate.rule = [&](TextField *f, TextRange, const QString &) {
+        markedWhenAsked << f->markedText();
+        return true;
+    };
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ui.compose(QStringLiteral("zh"));
+    ui.compose(QStringLiteral("zhong"));
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(field->markedText(), QStringLiteral("zhong"));
+    EXPECT_TRUE(field->hasMarkedText());
+    ui.commit(QStringLiteral("中"));
+    EXPECT_EQ(field->text(), QStringLiteral("中"));
+    EXPECT_FALSE(field->hasMarkedText());
+    EXPECT_EQ(changes, 3);
+
+    // A commit and a new composition in one event are two edits, the commit asked about first.
+    delegate.asked.clear();
+    QInputMethodEvent both(QStringLiteral("guo"), {});
+    both.setCommitString(QStringLiteral("中"));
+    QApplication::sendEvent(field->editor(), &both);
+    ui.flush();
+    EXPECT_EQ(field->text(), QStringLiteral("中中"));
+    EXPECT_EQ(field->markedText(), QStringLiteral("guo"));
+    ASSERT_EQ(delegate.asked.size(), 2u);
+    EXPECT_EQ(delegate.asked[0].replacement, QStringLiteral("中"));
+    EXPECT_EQ(delegate.asked[1].replacement, QStringLiteral("guo"));
+    EXPECT_EQ(changes, 5);
+    EXPECT_EQ(markedWhenAsked, QStringList({"zh", "zhong", "", "", "guo"}));
+
+    ui.tap(other);
+    EXPECT_EQ(field->markedText(), QString()) << "editing ended: the composition went";
+    EXPECT_EQ(field->text(), QStringLiteral("中中"));
+    EXPECT_EQ(changes, 5);
+}
+
+TEST_F(TextFieldTest, ATextViewMarksComposingTextTheSameWay) {
+    auto *text = new platform::TextView(window.get());
+    text->setFrame(QRectF(20, 300, 300, 120));
+    ui.flush();
+    int changes = 0;
+    QObject::connect(text, &platform::TextView::textChanged, [&] { ++changes; });
+    ui.tap(text);
+    ui.compose(QStringLiteral("hao"));
+    EXPECT_EQ(text->markedText(), QStringLiteral("hao"));
+    EXPECT_EQ(text->text(), QString());
+    ui.commit(QStringLiteral("好"));
+    EXPECT_EQ(text->text(), QStringLiteral("好"));
+    EXPECT_FALSE(text->hasMarkedText());
+    ui.compose(QStringLiteral("de"));
+    ui.tap(other);
+    EXPECT_FALSE(text->hasMarkedText());
+    EXPECT_EQ(text->text(), QStringLiteral("好"));
+    EXPECT_EQ(changes, 3);
+}
+
+// The input method's language decides whether a limit waits for a composition to end.
+TEST_F(TextFieldTest, TheInputLanguageComesFromTheInputMethodUnlessATestChoosesOne) {
+    const std::pair<const char *, const char *> locales[] = {{"zh_CN", "zh-Hans"}, {"zh_SG", "zh-Hans"},
+                                                             {"zh_TW", "zh-Hant"}, {"zh_HK", "zh-Hant"},
+                                                             {"en_US", "en-US"},   {"ja_JP", "ja-JP"}};
+    for (const auto &[locale, tag] : locales)
+        EXPECT_EQ(platform::TextInputMode::primaryLanguageOf(QLocale(QString::fromLatin1(locale))),
+                  QString::fromLatin1(tag))
+            << locale;
+
+    auto *text = new platform::TextView(window.get());
+    platform::TextInputMode::setPrimaryLanguage(QStringLiteral("zh-Hans"));
+    EXPECT_EQ(field->textInputLanguage(), QStringLiteral("zh-Hans"));
+    EXPECT_EQ(text->textInputLanguage(), QStringLiteral("zh-Hans"));
+    platform::TextInputMode::setPrimaryLanguage(QString());
+    EXPECT_EQ(field->textInputLanguage(),
+              platform::TextInputMode::primaryLanguageOf(QGuiApplication::inputMethod()->locale()));
 }
 
 // The text view takes the same path for its edits.

@@ -3,6 +3,7 @@
 #include "gifts/HLRedeemContainerController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "uikit/OVAlertFactory.h"
 #include "uikit/UIColor+HLHexString.h"
@@ -171,6 +172,40 @@ TEST_F(AlertFactoryTest, TheCouponConfirmationShowsAmountThresholdAndValidity) {
     EXPECT_EQ(target->right, 1);
     EXPECT_EQ(target->cancel, 1);
     EXPECT_EQ(target->presentedViewController(), alert);
+}
+
+TEST_F(AlertFactoryTest, TheDashedLineAboveTheValidityShowsInTheSeparatorColour) {
+    for (const bool gift : {false, true}) {
+        SCOPED_TRACE(gift ? "gift" : "coupon");
+        auto *alert =
+            present(gift ? OVAlertFactory::factoryWelfareGiftConfirmAlert(voucher(), target, {}, {})
+                         : OVAlertFactory::factoryWelfareCouponConfirmAlert(voucher(), target, {}, {}));
+        platform::View *dash = nullptr;
+        for (auto *view : alert->contentView()->findChildren<platform::ImageView *>())
+            if (view->frame().height() == 1) dash = view;
+        ASSERT_NE(dash, nullptr);
+        ui.snapshot(gift ? u"widgets-alert-welfare-gift-dash"_s : u"widgets-alert-welfare-coupon-dash"_s);
+        // One row of the window's picture along the line: dashes in E5E5E5, gaps in the card's colour.
+        const QColor card = qobject_cast<platform::View *>(dash->parentWidget())->backgroundColor();
+        const QImage screen = window->grab().toImage();
+        const QRect line = platform::rectInAncestor(dash, window.get()).toAlignedRect();
+        int dashPixels = 0, gapPixels = 0, others = 0;
+        for (int x = line.left() + 2; x < line.right() - 16; ++x) {
+            const QColor pixel = screen.pixelColor(x, line.top());
+            if (pixel == QColor(0xE5, 0xE5, 0xE5)) {
+                ++dashPixels;
+            } else if (pixel == card) {
+                ++gapPixels;
+            } else {
+                ++others;
+            }
+        }
+        EXPECT_GT(dashPixels, line.width() / 3) << "dashes in the separator colour itself";
+        EXPECT_GT(gapPixels, line.width() / 3);
+        EXPECT_EQ(others, 0) << "no faded half-covered pixels";
+        alert->dismissViewController(false);
+        settle();
+    }
 }
 
 TEST_F(AlertFactoryTest, ALargeCouponAmountShrinksToTheBadgesWidth) {

@@ -11,8 +11,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QColor shownColor(PlaceholderTextView *view) {
+QColor textColor(PlaceholderTextView *view) {
     return view->editor()->palette().color(QPalette::Text);
+}
+
+// Pixels of the view drawn in (nearly) the colour.
+int pixelsOf(QWidget *view, const QColor &color) {
+    const QImage picture = view->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (std::abs(pixel.red() - color.red()) <= 3 && std::abs(pixel.green() - color.green()) <= 3 &&
+                std::abs(pixel.blue() - color.blue()) <= 3)
+                ++count;
+        }
+    return count;
 }
 
 class RemarkTest : public widgettest::WidgetGallery {
@@ -43,53 +57,66 @@ protected:
     platform::TextField *other = nullptr;
 };
 
-TEST_F(RemarkTest, APlaceholderShowsOnAnEmptyViewAndReadsAsEmpty) {
+TEST_F(RemarkTest, APlaceholderShowsOnAnEmptyViewAndIsNeverText) {
     hostView();
     view->setPlaceholder(u"请输入备注"_s);
-    EXPECT_EQ(view->platform::TextView::text(), u"请输入备注"_s);
-    EXPECT_EQ(shownColor(view), PlaceholderTextView::placeholderColor());
+    settle();
+    EXPECT_TRUE(view->isShowingPlaceholder());
+    EXPECT_EQ(view->shownPlaceholderColor(), PlaceholderTextView::placeholderColor());
+    EXPECT_GT(pixelsOf(view, PlaceholderTextView::placeholderColor()), 20) << "drawn in rgb(199,199,205)";
     EXPECT_EQ(view->text(), QString());
+    EXPECT_EQ(view->editor()->toPlainText(), QString()) << "drawn, not held as text";
 
     ui.tap(view);
-    EXPECT_EQ(view->platform::TextView::text(), QString()) << "editing clears the placeholder";
-    EXPECT_EQ(shownColor(view), QColor(Qt::black));
+    EXPECT_FALSE(view->isShowingPlaceholder()) << "editing takes it away";
+    EXPECT_EQ(pixelsOf(view, PlaceholderTextView::placeholderColor()), 0);
+    EXPECT_EQ(textColor(view), QColor(Qt::black));
     endEditingElsewhere();
-    EXPECT_EQ(view->platform::TextView::text(), u"请输入备注"_s) << "ending with nothing brings it back";
+    EXPECT_TRUE(view->isShowingPlaceholder()) << "ending with nothing brings it back";
+    EXPECT_EQ(view->text(), QString());
 }
 
 TEST_F(RemarkTest, AViewWithTextShowsNoPlaceholderUntilEmptiedAndEnded) {
     hostView();
     view->setText(u"已到场"_s);
     view->setPlaceholder(u"请输入备注"_s);
+    EXPECT_FALSE(view->isShowingPlaceholder());
     EXPECT_EQ(view->text(), u"已到场"_s);
     ui.tap(view);
     view->editor()->moveCursor(QTextCursor::End);
     ui.backspace(3);
-    EXPECT_EQ(view->platform::TextView::text(), QString());
+    EXPECT_EQ(view->text(), QString());
+    EXPECT_FALSE(view->isShowingPlaceholder());
     endEditingElsewhere();
-    EXPECT_EQ(view->platform::TextView::text(), u"请输入备注"_s);
+    EXPECT_TRUE(view->isShowingPlaceholder());
     EXPECT_EQ(view->text(), QString());
 }
 
-TEST_F(RemarkTest, AnEmptyPlaceholderNeverShowsAndARealTextEqualToItReadsEmpty) {
+TEST_F(RemarkTest, AnEmptyPlaceholderNeverShowsAndATextEqualToThePlaceholderIsKept) {
     hostView();
     view->setPlaceholder(QString());
     ui.tap(view);
     endEditingElsewhere();
-    EXPECT_EQ(view->platform::TextView::text(), QString());
+    EXPECT_FALSE(view->isShowingPlaceholder());
     view->setPlaceholder(u"备注"_s);
     ui.tap(view);
     ui.typeIntoFocus(u"备注"_s);
-    EXPECT_EQ(view->text(), QString());
+    endEditingElsewhere();
+    EXPECT_EQ(view->text(), u"备注"_s) << "what was typed is the text, whatever it says";
+    EXPECT_FALSE(view->isShowingPlaceholder());
 }
 
-TEST_F(RemarkTest, ChangePlaceholderOverwritesTheTextInLightGrey) {
+TEST_F(RemarkTest, ChangePlaceholderEmptiesTheViewAndShowsItInLightGrey) {
     hostView();
     view->setText(u"旧的"_s);
     view->setChangePlaceholder(u"新的提示"_s);
-    EXPECT_EQ(view->platform::TextView::text(), u"新的提示"_s);
-    EXPECT_EQ(shownColor(view), QColor(Qt::lightGray));
+    EXPECT_TRUE(view->isShowingPlaceholder());
+    EXPECT_EQ(view->shownPlaceholderColor(), QColor(Qt::lightGray));
     EXPECT_EQ(view->text(), QString());
+    ui.tap(view);
+    endEditingElsewhere();
+    EXPECT_EQ(view->shownPlaceholderColor(), PlaceholderTextView::placeholderColor())
+        << "restored at the end";
 }
 
 TEST_F(RemarkTest, AOneFingerTapReportsItsPoint) {
@@ -155,7 +182,7 @@ TEST_F(RemarkTest, EndingAnEmptyRemarkLeavesTheModelEmptyAndTellsTheForm) {
         ++ended;
         EXPECT_EQ(c, cell);
     };
-    EXPECT_EQ(cell->textView->platform::TextView::text(), u"请输入备注"_s);
+    EXPECT_TRUE(cell->textView->isShowingPlaceholder());
     ui.snapshot(u"widgets-remark-cell"_s);
     ui.tap(cell->textView);
     endEditingElsewhere();
@@ -168,6 +195,60 @@ TEST_F(RemarkTest, EndingAnEmptyRemarkLeavesTheModelEmptyAndTellsTheForm) {
     EXPECT_EQ(ended, 2);
     EXPECT_EQ(cell->reuseIdentifier(), u"OVMarkInputCell"_s);
     EXPECT_EQ(cell->style(), platform::TableViewCell::Style::Value1);
+}
+
+// Pinyin being composed is not text: near the limit it neither lands in the text nor blocks the
+// character it becomes.
+TEST_F(RemarkTest, ComposingNearTheLimitWritesNothingAndTheCommittedCharacterFits) {
+    auto model = std::make_shared<OVCustomerInputModel>();
+    model->placeholderS = u"备注"_s;
+    model->text = u"123456789"_s;
+    model->maxLimit = 10;
+    hostCell(model);
+    ui.tap(cell->textView);
+    cell->textView->editor()->moveCursor(QTextCursor::End);
+    ui.compose(u"z"_s);
+    ui.compose(u"zh"_s);
+    EXPECT_EQ(cell->textView->text(), u"123456789"_s);
+    EXPECT_EQ(cell->textView->markedText(), u"zh"_s);
+    ui.commit(u"中"_s);
+    EXPECT_EQ(cell->textView->text(), u"123456789中"_s);
+    EXPECT_EQ(cell->textView->markedText(), QString());
+    ui.compose(u"wen"_s);
+    endEditingElsewhere();
+    EXPECT_EQ(model->text, u"123456789中"_s) << "what was still being composed is not saved";
+    ui.snapshot(u"widgets-remark-cell-limit"_s);
+}
+
+// A table hands one cell to many rows: each row sees only its own text and placeholder.
+TEST_F(RemarkTest, AReusedCellCarriesNothingOfItsEarlierRow) {
+    auto first = std::make_shared<OVCustomerInputModel>();
+    first->placeholderS = u"请输入备注"_s;
+    hostCell(first);
+    auto second = std::make_shared<OVCustomerInputModel>();
+    second->placeholderS = u"请输入地址"_s;
+    cell->configMarkInputCell(second, {});
+    settle();
+    EXPECT_EQ(cell->textView->placeholder(), u"请输入地址"_s);
+    EXPECT_TRUE(cell->textView->isShowingPlaceholder());
+    ui.tap(cell->textView);
+    endEditingElsewhere();
+    EXPECT_EQ(second->text, QString()) << "the old placeholder is not saved as text";
+    EXPECT_EQ(first->text, QString());
+
+    ui.tap(cell->textView);
+    ui.typeIntoFocus(u"周末到场"_s);
+    endEditingElsewhere();
+    auto third = std::make_shared<OVCustomerInputModel>();
+    third->placeholderS = u"请输入备注"_s;
+    cell->configMarkInputCell(third, {});
+    EXPECT_EQ(cell->textView->text(), QString()) << "another row's text does not show";
+    ui.tap(cell->textView);
+    endEditingElsewhere();
+    EXPECT_EQ(third->text, QString());
+    EXPECT_EQ(second->text, u"周末到场"_s);
+    cell->configMarkInputCell(second, {});
+    EXPECT_EQ(cell->textView->text(), u"周末到场"_s);
 }
 
 TEST_F(RemarkTest, TheRowsKeyboardKindReachesTheTextViewAndIsResetOnReuse) {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "uikit/OVSinglePickerView.h"
 #include "uikit/PXDayTimePicker.h"
@@ -159,6 +160,36 @@ TEST_F(DayTimePickerTest, RefreshShowsAPositiveMomentElseNowAndKeepsSixtyFourBit
     EXPECT_EQ(choice.seconds, u"4102444800"_s);
 }
 
+// The bar's button sits in an 80-point slot 12 points in from the bar's right edge, its title
+// against the slot's right side.
+void expectTitleAtTheRight(orvotest::UIDriver &ui, platform::Button *button, const QString &snapshot) {
+    ui.snapshot(snapshot);
+    platform::View *bar = qobject_cast<platform::View *>(button->parentWidget());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(button->contentHorizontalAlignment(), platform::Button::ContentHorizontalAlignment::Right);
+    EXPECT_DOUBLE_EQ(button->frame().right(), bar->frame().width() - 12);
+    EXPECT_DOUBLE_EQ(button->frame().width(), 80);
+    EXPECT_NEAR(button->titleLabel()->frame().right(), button->frame().width(), 0.5);
+    // The dark pixels of the title end at the slot's right side and start well right of its middle.
+    const QImage picture = bar->grab().toImage();
+    int left = picture.width(), right = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = int(button->frame().left()); x < picture.width(); ++x)
+            if (picture.pixelColor(x, y).lightness() < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0) << "the title is drawn";
+    EXPECT_NEAR(right, button->frame().right(), 3);
+    EXPECT_GT(left, button->frame().center().x());
+}
+
+TEST_F(DayTimePickerTest, TheButtonSitsAtTheRightOfItsSlot) {
+    makePicker(0, QString());
+    settle();
+    expectTitleAtTheRight(ui, picker->rightBtn, u"widgets-day-picker-button"_s);
+}
+
 class SinglePickerTest : public PickerTest {
 protected:
     OVSinglePickerView *makePicker(const QStringList &titles) {
@@ -193,6 +224,12 @@ TEST_F(SinglePickerTest, DoneHandsBackTheCurrentRow) {
     ui.tap(u"确定"_s);
     EXPECT_EQ(done.last(), (Row{2, u"未知"_s}));
     EXPECT_FALSE(picker->isPanelHidden()) << "the owner hides it";
+}
+
+TEST_F(SinglePickerTest, TheButtonSitsAtTheRightOfItsSlot) {
+    makePicker({u"男"_s, u"女"_s});
+    settle();
+    expectTitleAtTheRight(ui, picker->doneButton, u"widgets-single-picker-button"_s);
 }
 
 TEST_F(SinglePickerTest, AnIndexOutsideTheListIsIgnored) {
