@@ -1,5 +1,6 @@
 #include "platform/application/Application.h"
 
+#include "platform/application/FirstFrameProbe.h"
 #include "platform/application/ScreenRecorder.h"
 #include "platform/application/UncaughtException.h"
 #include "platform/device/DeviceInfo.h"
@@ -74,6 +75,7 @@ int applicationMain(int argc, char **argv,
     GuardedApplication app(argc, argv);
     // Widgets that set no font of their own would get fontconfig's choice: Japanese glyph shapes.
     QApplication::setFont(Font::system(17));
+    FirstFrameProbe::startFromEnvironment();
     Application &application = Application::shared();
     const std::unique_ptr<ApplicationDelegate> delegate = makeDelegate();
     application.setDelegate(delegate.get());
