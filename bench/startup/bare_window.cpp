@@ -17,8 +17,9 @@ protected:
             this,
             [] {
                 const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                std::printf("first-frame %lld\n", static_cast<long long>(
-                                                      std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+                std::printf("first-frame %lld\n",
+                            static_cast<long long>(
+                                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
                 std::fflush(stdout);
                 QApplication::quit();
             },

@@ -15,7 +15,8 @@ class WindowSweeper : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo &) override {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (QPointer<platform::Window> left = qobject_cast<platform::Window *>(widget)) delete left.data();
+            if (QPointer<platform::Window> left = qobject_cast<platform::Window *>(widget))
+                delete left.data();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -72,6 +72,9 @@ void Application::terminate() {
 
 int applicationMain(int argc, char **argv,
                     const std::function<std::unique_ptr<ApplicationDelegate>()> &makeDelegate) {
+    // The web engine, opened with the first web view, shares OpenGL contexts with the application; only
+    // the application object's making can set that up.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     GuardedApplication app(argc, argv);
     // Widgets that set no font of their own would get fontconfig's choice: Japanese glyph shapes.
     QApplication::setFont(Font::system(17));

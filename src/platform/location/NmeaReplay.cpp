@@ -3,6 +3,7 @@
 #include "platform/foundation/Scheduler.h"
 
 #include <QFile>
+#include <cstring>
 #include <optional>
 
 namespace platform::location {

@@ -11,7 +11,7 @@ namespace platform::location {
 class NmeaReplay : public QIODevice {
     Q_OBJECT
 public:
-    NmeaReplay(const QString &path, QObject *parent = nullptr);
+    explicit NmeaReplay(const QString &path, QObject *parent = nullptr);
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return pending_.size() + QIODevice::bytesAvailable(); }
