@@ -28,8 +28,14 @@ NmeaReplay::NmeaReplay(const QString &path, QObject *parent) : QIODevice(parent)
     if (!file.open(QIODevice::ReadOnly)) return;
     bursts_ = burstsOf(file.readAll());
     open(QIODevice::ReadOnly);
-    // The reader connects once it is handed this device: the first burst waits for the next turn.
-    dispatch::main(this, [this] { handOut(0); });
+    // The reader connects once it is handed this device: the first burst waits for the next turn. The
+    // others are due at their offsets from now, whenever the first one went out.
+    dispatch::main(this, [this] { handOutUntil(0); });
+    double due = 0;
+    for (qsizetype index = 1; index < bursts_.size(); ++index) {
+        due += bursts_[index].delay;
+        dispatch::after(due, this, [this, index] { handOutUntil(index); });
+    }
 }
 
 QList<NmeaReplay::Burst> NmeaReplay::burstsOf(const QByteArray &text) {
@@ -50,12 +56,10 @@ QList<NmeaReplay::Burst> NmeaReplay::burstsOf(const QByteArray &text) {
     return bursts;
 }
 
-void NmeaReplay::handOut(qsizetype index) {
-    if (index >= bursts_.size()) return;
-    pending_ += bursts_[index].sentences;
+void NmeaReplay::handOutUntil(qsizetype index) {
+    if (next_ > index) return;
+    while (next_ <= index) pending_ += bursts_[next_++].sentences;
     Q_EMIT readyRead();
-    if (index + 1 < bursts_.size())
-        dispatch::after(bursts_[index + 1].delay, this, [this, index] { handOut(index + 1); });
 }
 
 qint64 NmeaReplay::readData(char *data, qint64 maxSize) {

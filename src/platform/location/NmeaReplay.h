@@ -15,6 +15,7 @@ public:
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return pending_.size() + QIODevice::bytesAvailable(); }
+    bool canReadLine() const override { return pending_.contains('\n') || QIODevice::canReadLine(); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -26,9 +27,11 @@ private:
         QByteArray sentences;
     };
     static QList<Burst> burstsOf(const QByteArray &text);
-    void handOut(qsizetype index);
+    // Hands out every burst up to `index` not handed out yet, in order.
+    void handOutUntil(qsizetype index);
 
     QList<Burst> bursts_;
+    qsizetype next_ = 0;
     QByteArray pending_;
 };
 

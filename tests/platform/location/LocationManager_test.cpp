@@ -56,8 +56,11 @@ TEST_F(Location, TheFirstFixOfTheReplayAnswersOnce) {
     EXPECT_NEAR(answer.coordinate->latitude(), 31.2304, 1e-4);
     EXPECT_NEAR(answer.coordinate->longitude(), 121.4737, 1e-4);
     EXPECT_FALSE(manager.isLocating());
-    clock.advance(1.5);  // the replay's second fix would come now
+    clock.advance(1.5);  // the replay's second fix comes now
     clock.advance(10);
+    // Once the source is gone nothing can answer any more.
+    ASSERT_TRUE(
+        orvotest::waitUntil([&] { return manager.findChildren<QGeoPositionInfoSource *>().isEmpty(); }));
     EXPECT_EQ(answer.calls, 1);
 }
 
@@ -84,7 +87,7 @@ TEST_F(Location, TheReplayKeepsThePaceOfItsTimeStamps) {
     clock.advance(2.9);
     EXPECT_EQ(answer.calls, 0);
     clock.advance(0.2);
-    EXPECT_EQ(answer.calls, 1);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return answer.calls > 0; }));
     EXPECT_TRUE(answer.coordinate.has_value());
 }
 
