@@ -248,7 +248,7 @@ QString HLFileManagerHelper::filePathOfCurrentUserWithFileurl(const QString &fil
 platform::Image HLFileManagerHelper::readFileOfCurrentUserAsImageWithFilename(const QString &filename) {
     const std::optional<qint32> uid = currentUid();
     if (!uid) return {};
-    for (const QString folder :
+    for (const QString &folder :
          {QStringLiteral("imagecache"), QStringLiteral("imagecache_Small"), QStringLiteral("collectImage")}) {
         const platform::Image image = readFileAtPathAsImage(
             pathForDocumentsDirectoryWithPath(uidFolder(*uid) + u'/' + folder + u'/' + filename));

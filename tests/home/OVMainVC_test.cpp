@@ -17,7 +17,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CustomAlertController.h"
 #include "platform/ui/NavigationItem.h"
-#include "support/EventLoop.h"
 #include "support/WebTesting.h"
 #include "tickets/HLBarScanController.h"
 #include "tickets/OVChooseTicketGateController.h"
@@ -182,7 +181,7 @@ TEST_F(HomeScreen, AFailedSwitchAnswerKeepsTheDefaults) {
     launch();
     ASSERT_TRUE(
         waitFor([this] { return server.count(QString::fromLatin1(OVReqMethod::kSceneIsOpen)) == 1; }));
-    orvotest::waitUntil([] { return false; }, 300);  // lets the answer arrive; nothing is to change
+    ASSERT_TRUE(waitForRequestsToEnd());  // the answer was handled; nothing is to change
     settle(1);
     EXPECT_EQ(gridTitles(), kDefaultGrid);
     EXPECT_EQ(home().checkTicketBtn, nullptr);
@@ -241,7 +240,7 @@ TEST_F(HomeScreen, ComingBackAsksTheServerNothingAgain) {
         waitFor([this] { return server.count(QString::fromLatin1(OVReqMethod::kLastestVersion)) == 1; }));
     tapGrid(u"我的业主"_s);
     backHome();
-    orvotest::waitUntil([] { return false; }, 300);
+    ASSERT_TRUE(waitForRequestsToEnd());
     EXPECT_EQ(server.count(QString::fromLatin1(OVReqMethod::kSceneIsOpen)), 1);
     EXPECT_EQ(server.count(QString::fromLatin1(OVReqMethod::kLastestVersion)), 1);
 }
@@ -489,7 +488,7 @@ TEST_F(HomeScreen, TheSameServerVersionShowsNothingAndAFailureForgetsTheVersion)
 TEST_F(HomeScreen, AStoredCitySkipsLocation) {
     launchHome(allSwitches(1));
     settle(6);
-    orvotest::waitUntil([] { return false; }, 300);
+    ASSERT_TRUE(waitForRequestsToEnd());
     EXPECT_EQ(map.count(orvotest::FakeMapService::reverseGeocodingPath()), 0);
     EXPECT_EQ(home().locationManager()->isLocating(), false);
     EXPECT_EQ(orvoUser()->poiSearchCity(), u"上海市"_s);
@@ -509,7 +508,7 @@ TEST_F(HomeScreen, AFirstLaunchLocatesOnceAndStoresTheCityForTheAccount) {
     // The next launch knows the city.
     launchHome(allSwitches(1));
     settle(6);
-    orvotest::waitUntil([] { return false; }, 300);
+    ASSERT_TRUE(waitForRequestsToEnd());
     EXPECT_EQ(map.count(orvotest::FakeMapService::reverseGeocodingPath()), 1);
 }
 

@@ -14,7 +14,6 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
-#include "support/EventLoop.h"
 #include "uikit/CKAlertViewController.h"
 #include "uikit/OVAlertView.h"
 
@@ -96,7 +95,7 @@ TEST_F(SettingsScreen, SignOutAsksFirstAndCancelSendsNothing) {
     ASSERT_TRUE(ui.showsText(u"确认要退出登录吗？"_s));
     ui.tap(u"取消"_s);
     settle(1);
-    orvotest::waitUntil([] { return false; }, 200);
+    ASSERT_TRUE(waitForRequestsToEnd());
     EXPECT_EQ(server.count(u"login_out"_s), 0);
     EXPECT_NE(top<OVSetMainVC>(), nullptr);
     EXPECT_FALSE(ui.showsText(u"确认要退出登录吗？"_s));

@@ -4,6 +4,7 @@
 #include "account/GeneralProperty.h"
 #include "platform/application/Application.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/Session.h"
 #include "platform/ui/Window.h"
 #include "push/HLIMClientManager.h"
 #include "support/EventLoop.h"
@@ -78,6 +79,10 @@ bool AppLaunchFixture::waitFor(const std::function<bool()> &condition) {
     const bool held = waitUntil(condition, 30000);
     ui.flush();
     return held;
+}
+
+bool AppLaunchFixture::waitForRequestsToEnd() {
+    return waitFor([] { return platform::net::Session::runningCount() == 0; });
 }
 
 QJsonObject LaunchFixture::signInReply(const QString &mustChangePassword) {

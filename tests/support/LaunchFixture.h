@@ -34,6 +34,8 @@ protected:
     void settle(double seconds = 1.0);
     // Runs the event loop until the condition holds: replies of the fake servers are real I/O.
     bool waitFor(const std::function<bool()> &condition);
+    // Waits until every request the application started has had its answer handled.
+    bool waitForRequestsToEnd();
 
     std::unique_ptr<AppDelegate> delegate;
     UIDriver ui;

@@ -1,9 +1,33 @@
-// The one main of every test binary: a QApplication on the offscreen platform, a private app home.
+// The one main of every test binary: a QApplication on the offscreen platform, a private app home, the
+// organiser's time zone whoever starts the binary, and a clean window state at the start of every test.
+#include "platform/ui/Window.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <ctime>
+
+namespace {
+
+// A window a test left behind (or left to a deferred delete) would be the next test's key window.
+class WindowSweeper : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo &) override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (QPointer<platform::Window> left = qobject_cast<platform::Window *>(widget))
+                delete left.data();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+}  // namespace
 
 int main(int argc, char **argv) {
+    // Dates on screen and in requests are the organiser's local time; set before anything reads the zone.
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QTemporaryDir home;
@@ -12,5 +36,6 @@ int main(int argc, char **argv) {
     qputenv("ORVO_KEYCHAIN_DIR", keychain.path().toUtf8());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new WindowSweeper);
     return RUN_ALL_TESTS();
 }

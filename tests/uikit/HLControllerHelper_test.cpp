@@ -61,7 +61,7 @@ TEST_F(HLControllerHelperTest, APresentedStackIsReturnedAsTheStackAndChainsFollo
 }
 
 TEST(HLControllerHelperWithoutWindow, FindersGiveNothing) {
-    if (platform::Window::keyWindow()) GTEST_SKIP() << "a key window is still alive";
+    ASSERT_EQ(platform::Window::keyWindow(), nullptr) << "every test starts without a window";
     EXPECT_EQ(HLControllerHelper::getTopDisplayCtl(), nullptr);
     EXPECT_EQ(HLControllerHelper::getFirstPresentCtl(), nullptr);
 }

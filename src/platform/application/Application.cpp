@@ -1,5 +1,6 @@
 #include "platform/application/Application.h"
 
+#include "platform/application/FirstFrameProbe.h"
 #include "platform/application/ScreenRecorder.h"
 #include "platform/application/UncaughtException.h"
 #include "platform/device/DeviceInfo.h"
@@ -71,9 +72,13 @@ void Application::terminate() {
 
 int applicationMain(int argc, char **argv,
                     const std::function<std::unique_ptr<ApplicationDelegate>()> &makeDelegate) {
+    // The web engine, opened with the first web view, shares OpenGL contexts with the application; only
+    // the application object's making can set that up.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     GuardedApplication app(argc, argv);
     // Widgets that set no font of their own would get fontconfig's choice: Japanese glyph shapes.
     QApplication::setFont(Font::system(17));
+    FirstFrameProbe::startFromEnvironment();
     Application &application = Application::shared();
     const std::unique_ptr<ApplicationDelegate> delegate = makeDelegate();
     application.setDelegate(delegate.get());

@@ -1,8 +1,8 @@
 #include "platform/location/LocationManager.h"
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/location/NmeaReplay.h"
 
-#include <QFile>
 #include <QGeoPositionInfoSource>
 #include <QNmeaPositionInfoSource>
 
@@ -19,12 +19,12 @@ namespace platform::location {
 
 namespace {
 
-// Replays the file at the pace of its own time stamps; the first fix comes at once.
+// Replays the file at the pace of its own time stamps, on the scheduler's clock; the first fix comes at once.
 QGeoPositionInfoSource *createReplaySource(const QString &path, QObject *parent) {
     loadLocationResources();  // the path may name the shipped file
-    auto *source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, parent);
-    auto *file = new QFile(path, source);
-    if (file->open(QIODevice::ReadOnly)) source->setDevice(file);
+    auto *source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::RealTimeMode, parent);
+    auto *replay = new NmeaReplay(path, source);
+    if (replay->isOpen()) source->setDevice(replay);
     return source;
 }
 

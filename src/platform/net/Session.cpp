@@ -20,6 +20,10 @@ bool Session::acceptsContentType(const QString &contentType) const {
     return false;
 }
 
+int Session::runningCount() {
+    return TaskRunner::liveCount();
+}
+
 TaskPtr Session::start(Request request, SuccessBlock success, FailureBlock failure) const {
     TaskPtr task(new Task);
     auto state = task->d;

@@ -29,6 +29,10 @@ public:
 
     // Whether the content type of a reply is one this session accepts.
     bool acceptsContentType(const QString &contentType) const;
+
+    // Requests of every session begun on the main thread whose reply or failure has not been handed over
+    // and gone yet; tests wait for zero instead of waiting out a guess.
+    static int runningCount();
 };
 
 }  // namespace platform::net

@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QUrlQuery>
+#include <atomic>
 
 namespace platform::net {
 
@@ -20,6 +21,8 @@ Error makeError(QNetworkReply::NetworkError code, const QString &text, int httpS
     error.httpStatus = httpStatus;
     return error;
 }
+
+std::atomic<int> liveRunners{0};
 
 Error cancelledError() {
     Error error = makeError(QNetworkReply::OperationCanceledError, QStringLiteral("cancelled"));
@@ -35,7 +38,17 @@ TaskRunner::TaskRunner(std::shared_ptr<Task::State> state, Session session, Requ
       session_(std::move(session)),
       request_(std::move(request)),
       success_(std::move(success)),
-      failure_(std::move(failure)) {}
+      failure_(std::move(failure)) {
+    ++liveRunners;
+}
+
+TaskRunner::~TaskRunner() {
+    --liveRunners;
+}
+
+int TaskRunner::liveCount() {
+    return liveRunners;
+}
 
 void TaskRunner::begin() {
     bool cancelled;

@@ -25,8 +25,11 @@ public:
     TaskRunner(std::shared_ptr<Task::State> state, Session session, Request request, SuccessBlock success,
                FailureBlock failure);
 
+    ~TaskRunner() override;
+
     void begin();
     void cancel();
+    static int liveCount();
 
 private:
     void onFinished();

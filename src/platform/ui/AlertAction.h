@@ -14,7 +14,7 @@ struct AlertAction {
     Style style = Style::Default;
     std::function<void()> handler;
     // Replaces the colour the style gives (the "titleTextColor" key of the phone's alerts).
-    QColor titleTextColor;
+    QColor titleTextColor{};
     bool enabled = true;
 };
 

@@ -21,11 +21,11 @@ struct TextAttachment {
 // What a run of text looks like; unset members fall back to the label's own font and colour.
 // Line spacing and alignment are paragraph settings: the first run that sets them decides.
 struct TextAttributes {
-    std::optional<QFont> font;
-    std::optional<QColor> color;
-    std::optional<double> lineSpacing;
-    std::optional<Qt::Alignment> alignment;
-    std::optional<TextAttachment> attachment;
+    std::optional<QFont> font{};
+    std::optional<QColor> color{};
+    std::optional<double> lineSpacing{};
+    std::optional<Qt::Alignment> alignment{};
+    std::optional<TextAttachment> attachment{};
 };
 
 // Text with attributes over ranges of UTF-16 units; later ranges override earlier ones.

@@ -6,11 +6,10 @@
 #include <QUrl>
 
 class QWebEnginePage;
-class QWebEngineView;
 
 namespace platform {
 
-class WebPage;
+class WebViewEngine;
 
 // A view that shows web pages. Each view gets the application's registered "UserAgent" when it is made.
 // Certificate errors refuse the page (test authorities aside, see WebCertificatePolicy.h).
@@ -45,8 +44,8 @@ Q_SIGNALS:
     void titleChanged(const QString &title);
 
 private:
-    WebPage *page_;
-    QWebEngineView *engineView_;
+    // The engine's side, from the web engine library (loaded by the first web view).
+    WebViewEngine *engine_;
     WebNavigationDelegate *navigationDelegate_ = nullptr;
     double estimatedProgress_ = 0;
     bool loading_ = false;

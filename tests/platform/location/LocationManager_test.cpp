@@ -56,8 +56,11 @@ TEST_F(Location, TheFirstFixOfTheReplayAnswersOnce) {
     EXPECT_NEAR(answer.coordinate->latitude(), 31.2304, 1e-4);
     EXPECT_NEAR(answer.coordinate->longitude(), 121.4737, 1e-4);
     EXPECT_FALSE(manager.isLocating());
-    orvotest::waitUntil([] { return false; }, 1500);  // the replay's second fix would come now
+    clock.advance(1.5);  // the replay's second fix comes now
     clock.advance(10);
+    // Once the source is gone nothing can answer any more.
+    ASSERT_TRUE(
+        orvotest::waitUntil([&] { return manager.findChildren<QGeoPositionInfoSource *>().isEmpty(); }));
     EXPECT_EQ(answer.calls, 1);
 }
 
@@ -67,7 +70,6 @@ TEST_F(Location, NoFixAnswersNothingAtTheTimeOut) {
     manager.locationTimeout = 5;
     Answer answer;
     manager.requestLocation(recordInto(answer));
-    orvotest::waitUntil([] { return false; }, 200);
     clock.advance(4.9);
     EXPECT_EQ(answer.calls, 0);
     EXPECT_TRUE(manager.isLocating());
@@ -75,6 +77,18 @@ TEST_F(Location, NoFixAnswersNothingAtTheTimeOut) {
     EXPECT_EQ(answer.calls, 1);
     EXPECT_FALSE(answer.coordinate.has_value());
     EXPECT_FALSE(manager.isLocating());
+}
+
+TEST_F(Location, TheReplayKeepsThePaceOfItsTimeStamps) {
+    replay({kNoFix, "GPRMC,020003.00,A,3113.8240,N,12128.4220,E,0.0,0.0,131226,,,A"});
+    LocationManager manager;
+    Answer answer;
+    manager.requestLocation(recordInto(answer));
+    clock.advance(2.9);
+    EXPECT_EQ(answer.calls, 0);
+    clock.advance(0.2);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return answer.calls > 0; }));
+    EXPECT_TRUE(answer.coordinate.has_value());
 }
 
 TEST_F(Location, ANewRequestReplacesTheRunningOne) {

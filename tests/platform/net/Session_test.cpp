@@ -171,6 +171,29 @@ TEST_F(HttpSession, TimesOutAfterThirtySecondsOfSchedulerTime) {
     server.release();
 }
 
+// Tests wait on the count of running requests, so it must drop only once the answer has been handled,
+// however the request ends.
+TEST_F(HttpSession, ARequestCountsAsRunningUntilItsAnswerIsHandled) {
+    server.route(u"/slow"_s, [](const RecordedRequest &) {
+        return FakeReply::json(orvotest::ok(), FakeReply::Mode::Hold);
+    });
+    ASSERT_TRUE(orvotest::waitUntil([] { return platform::net::Session::runningCount() == 0; }));
+    Outcome answered, timedOut;
+    start(post(server.url(u"/slow"_s)), answered);
+    EXPECT_EQ(platform::net::Session::runningCount(), 1);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(u"/slow"_s) == 1; }));
+    server.release();
+    ASSERT_TRUE(orvotest::waitUntil([] { return platform::net::Session::runningCount() == 0; }));
+    EXPECT_EQ(answered.calls, 1);
+
+    start(post(server.url(u"/slow"_s)), timedOut);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(u"/slow"_s) == 2; }));
+    clock.advance(30);
+    ASSERT_EQ(timedOut.calls, 1);
+    EXPECT_TRUE(orvotest::waitUntil([] { return platform::net::Session::runningCount() == 0; }));
+    server.release();
+}
+
 TEST_F(HttpSession, CancelEndsOnceWithTheCancelledFlagFromAnyThread) {
     server.route(u"/slow"_s, [](const RecordedRequest &) {
         return FakeReply::json(orvotest::ok(), FakeReply::Mode::Hold);

@@ -1,4 +1,4 @@
-#include "platform/web/WebProfile.h"
+#include "platform/web/engine/WebProfile.h"
 
 #include "platform/device/DeviceInfo.h"
 

@@ -1,9 +1,9 @@
-#include "platform/web/WebPage.h"
+#include "platform/web/engine/WebPage.h"
 
 #include "platform/net/TrustStore.h"
 #include "platform/web/WebCertificatePolicy.h"
-#include "platform/web/WebProfile.h"
 #include "platform/web/WebView.h"
+#include "platform/web/engine/WebProfile.h"
 
 #include <QWebEngineCertificateError>
 #include <QWebEngineNewWindowRequest>
