@@ -236,3 +236,50 @@ TEST_F(HLWebViewControllerTest, BackOnAScreenPushedInAPresentedStackPops) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page chooses where its new windows and targeted links go: only web addresses load in the screen.
+TEST_F(HLWebViewControllerTest, NewWindowsAndLinkTargetsLoadOnlyWebAddresses) {
+    HLWebViewController *web = open(bridgePage());
+    const QUrl second(server.url(u"/web/second.html"_s));
+    const struct {
+        QString url;
+        bool loads;
+    } rows[] = {
+        {u"data:text/html,<title>x</title>"_s, false},
+        {u"file:///etc/hostname"_s, false},
+        {u"javascript:alert(1)"_s, false},
+        {u"about:blank"_s, false},
+        {u"blob:null/1"_s, false},
+        {second.toString(), true},
+    };
+    for (const auto &row : rows) {
+        const QUrl url(row.url);
+        web->webViewCreateWebViewForNavigationAction(
+            web->webView(), {url, platform::WebNavigationAction::Type::LinkActivated, false, false});
+        web->webViewDecidePolicyForNavigationAction(
+            web->webView(), {url, platform::WebNavigationAction::Type::LinkActivated, false, false});
+        EXPECT_EQ(web->webView()->url() == url, row.loads) << row.url.toStdString();
+    }
+    ASSERT_TRUE(orvotest::waitUntil([&] { return web->title() == u"第二页"_s; }));
+    EXPECT_EQ(web->webView()->url(), second);
+}
+
+TEST_F(HLWebViewControllerTest, APagesConsoleNeverReachesTheAppLog) {
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { logged << text; });
+    HLWebViewController *web = open(bridgePage());
+    ask(web, u"sid"_s, u"hlFetchSession"_s);
+    ASSERT_TRUE(waitForAnswer(web, u"sid"_s));
+    orvotest::evaluate(web->webView(),
+                       u"console.log('session ' + window.answers.sid);"
+                       u"console.error('failed for ' + window.answers.sid)"_s);
+    waitForMarker(web);
+    qInstallMessageHandler(previous);
+    for (const QString &line : logged) EXPECT_FALSE(line.contains(u"sid-7f3a"_s)) << line.toStdString();
+}
+
+}  // namespace
