@@ -238,6 +238,7 @@ TEST_F(HLMessageParserManagerTest, TheWaitingQueueKeepsTheNewestThousandAndSaysO
 
     parser.updateParserState(1);
     settle();
+    step();
     EXPECT_EQ(handled.value(0), u"TicketSale:m2"_s) << "the oldest that was kept goes first";
 }
 
