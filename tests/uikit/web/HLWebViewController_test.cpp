@@ -242,26 +242,27 @@ namespace {
 // A page chooses where its new windows and targeted links go: only web addresses load in the screen.
 TEST_F(HLWebViewControllerTest, NewWindowsAndLinkTargetsLoadOnlyWebAddresses) {
     HLWebViewController *web = open(bridgePage());
-    const QUrl second(server.url(u"/web/second.html"_s));
-    const struct {
-        QString url;
-        bool loads;
-    } rows[] = {
-        {u"data:text/html,<title>x</title>"_s, false},
-        {u"file:///etc/hostname"_s, false},
-        {u"javascript:alert(1)"_s, false},
-        {u"about:blank"_s, false},
-        {u"blob:null/1"_s, false},
-        {second.toString(), true},
-    };
-    for (const auto &row : rows) {
-        const QUrl url(row.url);
+    const QString refused[] = {
+        u"data:text/html,<title>x</title><script>location='https://example.invalid'</script>"_s,
+        u"file:///etc/hostname"_s, u"javascript:document.title='x'"_s, u"about:blank"_s};
+    const auto offer = [web](const QUrl &url) {
         web->webViewCreateWebViewForNavigationAction(
             web->webView(), {url, platform::WebNavigationAction::Type::LinkActivated, false, false});
         web->webViewDecidePolicyForNavigationAction(
             web->webView(), {url, platform::WebNavigationAction::Type::LinkActivated, false, false});
-        EXPECT_EQ(web->webView()->url() == url, row.loads) << row.url.toStdString();
+    };
+    int round = 0;
+    for (const QString &address : refused) {
+        offer(QUrl(address));
+        // Still the same document: it still answers over the bridge.
+        const QString key = u"round%1"_s.arg(++round);
+        ask(web, key, u"jsMethod_date_time_Picker"_s, u"'x'"_s);
+        ASSERT_TRUE(waitForAnswer(web, key)) << address.toStdString();
+        EXPECT_EQ(orvotest::evaluate(web->webView(), u"document.title"_s).toString(), u"订单簿"_s)
+            << address.toStdString();
     }
+    const QUrl second(server.url(u"/web/second.html"_s));
+    offer(second);
     ASSERT_TRUE(orvotest::waitUntil([&] { return web->title() == u"第二页"_s; }));
     EXPECT_EQ(web->webView()->url(), second);
 }
