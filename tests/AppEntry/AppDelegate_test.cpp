@@ -261,8 +261,9 @@ TEST_P(ChannelEnds, TheLoginScreenClosesThePushChannelForGoodAndForgetsItsIdenti
     ASSERT_EQ(push.openConnectionCount(), 1);
 
     if (GetParam()) {
-        server.reply(u"harlo.erp.appticket.lastest_version"_s, failure(1005, u"登录已过期，请重新登录"_s));
-        OVBaseReq::loginReqForCheckNewVersionFinishRequest(ignoreVersion);
+        // A call the home screen never makes itself, so the next sign-in does not meet the same reply.
+        server.reply(u"harlo.erp.appticket.setregid"_s, failure(1005, u"登录已过期，请重新登录"_s));
+        OVBaseReq::loginReqForSetRegid(u"REG"_s, [](bool, const QString &) {});
     } else {
         delegate->setupLoginViewController();  // what the settings screen's sign-out does
     }

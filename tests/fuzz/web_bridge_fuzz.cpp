@@ -18,7 +18,8 @@ void require(bool holds) {
 }
 
 void checkAnswer(const QJsonValue &id, const QJsonValue &answer) {
-    const QJsonObject reply = QJsonDocument::fromJson(WebBridgeCall::answerText(id, answer).toUtf8()).object();
+    const QJsonObject reply =
+        QJsonDocument::fromJson(WebBridgeCall::answerText(id, answer).toUtf8()).object();
     require(reply.value(QStringLiteral("id")) == id);
     require(reply.contains(QStringLiteral("value")) == !answer.isUndefined());
 }
