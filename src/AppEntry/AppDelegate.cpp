@@ -102,6 +102,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &) 
 
 void AppDelegate::setupLoginViewController() {
     isLoginState = false;
+    // The channel ends with the sign-in: the next person at the login screen hears nothing of this one.
+    HLIMClientManager::shared().logout();
     PXNetWorking::cancelAllRequest();
     orvoUser()->orvoAccountRemove();
     HLMessageParserManager::shared().updateParserState(0);
@@ -165,6 +167,8 @@ void AppDelegate::imClientDidOutputLog(const QString &log) {
 }
 
 void AppDelegate::imClientDidLoginOut() {
+    // A sign-out ends the channel too, and that end comes back here: the login screen is up already.
+    if (!isLoginState) return;
     setupLoginViewController();
 }
 

@@ -43,8 +43,9 @@ QString uidText(int uid) {
     return uid == 0 ? QString() : QString::number(uid);
 }
 
-// The web user agent cut before an earlier suffix (the cut text registered), then the suffix appended,
-// registered, cached and flushed.
+// The web user agent cut before an earlier suffix (the cut text registered), then the suffix appended and
+// registered. The cache on disk keeps the agent up to the marker only: the suffix carries the session id,
+// which never goes into user defaults.
 QString finishWebUserAgent(QString userAgent, int uid, const QString &session_id) {
     const int marker = int(userAgent.indexOf(kWebMarker));
     UserDefaults &defaults = UserDefaults::standard();
@@ -52,13 +53,13 @@ QString finishWebUserAgent(QString userAgent, int uid, const QString &session_id
         userAgent.truncate(marker);
         defaults.registerDefaults({{kUserAgentKey, userAgent}});
     }
+    defaults.setValue(kUserAgentCacheKey, userAgent + kWebMarker);
+    defaults.synchronize();
     const AppIdentity app = currentIdentity();
     userAgent += QStringLiteral("%1/%2/%3/%4/%5/IOS/%6/%7/%8")
                      .arg(kWebMarker, app.shortName, app.projectNumber, HLLoginHelper::currentDeviceName(),
                           session_id, HLLoginHelper::currentVersion(), HLKeyChain::gen_uuid(), uidText(uid));
     defaults.registerDefaults({{kUserAgentKey, userAgent}});
-    defaults.setValue(kUserAgentCacheKey, userAgent);
-    defaults.synchronize();
     return userAgent;
 }
 

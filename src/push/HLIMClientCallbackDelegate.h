@@ -2,8 +2,7 @@
 
 #include <QString>
 
-// What the push channel tells the application. imClientDidOk and imClientDidLoginOut arrive on the
-// main thread; the log, imClientDidTimeout and pushed messages on the push client's own thread.
+// What the push channel tells the application, always on the main thread.
 class HLIMClientCallbackDelegate {
 public:
     virtual void imClientDidOutputLog(const QString &log) = 0;

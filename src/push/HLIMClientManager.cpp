@@ -39,7 +39,7 @@ void HLIMClientManager::commonInit() {
     imClient = std::make_unique<IMClient>();
     imClient->setDelegate(this);
     IMClient::setLogSink([this](int, const QString &line) {
-        delegate_.call([&](HLIMClientCallbackDelegate &delegate) { delegate.imClientDidOutputLog(line); });
+        delegate_.call([line](HLIMClientCallbackDelegate &delegate) { delegate.imClientDidOutputLog(line); });
     });
     auto &center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, platform::kApplicationDidEnterBackgroundNotification,
@@ -56,6 +56,7 @@ void HLIMClientManager::setCallbackDelegate(QObject *owner, HLIMClientCallbackDe
 }
 
 void HLIMClientManager::loginWithUid(int uid, const QString &sessionId) {
+    session_ = (session_ + 1) | 1;
     HLUdpConfig::setupUid(quint64(qint64(uid)));
     HLUdpConfig::setupCookie(u"session_id=%1"_s.arg(sessionId));
     HLUdpConfig::setupUserAgent(HLLoginHelper::resetReqUseragentWithUid(uid, sessionId));
@@ -75,9 +76,11 @@ QString HLIMClientManager::loginText(int uid, const QString &sessionId) {
 }
 
 void HLIMClientManager::logout() {
+    if (session_ & 1) ++session_;
     imClient->logout();
     HLUdpConfig::setupUid(0);
     HLUdpConfig::setupCookie(QString());
+    HLUdpConfig::setupUserAgent(HLLoginHelper::resetReqUseragentWithUid(0, QString()));
     HLLoginHelper::clearUseragentCache();
 }
 
@@ -87,7 +90,7 @@ void HLIMClientManager::networkChange() {
 
 void HLIMClientManager::onNetStat(unsigned state) {
     const QString line = u"😃😃😃😃😃😃😃😃😃😃😃😃登录回调=%1"_s.arg(state);
-    delegate_.call([&](HLIMClientCallbackDelegate &delegate) { delegate.imClientDidOutputLog(line); });
+    delegate_.call([line](HLIMClientCallbackDelegate &delegate) { delegate.imClientDidOutputLog(line); });
     switch (state) {
         case IMClient::LoginOk:
             platform::dispatch::main(this, [this] {
@@ -120,8 +123,12 @@ void HLIMClientManager::onNetStat(unsigned state) {
 }
 
 void HLIMClientManager::onMessage(const QString &message) {
-    delegate_.call(
-        [&](HLIMClientCallbackDelegate &delegate) { delegate.imClientDidReceiveMessage(message); });
+    const quint64 session = session_;
+    if (!(session & 1)) return;
+    // A message of a session that ended while it travelled to the main thread reaches nobody.
+    delegate_.call([this, session, message](HLIMClientCallbackDelegate &delegate) {
+        if (session_ == session) delegate.imClientDidReceiveMessage(message);
+    });
 }
 
 void HLIMClientManager::onOtherLogin(const QVariant &) {

@@ -5,6 +5,7 @@
 #include "push/WeakDelegate.h"
 
 #include <QObject>
+#include <atomic>
 #include <memory>
 
 // Posted on the main thread with the default centre; nothing in the application listens.
@@ -26,8 +27,7 @@ class HLIMClientManager : public QObject, public IMClientDelegate {
 public:
     static HLIMClientManager &shared();
 
-    // Held weakly through its QObject. Clear it with (nullptr, nullptr) before destroying it early: no
-    // call is running into it once that returns.
+    // Held weakly through its QObject; every callback reaches it on its own (the main) thread.
     template <typename Delegate>
     void setCallbackDelegate(Delegate *delegate) {
         setCallbackDelegate(static_cast<QObject *>(delegate),
@@ -37,6 +37,8 @@ public:
 
     // Signs in to the channel as the user (uid, IM token); called each time the home screen is set up.
     void loginWithUid(int uid, const QString &sessionId);
+    // Ends the channel's session at once and forgets the user's uid, cookie and user agent: nothing pushed
+    // from then on reaches the application. Main thread.
     void logout();
     void networkChange();
 
@@ -55,4 +57,6 @@ private:
     void commonInit();
 
     WeakDelegate<HLIMClientCallbackDelegate> delegate_;
+    // Odd while signed in; moves on with every sign-in and sign-out. Written on the main thread.
+    std::atomic<quint64> session_{0};
 };

@@ -41,10 +41,16 @@ void HLMessageParserManager::receivedOnlineMessage(const QString &message) {
     if (message.isEmpty()) return;
     // The text is the server's and may carry customer data: only its size is logged.
     qInfo("status = %llu, 在线消息 =(%lld characters)", state_.load(), qint64(message.size()));
+    bool dropped = false;
     {
         std::lock_guard guard(lock);
+        if (messageList.size() >= kMaxWaiting) {
+            messageList.removeFirst();
+            dropped = true;
+        }
         messageList.append(message);
     }
+    if (dropped) qCritical("message queue full (%lld waiting), the oldest dropped", qint64(kMaxWaiting));
     if (state_ == Ready) dispatchDrain();
 }
 

@@ -24,6 +24,8 @@ class HLMessageParserManager {
 public:
     enum State : quint64 { NotReady = 0, Ready = 1, Held = 2 };
     static constexpr double kSpacing = 0.03;
+    // The most messages that wait; one more drops the oldest.
+    static constexpr qsizetype kMaxWaiting = 1000;
 
     static HLMessageParserManager &shared();
 

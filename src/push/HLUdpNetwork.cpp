@@ -86,7 +86,7 @@ int HLUdpNetwork::reqWithInterface(const QString &command, const QVariantMap &pa
         return -1;
     }
     QVariantMap parameters = paramer;
-    delegate_.call(
+    delegate_.callHere(
         [&](HLUdpNetworkCallbackDelegate &delegate) { parameters.insert(delegate.udpNetworkPreParamer()); });
     if (HLUdpConfig::currentApp() == kSignedAppType)
         parameters.insert(u"token"_s, secretKeyWithParamer(paramer));
@@ -155,7 +155,7 @@ void HLUdpNetwork::udpParserData(
     const QString code = platform::textValue(reply.value(u"code"_s));
     const int state = code == u"0"_s ? Success : Failure;
     if (state == Failure)
-        delegate_.call(
+        delegate_.callHere(
             [&](HLUdpNetworkCallbackDelegate &delegate) { delegate.udpNetworkCommonReqErrorCallback(code); });
     finishParser(state, platform::intValue(QJsonValue(code)), reply.value(u"data"_s),
                  platform::textValue(reply.value(u"msg"_s)));
@@ -163,7 +163,7 @@ void HLUdpNetwork::udpParserData(
 
 void HLUdpNetwork::outPutLog(const QString &log) {
     const QString line = log.trimmed();
-    delegate_.call([&](HLUdpNetworkCallbackDelegate &delegate) { delegate.udpNetworkOutputLog(line); });
+    delegate_.callHere([&](HLUdpNetworkCallbackDelegate &delegate) { delegate.udpNetworkOutputLog(line); });
 }
 
 void HLUdpNetwork::didApplicationDidBecomeActive() {

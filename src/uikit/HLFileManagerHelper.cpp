@@ -6,15 +6,37 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
+// "/", "\", ".", ".." or an empty name would lead out of the folder or name another one.
+bool isPlainName(const QString &name) {
+    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/') &&
+           !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+// A relative path made of plain names; empty is the folder itself.
+bool isPlainPath(const QString &path) {
+    if (path.isEmpty()) return true;
+    const QStringList parts = path.split(u'/');
+    return std::all_of(parts.begin(), parts.end(), isPlainName);
+}
+
+// Empty when the path is not plain, so nothing is read or written outside the folder.
 QString joined(const QString &folder, const QString &path) {
+    if (!isPlainPath(path)) return {};
     return path.isEmpty() ? folder : QDir(folder).filePath(path);
 }
 
+QString inFolder(const QString &folder, const QString &name) {
+    return isPlainName(name) ? QDir(folder).filePath(name) : QString();
+}
+
 QString madeFolder(const QString &path) {
-    if (!QFileInfo(path).isDir()) QDir().mkpath(path);
+    if (!path.isEmpty() && !QFileInfo(path).isDir()) QDir().mkpath(path);
     return path;
 }
 
@@ -106,7 +128,8 @@ QString HLFileManagerHelper::pathForTemporaryDirectoryWithPath(const QString &pa
 }
 
 QString HLFileManagerHelper::pathForPlistNamed(const QString &name) {
-    return pathForMainBundleDirectoryWithPath(name + QStringLiteral(".plist"));
+    return isPlainName(name) ? pathForMainBundleDirectoryWithPath(name + QStringLiteral(".plist"))
+                             : QString();
 }
 
 bool HLFileManagerHelper::existsItemAtPath(const QString &path) {
@@ -219,7 +242,7 @@ QString HLFileManagerHelper::sysSkinDirectoryPath() {
     return pathForDocumentsDirectoryWithPath(QStringLiteral("sysSkinCache"), true);
 }
 QString HLFileManagerHelper::sysSkinDirectoryPathWithFilename(const QString &filename) {
-    return QDir(sysSkinDirectoryPath()).filePath(filename);
+    return inFolder(sysSkinDirectoryPath(), filename);
 }
 QString HLFileManagerHelper::pathForLaunchFestivalImageCache() {
     return launchAdFile(QStringLiteral("festivalImage.jpg"));
@@ -235,11 +258,12 @@ QString HLFileManagerHelper::publicDataDBPath() {
 }
 
 QString HLFileManagerHelper::imageDirectoryPathOfCurrentUserWithFilename(const QString &filename) {
-    return QDir(imageDirectoryPathOfCurrentUser()).filePath(filename);
+    return inFolder(imageDirectoryPathOfCurrentUser(), filename);
 }
 
 QString HLFileManagerHelper::filePathOfCurrentUserWithFileurl(const QString &fileurl,
                                                               const QString &filename) {
+    if (!isPlainName(filename)) return {};
     const QString folder = QStringLiteral("%1/%2").arg(fileDirectoryPathOfCurrentUser(), hl_hash(fileurl));
     if (!existsItemAtPath(folder)) QDir().mkpath(folder);
     return QDir(folder).filePath(filename);
@@ -247,7 +271,7 @@ QString HLFileManagerHelper::filePathOfCurrentUserWithFileurl(const QString &fil
 
 platform::Image HLFileManagerHelper::readFileOfCurrentUserAsImageWithFilename(const QString &filename) {
     const std::optional<qint32> uid = currentUid();
-    if (!uid) return {};
+    if (!uid || !isPlainName(filename)) return {};
     for (const QString &folder :
          {QStringLiteral("imagecache"), QStringLiteral("imagecache_Small"), QStringLiteral("collectImage")}) {
         const platform::Image image = readFileAtPathAsImage(

@@ -16,6 +16,8 @@ public:
 
 // The sandbox's standard folders and the per-user folders of the kit. Folders are made when their
 // path is asked for (the two deprecated ones excepted); a failure to make one is left to the writer.
+// A caller's file name must be one plain name (not empty, ".", "..", nor holding "/" or "\"), a caller's
+// path plain names joined by "/": otherwise the answer is an empty path (or no picture).
 class HLFileManagerHelper {
 public:
     static HLFileManagerHelper &shared();

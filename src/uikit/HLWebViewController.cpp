@@ -210,13 +210,21 @@ platform::WebNavigationPolicy HLWebViewController::webViewDecidePolicyForNavigat
         platform::dispatch::mainQueue([dial] { platform::system::openURL(dial); });
         return platform::WebNavigationPolicy::Cancel;
     }
-    if (!action.hasTargetFrame) webView->load(action.url);
+    if (!action.hasTargetFrame && isWebAddress(action.url)) webView->load(action.url);
     return platform::WebNavigationPolicy::Allow;
 }
 
 void HLWebViewController::webViewCreateWebViewForNavigationAction(
     platform::WebView *webView, const platform::WebNavigationAction &action) {
-    if (!action.hasTargetFrame || !action.targetsMainFrame) webView->load(action.url);
+    if ((!action.hasTargetFrame || !action.targetsMainFrame) && isWebAddress(action.url))
+        webView->load(action.url);
+}
+
+bool HLWebViewController::isWebAddress(const QUrl &url) {
+    // A new window's address is the page's choice: a data: or file: one would show what the page made up
+    // or read the device's files under this screen.
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"http"_s || scheme == u"https"_s;
 }
 
 void HLWebViewController::webViewDidFailNavigation(platform::WebView *, const platform::WebError &error) {

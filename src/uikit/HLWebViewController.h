@@ -44,6 +44,8 @@ public:
     // Whether a document at this address may reach the session: https on the host and port of the site
     // root or of the API address.
     static bool isOrganiserPage(const QUrl &documentUrl);
+    // Whether a link target or a new window's address may load here: http and https only.
+    static bool isWebAddress(const QUrl &url);
 
 protected:
     void viewDidLoad() override;

@@ -8,8 +8,11 @@
 #include "home/OVMainVC.h"
 #include "platform/application/Application.h"
 #include "platform/crash/CrashReporter.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/imclient/ConfigApi.h"
+#include "platform/imclient/PushFrame.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 #include "push/HLMessageParserManager.h"
@@ -18,6 +21,8 @@
 #include "tickets/OVPayHelper.h"
 #include "uikit/OVAlertView.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -29,6 +34,10 @@ using orvotest::FakeReply;
 using orvotest::ok;
 
 namespace {
+
+constexpr QFileDevice::Permissions kAnyoneElse = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                 QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 class Launch : public orvotest::LaunchFixture {
 protected:
@@ -237,6 +246,74 @@ TEST_F(Launch, SigningInOpensThePushChannelWhoseMessagesReachTheScreensUntilTheS
     push.logOutAccount();
     ASSERT_TRUE(waitFor([this] { return top<OVLoginVC>() != nullptr; }));
     EXPECT_EQ(HLMessageParserManager::shared().parserState(), u"0"_s);
+}
+
+// The two ways to the login screen while signed in: the staff member signs out, or the server ends the
+// sign-in.
+class ChannelEnds : public Launch, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ChannelEnds, TheLoginScreenClosesThePushChannelForGoodAndForgetsItsIdentity) {
+    QObject observer;
+    QStringList sold;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &observer, OVNotificationKeyForTicketSaleFreshNotification,
+        [&](const QVariant &object) { sold << object.toJsonObject().value(u"marker"_s).toString(); });
+    launch();
+    signIn();
+    ASSERT_TRUE(waitFor([this] { return HLMessageParserManager::shared().parserState() == u"1"_s; }));
+    ASSERT_EQ(push.openConnectionCount(), 1);
+
+    if (GetParam()) {
+        // A call the home screen never makes itself, so the next sign-in does not meet the same reply.
+        server.reply(u"harlo.erp.appticket.setregid"_s, failure(1005, u"登录已过期，请重新登录"_s));
+        OVBaseReq::loginReqForSetRegid(u"REG"_s, [](bool, const QString &) {});
+    } else {
+        delegate->setupLoginViewController();  // what the settings screen's sign-out does
+    }
+    ASSERT_TRUE(waitFor([this] { return top<OVLoginVC>() != nullptr; }));
+    OVLoginVC *login = top<OVLoginVC>();
+    ASSERT_TRUE(waitFor([this] { return push.openConnectionCount() == 0; }))
+        << "the server sees the session close";
+    EXPECT_EQ(push.frames(PushFrame::Logout).size(), 1);
+    EXPECT_TRUE(ConfigApi::cookie().isEmpty());
+    EXPECT_EQ(ConfigApi::uid(), 0u);
+    EXPECT_FALSE(ConfigApi::userAgent().contains(u"TOKEN-10001"_s));
+
+    const QJsonObject sale{{u"code"_s, 1},
+                           {u"content"_s, QJsonObject{{u"push_type"_s, 5}, {u"marker"_s, u"late"_s}}}};
+    push.push(QString::fromUtf8(QJsonDocument(sale).toJson(QJsonDocument::Compact)));
+    for (int i = 0; i < 20; ++i) settle(10);  // well past every reconnection back-off
+    EXPECT_TRUE(sold.isEmpty());
+    EXPECT_EQ(top<OVLoginVC>(), login) << "the channel's end does not bring a second login screen";
+
+    // The next sign-in opens the channel afresh; by the time it is up, a reconnection would have arrived too.
+    if (GetParam()) ui.tap(u"确定"_s);
+    settle(0.5);
+    signIn();
+    ASSERT_TRUE(waitFor([this] { return HLMessageParserManager::shared().parserState() == u"1"_s; }));
+    EXPECT_EQ(push.connectionCount(), 2) << "no reconnection after the sign-in ended";
+    EXPECT_EQ(push.lastHeader("Cookie"), "session_id=TOKEN-10001");
+}
+
+INSTANTIATE_TEST_SUITE_P(SignOutOrEndedSignIn, ChannelEnds, ::testing::Bool());
+
+TEST_F(Launch, TheAppHomeIsTheOwnersAloneAndTheSettingsHoldNoSession) {
+    launch();
+    signIn();
+    platform::UserDefaults::standard().synchronize();
+    QFile settings(platform::UserDefaults::standard().fileName());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray text = settings.readAll();
+    for (const char *secret : {"SID-10001", "SKEY-10001", "TOKEN-10001"})
+        EXPECT_FALSE(text.contains(secret)) << secret;
+    EXPECT_EQ(settings.permissions() & kAnyoneElse, QFileDevice::Permissions())
+        << "the settings file is 0600";
+    for (const QString &folder :
+         {platform::AppHome::root(), platform::AppHome::library(), platform::AppHome::preferences(),
+          platform::AppHome::caches(), platform::AppHome::documents(), platform::AppHome::tmp()}) {
+        EXPECT_EQ(QFileInfo(folder).permissions() & kAnyoneElse, QFileDevice::Permissions())
+            << folder.toStdString();
+    }
 }
 
 TEST(UncaughtExceptionLog, NamesTheTypeTheReasonAndTheStack) {

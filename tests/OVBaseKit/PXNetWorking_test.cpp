@@ -55,6 +55,19 @@ TEST_F(Envelope, SignedInUserPostsSidDeviceAgentAndASignedCanonicalString) {
     EXPECT_TRUE(PXNetWorking::allTasks().isEmpty());
 }
 
+TEST_F(Envelope, AnAgentThatWouldBreakTheHeaderLineStopsTheRequestBeforeItIsMade) {
+    signIn(u"sid-7f3a"_s, u"k3y-secret"_s, u"Mozilla/5.0 /1.0.0/OVIOS/10001\r\nX-Injected: yes"_s);
+    server.reply(u"harlo.erp.scene.is_open"_s, orvotest::ok(QJsonObject{{u"is_open"_s, 1}}));
+
+    const Outcome outcome = post({{u"method"_s, u"harlo.erp.scene.is_open"_s}});
+
+    EXPECT_EQ(outcome.calls, 1);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_FALSE(outcome.error->cancelled);
+    EXPECT_EQ(server.count(u"harlo.erp.scene.is_open"_s), 0);
+    EXPECT_TRUE(PXNetWorking::allTasks().isEmpty());
+}
+
 TEST_F(Envelope, BeforeSignInThereIsNoSidNoSignatureAndNoAppAgent) {
     server.reply(u"send_login_smscode"_s, orvotest::ok(QJsonObject{{u"life"_s, 60}}));
 

@@ -123,13 +123,14 @@ TEST_F(DeviceIdentityTest, WebUserAgentIsCachedAndNeverDoublesItsSuffix) {
     const QString suffix =
         QStringLiteral("/VorlenUAID/orvo/28/iPhone X/S1/IOS/1.0.0/%1/5").arg(HLKeyChain::gen_uuid());
     ASSERT_TRUE(first.endsWith(suffix)) << first.toStdString();
+    const QString platformPart = first.left(first.size() - suffix.size());
+    // The session id stays out of the file on disk.
     EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("kUserDefaultsKeyOfLoginUserAgentCache")),
-              first);
+              platformPart + QStringLiteral("/VorlenUAID"));
     EXPECT_EQ(DeviceInfo::webViewUserAgent(), first);
 
     QString second;
     HLLoginHelper::resetUseragentWithUid(0, QString(), [&](const QString &ua) { second = ua; });
-    const QString platformPart = first.left(first.size() - suffix.size());
     EXPECT_EQ(second,
               platformPart +
                   QStringLiteral("/VorlenUAID/orvo/28/iPhone X//IOS/1.0.0/%1/").arg(HLKeyChain::gen_uuid()));

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -70,7 +71,8 @@ void exercise(const QJsonObject &object) {
     FuzzRecord filled;
     platform::fill(filled, object);
     const FuzzRecord mapped = platform::map<FuzzRecord>(object);
-    (void)platform::toJson(mapped);
+    // Reading the same object again reads the same record.
+    if (platform::toJson(platform::map<FuzzRecord>(object)) != platform::toJson(mapped)) std::abort();
     for (auto it = object.begin(); it != object.end(); ++it) {
         (void)platform::intValue(it.value());
         (void)platform::longLongValue(it.value());

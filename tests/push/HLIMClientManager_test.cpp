@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QMutex>
 #include <QThread>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using orvotest::FakePushServer;
@@ -131,13 +132,46 @@ TEST_F(HLIMClientManagerTest, TheChannelBeingUpReachesTheDelegateOnTheMainThread
     EXPECT_TRUE(delegate.calls(u"log"_s).contains(u"😃😃😃😃😃😃😃😃😃😃😃😃登录回调=0"_s));
 }
 
-TEST_F(HLIMClientManagerTest, PushedMessagesReachTheDelegateOnTheClientsThread) {
+TEST_F(HLIMClientManagerTest, PushedMessagesAndLogLinesReachTheDelegateOnTheMainThread) {
     manager.loginWithUid(1, u"t"_s);
     ASSERT_TRUE(waitUntil([&] { return !delegate.calls(u"ok"_s).isEmpty(); }));
     server.push(u"{\"code\":1}"_s);
     ASSERT_TRUE(waitUntil([&] { return !delegate.calls(u"message"_s).isEmpty(); }));
     EXPECT_EQ(delegate.calls(u"message"_s), QStringList({u"{\"code\":1}"_s}));
-    EXPECT_FALSE(delegate.allOnMain(u"message"_s));
+    EXPECT_TRUE(delegate.allOnMain(u"message"_s));
+    EXPECT_TRUE(delegate.allOnMain(u"log"_s));
+}
+
+TEST_F(HLIMClientManagerTest, AMessageStillOnItsWayWhenTheUserSignsOutReachesNobody) {
+    IMClientDelegate &client = manager;
+    manager.loginWithUid(1, u"t"_s);
+    std::thread([&] { client.onMessage(u"before the sign-out"_s); }).join();  // queued for the main thread
+    manager.logout();
+    std::thread([&] { client.onMessage(u"after the sign-out"_s); }).join();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(delegate.calls(u"message"_s).isEmpty());
+
+    manager.loginWithUid(1, u"t"_s);
+    std::thread([&] { client.onMessage(u"next sign-in"_s); }).join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delegate.calls(u"message"_s), QStringList({u"next sign-in"_s}));
+    manager.logout();
+}
+
+// Run under the sanitizers: the delegate dies on the main thread while the push thread keeps delivering.
+TEST_F(HLIMClientManagerTest, TheDelegateCanGoWhileMessagesArrive) {
+    auto *dying = new RecordingDelegate;
+    manager.setCallbackDelegate(dying);
+    manager.loginWithUid(1, u"t"_s);
+    ASSERT_TRUE(waitUntil([&] { return !dying->calls(u"ok"_s).isEmpty(); }));
+    for (int i = 0; i < 200; ++i) server.push(u"{\"code\":1,\"n\":%1}"_s.arg(i));
+    ASSERT_TRUE(waitUntil([&] { return !dying->calls(u"message"_s).isEmpty(); }));
+    delete dying;  // no clearing first: its going is enough
+    for (int i = 0; i < 200; ++i) server.push(u"{\"code\":1,\"n\":%1}"_s.arg(i));
+    server.push(u"last"_s);
+    manager.setCallbackDelegate(&delegate);
+    ASSERT_TRUE(waitUntil([&] { return delegate.calls(u"message"_s).contains(u"last"_s); }));
+    manager.logout();
 }
 
 TEST_F(HLIMClientManagerTest, TheAccountLoggedOutElsewhereReachesTheDelegateHook) {

@@ -212,3 +212,34 @@ TEST_F(HLMessageParserManagerTest, MessagesFromAnotherThreadBecomeMainThreadNoti
 }
 
 }  // namespace
+
+namespace {
+
+QStringList criticalLines;
+
+TEST_F(HLMessageParserManagerTest, TheWaitingQueueKeepsTheNewestThousandAndSaysOnceForEachDrop) {
+    criticalLines.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtCriticalMsg) criticalLines << text;
+        });
+    for (int i = 0; i < HLMessageParserManager::kMaxWaiting + 2; ++i)
+        parser.receivedOnlineMessage(message(5, u"m%1"_s.arg(i)));
+    qInstallMessageHandler(previous);
+    {
+        std::lock_guard guard(parser.lock);
+        ASSERT_EQ(parser.messageList.size(), HLMessageParserManager::kMaxWaiting);
+        EXPECT_EQ(parser.messageList.first(), message(5, u"m2"_s));
+        EXPECT_EQ(parser.messageList.last(),
+                  message(5, u"m%1"_s.arg(HLMessageParserManager::kMaxWaiting + 1)));
+    }
+    EXPECT_EQ(criticalLines.size(), 2);
+    for (const QString &line : criticalLines) EXPECT_FALSE(line.contains(u"marker"_s)) << line.toStdString();
+
+    parser.updateParserState(1);
+    settle();
+    step();
+    EXPECT_EQ(handled.value(0), u"TicketSale:m2"_s) << "the oldest that was kept goes first";
+}
+
+}  // namespace

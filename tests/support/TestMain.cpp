@@ -1,5 +1,6 @@
 // The one main of every test binary: a QApplication on the offscreen platform, a private app home, the
 // organiser's time zone whoever starts the binary, and a clean window state at the start of every test.
+#include "platform/net/TrustStore.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -37,5 +38,8 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new WindowSweeper);
+    // The system's roots take seconds to read under the sanitizers: read once here, not inside the first
+    // test's waiting time for its first TLS connection.
+    platform::net::trustedRoots();
     return RUN_ALL_TESTS();
 }

@@ -1,11 +1,10 @@
 #include "platform/fileupload/FileTransferEngine.h"
 
+#include "platform/fileupload/UploadReply.h"
 #include "platform/net/TrustStore.h"
 
 #include <QFile>
 #include <QHttpMultiPart>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
@@ -147,13 +146,12 @@ void FileTransferEngine::onReplyFinished(const QString &guid, QNetworkReply *rep
         sendCurrentFile(job);
         return;
     }
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    const QString url = answer.value(QStringLiteral("url")).toString();
-    if (status != 200 || answer.value(QStringLiteral("code")).toInt(-1) != 0 || url.isEmpty()) {
+    const std::optional<QString> url = UploadReply::resultUrl(status, reply->readAll());
+    if (!url) {
         finish(guid, UdpFileUploadTask::Refused);
         return;
     }
-    job.task->addResultUrl(url);
+    job.task->addResultUrl(*url);
     ++job.fileIndex;
     sendCurrentFile(job);
 }

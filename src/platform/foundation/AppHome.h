@@ -5,7 +5,8 @@
 namespace platform {
 
 // The application's private folders. $ORVO_HOME moves the whole home (tests use a temporary one);
-// each folder is created on first use.
+// each folder is created on first use. All of it is the owner's alone: folders 0700, and from the first
+// use on, every file the process creates 0600.
 struct AppHome {
     static QString root();
     static QString documents();

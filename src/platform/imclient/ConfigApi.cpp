@@ -1,6 +1,7 @@
 #include "platform/imclient/ConfigApi.h"
 
 #include "platform/foundation/Setting.h"
+#include "platform/net/HeaderValue.h"
 
 #include <QMutex>
 
@@ -69,11 +70,15 @@ QUrl ConfigApi::serverUrl() {
     return QUrl(platform::setting("ORVO_PUSH_URL", kDefaultServerUrl));
 }
 
-QNetworkRequest ConfigApi::handshakeRequest() {
+std::optional<QNetworkRequest> ConfigApi::handshakeRequest() {
     QNetworkRequest request(serverUrl());
-    const QString agent = userAgent();
-    if (!agent.isEmpty()) request.setRawHeader("User-Agent", agent.toUtf8());
-    const QString cookieText = cookie();
-    if (!cookieText.isEmpty()) request.setRawHeader("Cookie", cookieText.toUtf8());
+    const std::pair<const char *, QString> headers[] = {{"User-Agent", userAgent()}, {"Cookie", cookie()}};
+    for (const auto &[name, text] : headers) {
+        if (text.isEmpty()) continue;
+        const std::optional<QByteArray> value =
+            platform::net::headerValue(QStringLiteral("imclient.login"), name, text);
+        if (!value) return std::nullopt;
+        request.setRawHeader(name, *value);
+    }
     return request;
 }

@@ -3,6 +3,7 @@
 #include <QNetworkRequest>
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 // The push framework's identity of the application: what it tells the push server about itself on
 // every connection. Set from the main thread, read from the framework's threads.
@@ -23,6 +24,7 @@ public:
 
     // The push server: a built-in address that ORVO_PUSH_URL replaces (local servers, tests).
     static QUrl serverUrl();
-    // The WebSocket opening request: server address, cookie and user agent, verified TLS.
-    static QNetworkRequest handshakeRequest();
+    // The WebSocket opening request: server address, cookie and user agent, verified TLS. Nothing when the
+    // cookie or user agent would not make a sound header (the refusal is logged).
+    static std::optional<QNetworkRequest> handshakeRequest();
 };

@@ -16,8 +16,9 @@ public:
     enum NetState : unsigned {
         LoginOk = 0,       // the server accepted the login
         LoginTimeout = 1,  // no answer to the login in time; the client tries again
-        LoginRefused = 2,  // the server refused the login text; no retry
-        LoggedOut = 3,     // the session ended: logout confirmed or the account logged out by the server
+        LoginRefused =
+            2,          // the server refused the login, or the identity holds a control character; no retry
+        LoggedOut = 3,  // the session ended: by logout() or by the server
         Connecting = 4,
         ConnectionLost = 5,  // dropped; the client reconnects after a back-off
         VersionTooLow = 6,   // the server refuses this client version; no retry
@@ -38,6 +39,7 @@ public:
 
     // (Re)connects with ConfigApi's identity and signs in with the login text.
     void login(const QString &loginJson);
+    // Ends the session at once: tells the server, closes the connection and never reconnects.
     void logout();
     // The device's network changed: reconnect at once when signed in.
     void networkChange();

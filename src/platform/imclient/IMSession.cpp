@@ -7,6 +7,7 @@
 #include "platform/imclient/PushFrame.h"
 #include "platform/imclient/PushSocket.h"
 
+#include <QTimer>
 #include <algorithm>
 
 IMSession::IMSession() : relay_(std::make_shared<Relay>()) {
@@ -27,18 +28,17 @@ void IMSession::login(const QString &loginJson) {
 
 void IMSession::logout() {
     const bool hadSession = wantOnline_ && loggedIn_;
-    wantOnline_ = false;
-    loginText_.clear();
-    cancel(ReconnectAlarm);
-    cancel(LoginTimeoutAlarm);
+    if (hadSession) send(PushFrame::make(PushFrame::Logout));
+    // Ends here, without waiting for the server: nothing it pushes from now on is read, and the next
+    // person at the login screen finds the channel closed.
+    endSession();
     if (!hadSession) {
         IMLog::write(IMLog::Warning, QStringLiteral("logout without a session"));
-        closeQuietly();
         report(IMClient::LogoutFailed);
         return;
     }
-    // The session ends when the server confirms; the socket closes then.
-    send(PushFrame::make(PushFrame::Logout));
+    IMLog::write(IMLog::Info, QStringLiteral("logged out"));
+    report(IMClient::LoggedOut);
 }
 
 void IMSession::networkChange() {
@@ -71,7 +71,10 @@ void IMSession::connectNow() {
     connect(socket_, &QWebSocket::connected, this, &IMSession::onConnected);
     connect(socket_, &QWebSocket::textMessageReceived, this, &IMSession::onFrame);
     PushSocket::onceClosed(socket_, this, [this] { onDisconnected(); });
-    PushSocket::open(socket_);
+    if (PushSocket::open(socket_)) return;
+    // Retrying would send the same identity again.
+    endSession();
+    report(IMClient::LoginRefused);
 }
 
 void IMSession::closeQuietly() {
@@ -79,8 +82,19 @@ void IMSession::closeQuietly() {
     if (!socket_) return;
     QWebSocket *socket = std::exchange(socket_, nullptr);
     socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    // Closed in order, so the server sees the session end (after a logout frame already queued); the
+    // socket goes once the server has answered, or after a grace period.
+    connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(kCloseGraceMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    socket->close();
 }
 
 void IMSession::scheduleReconnect() {
@@ -119,25 +133,27 @@ void IMSession::onDisconnected() {
 }
 
 void IMSession::onFrame(const QString &text) {
-    const QJsonObject frame = PushFrame::decode(text);
-    const QString type = PushFrame::type(frame);
-    if (type == PushFrame::LoginAck) {
-        onLoginAck(frame.value(QStringLiteral("code")).toInt(-1));
-    } else if (type == PushFrame::Message) {
-        const QJsonValue body = frame.value(QStringLiteral("body"));
-        if (!body.isString()) return;
-        if (IMClientDelegate *d = delegate.load()) d->onMessage(body.toString());
-    } else if (type == PushFrame::OtherLogin) {
-        // Another device holds the session now: reconnecting would only take it back.
-        IMLog::write(IMLog::Warning, QStringLiteral("signed in elsewhere"));
-        endSession();
-        if (IMClientDelegate *d = delegate.load()) d->onOtherLogin(frame.toVariantMap());
-    } else if (type == PushFrame::KickOut || type == PushFrame::LogoutAck) {
-        IMLog::write(IMLog::Info, QStringLiteral("session ended by the server"));
-        endSession();
-        report(IMClient::LoggedOut);
-    } else {
-        IMLog::write(IMLog::Warning, QStringLiteral("unknown frame ignored"));
+    const PushFrame::Inbound in = PushFrame::read(text);
+    switch (in.kind) {
+        case PushFrame::Inbound::LoginAnswer:
+            onLoginAck(in.loginCode);
+            return;
+        case PushFrame::Inbound::PushedMessage:
+            if (IMClientDelegate *d = delegate.load()) d->onMessage(in.body);
+            return;
+        case PushFrame::Inbound::SignedInElsewhere:
+            // Another device holds the session now: reconnecting would only take it back.
+            IMLog::write(IMLog::Warning, QStringLiteral("signed in elsewhere"));
+            endSession();
+            if (IMClientDelegate *d = delegate.load()) d->onOtherLogin(in.frame.toVariantMap());
+            return;
+        case PushFrame::Inbound::SessionEnded:
+            IMLog::write(IMLog::Info, QStringLiteral("session ended by the server"));
+            endSession();
+            report(IMClient::LoggedOut);
+            return;
+        default:
+            IMLog::write(IMLog::Warning, QStringLiteral("unknown frame ignored"));
     }
 }
 

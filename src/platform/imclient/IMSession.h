@@ -27,6 +27,8 @@ public:
     // How long the server may take to answer a login, and the longest pause between reconnects.
     static constexpr double kLoginTimeout = 10.0;
     static constexpr double kMaxBackoff = 60.0;
+    // How long a closing socket waits for the server's answer before it is dropped.
+    static constexpr int kCloseGraceMs = 5000;
 
 private:
     enum Alarm { ReconnectAlarm, LoginTimeoutAlarm, AlarmCount };

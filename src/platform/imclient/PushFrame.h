@@ -32,4 +32,17 @@ QString encode(const QJsonObject &frame);
 // An empty object for text that is not a JSON object.
 QJsonObject decode(const QString &text);
 
+// What one text from the server asks of the client.
+struct Inbound {
+    enum Kind { Unknown, LoginAnswer, PushedMessage, SignedInElsewhere, SessionEnded, RequestAnswer };
+    Kind kind = Unknown;
+    int loginCode = -1;  // LoginAnswer: a LoginCode, or -1 when missing or not a number
+    QString body;        // PushedMessage: the pushed text; RequestAnswer: the reply text
+    int requestId = -1;  // RequestAnswer
+    bool requestFailed = false;
+    QJsonObject frame;
+};
+// A message without a text body, or an answer without a request id, is Unknown.
+Inbound read(const QString &text);
+
 }  // namespace PushFrame

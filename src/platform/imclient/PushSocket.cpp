@@ -15,6 +15,8 @@ QWebSocket *create(QObject *parent) {
     tls.setCaCertificates(platform::net::trustedRoots());
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     socket->setSslConfiguration(tls);
+    socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+    socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
     QObject::connect(socket, &QWebSocket::sslErrors, socket, [](const QList<QSslError> &errors) {
         for (const QSslError &error : errors)
             IMLog::write(IMLog::Error, QStringLiteral("TLS refused: %1").arg(error.errorString()));
@@ -22,10 +24,16 @@ QWebSocket *create(QObject *parent) {
     return socket;
 }
 
-void open(QWebSocket *socket) {
-    const QUrl url = ConfigApi::serverUrl();
+bool open(QWebSocket *socket) {
+    const std::optional<QNetworkRequest> request = ConfigApi::handshakeRequest();
+    if (!request) {
+        IMLog::write(IMLog::Error, QStringLiteral("login refused: the identity holds a control character"));
+        return false;
+    }
+    const QUrl url = request->url();
     IMLog::write(IMLog::Info, QStringLiteral("connecting to %1:%2").arg(url.host()).arg(url.port(443)));
-    socket->open(ConfigApi::handshakeRequest());
+    socket->open(*request);
+    return true;
 }
 
 void onceClosed(QWebSocket *socket, QObject *context, std::function<void()> closed) {

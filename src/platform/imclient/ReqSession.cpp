@@ -42,7 +42,7 @@ void ReqSession::connectNow() {
     connect(socket_, &QWebSocket::connected, this, &ReqSession::onConnected);
     connect(socket_, &QWebSocket::textMessageReceived, this, &ReqSession::onFrame);
     PushSocket::onceClosed(socket_, this, [this] { onClosed(); });
-    PushSocket::open(socket_);
+    if (!PushSocket::open(socket_)) onClosed();
 }
 
 void ReqSession::onConnected() {
@@ -66,15 +66,14 @@ void ReqSession::onClosed() {
 }
 
 void ReqSession::onFrame(const QString &text) {
-    const QJsonObject frame = PushFrame::decode(text);
-    if (PushFrame::type(frame) != PushFrame::Response) return;
-    const int reqId = frame.value(QStringLiteral("id")).toInt(-1);
-    if (!sent_.remove(reqId)) return;  // cancelled, or never ours
-    if (frame.contains(QStringLiteral("error"))) {
-        answer(reqId, ReqClient::ParameterError);
+    const PushFrame::Inbound in = PushFrame::read(text);
+    if (in.kind != PushFrame::Inbound::RequestAnswer) return;
+    if (!sent_.remove(in.requestId)) return;  // cancelled, or never ours
+    if (in.requestFailed) {
+        answer(in.requestId, ReqClient::ParameterError);
         return;
     }
-    answer(reqId, ReqClient::Delivered, frame.value(QStringLiteral("data")).toString());
+    answer(in.requestId, ReqClient::Delivered, in.body);
 }
 
 void ReqSession::answer(int reqId, unsigned code, const QString &data) {

@@ -1,11 +1,10 @@
 #include "platform/web/WebBridge.h"
 
+#include "platform/web/WebBridgeCall.h"
 #include "platform/web/WebBridgeEndpoint.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebView.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -26,23 +25,20 @@ void WebBridge::registerHandler(const QString &name, Handler handler) {
 }
 
 void WebBridge::receive(const QString &documentToken, const QString &documentUrl, const QString &message) {
-    const QJsonObject call = QJsonDocument::fromJson(message.toUtf8()).object();
-    const QJsonValue id = call.value(u"id"_s);
-    const auto handler = handlers_.constFind(call.value(u"name"_s).toString());
-    if (!id.isDouble() || handler == handlers_.constEnd()) return;
+    const std::optional<WebBridgeCall> call = WebBridgeCall::read(message);
+    if (!call) return;
+    const auto handler = handlers_.constFind(call->name);
+    if (handler == handlers_.constEnd()) return;
 
-    Responder respond = [endpoint = QPointer(endpoint_), documentToken, id,
+    Responder respond = [endpoint = QPointer(endpoint_), documentToken, id = call->id,
                          answered = std::make_shared<bool>(false)](const QJsonValue &answer) {
         if (*answered || !endpoint) return;
         *answered = true;
-        QJsonObject reply{{u"id"_s, id}};
-        if (!answer.isUndefined()) reply.insert(u"value"_s, answer);
-        Q_EMIT endpoint->answered(documentToken,
-                                  QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+        Q_EMIT endpoint->answered(documentToken, WebBridgeCall::answerText(id, answer));
     };
     // A copy: the handler may register or replace handlers while it runs.
     const Handler run = handler.value();
-    run({call.value(u"payload"_s), QUrl(documentUrl)}, respond);
+    run({call->payload, QUrl(documentUrl)}, respond);
 }
 
 }  // namespace platform

@@ -223,6 +223,71 @@ TEST_F(IMClientTest, LogoutEndsTheSessionOrReportsThatThereWasNone) {
     client.logout();
     ASSERT_TRUE(waitUntil([&] { return delegate.saw(IMClient::LoggedOut); }));
     EXPECT_EQ(server.frames(PushFrame::Logout).size(), 1);
+    // Closed by the client at once, not left to the server; and never opened again.
+    ASSERT_TRUE(waitUntil([&] { return server.openConnectionCount() == 0; }));
+    clock.advance(120);
+    client.enterForeground();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.connectionCount(), 1);
+}
+
+// The server pushes before it has read the logout.
+TEST_F(IMClientTest, LoggingOutWhileTheServerStillPushesDeliversNothingMore) {
+    loginAndWait();
+    client.logout();
+    server.push(u"{\"code\":1}"_s);
+    ASSERT_TRUE(waitUntil([&] { return server.openConnectionCount() == 0; }));
+    QMutexLocker lock(&delegate.mutex);
+    EXPECT_TRUE(delegate.messages.isEmpty());
+}
+
+// A cookie or user agent holding a line break would add a header of its own to the handshake.
+TEST_F(IMClientTest, AnIdentityThatWouldBreakAHeaderLineNeverReachesTheWire) {
+    const struct {
+        const char *header;
+        QString text;
+    } rows[] = {
+        {"Cookie", u"session_id=a\r\nX-Injected: yes"_s},
+        {"Cookie", u"session_id=a\nX-Injected: yes"_s},
+        {"User-Agent", u"VorlenReqUAID/orvo/28/a\r\nX-Injected: yes"_s},
+        {"User-Agent", u"VorlenReqUAID/orvo/28/a\u0000b"_s},
+    };
+    for (const auto &row : rows) {
+        ConfigApi::setCookie(kCookie);
+        ConfigApi::setUserAgent(u"VorlenReqUAID/orvo/28"_s);
+        if (QByteArray(row.header) == "Cookie") {
+            ConfigApi::setCookie(row.text);
+        } else {
+            ConfigApi::setUserAgent(row.text);
+        }
+        const int refusedBefore = delegate.count(IMClient::LoginRefused);
+        client.login(loginText());
+        ASSERT_TRUE(waitUntil([&] { return delegate.count(IMClient::LoginRefused) == refusedBefore + 1; }))
+            << row.text.toStdString();
+        clock.advance(120);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(server.connectionCount(), 0) << "no handshake was made, so no header could be forged";
+    EXPECT_TRUE(server.lastHeader("X-Injected").isEmpty());
+    QMutexLocker lock(&logMutex);
+    for (const QString &line : log) EXPECT_FALSE(line.contains(u"X-Injected"_s)) << line.toStdString();
+}
+
+TEST_F(IMClientTest, AMessageAboveOneMebibyteClosesTheConnectionWhichComesBack) {
+    loginAndWait();
+    const QString half(512 * 1024, u'a');
+    server.push(half);
+    ASSERT_TRUE(waitUntil([&] {
+        QMutexLocker lock(&delegate.mutex);
+        return delegate.messages.size() == 1;
+    }));
+
+    server.push(QString(1024 * 1024 + 1, u'b'));
+    ASSERT_TRUE(waitUntil([&] { return delegate.saw(IMClient::ConnectionLost); }));
+    clock.advance(1);
+    ASSERT_TRUE(waitUntil([&] { return delegate.count(IMClient::LoginOk) == 2; }));
+    QMutexLocker lock(&delegate.mutex);
+    EXPECT_EQ(delegate.messages, QStringList({half})) << "the oversized message reaches nobody";
 }
 
 TEST_F(IMClientTest, BackgroundAndForegroundReachTheServer) {

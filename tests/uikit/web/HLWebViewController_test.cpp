@@ -236,3 +236,51 @@ TEST_F(HLWebViewControllerTest, BackOnAScreenPushedInAPresentedStackPops) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page chooses where its new windows and targeted links go: only web addresses load in the screen.
+TEST_F(HLWebViewControllerTest, NewWindowsAndLinkTargetsLoadOnlyWebAddresses) {
+    HLWebViewController *web = open(bridgePage());
+    const QString refused[] = {
+        u"data:text/html,<title>x</title><script>location='https://example.invalid'</script>"_s,
+        u"file:///etc/hostname"_s, u"javascript:document.title='x'"_s, u"about:blank"_s};
+    const auto offer = [web](const QUrl &url) {
+        web->webViewCreateWebViewForNavigationAction(
+            web->webView(), {url, platform::WebNavigationAction::Type::LinkActivated, false, false});
+        web->webViewDecidePolicyForNavigationAction(
+            web->webView(), {url, platform::WebNavigationAction::Type::LinkActivated, false, false});
+    };
+    int round = 0;
+    for (const QString &address : refused) {
+        offer(QUrl(address));
+        // Still the same document: it still answers over the bridge.
+        const QString key = u"round%1"_s.arg(++round);
+        ask(web, key, u"jsMethod_date_time_Picker"_s, u"'x'"_s);
+        ASSERT_TRUE(waitForAnswer(web, key)) << address.toStdString();
+        EXPECT_EQ(orvotest::evaluate(web->webView(), u"document.title"_s).toString(), u"订单簿"_s)
+            << address.toStdString();
+    }
+    const QUrl second(server.url(u"/web/second.html"_s));
+    offer(second);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return web->title() == u"第二页"_s; }));
+    EXPECT_EQ(web->webView()->url(), second);
+}
+
+TEST_F(HLWebViewControllerTest, APagesConsoleNeverReachesTheAppLog) {
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { logged << text; });
+    HLWebViewController *web = open(bridgePage());
+    ask(web, u"sid"_s, u"hlFetchSession"_s);
+    ASSERT_TRUE(waitForAnswer(web, u"sid"_s));
+    orvotest::evaluate(web->webView(),
+                       u"console.log('session ' + window.answers.sid);"
+                       u"console.error('failed for ' + window.answers.sid)"_s);
+    waitForMarker(web);
+    qInstallMessageHandler(previous);
+    for (const QString &line : logged) EXPECT_FALSE(line.contains(u"sid-7f3a"_s)) << line.toStdString();
+}
+
+}  // namespace

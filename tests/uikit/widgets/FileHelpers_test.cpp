@@ -135,3 +135,50 @@ TEST(FileKinds, ModulesAcceptTheirOwnNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UserFolders, OnlyAPlainFileNameIsJoinedIntoAFolder) {
+    SignedIn user(42);
+    HLFileManagerHelper::shared().setDelegate(&user);
+    const struct {
+        QString name;
+        bool plain;
+    } rows[] = {
+        {u"face.png"_s, true},      {u"报名表.pdf"_s, true}, {u"..png"_s, true},
+        {u"a..b"_s, true},          {u""_s, false},          {u"."_s, false},
+        {u".."_s, false},           {u"/"_s, false},         {u"\\"_s, false},
+        {u"../face.png"_s, false},  {u"a/b.png"_s, false},   {u"/etc/passwd"_s, false},
+        {u"..\\face.png"_s, false},
+    };
+    const QString images = HLFileManagerHelper::imageDirectoryPathOfCurrentUser();
+    for (const auto &row : rows) {
+        const QString &name = row.name;
+        const QString inImages = HLFileManagerHelper::imageDirectoryPathOfCurrentUserWithFilename(row.name);
+        const QString skin = HLFileManagerHelper::sysSkinDirectoryPathWithFilename(row.name);
+        const QString download =
+            HLFileManagerHelper::filePathOfCurrentUserWithFileurl(u"https://f/1"_s, row.name);
+        const QString plist = HLFileManagerHelper::pathForPlistNamed(row.name);
+        if (row.plain) {
+            EXPECT_EQ(inImages, QDir(images).filePath(row.name)) << name.toStdString();
+            EXPECT_EQ(QFileInfo(skin).fileName(), row.name) << name.toStdString();
+            EXPECT_EQ(QFileInfo(download).fileName(), row.name) << name.toStdString();
+            EXPECT_FALSE(plist.isEmpty()) << name.toStdString();
+        } else {
+            EXPECT_TRUE(inImages.isEmpty() && skin.isEmpty() && download.isEmpty() && plist.isEmpty())
+                << name.toStdString();
+            EXPECT_TRUE(HLFileManagerHelper::readFileOfCurrentUserAsImageWithFilename(row.name).isNull());
+        }
+    }
+    // A caller's path is plain names joined by "/": a sub-folder, never a way out.
+    EXPECT_EQ(HLFileManagerHelper::pathForCachesDirectoryWithPath(u"a/b"_s),
+              QDir(HLFileManagerHelper::pathForCachesDirectory()).filePath(u"a/b"_s));
+    for (const QString &path : {u"../a"_s, u"a/../../b"_s, u"/tmp"_s, u"a//b"_s, u"a\\..\\b"_s}) {
+        EXPECT_TRUE(HLFileManagerHelper::pathForDocumentsDirectoryWithPath(path).isEmpty())
+            << path.toStdString();
+        EXPECT_TRUE(HLFileManagerHelper::pathForCachesDirectoryWithPath(path, true).isEmpty())
+            << path.toStdString();
+    }
+}
+
+}  // namespace

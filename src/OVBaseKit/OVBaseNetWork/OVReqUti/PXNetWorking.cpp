@@ -4,6 +4,8 @@
 #include "account/GeneralProperty.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Logger.h"
+#include "platform/foundation/Scheduler.h"
+#include "platform/net/HeaderValue.h"
 #include "uikit/HLHash.h"
 
 #include <QDir>
@@ -97,7 +99,18 @@ PXNetWorking::Task PXNetWorking::requestWithUrl(const QString &url, bool, int ht
     request.method =
         httpMedth == POST ? platform::net::Request::Method::Post : platform::net::Request::Method::Get;
     request.url = QUrl(url);
-    if (!user->currentAgent.isEmpty()) request.headers.append({"User-Agent", user->currentAgent.toUtf8()});
+    if (!user->currentAgent.isEmpty()) {
+        const std::optional<QByteArray> agent = platform::net::headerValue(
+            params.value(u"method"_s).toString(), "User-Agent", user->currentAgent);
+        if (!agent) {
+            // Ends like a request the server never answered, at the next turn as a real failure would.
+            platform::dispatch::mainQueue([fail = std::move(fail)] {
+                if (fail) fail({QNetworkReply::ProtocolInvalidOperationError, 0, u"refused header"_s, false});
+            });
+            return nullptr;
+        }
+        request.headers.append({"User-Agent", *agent});
+    }
 
     const QString parameters = OVSecurityHelper::securityHelperFactoryParamerString(params);
     QString plain = parameters;

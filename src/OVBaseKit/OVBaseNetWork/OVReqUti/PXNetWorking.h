@@ -17,7 +17,8 @@ public:
     using Failure = std::function<void(const platform::net::Error &error)>;
     using Progress = std::function<void(qint64 done, qint64 total)>;
 
-    // Enveloped POST of params to url; success and failure run on the main thread.
+    // Enveloped POST of params to url; success and failure run on the main thread. A user agent that cannot
+    // travel in a header stops the request before it is made: nullptr, and the failure block runs.
     static Task postWithUrl(const QString &url, bool refreshCache, const QVariantMap &params, Success success,
                             Failure fail);
     static Task postWithUrl(const QString &url, bool refreshCache, const QVariantMap &params,

@@ -21,6 +21,9 @@ Q_SIGNALS:
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    // Dropped: a page may print what it was given (the session), and the app log is no place for it.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
+                                  const QString &) override {}
 
 private:
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);

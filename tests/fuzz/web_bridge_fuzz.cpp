@@ -1,0 +1,37 @@
+// Any message a page sends over the bridge: either no call, or a call with a numeric id and a name whose
+// answer names the same id and carries a value exactly when there is one.
+#include "platform/web/WebBridgeCall.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+using platform::WebBridgeCall;
+
+namespace {
+
+void require(bool holds) {
+    if (!holds) std::abort();
+}
+
+void checkAnswer(const QJsonValue &id, const QJsonValue &answer) {
+    const QJsonObject reply =
+        QJsonDocument::fromJson(WebBridgeCall::answerText(id, answer).toUtf8()).object();
+    require(reply.value(QStringLiteral("id")) == id);
+    require(reply.contains(QStringLiteral("value")) == !answer.isUndefined());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QString message = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const std::optional<WebBridgeCall> call = WebBridgeCall::read(message);
+    if (!call) return 0;
+    require(call->id.isDouble() && std::isfinite(call->id.toDouble()));
+    checkAnswer(call->id, QJsonValue(QJsonValue::Undefined));
+    checkAnswer(call->id, call->payload);
+    return 0;
+}

@@ -1,0 +1,65 @@
+#include "push/WeakDelegate.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class Listener {
+public:
+    virtual void heard(int n) = 0;
+
+protected:
+    ~Listener() = default;
+};
+
+class Owner : public QObject, public Listener {
+public:
+    void heard(int n) override {
+        last = n;
+        ++count;
+        onMain = onMain && QThread::currentThread() == qApp->thread();
+    }
+    int last = -1;
+    int count = 0;
+    bool onMain = true;
+};
+
+// Run under the sanitizers: a delegate dying on the main thread while another thread keeps calling it.
+TEST(WeakDelegate, CallsFromAnotherThreadRunOnTheOwnersThreadAndStopWhenItGoes) {
+    WeakDelegate<Listener> delegate;
+    auto *owner = new Owner;
+    delegate.set(owner, owner);
+    std::atomic<bool> stop = false;
+    std::atomic<int> sent = 0;
+    std::thread caller([&] {
+        for (int n = 0; !stop; ++n) {
+            delegate.call([n](Listener &listener) { listener.heard(n); });
+            sent = n + 1;
+        }
+    });
+    while (owner->count < 100) QCoreApplication::processEvents();
+    EXPECT_TRUE(owner->onMain);
+    delete owner;
+    const int sentWhenGone = sent;
+    while (sent < sentWhenGone + 1000) QCoreApplication::processEvents();
+    stop = true;
+    caller.join();
+    QCoreApplication::processEvents();
+
+    // Cleared or replaced, a delegate hears nothing that was queued for it before.
+    Owner second;
+    delegate.set(&second, &second);
+    std::thread([&] { delegate.call([](Listener &listener) { listener.heard(1); }); }).join();
+    delegate.set(nullptr, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(second.count, 0);
+    delegate.set(&second, &second);
+    delegate.callHere([](Listener &listener) { listener.heard(2); });
+    EXPECT_EQ(second.last, 2);
+}
+
+}  // namespace
