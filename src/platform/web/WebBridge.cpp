@@ -1,5 +1,6 @@
 #include "platform/web/WebBridge.h"
 
+#include "platform/foundation/Guard.h"
 #include "platform/web/WebBridgeEndpoint.h"
 #include "platform/web/WebView.h"
 
@@ -113,15 +114,14 @@ void WebBridge::receive(const QString &documentToken, const QString &documentUrl
     const auto handler = handlers_.constFind(call.value(u"name"_s).toString());
     if (!id.isDouble() || handler == handlers_.constEnd()) return;
 
-    Responder respond = [endpoint = QPointer(endpoint_), documentToken, id,
-                         answered = std::make_shared<bool>(false)](const QJsonValue &answer) {
-        if (*answered || !endpoint) return;
-        *answered = true;
+    // A call is answered once, and never after the page's endpoint is gone.
+    Responder respond = guardOnce(endpoint_, [endpoint = endpoint_, documentToken,
+                                              id](const QJsonValue &answer) {
         QJsonObject reply{{u"id"_s, id}};
         if (!answer.isUndefined()) reply.insert(u"value"_s, answer);
         Q_EMIT endpoint->answered(documentToken,
                                   QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
-    };
+    });
     // A copy: the handler may register or replace handlers while it runs.
     const Handler run = handler.value();
     run({call.value(u"payload"_s), QUrl(documentUrl)}, respond);
