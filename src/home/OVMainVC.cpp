@@ -312,7 +312,7 @@ void OVMainVC::turnToCashClicked() {
 }
 
 void OVMainVC::showOrderBooksSheet() {
-    const auto openPage = platform::guard(this, [this](const QString &url) {
+    auto openPage = platform::guard(this, [this](const QString &url) {
         if (!navigationController()) return;
         auto *web = new HLWebViewController;
         web->setUrl(url);
