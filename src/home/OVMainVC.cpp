@@ -26,7 +26,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Window.h"
 #include "tickets/HLBarScanController.h"
 #include "tickets/OVChooseTicketGateController.h"
 #include "tickets/OVTicketSaleController.h"
@@ -113,8 +112,8 @@ void OVMainVC::configNavigationItem() {
 }
 
 bool OVMainVC::hasBottomSafeArea() {
-    const platform::Window *window = platform::Window::keyWindow();
-    return window && window->safeAreaInsets().bottom() > 0;
+    // The application's window takes the device's safe area.
+    return platform::DeviceInfo::safeAreaInsets().bottom() > 0;
 }
 
 double OVMainVC::scanButtonBottom() const {
