@@ -21,7 +21,9 @@
 #include "push/HLUdpConfig.h"
 #include "push/HLUdpFileTaskManager.h"
 #include "tickets/OVPayHelper.h"
+#include "tickets/OVTicketsOpeners.h"
 #include "uikit/OVAlertView.h"
+#include "uikit/OVRootSwitcher.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 
 #include <QtGlobal>
@@ -59,9 +61,14 @@ AppDelegate *orvoDelegate() {
 AppDelegate::AppDelegate() {
     theDelegate = this;
     OVBaseParser::setSignInEndedHandler(endSignIn);
+    // Raw this: the destructor takes both handlers back before the delegate goes.
+    OVRootSwitcher::setHandlers([this] { setupLoginViewController(); },
+                                [this] { setupMainViewController(); });
+    OVTicketsOpeners::registerOpeners();
 }
 
 AppDelegate::~AppDelegate() {
+    OVRootSwitcher::setHandlers(nullptr, nullptr);
     OVBaseParser::setSignInEndedHandler(nullptr);
     if (theDelegate == this) theDelegate = nullptr;
 }

@@ -6,14 +6,12 @@
 #include "push/HLIMClientCallbackDelegate.h"
 
 #include <QObject>
-#include <QPointer>
 #include <memory>
 
-class OVAlertView;
-
 // The application's delegate: runs the launch, owns the one window and is the one place that swaps its
-// root between the login screen and the home screen. It also routes the payment app's return URL, hears
-// the push channel, keeps the icon badge at zero and logs exceptions nobody caught.
+// root between the login screen and the home screen (screens ask through OVRootSwitcher). It also routes the
+// payment app's return URL, hears the push channel, keeps the icon badge at zero and logs exceptions nobody
+// caught.
 class AppDelegate : public QObject, public platform::ApplicationDelegate, public HLIMClientCallbackDelegate {
     Q_OBJECT
 public:
@@ -36,8 +34,6 @@ public:
     void imClientDidReceiveMessage(const QString &message) override;
 
     std::unique_ptr<platform::Window> window;
-    // The block alert on screen: a new one dismisses it first, so at most one is shown.
-    QPointer<OVAlertView> currentAlertView;
     // True while the home screen is the root.
     bool isLoginState = false;
 

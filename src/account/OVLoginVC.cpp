@@ -1,9 +1,10 @@
 #include "account/OVLoginVC.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Login.h"
 #include "account/GeneralProperty.h"
 #include "account/OVLoginCountInputView.h"
 #include "account/OVVerifyCodeVC.h"
+#include "platform/foundation/Guard.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -14,8 +15,6 @@
 #include "uikit/UIColor+HLHexString.h"
 #include "uikit/UIView+HLProgressHUD.h"
 #include "uikit/UIView+XXKit.h"
-
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 using platform::ConstraintMaker;
@@ -103,15 +102,15 @@ void OVLoginVC::didClickLoginBtn() {
     }
     hl_showActivityMessage(view(), u"正在请求，请稍后"_s);
     OVBaseReq::loginReqForPhoneCodeWithAccount(
-        account, password, [self = QPointer(this)](bool success, const QString &message, const QString &) {
-            if (!self) return;
+        account, password,
+        platform::guard(this, [this](bool success, const QString &message, const QString &) {
             if (!success) {
-                hl_showError(self->view(), message, 1.2);
+                hl_showError(view(), message, 1.2);
                 return;
             }
-            hl_hideHUD(self->view());
-            self->jumpVerifyCodeVC(0);
-        });
+            hl_hideHUD(view());
+            jumpVerifyCodeVC(0);
+        }));
 }
 
 void OVLoginVC::jumpVerifyCodeVC(qint32 seconds) {

@@ -1,11 +1,12 @@
 #include "account/OVUpdatePwVC.h"
 
-#include "AppEntry/AppDelegate.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLHash.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Login.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "account/OVRegularExpressionHelper.h"
 #include "account/OVTextInputCell.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/foundation/Guard.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
@@ -14,7 +15,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
-#include "uikit/HLHash.h"
+#include "uikit/OVRootSwitcher.h"
 #include "uikit/UIBarButtonItem+HLCreate.h"
 #include "uikit/UIColor+HLHexString.h"
 #include "uikit/UIView+HLProgressHUD.h"
@@ -131,20 +132,19 @@ void OVUpdatePwVC::doneHandle() {
                              {u"method"_s, QString::fromLatin1(OVReqMethod::kResetPwd)}};
     hl_showActivityMessage(view(), u"正在请求，请稍后"_s);
     OVBaseReq::loginReqForResetPasswordWithParamer(
-        params, [self = QPointer(this)](bool success, const QString &message) {
-            if (!self) return;
+        params, platform::guard(this, [this](bool success, const QString &message) {
             if (!success) {
-                hl_showError(self->view(), message, 1.2);
+                hl_showError(view(), message, 1.2);
                 return;
             }
-            hl_hideHUD(self->view());
+            hl_hideHUD(view());
             platform::NotificationCenter::defaultCenter().post(u"OVUserNotificationKeyForFreshLogin"_s);
-            if (self->fromType == 1) {
+            if (fromType == 1) {
                 // The switch releases this screen with the rest of the old stack: touch nothing of it after.
-                orvoDelegate()->setupLoginViewController();
+                OVRootSwitcher::showLoginRoot();
                 hl_showSuccess(platform::Window::keyWindow(), u"密码已修改，请重新登录"_s, 1.2);
                 return;
             }
-            self->navigationController()->popToRootViewController(true);
-        });
+            navigationController()->popToRootViewController(true);
+        }));
 }

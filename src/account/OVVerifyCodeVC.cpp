@@ -1,14 +1,15 @@
 #include "account/OVVerifyCodeVC.h"
 
-#include "AppEntry/AppDelegate.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLHash.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Login.h"
 #include "account/GeneralProperty.h"
 #include "account/OVLoginVerifyInputView.h"
 #include "account/OVUpdatePwVC.h"
+#include "platform/foundation/Guard.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "uikit/HLHash.h"
+#include "uikit/OVRootSwitcher.h"
 #include "uikit/UIView+HLProgressHUD.h"
 
 using namespace Qt::StringLiterals;
@@ -20,16 +21,9 @@ void OVVerifyCodeVC::viewDidLoad() {
     OVLoginBaseVC::viewDidLoad();
     createUI();
     OVLoginVerifyInputView *input = verifyInputView();
-    const QPointer self(this);
-    input->didClickCancelBtnBlock = [self] {
-        if (self) self->back();
-    };
-    input->didClickDoneBtnBlock = [self] {
-        if (self) self->doneBtnClick();
-    };
-    input->didClickTimeCountBtnBlock = [self] {
-        if (self) self->reSendPhoneCode();
-    };
+    input->didClickCancelBtnBlock = platform::guard(this, [this] { back(); });
+    input->didClickDoneBtnBlock = platform::guard(this, [this] { doneBtnClick(); });
+    input->didClickTimeCountBtnBlock = platform::guard(this, [this] { reSendPhoneCode(); });
     if (countTime >= 1) {
         input->resetTimeCountWithTotalTime(countTime);
     } else if (OVVerifyCodeVCDelegate *listener = delegate()) {
@@ -75,21 +69,20 @@ void OVVerifyCodeVC::doneBtnClick() {
                              {u"smscode"_s, code},
                              {u"ip"_s, OVBaseReq::getIPAddress()}};
     OVBaseReq::loginReqForLoginWithParamer(
-        params,
-        [self = QPointer(this)](bool success, const QString &message, const QString &mustChangePassword) {
-            if (!self) return;
-            if (!success) {
-                hl_showError(self->view(), message, 1.2);
-                return;
-            }
-            hl_hideHUD(self->view());
-            if (OVVerifyCodeVCDelegate *listener = self->delegate()) listener->didUserUseSmscode();
-            if (mustChangePassword == "1"_L1) {
-                self->jumpUpdatePwVC();
-            } else {
-                self->loginSuccess();
-            }
-        });
+        params, platform::guard(
+                    this, [this](bool success, const QString &message, const QString &mustChangePassword) {
+                        if (!success) {
+                            hl_showError(view(), message, 1.2);
+                            return;
+                        }
+                        hl_hideHUD(view());
+                        if (OVVerifyCodeVCDelegate *listener = delegate()) listener->didUserUseSmscode();
+                        if (mustChangePassword == "1"_L1) {
+                            jumpUpdatePwVC();
+                        } else {
+                            loginSuccess();
+                        }
+                    }));
 }
 
 void OVVerifyCodeVC::reSendPhoneCode() {
@@ -97,16 +90,15 @@ void OVVerifyCodeVC::reSendPhoneCode() {
     const std::shared_ptr<OVUser> user = orvoUser();
     OVBaseReq::loginReqForPhoneCodeWithAccount(
         user->account, user->password,
-        [self = QPointer(this)](bool success, const QString &message, const QString &) {
-            if (!self) return;
+        platform::guard(this, [this](bool success, const QString &message, const QString &) {
             if (!success) {
-                hl_showError(self->view(), message, 1.2);
+                hl_showError(view(), message, 1.2);
                 return;
             }
-            hl_showSuccess(self->view(), u"请求成功"_s, 1.2);
-            self->verifyInputView()->resetTimeCount();
-            if (OVVerifyCodeVCDelegate *listener = self->delegate()) listener->didUserRequestedSmscode();
-        });
+            hl_showSuccess(view(), u"请求成功"_s, 1.2);
+            verifyInputView()->resetTimeCount();
+            if (OVVerifyCodeVCDelegate *listener = delegate()) listener->didUserRequestedSmscode();
+        }));
 }
 
 void OVVerifyCodeVC::jumpUpdatePwVC() {
@@ -115,5 +107,5 @@ void OVVerifyCodeVC::jumpUpdatePwVC() {
 }
 
 void OVVerifyCodeVC::loginSuccess() {
-    orvoDelegate()->setupMainViewController();
+    OVRootSwitcher::showHomeRoot();
 }

@@ -8,7 +8,7 @@ std::shared_ptr<OVMainBottomMenuModel> OVMainBottomMenuModel::factoryMenuItemWit
     struct Entry {
         QString title, normalImage, highImage;
     };
-    static const std::array<Entry, 11> entries = {{
+    static const std::array<Entry, WelfareCheck + 1> entries = {{
         {u"我的业主"_s, u"OV_Main_MyCustomer_Normal"_s, u"OV_Main_MyCustomer_High"_s},
         {u"数据回访"_s, u"OV_Main_VisitRecord_Normal"_s, u"OV_Main_VisitRecord_Hign"_s},
         {u"大巴车接送"_s, u"OV_main_bus_normal"_s, u"OV_main_bus_highlight"_s},
@@ -26,6 +26,6 @@ std::shared_ptr<OVMainBottomMenuModel> OVMainBottomMenuModel::factoryMenuItemWit
     item->title = entries[type].title;
     item->normalImageS = entries[type].normalImage;
     item->highImageS = entries[type].highImage;
-    item->type = type;
+    item->type = Type(type);
     return item;
 }

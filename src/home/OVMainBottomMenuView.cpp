@@ -56,5 +56,5 @@ QSizeF OVMainBottomMenuView::intrinsicContentSize() const {
 }
 
 void OVMainBottomMenuView::didClickMenu(platform::Button *button) {
-    if (didClickMenuViewBlock) didClickMenuViewBlock(quint64(button->tag()));
+    if (didClickMenuViewBlock) didClickMenuViewBlock(OVMainBottomMenuModel::Type(button->tag()));
 }

@@ -27,7 +27,7 @@ public:
 
     QSizeF intrinsicContentSize() const override;
 
-    std::function<void(quint64 type)> didClickMenuViewBlock;
+    std::function<void(OVMainBottomMenuModel::Type type)> didClickMenuViewBlock;
 
 private:
     int rows_ = 0;

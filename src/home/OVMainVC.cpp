@@ -1,8 +1,9 @@
 #include "home/OVMainVC.h"
 
-#include "AppEntry/AppDelegate.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GateCheck.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Home.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Login.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Map.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "account/GeneralProperty.h"
 #include "customers/OVMyCustomerVC.h"
@@ -14,7 +15,7 @@
 #include "home/OVSetMainVC.h"
 #include "home/OVVersionCheck.h"
 #include "platform/device/DeviceInfo.h"
-#include "platform/foundation/Json.h"
+#include "platform/foundation/Guard.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/location/LocationManager.h"
@@ -40,7 +41,6 @@
 #include "visits/OVVirtualCallController.h"
 #include "welfare/HLWelfareCheckRecordController.h"
 
-#include <QJsonObject>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -73,11 +73,6 @@ void presentCustomSheet(platform::ViewController *presenter, const SheetAction &
         sheet->addAction({action.title, platform::AlertAction::Style::Default, action.handler});
     sheet->addAction({u"取消"_s, platform::AlertAction::Style::Cancel, {}});
     presenter->presentViewController(sheet, true);
-}
-
-// A switch of the server is on when its value, read as text, is the integer 1.
-bool switchIsOn(const QJsonValue &value) {
-    return platform::intValue(QJsonValue(platform::textValue(value))) == 1;
 }
 
 // A shortcut button of the row under the scan button.
@@ -117,8 +112,8 @@ void OVMainVC::configNavigationItem() {
 }
 
 bool OVMainVC::hasBottomSafeArea() {
-    AppDelegate *delegate = orvoDelegate();
-    return delegate && delegate->window && delegate->window->safeAreaInsets().bottom() > 0;
+    // The application's window takes the device's safe area.
+    return platform::DeviceInfo::safeAreaInsets().bottom() > 0;
 }
 
 double OVMainVC::scanButtonBottom() const {
@@ -204,13 +199,15 @@ void OVMainVC::addRotationAnimation() {
 }
 
 void OVMainVC::setupMenuViewWithRedeemShow(bool redeemShow, bool saleTicketShow, bool booksShow) {
-    QList<quint64> types = {0, 1, 2, 3, 4, 5};
-    if (redeemShow) types.append(6);
-    if (saleTicketShow) types.append(7);
-    if (booksShow) types.append(8);
-    types << 9 << 10;
-    QList<std::shared_ptr<OVMainBottomMenuModel>> items;
-    for (quint64 type : types) items.append(OVMainBottomMenuModel::factoryMenuItemWithType(type));
+    using Menu = OVMainBottomMenuModel;
+    QList<Menu::Type> types = {Menu::MyCustomer,        Menu::DataVisit, Menu::BusTransfer,
+                               Menu::SellerCheckTicket, Menu::GrantGift, Menu::TurnToCash};
+    if (redeemShow) types.append(Menu::Redeem);
+    if (saleTicketShow) types.append(Menu::SaleTicket);
+    if (booksShow) types.append(Menu::OrderBooks);
+    types << Menu::SaleGift << Menu::WelfareCheck;
+    QList<std::shared_ptr<Menu>> items;
+    for (Menu::Type type : types) items.append(Menu::factoryMenuItemWithType(type));
 
     if (menuView) {
         menuView->removeFromSuperview();
@@ -223,53 +220,50 @@ void OVMainVC::setupMenuViewWithRedeemShow(bool redeemShow, bool saleTicketShow,
         .left(view()->anchors().left)
         .right(view()->anchors().right)
         .bottom(view()->anchors().bottom, hasBottomSafeArea() ? -34 : 0);
-    menuView->didClickMenuViewBlock = [self = QPointer(this)](quint64 type) {
-        if (self) self->didClickMenu(type);
-    };
+    menuView->didClickMenuViewBlock =
+        platform::guard(this, [this](OVMainBottomMenuModel::Type type) { didClickMenu(type); });
 }
 
-void OVMainVC::didClickMenu(quint64 type) {
+void OVMainVC::didClickMenu(OVMainBottomMenuModel::Type type) {
     platform::NavigationController *stack = navigationController();
     if (!stack) return;
     switch (type) {
-        case 0:
+        case OVMainBottomMenuModel::MyCustomer:
             stack->pushViewController(new OVMyCustomerVC, true);
             break;
-        case 1:
+        case OVMainBottomMenuModel::DataVisit:
             stack->pushViewController(new OVDataVisitController, true);
             break;
-        case 2:
+        case OVMainBottomMenuModel::BusTransfer:
             stack->pushViewController(new OVBusTransferController, true);
             break;
-        case 3:
+        case OVMainBottomMenuModel::SellerCheckTicket:
             loadEntranceListForType(4);
             break;
-        case 4:
+        case OVMainBottomMenuModel::GrantGift:
             pushScanner(5, u"发放礼品"_s);
             break;
-        case 5:
+        case OVMainBottomMenuModel::TurnToCash:
             turnToCashClicked();
             break;
-        case 6: {
+        case OVMainBottomMenuModel::Redeem: {
             auto *redeem = new HLRedeemContainerController;
             redeem->duijiangNoteState = duijiangNoteState;
             redeem->duijiangNoteList = duijiangNoteList;
             stack->pushViewController(redeem, true);
             break;
         }
-        case 7:
+        case OVMainBottomMenuModel::SaleTicket:
             reqForSaleTicketCurrentFire();
             break;
-        case 8:
+        case OVMainBottomMenuModel::OrderBooks:
             showOrderBooksSheet();
             break;
-        case 9:
+        case OVMainBottomMenuModel::SaleGift:
             pushScanner(7, u"发放商家礼品"_s);
             break;
-        case 10:
+        case OVMainBottomMenuModel::WelfareCheck:
             showWelfareSheet();
-            break;
-        default:
             break;
     }
 }
@@ -303,83 +297,64 @@ void OVMainVC::didClickVirtualCallBtn() {
 }
 
 void OVMainVC::didClickCheckTicketBtn() {
-    QPointer self(this);
-    presentSystemSheet(this,
-                       {u"手机检票"_s,
-                        [self] {
-                            if (self) self->loadEntranceListForType(2);
-                        }},
-                       {u"卡门"_s, [self] {
-                            if (self) self->pushScanner(3);
-                        }});
+    presentSystemSheet(this, {u"手机检票"_s, platform::guard(this, [this] { loadEntranceListForType(2); })},
+                       {u"卡门"_s, platform::guard(this, [this] { pushScanner(3); })});
 }
 
 void OVMainVC::turnToCashClicked() {
-    QPointer self(this);
-    presentSystemSheet(this,
-                       {u"余额转现金"_s,
-                        [self] {
-                            if (self) self->pushScanner(6);
-                        }},
-                       {u"转现记录"_s, [self] {
-                            if (self && self->navigationController())
-                                self->navigationController()->pushViewController(
-                                    new OVTurnCashRecordController, true);
-                        }});
+    presentSystemSheet(this, {u"余额转现金"_s, platform::guard(this, [this] { pushScanner(6); })},
+                       {u"转现记录"_s, platform::guard(this, [this] {
+                            if (navigationController())
+                                navigationController()->pushViewController(new OVTurnCashRecordController,
+                                                                           true);
+                        })});
 }
 
 void OVMainVC::showOrderBooksSheet() {
-    QPointer self(this);
-    const auto openPage = [self](const QString &url) {
-        if (!self || !self->navigationController()) return;
+    auto openPage = platform::guard(this, [this](const QString &url) {
+        if (!navigationController()) return;
         auto *web = new HLWebViewController;
         web->setUrl(url);
-        self->navigationController()->pushViewController(web, true);
-    };
-    presentCustomSheet(
-        this, {u"发放订单本"_s, [openPage] { openPage(OVInterface::sharedInterface().sendOrderBooks()); }},
-        {u"订单本查询"_s, [openPage] { openPage(OVInterface::sharedInterface().orderBooksList()); }});
+        navigationController()->pushViewController(web, true);
+    });
+    presentCustomSheet(this,
+                       {u"发放订单本"_s,
+                        [openPage]() mutable { openPage(OVInterface::sharedInterface().sendOrderBooks()); }},
+                       {u"订单本查询"_s,
+                        [openPage]() mutable { openPage(OVInterface::sharedInterface().orderBooksList()); }});
 }
 
 void OVMainVC::showWelfareSheet() {
-    QPointer self(this);
-    presentCustomSheet(this,
-                       {u"核销"_s,
-                        [self] {
-                            if (self) self->pushScanner(8, u"福利核销"_s);
-                        }},
-                       {u"核销记录"_s, [self] {
-                            if (self && self->navigationController())
-                                self->navigationController()->pushViewController(
-                                    new HLWelfareCheckRecordController, true);
-                        }});
+    presentCustomSheet(this, {u"核销"_s, platform::guard(this, [this] { pushScanner(8, u"福利核销"_s); })},
+                       {u"核销记录"_s, platform::guard(this, [this] {
+                            if (navigationController())
+                                navigationController()->pushViewController(new HLWelfareCheckRecordController,
+                                                                           true);
+                        })});
 }
 
 void OVMainVC::loadEntranceListForType(qint64 type) {
     hl_showActivityMessage(view(), u"加载中"_s);
-    OVBaseReq::ticketEntranceListRequest([self = QPointer(this), type](bool success,
-                                                                       const QList<OVTicketEntrance> &list,
-                                                                       const QString &message) {
-        if (!self) return;
-        if (!success) {
-            hl_showMessage(self->view(), message, 1.2);
-            return;
-        }
-        hl_hideHUD(self->view());
-        if (list.size() < 2) {
-            self->openScanner(type, list.isEmpty() ? std::nullopt : std::optional(list.first()));
-            return;
-        }
-        auto *chooser = new OVChooseTicketGateController(list);
-        chooser->setModalPresentationStyle(platform::ModalPresentationStyle::Custom);
-        chooser->sureHandle = [self, type](OVChooseTicketGateController *chosen,
-                                           const OVTicketEntrance &gate) {
-            chosen->dismissViewController(false, [self, type, gate] {
-                if (self) self->openScanner(type, gate);
-            });
-        };
-        self->presentViewController(chooser, true);
-    });
+    OVBaseReq::ticketEntranceListRequest(platform::guard(
+        this, [this, type](bool success, const QList<OVTicketEntrance> &list, const QString &message) {
+            if (!success) {
+                hl_showMessage(view(), message, 1.2);
+                return;
+            }
+            hl_hideHUD(view());
+            if (list.size() < 2) {
+                openScanner(type, list.isEmpty() ? std::nullopt : std::optional(list.first()));
+                return;
+            }
+            auto *chooser = new OVChooseTicketGateController(list);
+            chooser->setModalPresentationStyle(platform::ModalPresentationStyle::Custom);
+            chooser->sureHandle = platform::guard(
+                this, [this, type](OVChooseTicketGateController *chosen, const OVTicketEntrance &gate) {
+                    chosen->dismissViewController(
+                        false, platform::guard(this, [this, type, gate] { openScanner(type, gate); }));
+                });
+            presentViewController(chooser, true);
+        }));
 }
 
 void OVMainVC::openScanner(qint64 type, const std::optional<OVTicketEntrance> &entrance) {
@@ -395,84 +370,66 @@ void OVMainVC::openScanner(qint64 type, const std::optional<OVTicketEntrance> &e
 
 void OVMainVC::reqForSaleTicketCurrentFire() {
     hl_showActivityMessage(view(), u"获取当前活动中"_s);
-    const QVariantMap params = {{u"method"_s, QString::fromLatin1(OVReqMethod::kSceneGetSelectList)},
-                                {u"all"_s, u"0"_s},
-                                {u"nooutdate"_s, u"1"_s}};
-    QPointer self(this);
-    PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, params,
-        [self](const QByteArray &reply) {
-            OVBaseParser::parserUtilityWithData(
-                reply, [self](int state, int, const QJsonValue &json, const QString &message) {
-                    if (!self || state == OVBaseParser::StateSignInEnded) return;
-                    if (state != OVBaseParser::StateSuccess) {
-                        hl_showMessageWithGestureEnable(self->view(), message, 1.2);
-                        return;
-                    }
-                    const QJsonArray fairs = json[u"data"_s].toArray();
-                    if (fairs.isEmpty()) {
-                        hl_showMessageWithGestureEnable(self->view(), u"暂无活动"_s, 1.2);
-                        return;
-                    }
-                    hl_hideHUD(self->view());
-                    self->displaySaleTicketSheetWithFireId(platform::textValue(fairs.first()[u"id"_s]));
-                });
-        },
-        [self](const platform::net::Error &) {
-            if (self) hl_showMessageWithGestureEnable(self->view(), u"请求超时，请稍后重试"_s, 1.2);
-        });
+    OVBaseReq::sceneReqForCurrentFair(platform::guard(
+        this, [this](bool success, const std::optional<QString> &fairId, const QString &message) {
+            if (!success) {
+                hl_showMessageWithGestureEnable(view(), message, 1.2);
+                return;
+            }
+            if (!fairId) {
+                hl_showMessageWithGestureEnable(view(), u"暂无活动"_s, 1.2);
+                return;
+            }
+            hl_hideHUD(view());
+            displaySaleTicketSheetWithFireId(*fairId);
+        }));
 }
 
 void OVMainVC::displaySaleTicketSheetWithFireId(const QString &fireId) {
-    QPointer self(this);
     presentCustomSheet(this,
-                       {u"现场售票"_s,
-                        [self, fireId] {
-                            if (!self || !self->navigationController()) return;
-                            auto *sale = new OVTicketSaleController;
-                            sale->fireId = fireId;
-                            self->navigationController()->pushViewController(sale, true);
-                        }},
-                       {u"我的售票记录"_s, [self, fireId] {
-                            if (!self || !self->navigationController()) return;
+                       {u"现场售票"_s, platform::guard(this,
+                                                       [this, fireId] {
+                                                           if (!navigationController()) return;
+                                                           auto *sale = new OVTicketSaleController;
+                                                           sale->fireId = fireId;
+                                                           navigationController()->pushViewController(sale,
+                                                                                                      true);
+                                                       })},
+                       {u"我的售票记录"_s, platform::guard(this, [this, fireId] {
+                            if (!navigationController()) return;
                             auto *records = new OVTicketSaleRecordController;
                             records->fireId = fireId;
-                            self->navigationController()->pushViewController(records, true);
-                        }});
+                            navigationController()->pushViewController(records, true);
+                        })});
 }
 
 void OVMainVC::checkIsRedeemOpen() {
-    QPointer self(this);
-    PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false,
-        {{u"method"_s, QString::fromLatin1(OVReqMethod::kSceneIsOpen)}},
-        [self](const QByteArray &reply) {
-            OVBaseParser::parserUtilityWithData(
-                reply, [self](int state, int, const QJsonValue &json, const QString &) {
-                    if (!self || state != OVBaseParser::StateSuccess) return;
-                    const QJsonObject data = json[u"data"_s].toObject();
-                    self->duijiangNoteState =
-                        platform::intValue(QJsonValue(platform::textValue(data[u"duijiang_note_state"_s])));
-                    self->duijiangNoteList = data[u"duijiang_sel_note"_s].toArray();
-                    self->configActionBtns(switchIsOn(data[u"is_open"_s]));
-                    self->setupMenuViewWithRedeemShow(switchIsOn(data[u"dui_jiang_state"_s]),
-                                                      switchIsOn(data[u"entry_sell"_s]),
-                                                      switchIsOn(data[u"draw_list"_s]));
-                });
-        },
-        [](const platform::net::Error &) {});
+    // Only an answer switches anything: a failure leaves the grid as it stands.
+    OVBaseReq::sceneReqForMainSwitches(
+        platform::guard(this, [this](bool success, const OVMainSwitchModel &switches, const QString &) {
+            if (!success) return;
+            duijiangNoteState = switches.duijiangNoteState;
+            duijiangNoteList = switches.duijiangNoteList;
+            configActionBtns(switches.checkTicketShow);
+            setupMenuViewWithRedeemShow(switches.redeemShow, switches.saleTicketShow, switches.booksShow);
+        }));
 }
 
 void OVMainVC::checkNewVersion() {
-    // The request starts off the main thread; its finish block comes back on it.
-    platform::dispatch::global([self = QPointer(this)] {
-        OVBaseReq::loginReqForCheckNewVersionFinishRequest([self](bool, const QString &clientVersion,
-                                                                  const QString &download,
-                                                                  const QString &remark, const QString &) {
-            orvoUser()->client_version = clientVersion;
-            if (!self || !ov_isNewerVersion(clientVersion, platform::DeviceInfo::shortVersion())) return;
-            ov_presentNewVersionAlert(self, remark, download);
+    auto offerUpdate = platform::guard(
+        this, [this](const QString &clientVersion, const QString &download, const QString &remark) {
+            if (ov_isNewerVersion(clientVersion, platform::DeviceInfo::shortVersion()))
+                ov_presentNewVersionAlert(this, remark, download);
         });
+    // The request starts off the main thread; its finish block comes back on it. The version is kept even
+    // when the screen has gone.
+    platform::dispatch::global([offerUpdate] {
+        OVBaseReq::loginReqForCheckNewVersionFinishRequest(
+            [offerUpdate](bool, const QString &clientVersion, const QString &download, const QString &remark,
+                          const QString &) mutable {
+                orvoUser()->client_version = clientVersion;
+                offerUpdate(clientVersion, download, remark);
+            });
     });
 }
 
@@ -488,20 +445,20 @@ platform::location::LocationManager *OVMainVC::locationManager() {
 void OVMainVC::preLocateCurrentLocationInfo() {
     if (!orvoUser()->poiSearchCity().isEmpty()) return;
     locationManager()->requestLocation(
-        [self = QPointer(this)](const std::optional<QGeoCoordinate> &coordinate) {
-            if (self && coordinate) self->startPoiSearchWithLocationCoorDinate(*coordinate);
-        });
+        platform::guard(this, [this](const std::optional<QGeoCoordinate> &coordinate) {
+            if (coordinate) startPoiSearchWithLocationCoorDinate(*coordinate);
+        }));
 }
 
 void OVMainVC::startPoiSearchWithLocationCoorDinate(const QGeoCoordinate &coordinate) {
     OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(
-        coordinate, [self = QPointer(this)](bool success, const QList<platform::MapPlace> &,
-                                            const std::optional<platform::MapPlace> &, const QString &city,
-                                            const QString &) {
-            if (!self || !success || city.isEmpty()) return;
+        coordinate, platform::guard(this, [](bool success, const QList<platform::MapPlace> &,
+                                             const std::optional<platform::MapPlace> &, const QString &city,
+                                             const QString &) {
+            if (!success || city.isEmpty()) return;
             orvoUser()->setPoiSearchCity(city);
             platform::UserDefaults::standard().setValue(
                 ov_userDefaluts(u"OVUserDefaultsKeyOfLocationCityS"_s), city);
             platform::UserDefaults::standard().synchronize();
-        });
+        }));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "home/OVMainBottomMenuModel.h"
 #include "platform/ui/ViewController.h"
 #include "tickets/OVTicketEntrance.h"
 
@@ -64,7 +65,7 @@ private:
     void configNavigationItem();
     void createUI();
     void addRotationAnimation();
-    void didClickMenu(quint64 type);
+    void didClickMenu(OVMainBottomMenuModel::Type type);
     void showOrderBooksSheet();
     void showWelfareSheet();
     void openScanner(qint64 type, const std::optional<OVTicketEntrance> &entrance);

@@ -1,7 +1,6 @@
 #include "home/OVSetMainVC.h"
 
-#include "AppEntry/AppDelegate.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Login.h"
 #include "account/GeneralProperty.h"
 #include "account/OVUpdatePwVC.h"
 #include "customers/OVMyCustomerVC.h"
@@ -9,11 +8,13 @@
 #include "home/OVCommenTypeCell.h"
 #include "home/OVVersionCheck.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/foundation/Guard.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "uikit/OVAlertView.h"
+#include "uikit/OVRootSwitcher.h"
 #include "uikit/UIColor+HLHexString.h"
 #include "uikit/UIView+HLProgressHUD.h"
 
@@ -114,27 +115,27 @@ void OVSetMainVC::didSelectSection(int section) {
 void OVSetMainVC::checkNewVersion() {
     hl_showActivityMessage(view(), u"检查新版本"_s);
     OVBaseReq::loginReqForCheckNewVersionFinishRequest(
-        [self = QPointer(this)](bool success, const QString &clientVersion, const QString &download,
-                                const QString &remark, const QString &message) {
-            if (!self) return;
+        platform::guard(this, [this](bool success, const QString &clientVersion, const QString &download,
+                                     const QString &remark, const QString &message) {
             if (!success) {
-                hl_showError(self->view(), message, 1.2);
+                hl_showError(view(), message, 1.2);
                 return;
             }
             if (!ov_isNewerVersion(clientVersion, platform::DeviceInfo::shortVersion())) {
-                hl_showSuccess(self->view(), u"已是最新版本"_s, 1.2);
+                hl_showSuccess(view(), u"已是最新版本"_s, 1.2);
                 return;
             }
-            hl_hideHUD(self->view());
-            ov_presentNewVersionAlert(self, remark, download);
-        });
+            hl_hideHUD(view());
+            ov_presentNewVersionAlert(this, remark, download);
+        }));
 }
 
 void OVSetMainVC::confirmSignOut() {
     auto *alert = new OVAlertView(u"提示"_s, u"确认要退出登录吗？"_s,
-                                  [self = QPointer(this)](OVAlertView *, bool, qint64 buttonIndex) {
-                                      if (self && buttonIndex != 0) self->existAccount();
-                                  },
+                                  platform::guard(this,
+                                                  [this](OVAlertView *, bool, qint64 buttonIndex) {
+                                                      if (buttonIndex != 0) existAccount();
+                                                  }),
                                   u"取消"_s, {u"退出"_s});
     alert->show();
 }
@@ -142,15 +143,15 @@ void OVSetMainVC::confirmSignOut() {
 void OVSetMainVC::existAccount() {
     hl_showActivityMessage(platform::Window::keyWindow(), u"注销中，请稍后"_s);
     OVBaseReq::loginReqForExistAcccountFinishRequest(
-        [self = QPointer(this)](bool success, const QString &message) {
+        platform::guard(this, [this](bool success, const QString &message) {
             // Replaced by the login screen meanwhile (the push channel signed out): nothing is left to say.
-            if (!self || !self->view()->isVisible()) return;
+            if (!view()->isVisible()) return;
             platform::Window *keyWindow = platform::Window::keyWindow();
             if (!success) {
                 hl_showError(keyWindow, message, 1.2);
                 return;
             }
             hl_hideHUD(keyWindow);
-            if (AppDelegate *delegate = orvoDelegate()) delegate->setupLoginViewController();
-        });
+            OVRootSwitcher::showLoginRoot();
+        }));
 }

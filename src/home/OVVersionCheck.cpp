@@ -1,9 +1,8 @@
 #include "home/OVVersionCheck.h"
 
+#include "platform/foundation/Guard.h"
 #include "uikit/CKAlertViewController.h"
 #include "uikit/OVSystemSettingHelper.h"
-
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -45,14 +44,13 @@ bool ov_isNewerVersion(const QString &serverVersion, const QString &runningVersi
 
 void ov_presentNewVersionAlert(platform::ViewController *presenter, const QString &remark,
                                const QString &downloadAddress) {
-    const auto present = [presenter = QPointer(presenter), remark, downloadAddress] {
-        if (!presenter) return;
+    auto present = platform::guard(presenter, [presenter, remark, downloadAddress] {
         CKAlertViewController *alert = CKAlertViewController::alertControllerWithTitle(u"新版本"_s, remark);
         alert->addAction(CKAlertAction::actionWithTitle(u"升级"_s, [downloadAddress](CKAlertAction *) {
             OVSystemSettingHelper::ov_gotoSafariBrowserWithURL(downloadAddress);
         }));
         presenter->presentViewController(alert, false);
-    };
+    });
     if (presenter->presentedViewController())
         presenter->dismissViewController(false, present);
     else

@@ -1,11 +1,11 @@
 #include "push/HLIMClientManager.h"
 
-#include "account/HLKeyChain.h"
-#include "account/HLLoginHelper.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLKeyChain.h"
 #include "platform/foundation/AppNotifications.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
+#include "push/HLLoginHelper.h"
 #include "push/HLUdpConfig.h"
 
 #include <QJsonDocument>
@@ -38,6 +38,7 @@ HLIMClientManager::HLIMClientManager() {
 void HLIMClientManager::commonInit() {
     imClient = std::make_unique<IMClient>();
     imClient->setDelegate(this);
+    // Raw this: the manager is never destroyed (see shared()).
     IMClient::setLogSink([this](int, const QString &line) {
         delegate_.call([line](HLIMClientCallbackDelegate &delegate) { delegate.imClientDidOutputLog(line); });
     });

@@ -1,9 +1,7 @@
 #include "push/HLMessageParserManager.h"
 
-#include "account/GeneralProperty.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "tickets/OVPayHelper.h"
 #include "uikit/HLJSONConvert.h"
 
 #include <QJsonDocument>
@@ -59,14 +57,17 @@ QString HLMessageParserManager::parserState() const {
 }
 
 void HLMessageParserManager::dispatchDrain() {
+    // Raw this here and in the drain: the manager is never destroyed (see shared()).
     queue.async([this] { startParserMessage(); });
 }
 
 void HLMessageParserManager::startParserMessage() {
+    drainSequence_.check();
     drainStep(++drainTicket_);
 }
 
 void HLMessageParserManager::drainStep(quint64 ticket) {
+    drainSequence_.check();
     if (ticket != drainTicket_) return;
     {
         std::lock_guard guard(lock);
@@ -108,10 +109,8 @@ void HLMessageParserManager::msessageTypeOfRefreshNotice(const QJsonObject &mess
     switch (platform::intValue(object.value(u"push_type"_s))) {
         case OrderPaid:
             platform::dispatch::mainQueue([object] {
-                const auto &block = OVPayHelper::sharedInstance().codePayHelperBlock;
-                // Only a signed-in staff member with a deposit screen waiting hears of a payment.
-                if (orvoUser()->account.isEmpty() || !block) return;
-                block(object.value(u"order_id"_s), object.value(u"pay_state"_s), object.value(u"party"_s));
+                platform::NotificationCenter::defaultCenter().post(
+                    OVNotificationKeyForPushedPaymentNotification, QVariant(object));
             });
             break;
         case DepositRefunded:

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Lock.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/foundation/SequenceChecker.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -13,6 +14,10 @@ inline const QString OVNotificationKeyForDepositBackNotification =
     QStringLiteral("OVNotificationKeyForDepositBackNotification");
 inline const QString OVNotificationKeyForTicketSaleFreshNotification =
     QStringLiteral("OVNotificationKeyForTicketSaleFreshNotification");
+// A paid order, heard by the payment coordinator (tickets/OVPayHelper), which hands it to the waiting
+// deposit screen.
+inline const QString OVNotificationKeyForPushedPaymentNotification =
+    QStringLiteral("OVNotificationKeyForPushedPaymentNotification");
 
 // Turns the texts the push channel delivers into effects: a paid order reaches the waiting deposit
 // screen, a refunded deposit and a sold ticket become notifications. Messages queue as they come
@@ -59,6 +64,7 @@ private:
     // Written on the main thread or the push client's, read anywhere.
     std::atomic<quint64> state_{NotReady};
     platform::dispatch::SerialQueue queue{QStringLiteral("com.harlo.message.parser.queue")};
+    platform::SequenceChecker drainSequence_;
     // Only touched on the serial queue: when the last message was handled, and the live drain.
     double lastHandledAt_ = 0;
     quint64 drainTicket_ = 0;

@@ -1,7 +1,7 @@
 #include "push/HLUdpConfig.h"
 
-#include "account/HLLoginHelper.h"
 #include "platform/imclient/ConfigApi.h"
+#include "push/HLLoginHelper.h"
 
 using namespace Qt::StringLiterals;
 

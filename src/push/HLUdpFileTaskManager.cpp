@@ -1,10 +1,10 @@
 #include "push/HLUdpFileTaskManager.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLHash.h"
 #include "platform/fileupload/HLFileTransfer.h"
 #include "platform/foundation/Scheduler.h"
 #include "push/PXUdpFileTask.h"
 #include "push/RefCountedObject.h"
-#include "uikit/HLHash.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -181,6 +181,7 @@ void HLUdpFileTaskManager::udpFileUploadProgressWithGuid(const QString &guid, in
     auto item = itemForGuid(guid);
     if (!item || !item->progressHandler) return;
     const double progress = qMin(0.99, double(completedCount) / double(totalCount == 0 ? 1 : totalCount));
+    // Raw this here and below: the manager is never destroyed (see shared()).
     onMainThread([this, item, guid, totalCount, completedCount, rate, multifileIndex, progress] {
         // A cancel between the report and now silences it.
         if (itemForGuid(guid) != item) return;

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "platform/foundation/SequenceChecker.h"
+
 #include <QJsonValue>
+#include <QObject>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
 
 // The process-wide payment coordinator between the deposit screen, the payment app and the push
-// channel. Main thread only.
+// channel, whose parser posts a pushed payment as a notification that this coordinator hears. Main
+// thread only.
 class OVPayHelper {
 public:
     // The payment app's result dictionary ("memo", "result", "resultStatus").
@@ -21,9 +25,18 @@ public:
     // its own result goes to payHelperBlock as well.
     void aliPayHelperRequestWithAli_sign(const QString &ali_sign);
 
+    // Sets codePayHelperBlock for as long as screen lives: the slot empties when the screen goes, unless
+    // another block has taken it since.
+    void setCodePayHelperBlock(QObject *screen, CodePayBlock block);
+
     PayBlock payHelperBlock;
     CodePayBlock codePayHelperBlock;
 
 private:
-    OVPayHelper() = default;
+    OVPayHelper();
+    void didReceivePushedPayment(const QJsonObject &content);
+
+    platform::SequenceChecker sequence_;
+    QObject observer_;
+    quint64 codePayGeneration_ = 0;
 };

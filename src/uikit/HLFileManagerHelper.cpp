@@ -1,7 +1,7 @@
 #include "uikit/HLFileManagerHelper.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLHash.h"
 #include "platform/foundation/AppHome.h"
-#include "uikit/HLHash.h"
 #include "uikit/PodBundleHelp.h"
 
 #include <QDir>

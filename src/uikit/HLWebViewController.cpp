@@ -3,6 +3,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "account/GeneralProperty.h"
+#include "platform/foundation/Guard.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/system/URLOpener.h"
 #include "platform/ui/BarButtonItem.h"
@@ -12,7 +13,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/web/WebView.h"
-#include "tickets/HLBarScanController.h"
+#include "uikit/HLScannerFactory.h"
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIView+VQPlaceholderView.h"
 
@@ -175,15 +176,13 @@ void HLWebViewController::registerJavascriptMethod() {
     });
 
     jsBridge->registerHandler(
-        u"hlScanner"_s, [weakSelf](const WebBridge::Message &message, const WebBridge::Responder &respond) {
-            if (!isOrganiserPage(message.documentUrl) || !weakSelf || !weakSelf->navigationController())
-                return;
-            auto *scanner = new HLBarScanController();
-            scanner->codeScanFromType = 9;
-            scanner->topBarTitle = u"扫码"_s;
-            weakSelf->navigationController()->pushViewController(scanner, true);
-            scanner->scanFinishBlock = [respond](const QString &text) { respond(text); };
-        });
+        u"hlScanner"_s,
+        platform::guard(this, [this](const WebBridge::Message &message, const WebBridge::Responder &respond) {
+            if (!isOrganiserPage(message.documentUrl) || !navigationController()) return;
+            platform::ViewController *scanner =
+                HLScannerFactory::makeScanner(u"扫码"_s, [respond](const QString &text) { respond(text); });
+            if (scanner) navigationController()->pushViewController(scanner, true);
+        }));
 
     jsBridge->registerHandler(
         u"hlSendRequest"_s, [](const WebBridge::Message &message, const WebBridge::Responder &respond) {
@@ -238,11 +237,9 @@ void HLWebViewController::showFailPlaceholderWithError(const platform::WebError 
         return;
     }
     topProgressView()->setProgress(0, false);
-    const QPointer<HLWebViewController> weakSelf(this);
-    vq_showPlaceholderViewWithType(view(), 1, [weakSelf] {
-        if (!weakSelf) return;
-        vq_removePlaceholderView(weakSelf->view());
-        weakSelf->webView()->load(weakSelf->request);
-        weakSelf->topProgressView()->setProgress(0.1, true);
-    });
+    vq_showPlaceholderViewWithType(view(), 1, platform::guard(this, [this] {
+                                       vq_removePlaceholderView(view());
+                                       webView()->load(request);
+                                       topProgressView()->setProgress(0.1, true);
+                                   }));
 }

@@ -1,6 +1,7 @@
 #include "uikit/OVAlertFactory.h"
 
 #include "platform/device/DeviceInfo.h"
+#include "platform/foundation/Guard.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/Session.h"
 #include "platform/ui/Button.h"
@@ -274,14 +275,14 @@ void loadPicture(ImageView *view, const QString &address) {
     platform::net::Request request;
     request.method = platform::net::Request::Method::Get;
     request.url = url;
-    QPointer<ImageView> target(view);
-    platform::net::Session().start(
-        request,
-        [target](const QByteArray &reply) {
-            const QImage bitmap = QImage::fromData(reply);
-            if (target && !bitmap.isNull()) target->setImage(platform::Image(bitmap));
-        },
-        [](const platform::net::Error &) {});
+    platform::net::Session().start(request,
+                                   platform::guard(view,
+                                                   [view](const QByteArray &reply) {
+                                                       const QImage bitmap = QImage::fromData(reply);
+                                                       if (!bitmap.isNull())
+                                                           view->setImage(platform::Image(bitmap));
+                                                   }),
+                                   [](const platform::net::Error &) {});
 }
 
 }  // namespace

@@ -1,15 +1,28 @@
 #include "uikit/OVAlertView.h"
 
-#include "AppEntry/AppDelegate.h"
+#include "platform/foundation/SequenceChecker.h"
+
+namespace {
+
+QPointer<OVAlertView> &current() {
+    static platform::SequenceChecker sequence;
+    sequence.check();
+    static QPointer<OVAlertView> alert;
+    return alert;
+}
+
+}  // namespace
 
 OVAlertView::OVAlertView(const QString &title, const QString &message, ClickedBlock block,
                          const QString &cancelButtonTitle, const QStringList &otherButtonTitles)
     : platform::AlertView(title, message, cancelButtonTitle, otherButtonTitles),
       clickedBlock(std::move(block)) {
-    if (AppDelegate *delegate = orvoDelegate()) {
-        if (delegate->currentAlertView) delegate->currentAlertView->dismissWithClickedButtonIndex(0, false);
-        delegate->currentAlertView = this;
-    }
+    if (current()) current()->dismissWithClickedButtonIndex(0, false);
+    current() = this;
+}
+
+OVAlertView *OVAlertView::currentAlertView() {
+    return current();
 }
 
 void OVAlertView::buttonClicked(int index) {

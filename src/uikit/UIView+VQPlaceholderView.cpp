@@ -1,5 +1,6 @@
 #include "uikit/UIView+VQPlaceholderView.h"
 
+#include "platform/foundation/Guard.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/ScrollView.h"
 #include "uikit/VQPlaceholderContainer.h"
@@ -60,11 +61,11 @@ void vq_showPlaceholderViewWithType(platform::View *view, qint64 type, const QSt
 void vq_showPlaceholderViewWithType(platform::View *view, qint64 type, const QString &title,
                                     const platform::EdgeInsets &edgeInset, std::function<void()> tapHandle) {
     if (!view) return;
-    onMainThread(view, [view = QPointer(view), type, title, edgeInset, tapHandle = std::move(tapHandle)] {
-        if (view)
-            showOnMainThread(view, VQPlaceholderView::placeholderViewWithType(type, title), edgeInset,
-                             tapHandle);
-    });
+    onMainThread(view,
+                 platform::guard(view, [view, type, title, edgeInset, tapHandle = std::move(tapHandle)] {
+                     showOnMainThread(view, VQPlaceholderView::placeholderViewWithType(type, title),
+                                      edgeInset, tapHandle);
+                 }));
 }
 
 void vq_showCustomPlaceholderView(platform::View *view, platform::View *placeholderView,
@@ -75,10 +76,10 @@ void vq_showCustomPlaceholderView(platform::View *view, platform::View *placehol
 void vq_showCustomPlaceholderView(platform::View *view, platform::View *placeholderView,
                                   const platform::EdgeInsets &edgeInset, std::function<void()> tapHandle) {
     if (!view || !placeholderView) return;
-    onMainThread(view, [view = QPointer(view), placeholderView = QPointer(placeholderView), edgeInset,
-                        tapHandle = std::move(tapHandle)] {
-        if (view && placeholderView) showOnMainThread(view, placeholderView, edgeInset, tapHandle);
-    });
+    onMainThread(view, platform::guard(view, [view, placeholderView = QPointer(placeholderView), edgeInset,
+                                              tapHandle = std::move(tapHandle)] {
+                     if (placeholderView) showOnMainThread(view, placeholderView, edgeInset, tapHandle);
+                 }));
 }
 
 void vq_removePlaceholderView(platform::View *view) {

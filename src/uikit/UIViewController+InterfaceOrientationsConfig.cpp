@@ -1,6 +1,7 @@
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 
 #include "platform/device/DeviceInfo.h"
+#include "platform/foundation/Guard.h"
 
 #include <QVariant>
 
@@ -37,12 +38,13 @@ void setHl_automaticallySetModalPresentationStyle(platform::ViewController *scre
 void hl_presentViewController(platform::ViewController *presenter, platform::ViewController *screen,
                               bool animated, std::function<void()> completion) {
     if (presenter->presentedViewController()) {
-        presenter->dismissViewController(false, [presenter = QPointer(presenter), screen = QPointer(screen),
-                                                 animated, completion = std::move(completion)]() mutable {
-            if (!presenter || !screen) return;
-            applyFullScreenRule(screen);
-            presenter->presentViewControllerDirectly(screen, animated, std::move(completion));
-        });
+        presenter->dismissViewController(
+            false, platform::guard(presenter, [presenter, screen = QPointer(screen), animated,
+                                               completion = std::move(completion)]() mutable {
+                if (!screen) return;
+                applyFullScreenRule(screen);
+                presenter->presentViewControllerDirectly(screen, animated, std::move(completion));
+            }));
         return;
     }
     applyFullScreenRule(screen);

@@ -1,5 +1,5 @@
 #include "AppEntry/AppDelegate.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Login.h"
 #include "account/GeneralProperty.h"
 #include "account/OVLoginCountInputView.h"
 #include "account/OVLoginVC.h"
@@ -20,6 +20,7 @@
 #include "tickets/OVCheckTicketAlertView.h"
 #include "tickets/OVPayHelper.h"
 #include "uikit/OVAlertView.h"
+#include "uikit/OVRootSwitcher.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -141,11 +142,11 @@ TEST_P(SignInEnds, AnyCallEndsTheSignInWithOneAlertAndANewLoginScreen) {
     EXPECT_EQ(heldMessage, u"请求超时，请稍后重试"_s);
     EXPECT_FALSE(delegate->isLoginState);
     EXPECT_TRUE(orvoUser()->sid.isEmpty());
-    ASSERT_TRUE(delegate->currentAlertView);
-    EXPECT_EQ(delegate->currentAlertView->title(), QString::fromUtf16(ended.alert));
-    EXPECT_EQ(delegate->currentAlertView->numberOfButtons(), 1);
-    EXPECT_EQ(delegate->currentAlertView->buttonTitleAtIndex(0), u"确定"_s);
-    EXPECT_TRUE(delegate->currentAlertView->isVisible()) << "the alert stays over the new login screen";
+    ASSERT_TRUE(OVAlertView::currentAlertView());
+    EXPECT_EQ(OVAlertView::currentAlertView()->title(), QString::fromUtf16(ended.alert));
+    EXPECT_EQ(OVAlertView::currentAlertView()->numberOfButtons(), 1);
+    EXPECT_EQ(OVAlertView::currentAlertView()->buttonTitleAtIndex(0), u"确定"_s);
+    EXPECT_TRUE(OVAlertView::currentAlertView()->isVisible()) << "the alert stays over the new login screen";
     EXPECT_TRUE(ui.showsText(QString::fromUtf16(ended.alert)));
     ui.flush();
     EXPECT_FALSE(goes);
@@ -167,13 +168,13 @@ TEST_F(Launch, ASecondEndedSignInReplacesTheFirstAlert) {
     launch();
     server.reply(u"harlo.erp.appticket.lastest_version"_s, failure(1011, u"x"_s));
     OVBaseReq::loginReqForCheckNewVersionFinishRequest(ignoreVersion);
-    ASSERT_TRUE(waitFor([this] { return delegate->currentAlertView != nullptr; }));
-    QPointer<OVAlertView> first = delegate->currentAlertView;
+    ASSERT_TRUE(waitFor([] { return OVAlertView::currentAlertView() != nullptr; }));
+    QPointer<OVAlertView> first = OVAlertView::currentAlertView();
     OVBaseReq::loginReqForCheckNewVersionFinishRequest(ignoreVersion);
-    ASSERT_TRUE(waitFor([&] { return delegate->currentAlertView != first; }));
+    ASSERT_TRUE(waitFor([&] { return OVAlertView::currentAlertView() != first; }));
     settle(0.5);
     EXPECT_TRUE(!first || !first->isVisible());
-    EXPECT_TRUE(delegate->currentAlertView->isVisible());
+    EXPECT_TRUE(OVAlertView::currentAlertView()->isVisible());
 }
 
 TEST_F(Launch, APaymentReturnReachesTheWaitingPaymentBlock) {
@@ -329,6 +330,14 @@ TEST(UncaughtExceptionLog, NamesTheTypeTheReasonAndTheStack) {
                   "(\n    frame one,\n    frame two\n)"),
               std::string::npos)
         << logged;
+}
+
+TEST(RootSwitch, ADelegateThatIsGoneLeavesNoHandlerBehind) {
+    { AppDelegate gone; }
+    // Either switch would reach the destroyed delegate if it had not taken its handlers back.
+    OVRootSwitcher::showLoginRoot();
+    OVRootSwitcher::showHomeRoot();
+    EXPECT_EQ(orvoDelegate(), nullptr);
 }
 
 }  // namespace

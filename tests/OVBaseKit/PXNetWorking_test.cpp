@@ -1,8 +1,8 @@
 // The envelope over the wire: form fields, headers, signature, the task list and cancelling.
 #include "EnvelopeFixture.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLKeyChain.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
-#include "account/HLKeyChain.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

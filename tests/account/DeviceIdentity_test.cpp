@@ -1,10 +1,10 @@
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLKeyChain.h"
 #include "account/GeneralProperty.h"
-#include "account/HLKeyChain.h"
-#include "account/HLLoginHelper.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/SecureStore.h"
 #include "platform/foundation/UserDefaults.h"
+#include "push/HLLoginHelper.h"
 #include "push/HLUdpConfig.h"
 #include "support/ClockFixture.h"
 

@@ -1,10 +1,10 @@
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLHash.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Login.h"
 #include "account/GeneralProperty.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
-#include "uikit/HLHash.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "account/OVUpdatePwVC.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLHash.h"
 #include "account/GeneralProperty.h"
 #include "account/OVLoginCountInputView.h"
 #include "account/OVLoginVC.h"
@@ -7,7 +8,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Window.h"
 #include "support/LaunchFixture.h"
-#include "uikit/HLHash.h"
 
 #include <gtest/gtest.h>
 

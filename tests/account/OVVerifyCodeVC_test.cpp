@@ -1,4 +1,5 @@
 #include "account/OVVerifyCodeVC.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLHash.h"
 #include "account/GeneralProperty.h"
 #include "account/OVLoginCountInputView.h"
 #include "account/OVLoginVC.h"
@@ -7,7 +8,6 @@
 #include "home/OVMainVC.h"
 #include "platform/ui/Button.h"
 #include "support/LaunchFixture.h"
-#include "uikit/HLHash.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -2,13 +2,13 @@
 #include "support/EventLoop.h"
 #include "support/FakePushServer.h"
 
-#include "account/HLKeyChain.h"
-#include "account/HLLoginHelper.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLKeyChain.h"
 #include "platform/foundation/AppNotifications.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/imclient/PushFrame.h"
 #include "push/HLIMClientManager.h"
+#include "push/HLLoginHelper.h"
 #include "push/HLUdpConfig.h"
 
 #include <QCoreApplication>

@@ -199,6 +199,38 @@ TEST_F(HLMessageParserManagerTest, APaymentReachesTheDepositScreenOnlyWithAnAcco
     EXPECT_EQ(receivedState, QJsonValue(u"2"_s));
 }
 
+TEST_F(HLMessageParserManagerTest, APaymentBlockBoundToAScreenGoesWithIt) {
+    parser.updateParserState(1);
+    QStringList heard;
+    const auto listen = [&](const QString &who) {
+        return [&heard, who](const QJsonValue &orderId, const QJsonValue &, const QJsonValue &) {
+            heard << who + u':' + orderId.toString();
+        };
+    };
+    auto deposit = std::make_unique<QObject>();
+    OVPayHelper::sharedInstance().setCodePayHelperBlock(deposit.get(), listen(u"deposit"_s));
+    parser.receivedOnlineMessage(message(3, u"a"_s));
+    settle();
+    step();
+    deposit.reset();
+    EXPECT_FALSE(OVPayHelper::sharedInstance().codePayHelperBlock) << "the slot empties with its screen";
+    parser.receivedOnlineMessage(message(3, u"b"_s));
+    settle();
+    step();
+
+    // A screen that goes after another took the slot leaves the newer block in place.
+    auto older = std::make_unique<QObject>();
+    QObject newer;
+    OVPayHelper::sharedInstance().setCodePayHelperBlock(older.get(), listen(u"older"_s));
+    OVPayHelper::sharedInstance().setCodePayHelperBlock(&newer, listen(u"newer"_s));
+    older.reset();
+    parser.receivedOnlineMessage(message(3, u"c"_s));
+    settle();
+    EXPECT_EQ(heard, QStringList({u"deposit:a"_s, u"newer:c"_s}));
+    EXPECT_TRUE(handled.isEmpty());
+    OVPayHelper::sharedInstance().codePayHelperBlock = nullptr;
+}
+
 TEST_F(HLMessageParserManagerTest, MessagesFromAnotherThreadBecomeMainThreadNotifications) {
     parser.updateParserState(1);
     std::thread pushThread([this] {

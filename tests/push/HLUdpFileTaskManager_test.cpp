@@ -2,9 +2,9 @@
 #include "support/EventLoop.h"
 #include "support/FakeFileServer.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLHash.h"
 #include "platform/fileupload/HLFileTransfer.h"
 #include "push/HLUdpFileTaskManager.h"
-#include "uikit/HLHash.h"
 
 #include <QCoreApplication>
 #include <QFile>

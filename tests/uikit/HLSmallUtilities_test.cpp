@@ -1,7 +1,7 @@
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLHash.h"
 #include "support/ClockFixture.h"
 #include "uikit/HLCalculateHelper.h"
 #include "uikit/HLCollectionView.h"
-#include "uikit/HLHash.h"
 #include "uikit/HLImageHelper.h"
 #include "uikit/HLJSONConvert.h"
 #include "uikit/HLSafeTimer.h"

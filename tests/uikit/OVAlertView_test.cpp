@@ -1,6 +1,5 @@
 #include "support/AppFixture.h"
 
-#include "AppEntry/AppDelegate.h"
 #include "uikit/OVAlertView.h"
 
 namespace {
@@ -23,15 +22,13 @@ protected:
                                },
                                QStringLiteral("取消"), {QStringLiteral("确定"), QStringLiteral("稍后")});
     }
-
-    AppDelegate delegate;
 };
 
 TEST_F(OVAlertViewTest, ANewAlertClosesTheCurrentOneWithoutItsBlockAndTakesItsPlace) {
     std::vector<Click> firstClicks, secondClicks;
     QPointer<OVAlertView> first = make(QStringLiteral("第一"), &firstClicks);
     first->show();
-    EXPECT_EQ(delegate.currentAlertView, first);
+    EXPECT_EQ(OVAlertView::currentAlertView(), first);
     EXPECT_TRUE(ui.showsText(QStringLiteral("第一")));
 
     QPointer<OVAlertView> second = make(QStringLiteral("第二"), &secondClicks);
@@ -39,7 +36,7 @@ TEST_F(OVAlertViewTest, ANewAlertClosesTheCurrentOneWithoutItsBlockAndTakesItsPl
     ui.flush();
     EXPECT_FALSE(first) << "closed and released";
     EXPECT_TRUE(firstClicks.empty());
-    EXPECT_EQ(delegate.currentAlertView, second);
+    EXPECT_EQ(OVAlertView::currentAlertView(), second);
     EXPECT_FALSE(ui.showsText(QStringLiteral("第一")));
     EXPECT_TRUE(ui.showsText(QStringLiteral("第二")));
 }
@@ -60,7 +57,7 @@ TEST_F(OVAlertViewTest, TheBlockHearsThePressedIndexAndWhetherItIsTheCancelButto
         EXPECT_EQ(clicks[0].isCancel, c.expected.isCancel);
         EXPECT_EQ(clicks[0].index, c.expected.index);
         EXPECT_FALSE(alert);
-        EXPECT_FALSE(delegate.currentAlertView) << "the registration is weak";
+        EXPECT_FALSE(OVAlertView::currentAlertView()) << "the registration is weak";
     }
 }
 

@@ -49,6 +49,7 @@ QString LocationManager::shippedReplayFile() {
 }
 
 void LocationManager::requestLocation(Completion completion) {
+    sequence_.check();
     delete source_.data();
     completion_ = std::move(completion);
     const quint64 generation = ++generation_;
@@ -69,6 +70,7 @@ void LocationManager::requestLocation(Completion completion) {
 }
 
 void LocationManager::finish(const std::optional<QGeoCoordinate> &coordinate) {
+    sequence_.check();
     if (!source_) return;
     ++generation_;
     source_->stopUpdates();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/SequenceChecker.h"
+
 #include <QGeoCoordinate>
 #include <QGeoPositionInfoSource>
 #include <QObject>
@@ -41,6 +43,7 @@ private:
     QPointer<QGeoPositionInfoSource> source_;
     Completion completion_;
     quint64 generation_ = 0;
+    SequenceChecker sequence_;
 };
 
 }  // namespace platform::location

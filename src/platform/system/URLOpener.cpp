@@ -1,10 +1,14 @@
 #include "platform/system/URLOpener.h"
 
+#include "platform/foundation/SequenceChecker.h"
+
 namespace platform::system {
 
 namespace {
 
 QStringList &opened() {
+    static SequenceChecker sequence;
+    sequence.check();
     static QStringList urls;
     return urls;
 }

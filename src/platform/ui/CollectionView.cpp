@@ -1,5 +1,7 @@
 #include "platform/ui/CollectionView.h"
 
+#include "platform/ui/SelectionTap.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -177,23 +179,17 @@ void CollectionView::deselectItem(IndexPath path, bool) {
 void CollectionView::cellTapped(CollectionViewCell *cell) {
     const std::optional<IndexPath> path = indexPathForCell(cell);
     if (!path || !allowsSelection_) return;
-    QPointer<CollectionView> self(this);
-    if (allowsMultipleSelection_ && selected_.count(*path)) {
-        deselectItem(*path);
-        if (delegate.didDeselectItem) delegate.didDeselectItem(this, *path);
-        return;
-    }
-    if (!allowsMultipleSelection_) {
-        for (const IndexPath &other : std::set<IndexPath>(selected_)) {
-            if (other == *path) continue;
-            deselectItem(other);
-            if (delegate.didDeselectItem) delegate.didDeselectItem(this, other);
-            if (!self) return;
-        }
-    }
-    selected_.insert(*path);
-    cell->setSelected(true);
-    if (delegate.didSelectItem) delegate.didSelectItem(this, *path);
+    SelectionTap tap;
+    tap.deselect = [this](IndexPath other) { deselectItem(other); };
+    if (delegate.didDeselectItem)
+        tap.didDeselect = [this](IndexPath other) { delegate.didDeselectItem(this, other); };
+    tap.select = [this, cell](IndexPath tapped) {
+        selected_.insert(tapped);
+        cell->setSelected(true);
+    };
+    if (delegate.didSelectItem)
+        tap.didSelect = [this](IndexPath tapped) { delegate.didSelectItem(this, tapped); };
+    tap.apply(this, selected_, allowsMultipleSelection_, *path);
 }
 
 }  // namespace platform

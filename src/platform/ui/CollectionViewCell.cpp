@@ -19,7 +19,7 @@ void CollectionViewCell::setHighlighted(bool highlighted) {
 }
 
 void CollectionViewCell::prepareForReuse() {
-    pressed_ = false;
+    press_.reset();
     setHighlighted(false);
     setSelected(false);
 }
@@ -40,18 +40,11 @@ void CollectionViewCell::mousePressEvent(QMouseEvent *event) {
         return;
     }
     event->accept();
-    pressed_ = true;
-    setHighlighted(true);
+    press_.press([this](bool on) { setHighlighted(on); });
 }
 
 void CollectionViewCell::mouseReleaseEvent(QMouseEvent *event) {
-    if (!pressed_) {
-        event->ignore();
-        return;
-    }
-    pressed_ = false;
-    setHighlighted(false);
-    if (!rect().contains(event->position().toPoint())) return;
+    if (!press_.release(this, event, [this](bool on) { setHighlighted(on); })) return;
     if (CollectionView *collection = collectionView()) collection->cellTapped(this);
 }
 

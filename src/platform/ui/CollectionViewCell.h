@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/CellPress.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -37,7 +38,7 @@ private:
     View *contentView_ = nullptr;
     bool selected_ = false;
     bool highlighted_ = false;
-    bool pressed_ = false;
+    CellPress press_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SelectionTap.h"
 
 #include <algorithm>
 
@@ -342,23 +343,17 @@ std::vector<IndexPath> TableView::indexPathsForSelectedRows() const {
 void TableView::cellTapped(TableViewCell *cell) {
     const std::optional<IndexPath> path = indexPathForCell(cell);
     if (!path || !allowsSelection_) return;
-    QPointer<TableView> self(this);
-    if (allowsMultipleSelection_ && selected_.count(*path)) {
-        deselectRow(*path);
-        if (delegate.didDeselectRow) delegate.didDeselectRow(this, *path);
-        return;
-    }
-    if (!allowsMultipleSelection_) {
-        for (const IndexPath &other : std::set<IndexPath>(selected_)) {
-            if (other == *path) continue;
-            deselectRow(other);
-            if (delegate.didDeselectRow) delegate.didDeselectRow(this, other);
-            if (!self) return;
-        }
-    }
-    selected_.insert(*path);
-    cell->setSelected(true);
-    if (delegate.didSelectRow) delegate.didSelectRow(this, *path);
+    SelectionTap tap;
+    tap.deselect = [this](IndexPath other) { deselectRow(other); };
+    if (delegate.didDeselectRow)
+        tap.didDeselect = [this](IndexPath other) { delegate.didDeselectRow(this, other); };
+    tap.select = [this, cell](IndexPath tapped) {
+        selected_.insert(tapped);
+        cell->setSelected(true);
+    };
+    if (delegate.didSelectRow)
+        tap.didSelect = [this](IndexPath tapped) { delegate.didSelectRow(this, tapped); };
+    tap.apply(this, selected_, allowsMultipleSelection_, *path);
 }
 
 std::vector<TableViewRowAction> TableView::actionsForRow(IndexPath path) const {

@@ -99,7 +99,7 @@ void TableViewCell::prepareForReuse() {
     if (textLabel_) textLabel_->setText(QString());
     if (detailTextLabel_) detailTextLabel_->setText(QString());
     if (imageView_) imageView_->setImage(Image());
-    pressed_ = false;
+    press_.reset();
     setHighlighted(false);
     setSelected(false);
 }
@@ -229,19 +229,11 @@ void TableViewCell::mousePressEvent(QMouseEvent *event) {
     event->accept();
     // A press while a row is swiped open only closes it.
     if (table->closeSwipedRow()) return;
-    if (!table->allowsSelection()) return;
-    pressed_ = true;
-    setHighlighted(true);
+    if (table->allowsSelection()) press_.press([this](bool on) { setHighlighted(on); });
 }
 
 void TableViewCell::mouseReleaseEvent(QMouseEvent *event) {
-    if (!pressed_) {
-        event->ignore();
-        return;
-    }
-    pressed_ = false;
-    setHighlighted(false);
-    if (!rect().contains(event->position().toPoint())) return;
+    if (!press_.release(this, event, [this](bool on) { setHighlighted(on); })) return;
     if (TableView *table = tableView()) table->cellTapped(this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/CellPress.h"
 #include "platform/ui/View.h"
 
 #include <QPointer>
@@ -78,7 +79,7 @@ private:
     SelectionStyle selectionStyle_ = SelectionStyle::Default;
     bool selected_ = false;
     bool highlighted_ = false;
-    bool pressed_ = false;
+    CellPress press_;
     double separatorLeft_ = 15;
     double separatorRight_ = 0;
     double swipeOffset_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/web/WebBridge.h"
 
+#include "platform/foundation/Guard.h"
 #include "platform/web/WebBridgeCall.h"
 #include "platform/web/WebBridgeEndpoint.h"
 #include "platform/web/WebEngine.h"
@@ -30,12 +31,11 @@ void WebBridge::receive(const QString &documentToken, const QString &documentUrl
     const auto handler = handlers_.constFind(call->name);
     if (handler == handlers_.constEnd()) return;
 
-    Responder respond = [endpoint = QPointer(endpoint_), documentToken, id = call->id,
-                         answered = std::make_shared<bool>(false)](const QJsonValue &answer) {
-        if (*answered || !endpoint) return;
-        *answered = true;
+    // A call is answered once, and never after the page's endpoint is gone.
+    Responder respond = guardOnce(endpoint_, [endpoint = endpoint_, documentToken,
+                                              id = call->id](const QJsonValue &answer) {
         Q_EMIT endpoint->answered(documentToken, WebBridgeCall::answerText(id, answer));
-    };
+    });
     // A copy: the handler may register or replace handlers while it runs.
     const Handler run = handler.value();
     run({call->payload, QUrl(documentUrl)}, respond);

@@ -1,6 +1,13 @@
 #include "FinishRecorder.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Channel.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GateCheck.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GiftRefund.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Login.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Map.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Visit.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVMapInterface.h"
 #include "support/ClockFixture.h"
 #include "support/EventLoop.h"
@@ -70,7 +77,7 @@ QJsonArray failureValues(const QJsonArray &form, int code, const QString &messag
 const QJsonValue null(QJsonValue::Null);
 
 QList<CatalogueCase> catalogue() {
-    using R = OVBaseReq;
+    namespace R = OVBaseReq;
     namespace M = OVReqMethod;
     const QJsonObject ticketInfo{{u"ticket_num"_s, u"T2024001"_s},
                                  {u"contacts_name"_s, u"张伟"_s},

@@ -7,6 +7,7 @@
 
 #include "account/GeneralProperty.h"
 #include "platform/web/WebView.h"
+#include "tickets/OVTicketsOpeners.h"
 #include "uikit/HLWebViewController.h"
 
 #include <QJsonArray>
@@ -41,6 +42,7 @@ protected:
 
     void SetUp() override {
         AppFixture::SetUp();
+        OVTicketsOpeners::registerOpeners();
         home = show(new platform::ViewController());
         serve(QStringLiteral("/web/bridge.html"), kBridgePage);
         serve(QStringLiteral("/web/second.html"), kSecondPage);

@@ -1,5 +1,6 @@
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Login.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLHash.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqCall.h"
@@ -8,7 +9,6 @@
 #include "account/GeneralProperty.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Json.h"
-#include "uikit/HLHash.h"
 
 #include <QJsonObject>
 

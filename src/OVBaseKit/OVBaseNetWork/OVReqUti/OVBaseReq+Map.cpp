@@ -1,6 +1,8 @@
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Map.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVMapInterface.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVMapReply.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Logger.h"
 
 using namespace Qt::StringLiterals;

@@ -67,9 +67,11 @@ inline constexpr char kDelVirtualNum[] = "harlo.erp.super.delVirtualNum";
 inline constexpr char kLastestVersion[] = "harlo.erp.appticket.lastest_version";
 inline constexpr char kSetregid[] = "harlo.erp.appticket.setregid";
 
-// Posted by screens with dictionaries of their own
+// The home screen's switches and current fair
 inline constexpr char kSceneIsOpen[] = "harlo.erp.scene.is_open";
 inline constexpr char kSceneGetSelectList[] = "harlo.erp.scene.getselectlist";
+
+// Posted by screens with dictionaries of their own
 inline constexpr char kResetPwd[] = "harlo.erp.appticket.reset_pwd";
 
 }  // namespace OVReqMethod

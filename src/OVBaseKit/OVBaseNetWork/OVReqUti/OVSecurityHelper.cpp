@@ -2,7 +2,7 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/Base64.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/Blowfish.h"
-#include "account/HLKeyChain.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLKeyChain.h"
 #include "platform/foundation/Json.h"
 
 #include <QJsonValue>

@@ -1,12 +1,12 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLHash.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVSecurityHelper.h"
 #include "account/GeneralProperty.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Logger.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/net/HeaderValue.h"
-#include "uikit/HLHash.h"
 
 #include <QDir>
 #include <QDirIterator>

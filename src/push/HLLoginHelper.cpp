@@ -1,6 +1,6 @@
-#include "account/HLLoginHelper.h"
+#include "push/HLLoginHelper.h"
 
-#include "account/HLKeyChain.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLKeyChain.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"

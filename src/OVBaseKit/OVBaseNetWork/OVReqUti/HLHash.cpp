@@ -1,4 +1,4 @@
-#include "uikit/HLHash.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLHash.h"
 
 #include "platform/foundation/Md5.h"
 

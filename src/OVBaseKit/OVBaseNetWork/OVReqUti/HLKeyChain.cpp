@@ -1,4 +1,4 @@
-#include "account/HLKeyChain.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/HLKeyChain.h"
 
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/SecureStore.h"

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "customers/OVActivityListModel.h"
+#include "customers/OVCustomerEditModel.h"
+#include "customers/OVCustomerModel.h"
+
+#include <QJsonValue>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+// Fairs, homeowners, tickets and prepayment
+namespace OVBaseReq {
+
+using MemberFinish = std::function<void(bool success, int code, int state, const QString &message)>;
+using FairInfoFinish = std::function<void(bool success, const QString &fairtypeName, const QString &icoUrl,
+                                          const QString &message)>;
+using NewCustomerFinish =
+    std::function<void(bool success, const QString &ticketId, const QString &fairId, const QString &message)>;
+using PrepayCodeFinish =
+    std::function<void(bool success, const QString &qrCode, const QString &orderId, const QString &message)>;
+using SettlementFinish = std::function<void(bool success, const QString &aliParam, const QString &orderId,
+                                            const QString &aliMyNo, const QString &message)>;
+using MyTicketListFinish = std::function<void(bool success, int pageTotal, int pageSize,
+                                              const QList<OVCustomerModel> &list, const QString &message)>;
+using PayStateFinish = std::function<void(bool success, const QString &orderId, const QString &payState,
+                                          const QJsonValue &payTime, const QString &message)>;
+using UserInfoFinish = std::function<void(bool success, const std::optional<OVCustomerEditModel> &record,
+                                          const QString &message)>;
+// A list the reply lacks (or sends as no list) is absent, as are all five on failure.
+using OptionalList = std::optional<QJsonArray>;
+using PublicConfigFinish = std::function<void(bool success, const QString &message, const OptionalList &ageGroup,
+                                              const OptionalList &houseTerm, const OptionalList &progress,
+                                              const OptionalList &urgent, const OptionalList &sex)>;
+
+// limited: the short list (get_all "1", limit_num "2").
+void cutomerReqForActivity(bool limited, ListFinish<OVActivityListModel> listFinishRequest);
+// state: data.state (0 an ordinary homeowner), -1 on failure.
+void getMemberForPhoneNumber(const QString &phone, MemberFinish finishRequest);
+// Returns the running task, so that a newer look-up can cancel this one.
+PXNetWorking::Task customerReqForTicket_fair_infoWithTicketNum(const QString &ticketNum,
+                                                               FairInfoFinish finishRequest);
+// The caller's dictionary holds "method".
+void customerReqForTicketAddWithParamer(const QVariantMap &paramer, ObjectFinish finishRequest);
+void customerReqForNewCustomerWithParamer(const QVariantMap &paramer, NewCustomerFinish finishRequest);
+void customerReqForCancelTicketWithTicket_no(const QString &ticket_no, FinishBlock finishRequest);
+void customerReqForTicketPrepayCodeWithParamer(const QVariantMap &paramer, PrepayCodeFinish finishRequest);
+void customerReqForTicketPrepayCodeRefreshWithParamer(const QVariantMap &paramer,
+                                                      PrepayCodeFinish finishRequest);
+void customerReqForTicketSettlementWithFair_id(const QString &fair_id, const QString &super_ids,
+                                               SettlementFinish finishRequest);
+// ticket_no is sent only when not empty.
+void customerReqForMyTicketListWithFair_id(const QString &fair_id, const QString &ticket_no, int page,
+                                           MyTicketListFinish finishRequest);
+// The first paid order (pay state "1"), else the last one listed.
+void customerReqForOrderPayStateWithOrder_ids(const QStringList &order_ids, PayStateFinish finishRequest);
+void customerReqForGetUserInfo(const QString &contacts_id, UserInfoFinish finishRequest);
+void customerReqForUpdateUserInfo(const QVariantMap &paramer, FinishBlock finishRequest);
+// progress: one-member objects (code to text) sorted by the code's integer value.
+void customerReqForUserInfoPublicConfigWithFinishBlock(PublicConfigFinish finishBlock);
+
+}  // namespace OVBaseReq

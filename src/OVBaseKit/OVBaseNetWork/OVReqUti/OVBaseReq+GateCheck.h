@@ -1,0 +1,32 @@
+#pragma once
+
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "tickets/OVCheckTicketBlackListModel.h"
+#include "tickets/OVCheckTicketResultModel.h"
+#include "tickets/OVTicketEntrance.h"
+
+#include <memory>
+#include <optional>
+
+// Gate checks
+namespace OVBaseReq {
+
+// The reply code follows the flag: 0 on success, the server's code on failure, -1 after a transport failure.
+using TicketCheckFinish = std::function<void(
+    bool success, int code, const std::shared_ptr<OVCheckTicketResultModel> &result, const QString &message)>;
+
+// source and barCode are sent only when given; refund adds refund_deposit "1" and unique_code = barCode.
+// Code 97 (the server asks whether to refund the deposit) still hands over the result.
+void ticketsReviewReqForTicketNumber(const QString &ticketNumber,
+                                     const std::optional<OVTicketEntrance> &entrance, const QString &source,
+                                     const QString &barCode, bool refund, TicketCheckFinish finishRequest);
+void checkTicketReqForBlackListFinishRequest(ListFinish<OVCheckTicketBlackListModel> finishRequest);
+void checkTicketReqForCategorizeWithTicket_num(const QString &ticket_num, const QString &ticket_count,
+                                               const QString &state, const QString &note,
+                                               FinishBlock finishRequest);
+void ticketEntranceListRequest(ListFinish<OVTicketEntrance> finishRequest);
+// The result is always absent.
+void checkSellerExhibitorCode(const QString &code, const std::optional<OVTicketEntrance> &entrance,
+                              TicketCheckFinish finishRequest);
+
+}  // namespace OVBaseReq

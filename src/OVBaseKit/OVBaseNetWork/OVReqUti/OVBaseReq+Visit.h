@@ -1,0 +1,44 @@
+#pragma once
+
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "visits/OVFairItem.h"
+
+#include <QVariantMap>
+
+// Return visits, winners, shuttle buses and virtual numbers
+namespace OVBaseReq {
+
+using BusCustomersFinish =
+    std::function<void(bool success, const QJsonArray &rows, const QString &busName, const QString &message)>;
+using VirtualNumFinish = std::function<void(bool success, const QString &virtualNum, const QString &bindId,
+                                            const QString &platform, const QString &message)>;
+
+// isOwn: one's own pool ("get_locker"), else a colleague's ("get_locker_new").
+void getVisitInfoWithWithParamer(const QVariantMap &paramer, bool isOwn, ObjectFinish finishRequest);
+void addVisitResultWithParamer(const QVariantMap &paramer, ObjectFinish finishRequest);
+// The text is the first element of data.
+void getVisitSMSWithParamer(const QVariantMap &paramer, TextFinish finishRequest);
+void getBusLinesWithFairId(const QString &fairId, ArrayFinish finishRequest);
+// data.rows: the colleagues whose pools one may call.
+void getOtherVisitMembersWithFairId(const QString &fairId, ArrayFinish finishRequest);
+// data.rows: the colleagues allowed to call one's own pool.
+void getOwnPatchedMembersWithFairId(const QString &fairId, ArrayFinish finishRequest);
+// data.one_visit_data: the new entry.
+void addPatchMemberWithParamer(const QVariantMap &paramer, ObjectFinish finishRequest);
+// done: data.ret as a truth value.
+void deletePatchedMemberWithMemberId(const QString &memberId, FlagFinish finishRequest);
+// data.rows: the homeowners who will not come.
+void getUnAttendCustomersWithParamer(const QVariantMap &paramer, ArrayFinish finishRequest);
+// data: the next prize winner; one without "win_id" means none is left.
+void randomWinUserInfoWithFairId(const QString &fairId, ObjectFinish finishRequest);
+void setFairWinWithParamer(const QVariantMap &paramer, FinishBlock finishRequest);
+void getPickCarFairListWithParamer(const QVariantMap &paramer, ListFinish<OVFairItem> finishRequest);
+// data.rows and data.pick_name.
+void getBusCustomersWithParamer(const QVariantMap &paramer, BusCustomersFinish finishRequest);
+// The text is data.virtualNum.
+void getCustomerVirtualNumWithParamer(const QVariantMap &paramer, TextFinish finishRequest);
+void getVirtualNumForPhone(const QString &phone, VirtualNumFinish finishRequest);
+// The platform is not sent; done equals the success flag.
+void unBindVirtualNumForId(const QString &bindId, const QString &platform, FlagFinish finishRequest);
+
+}  // namespace OVBaseReq
