@@ -366,6 +366,7 @@ void OVMainVC::loadEntranceListForType(qint64 type) {
             return;
         }
         hl_hideHUD(self->view());
+        if (!self->isOnTop()) return;
         if (list.size() < 2) {
             self->openScanner(type, list.isEmpty() ? std::nullopt : std::optional(list.first()));
             return;
@@ -393,6 +394,12 @@ void OVMainVC::openScanner(qint64 type, const std::optional<OVTicketEntrance> &e
     stack->pushViewController(scanner, true);
 }
 
+bool OVMainVC::isOnTop() const {
+    const platform::NavigationController *stack = navigationController();
+    return stack && stack->topViewController() == this && !presentedViewController() &&
+           !stack->presentedViewController();
+}
+
 void OVMainVC::reqForSaleTicketCurrentFire() {
     hl_showActivityMessage(view(), u"获取当前活动中"_s);
     const QVariantMap params = {{u"method"_s, QString::fromLatin1(OVReqMethod::kSceneGetSelectList)},
@@ -415,6 +422,7 @@ void OVMainVC::reqForSaleTicketCurrentFire() {
                         return;
                     }
                     hl_hideHUD(self->view());
+                    if (!self->isOnTop()) return;
                     self->displaySaleTicketSheetWithFireId(platform::textValue(fairs.first()[u"id"_s]));
                 });
         },

@@ -61,6 +61,9 @@ FakeFileServer::FakeFileServer(Scheme scheme, TestCertificates::Host host)
             case Mode::HttpError:
                 response.status = 500;
                 return;
+            case Mode::Oversized:
+                writeStreamedBody(17 * 1024 * 1024, false, "application/json", response);
+                return;
             default:
                 answer = {{u"code"_s, 0}, {u"url"_s, storedUrl(upload.content)}};
         }

@@ -62,6 +62,11 @@ void openEnvelope(RecordedRequest &request, const QString &signingKey) {
 
 void writeReply(const FakeReply &reply, httplib::Response &response) {
     response.status = reply.status;
+    if (reply.streamedSize > 0) {
+        writeStreamedBody(reply.streamedSize, reply.announceLength, reply.contentType.toStdString(),
+                          response);
+        return;
+    }
     if (reply.mode == FakeReply::Mode::Drop) {
         // Announces a body, then fails to write it: the client sees the connection end mid-reply.
         response.set_content_provider(size_t(1024), reply.contentType.toStdString(),
@@ -106,6 +111,13 @@ FakeReply FakeReply::page(const QByteArray &html) {
 FakeReply FakeReply::dropped() {
     FakeReply reply;
     reply.mode = Mode::Drop;
+    return reply;
+}
+
+FakeReply FakeReply::streamed(qint64 size, bool announceLength) {
+    FakeReply reply;
+    reply.streamedSize = size;
+    reply.announceLength = announceLength;
     return reply;
 }
 

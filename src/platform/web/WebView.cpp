@@ -14,9 +14,17 @@ WebView::WebView(QWidget *parent) : View(parent) {
     engineView_->setPage(page_);
     engineView_->setGeometry(rect());
     engineView_->show();
+    cover_ = new View(this);
+    cover_->setFrame(bounds());
 
     connect(page_, &QWebEnginePage::loadStarted, this, [this] { loading_ = true; });
-    connect(page_, &QWebEnginePage::loadFinished, this, [this] { loading_ = false; });
+    connect(page_, &QWebEnginePage::loadFinished, this, [this] {
+        loading_ = false;
+        if (cover_) {
+            cover_->deleteLater();
+            cover_ = nullptr;
+        }
+    });
     connect(page_, &QWebEnginePage::loadProgress, this, [this](int percent) {
         estimatedProgress_ = percent / 100.0;
         Q_EMIT estimatedProgressChanged(estimatedProgress_);
@@ -54,10 +62,13 @@ QUrl WebView::url() const {
 }
 
 QString WebView::title() const {
-    // The engine names a page without a title after its address.
+    // The engine names a page without a title after its address, and the page it shows for a failed load
+    // after the host: neither is a title of the page.
     const QString title = page_->title();
     const QUrl url = page_->url();
-    if (title == url.toString() || title == url.toString(QUrl::RemoveScheme | QUrl::RemoveUserInfo).mid(2)) {
+    const QString authority = url.authority(QUrl::RemoveUserInfo);
+    if (title == url.toString() || title == url.toString(QUrl::RemoveScheme | QUrl::RemoveUserInfo).mid(2) ||
+        title == url.host() || title == authority) {
         return {};
     }
     return title;
@@ -70,6 +81,20 @@ QWebEnginePage *WebView::page() const {
 void WebView::layoutSubviews() {
     View::layoutSubviews();
     engineView_->setGeometry(rect());
+    if (cover_) {
+        cover_->setFrame(bounds());
+        cover_->setBackgroundColor(colourBehind());
+        cover_->raise();
+    }
+}
+
+QColor WebView::colourBehind() const {
+    for (const QWidget *widget = this; widget; widget = widget->parentWidget()) {
+        const auto *view = qobject_cast<const View *>(widget);
+        if (view && view->backgroundColor().isValid() && view->backgroundColor().alpha() == 255)
+            return view->backgroundColor();
+    }
+    return Qt::white;
 }
 
 }  // namespace platform

@@ -31,9 +31,9 @@
 // The catalogue of server calls: one class method per server method. Each builds the call's parameters,
 // posts them in the common envelope, and hands the parsed results to a finish block that starts with the
 // success flag (true only for the reply code "0"). On failure the results are empty (null texts, empty
-// lists, absent records) and the message is the server's, "请求失败，请稍后重试" for an empty reply or
-// "请求超时，请稍后重试" for a transport failure. An ended sign-in calls no finish block. Finish blocks run
-// on the main thread; calls may start on any thread.
+// lists, absent records) and the message is the server's, "请求失败，请稍后重试" for an empty or oversized
+// reply or "请求超时，请稍后重试" for a transport failure. An ended sign-in calls no finish block. Finish
+// blocks run on the main thread; calls may start on any thread.
 class OVBaseReq {
 public:
     // Finish blocks by shape; the parameter names say what each carries.
