@@ -184,7 +184,7 @@ TEST_F(CodeScreen, ASignInWithoutASessionFailsAndKeepsNothing) {
                   {"empty", QJsonValue(u""_s)},
                   {"number", QJsonValue(12345)}};
     const QPointer<OVVerifyCodeVC> screen = open(0);
-    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen.isNull());
     ui.type(screen->verifyInputView()->codeTextField, u"123456"_s);
     for (const char *key : {"sid", "skey"}) {
         for (const auto &v : values) {
@@ -201,11 +201,11 @@ TEST_F(CodeScreen, ASignInWithoutASessionFailsAndKeepsNothing) {
 
             ui.tap(u"确认登录"_s);
             waitFor([&] {
-                return top<OVVerifyCodeVC>() != screen ||
+                return top<OVVerifyCodeVC>() != screen.data() ||
                        ui.hudText(screen->view()) == u"请求失败，请稍后重试"_s;
             });
             settle(0.5);
-            ASSERT_EQ(top<OVVerifyCodeVC>(), screen) << "the code screen stays";
+            ASSERT_EQ(top<OVVerifyCodeVC>(), screen.data()) << "the code screen stays";
             EXPECT_EQ(ui.hudText(screen->view()), u"请求失败，请稍后重试"_s);
             EXPECT_FALSE(delegate->isLoginState);
             EXPECT_TRUE(orvoUser()->sid.isEmpty());

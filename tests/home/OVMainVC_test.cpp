@@ -398,12 +398,12 @@ TEST_F(HomeScreen, ALateReplyOpensNothingOverTheScreenThePersonMovedTo) {
         ui.tap(settingsButton);
         settle(1);
         const QPointer<OVSetMainVC> settings = top<OVSetMainVC>();
-        ASSERT_NE(settings, nullptr);
+        ASSERT_FALSE(settings.isNull());
 
         server.release();
         ASSERT_TRUE(waitFor([] { return PXNetWorking::allTasks().isEmpty(); }));
         settle(1);
-        EXPECT_EQ(top<OVSetMainVC>(), settings);
+        EXPECT_EQ(top<OVSetMainVC>(), settings.data());
         EXPECT_EQ(navigation().viewControllers().size(), 2);
         EXPECT_EQ(home().presentedViewController(), nullptr);
         EXPECT_EQ(settings->presentedViewController(), nullptr);

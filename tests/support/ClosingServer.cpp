@@ -1,6 +1,7 @@
 #include "ClosingServer.h"
 
 #include <QSslSocket>
+#include <memory>
 
 namespace orvotest {
 

@@ -35,7 +35,7 @@ std::string streamedChunk(qint64 offset, qint64 length, qint64 size) {
 
 void writeStreamedBody(qint64 size, bool announceLength, const std::string &contentType,
                        httplib::Response &response) {
-    constexpr qint64 kChunk = 64 * 1024;
+    static constexpr qint64 kChunk = 64 * 1024;
     if (announceLength) {
         response.set_content_provider(
             size_t(size), contentType, [size](size_t offset, size_t length, httplib::DataSink &sink) {

@@ -19,10 +19,14 @@ bool BoundedReplyBody::collect(QNetworkReply *reply) {
     const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
     if (announced && length > limit_) return false;
     while (reply->bytesAvailable() > 0) {
-        if (size_ + reply->bytesAvailable() > limit_) return false;
-        QByteArray chunk = reply->read(reply->bytesAvailable());
-        if (chunk.isEmpty()) break;
-        size_ += chunk.size();
+        const qint64 available = reply->bytesAvailable();
+        if (size_ + available > limit_) return false;
+        // Sized exactly: a chunk read by QIODevice::read(qint64) may reserve up to twice its size.
+        QByteArray chunk(available, Qt::Uninitialized);
+        const qint64 read = reply->read(chunk.data(), available);
+        if (read <= 0) break;
+        chunk.truncate(read);
+        size_ += read;
         chunks_.append(std::move(chunk));
     }
     return true;

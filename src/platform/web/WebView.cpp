@@ -66,9 +66,9 @@ QString WebView::title() const {
     // after the host: neither is a title of the page.
     const QString title = page_->title();
     const QUrl url = page_->url();
-    const QString authority = url.authority(QUrl::RemoveUserInfo);
+    const QString hostAndPort = url.host() + u':' + QString::number(url.port());
     if (title == url.toString() || title == url.toString(QUrl::RemoveScheme | QUrl::RemoveUserInfo).mid(2) ||
-        title == url.host() || title == authority) {
+        title == url.host() || title == hostAndPort) {
         return {};
     }
     return title;

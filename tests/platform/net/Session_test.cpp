@@ -248,10 +248,12 @@ TEST_P(LongReplies, AReplyPastSixteenMebibytesIsGivenUpWithoutBeingHeld) {
         return FakeReply::streamed(rule.size, rule.announceLength);
     });
     const orvotest::HeapPeak peak;
-    const Outcome outcome = run(post(server.url(u"/long"_s)));
+    Outcome outcome;
+    start(post(server.url(u"/long"_s)), outcome);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return outcome.calls > 0; }, 60000));
     EXPECT_EQ(outcome.calls, 1);
     if (rule.succeeds) {
-        ASSERT_TRUE(outcome.reply);
+        ASSERT_TRUE(outcome.reply) << outcome.error->code << " " << outcome.error->text.toStdString();
         EXPECT_EQ(outcome.reply->size(), rule.size);
         return;
     }
