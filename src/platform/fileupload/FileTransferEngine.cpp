@@ -95,6 +95,7 @@ void FileTransferEngine::sendCurrentFile(Job &job) {
     job.task->OnTaskProgress(total, job.fileIndex, 0, job.fileIndex);
     QNetworkRequest request = uploadRequest(job.servers[job.serverIndex], job.useHttps);
     request.setHeader(QNetworkRequest::ContentTypeHeader, form.contentType());
+    platform::net::BoundedReplyBody::prepare(request);
     // Sent once: a connection lost before the answer moves on to the next server, never resends here.
     auto *body = new platform::net::OneShotBody(form.body());
     QNetworkReply *reply = network()->post(request, body);

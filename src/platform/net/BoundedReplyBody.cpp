@@ -10,8 +10,17 @@ constexpr qint64 kReadBufferBytes = 256 * 1024;
 
 }  // namespace
 
+void BoundedReplyBody::prepare(QNetworkRequest &request) {
+    request.setRawHeader("Accept-Encoding", "identity");
+}
+
 void BoundedReplyBody::prepare(QNetworkReply *reply) {
     reply->setReadBufferSize(kReadBufferBytes);
+    // A request with a body starts its transfer at the reply's next turn, and a size set before that
+    // never reaches the transfer, which would then read the whole reply ahead of us: set it again once
+    // the transfer exists.
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(kReadBufferBytes); }, Qt::QueuedConnection);
 }
 
 bool BoundedReplyBody::collect(QNetworkReply *reply) {

@@ -4,6 +4,7 @@
 #include <QList>
 
 class QNetworkReply;
+class QNetworkRequest;
 
 namespace platform::net {
 
@@ -16,6 +17,9 @@ public:
 
     explicit BoundedReplyBody(qint64 limit = kDefaultLimit) : limit_(limit) {}
 
+    // Asks for the body as it is: a compressed one would be inflated by the network layer in large steps
+    // before any of it could be counted here.
+    static void prepare(QNetworkRequest &request);
     // Keeps the reply's own buffer small, so that the body is held here and not twice.
     static void prepare(QNetworkReply *reply);
     // Takes what has arrived; false once the body or its announced length passes the limit.

@@ -90,6 +90,7 @@ void TaskRunner::begin() {
     QNetworkRequest networkRequest(url);
     networkRequest.setSslConfiguration(tls);
     for (const auto &[name, value] : request_.headers) networkRequest.setRawHeader(name, value);
+    BoundedReplyBody::prepare(networkRequest);
 
     manager_ = new QNetworkAccessManager(this);
     connect(
