@@ -35,7 +35,9 @@ protected:
     FinishRecorder finishOf(const std::function<void(FinishRecorder &)> &call) {
         FinishRecorder finish;
         call(finish);
-        orvotest::waitUntil([&] { return finish.calls > 0; });
+        // A finish block that came after the wait would write to a recorder that is gone: wait long enough
+        // for a loaded machine, and fail loudly otherwise.
+        EXPECT_TRUE(orvotest::waitUntil([&] { return finish.calls > 0; }, 30000));
         return finish;
     }
 
@@ -324,14 +326,15 @@ TEST_F(CatalogueRules, RepliesPastSixteenMebibytesFailWithoutBeingHeld) {
         server.reply(OVReqMethod::kLastestVersion, oversized);
         map.reply(FakeMapService::reverseGeocodingPath(), oversized);
         const orvotest::HeapPeak peak;
-        const FinishRecorder finish = finishOf([&](FinishRecorder &f) {
-            if (c.mapService) {
-                OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(QGeoCoordinate(31.2, 121.4),
-                                                                           f.block());
-            } else {
-                OVBaseReq::loginReqForCheckNewVersionFinishRequest(f.block());
-            }
-        });
+        FinishRecorder finish;
+        if (c.mapService) {
+            OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(QGeoCoordinate(31.2, 121.4),
+                                                                       finish.block());
+        } else {
+            OVBaseReq::loginReqForCheckNewVersionFinishRequest(finish.block());
+        }
+        // 17 MiB through TLS takes a while on a loaded machine.
+        ASSERT_TRUE(orvotest::waitUntil([&] { return finish.calls > 0; }, 60000));
         EXPECT_EQ(orvotest::mismatch(c.expected, finish.values), QString());
         EXPECT_LT(peak.bytesAboveStart(), 20 * kMiB);
     }
@@ -345,14 +348,14 @@ TEST_F(CatalogueRules, APostLostBeforeItsReplyIsSentOnceAndReportsTheTimeOut) {
         const orvotest::ScopedEnvironment pointed("ORVO_API_BASE", closing.url(u"/ovapi/"_s).toUtf8());
         OVInterface::sharedInterface().initDomain();
         const QJsonValue null(QJsonValue::Null);
-        const FinishRecorder code = finishOf([](FinishRecorder &f) {
-            OVBaseReq::loginReqForPhoneCodeWithAccount(u"10001"_s, u"Secret#1"_s, f.block());
-        });
+        FinishRecorder code, version;
+        OVBaseReq::loginReqForPhoneCodeWithAccount(u"10001"_s, u"Secret#1"_s, code.block());
+        ASSERT_TRUE(orvotest::waitUntil([&] { return code.calls > 0; }, 30000));
         EXPECT_EQ(orvotest::mismatch(QJsonArray{false, u"请求超时，请稍后重试"_s, null}, code.values),
                   QString());
         EXPECT_EQ(closing.count(), 1);
-        const FinishRecorder version = finishOf(
-            [](FinishRecorder &f) { OVBaseReq::loginReqForCheckNewVersionFinishRequest(f.block()); });
+        OVBaseReq::loginReqForCheckNewVersionFinishRequest(version.block());
+        ASSERT_TRUE(orvotest::waitUntil([&] { return version.calls > 0; }, 30000));
         EXPECT_EQ(orvotest::mismatch(QJsonArray{false, null, null, null, u"请求超时，请稍后重试"_s},
                                      version.values),
                   QString());

@@ -223,7 +223,9 @@ TEST_F(HttpSession, ADroppedConnectionIsAFailure) {
 
 TEST_F(HttpSession, APostLostBeforeItsReplyIsSentOnceAndFails) {
     orvotest::ClosingServer closing;
-    const Outcome outcome = run(post(closing.url(u"/once"_s), {{u"param"_s, u"x"_s}}));
+    Outcome outcome;
+    start(post(closing.url(u"/once"_s), {{u"param"_s, u"x"_s}}), outcome);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return outcome.calls > 0; }, 30000));
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->code, QNetworkReply::RemoteHostClosedError);
     EXPECT_FALSE(outcome.error->cancelled);

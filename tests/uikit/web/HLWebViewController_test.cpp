@@ -37,7 +37,8 @@ TEST_F(HLWebViewControllerTest, ShowsThePageUnderAThinYellowBarWithThePagesTitle
 
     EXPECT_DOUBLE_EQ(bar(web), 0.1);
     EXPECT_EQ(web->request, bridgePage());
-    ASSERT_TRUE(orvotest::waitForScript(web->webView(), u"window.pageReady === true"_s));
+    // The engine may start with this page: on a loaded machine that takes a while.
+    ASSERT_TRUE(orvotest::waitForScript(web->webView(), u"window.pageReady === true"_s, 30000));
     ASSERT_TRUE(orvotest::waitUntil([&] { return web->title() == u"订单簿"_s; }));
     EXPECT_EQ(web->navigationItem()->title(), u"订单簿"_s);
 
