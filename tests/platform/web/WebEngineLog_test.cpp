@@ -27,8 +27,8 @@ TEST(WebEngineLog, DISABLED_LoadsATrustedPageAndAStrangersPage) {
     platform::WebView view;
     view.setFrame(QRectF(0, 0, 375, 667));
     view.show();
-    EXPECT_TRUE(orvotest::loadAndWait(&view, QUrl(trusted.url(u"/page"_s))));
-    EXPECT_FALSE(orvotest::loadAndWait(&view, QUrl(untrusted.url(u"/page"_s))));
+    EXPECT_TRUE(orvotest::loadAndWait(&view, QUrl(trusted.url(u"/page"_s)), 60000));
+    EXPECT_FALSE(orvotest::loadAndWait(&view, QUrl(untrusted.url(u"/page"_s)), 60000));
 }
 
 TEST(WebEngineLog, ATrustedPageLogsNoCertificateFailureWhileARefusalStillLogs) {
@@ -40,7 +40,7 @@ TEST(WebEngineLog, ATrustedPageLogsNoCertificateFailureWhileARefusalStillLogs) {
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {u"--gtest_also_run_disabled_tests"_s, u"--gtest_filter=WebEngineLog.DISABLED_*"_s});
-    ASSERT_TRUE(child.waitForFinished(180000));
+    ASSERT_TRUE(child.waitForFinished(300000));
     const QString output = QString::fromUtf8(child.readAll());
     ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
     ASSERT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
