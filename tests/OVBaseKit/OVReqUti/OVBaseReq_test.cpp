@@ -782,8 +782,7 @@ TEST_P(ServerCatalogueTest, AnEndedSignInCallsNoFinishBlock) {
 // The local demo answers every call from demo/replies; each of its replies must read as a success.
 TEST_P(ServerCatalogueTest, TheDemoReplyReadsAsASuccess) {
     const CatalogueCase &c = GetParam();
-    const QString demoReplies =
-        QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/../../../demo/replies/"_s;
+    const QString demoReplies = QStringLiteral(ORVO_DEMO_DIR "/replies/");
     QFile file(demoReplies + c.method + u".json"_s);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     QJsonParseError error;
