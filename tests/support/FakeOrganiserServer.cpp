@@ -148,6 +148,9 @@ void FakeOrganiserServer::start(const TestCertificates::Identity &identity, quin
     if (!server_) return;
     // Every client request has a connection of its own; none is kept open.
     server_->set_keep_alive_max_count(1);
+    // A client that reads a long reply slowly (a loaded machine, a small read buffer) must not be cut off
+    // by the server's default five-second write time-out.
+    server_->set_write_timeout(60, 0);
 
     auto headersOf = [](const httplib::Request &request) {
         QMap<QByteArray, QByteArray> headers;
