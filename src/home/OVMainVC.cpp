@@ -342,6 +342,8 @@ void OVMainVC::loadEntranceListForType(qint64 type) {
                 return;
             }
             hl_hideHUD(view());
+            // Only where it was asked for: another screen on top means the staff member moved on.
+            if (!isOnTop()) return;
             if (list.size() < 2) {
                 openScanner(type, list.isEmpty() ? std::nullopt : std::optional(list.first()));
                 return;
@@ -368,6 +370,12 @@ void OVMainVC::openScanner(qint64 type, const std::optional<OVTicketEntrance> &e
     stack->pushViewController(scanner, true);
 }
 
+bool OVMainVC::isOnTop() const {
+    const platform::NavigationController *stack = navigationController();
+    return stack && stack->topViewController() == this && !presentedViewController() &&
+           !stack->presentedViewController();
+}
+
 void OVMainVC::reqForSaleTicketCurrentFire() {
     hl_showActivityMessage(view(), u"获取当前活动中"_s);
     OVBaseReq::sceneReqForCurrentFair(platform::guard(
@@ -381,6 +389,7 @@ void OVMainVC::reqForSaleTicketCurrentFire() {
                 return;
             }
             hl_hideHUD(view());
+            if (!isOnTop()) return;
             displaySaleTicketSheetWithFireId(*fairId);
         }));
 }

@@ -134,6 +134,8 @@ void HLWebViewController::observeEstimatedProgress(double progress) {
 }
 
 void HLWebViewController::observeTitle(const QString &title) {
+    // A load that shows no page of its own (a failure, a page still without a title) keeps the title.
+    if (title.isEmpty()) return;
     setTitle(title);
 }
 

@@ -59,8 +59,10 @@ TEST_F(SignInRequests, TheSmsCodeGoesToItsOwnPathWithTheHashedPassword) {
 }
 
 TEST_F(SignInRequests, ASignInThatDemandsANewPasswordSavesOnlyTheAccount) {
-    server.reply(u"login"_s, ok(QJsonObject{{"sid", "SID-1"},
-                                            {"user_info", QJsonObject{{"guid", 77}, {"must_chpwd", "1"}}}}));
+    server.reply(
+        u"login"_s,
+        ok(QJsonObject{{"sid", "SID-1"},
+                       {"user_info", QJsonObject{{"guid", 77}, {"skey", "K1"}, {"must_chpwd", "1"}}}}));
     Finish finish;
     OVBaseReq::loginReqForLoginWithParamer(
         {{u"account"_s, u"10001"_s}, {u"smscode"_s, u"123456"_s}},
@@ -81,9 +83,11 @@ TEST_F(SignInRequests, ASignInThatDemandsANewPasswordSavesOnlyTheAccount) {
 }
 
 TEST_F(SignInRequests, ASignInSavesTheLoginDataWithTheGuid) {
-    server.reply(u"login"_s, ok(QJsonObject{{"sid", "SID-2"},
-                                            {"client_version", 2},
-                                            {"user_info", QJsonObject{{"guid", 77}, {"must_chpwd", "0"}}}}));
+    server.reply(
+        u"login"_s,
+        ok(QJsonObject{{"sid", "SID-2"},
+                       {"client_version", 2},
+                       {"user_info", QJsonObject{{"guid", 77}, {"skey", "K2"}, {"must_chpwd", "0"}}}}));
     Finish finish;
     OVBaseReq::loginReqForLoginWithParamer(
         {{u"account"_s, u"10001"_s}}, [&](bool success, const QString &message, const QString &mustChange) {
@@ -99,20 +103,23 @@ TEST_F(SignInRequests, ASignInSavesTheLoginDataWithTheGuid) {
     EXPECT_EQ(restored.client_version, u"2"_s);
 }
 
-TEST_F(SignInRequests, ASignInReplyWithoutUserInfoStillSavesTheSid) {
+// Without "user_info" there is no signing key: every later call would go out unsigned.
+TEST_F(SignInRequests, ASignInReplyWithoutUserInfoGivesNoSessionAndKeepsNothing) {
     server.reply(u"login"_s, ok(QJsonObject{{"sid", "SID-3"}}));
     Finish finish;
-    OVBaseReq::loginReqForLoginWithParamer({{u"account"_s, u"10001"_s}},
-                                           [&](bool success, const QString &, const QString &mustChange) {
-                                               finish = {true, success, {}, mustChange};
-                                           });
+    OVBaseReq::loginReqForLoginWithParamer(
+        {{u"account"_s, u"10001"_s}}, [&](bool success, const QString &message, const QString &mustChange) {
+            finish = {true, success, message, mustChange};
+        });
     waitFor(finish);
-    EXPECT_TRUE(finish.success);
-    EXPECT_TRUE(finish.text.isEmpty());
+    EXPECT_TRUE(finish.called);
+    EXPECT_FALSE(finish.success);
+    EXPECT_EQ(finish.message, u"请求失败，请稍后重试"_s);
+    EXPECT_TRUE(orvoUser()->sid.isEmpty());
     OVUser restored;
     restored.account = u"10001"_s;
     restored.orvoAccountRead();
-    EXPECT_EQ(restored.sid, u"SID-3"_s);
+    EXPECT_TRUE(restored.sid.isEmpty());
 }
 
 TEST_F(SignInRequests, SignOutSendsNoParametersButTheSignature) {

@@ -52,6 +52,28 @@ TEST_F(PasswordScreen, ShowsTheFormWithItsRuleAndTitle) {
     EXPECT_TRUE(screen->surePassCell->lineView->isHidden());
 }
 
+// The grey line (222, 223, 225) under the first row, read from the drawn window: present from 12 points in,
+// absent under the rows below.
+TEST_F(PasswordScreen, ALineIsDrawnUnderTheOldPasswordOnly) {
+    OVUpdatePwVC *screen = openFromSignIn();
+    ASSERT_NE(screen, nullptr);
+    ui.snapshot(u"password_change"_s);
+    QWidget *window = screen->view()->window();
+    const QImage shot = window->grab().toImage();
+    const auto lineAtBottomOf = [&](QWidget *cell, int x) {
+        for (int y = cell->height() - 2; y < cell->height(); ++y) {
+            const QPoint at = cell->mapTo(window, QPoint(x, y)) * shot.devicePixelRatio();
+            if (shot.pixelColor(at) == QColor(222, 223, 225)) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(lineAtBottomOf(screen->oldPassCell, 20));
+    EXPECT_TRUE(lineAtBottomOf(screen->oldPassCell, screen->oldPassCell->width() - 2));
+    EXPECT_FALSE(lineAtBottomOf(screen->oldPassCell, 6)) << "the line starts 12 points in";
+    EXPECT_FALSE(lineAtBottomOf(screen->passCell, 20));
+    EXPECT_FALSE(lineAtBottomOf(screen->surePassCell, 20));
+}
+
 struct RefusedChange {
     const char16_t *old;
     const char16_t *password;

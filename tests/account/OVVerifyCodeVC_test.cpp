@@ -173,4 +173,51 @@ TEST_F(CodeScreen, AFailedSignInShowsTheMessageAndTheCountGoesOn) {
     EXPECT_EQ(countTitle(), u"59S"_s);
 }
 
+// A reply without a session would leave the app looking signed in while every later call goes out without
+// "sid" and unsigned: it is a failed sign-in, and nothing of it is kept.
+TEST_F(CodeScreen, ASignInWithoutASessionFailsAndKeepsNothing) {
+    const struct {
+        const char *name;
+        std::optional<QJsonValue> value;  // none: the key is missing
+    } values[] = {{"missing", std::nullopt},
+                  {"null", QJsonValue(QJsonValue::Null)},
+                  {"empty", QJsonValue(u""_s)},
+                  {"number", QJsonValue(12345)}};
+    const QPointer<OVVerifyCodeVC> screen = open(0);
+    ASSERT_FALSE(screen.isNull());
+    ui.type(screen->verifyInputView()->codeTextField, u"123456"_s);
+    for (const char *key : {"sid", "skey"}) {
+        for (const auto &v : values) {
+            SCOPED_TRACE(std::string(key) + " " + v.name);
+            QJsonObject reply = signInReply();
+            QJsonObject data = reply.value("data").toObject();
+            QJsonObject userInfo = data.value("user_info").toObject();
+            QJsonObject &holder = QLatin1StringView(key) == "sid"_L1 ? data : userInfo;
+            holder.remove(QLatin1StringView(key));
+            if (v.value) holder.insert(QLatin1StringView(key), *v.value);
+            data.insert("user_info", userInfo);
+            reply.insert("data", data);
+            server.reply(u"login"_s, reply);
+
+            ui.tap(u"确认登录"_s);
+            waitFor([&] {
+                return top<OVVerifyCodeVC>() != screen.data() ||
+                       ui.hudText(screen->view()) == u"请求失败，请稍后重试"_s;
+            });
+            settle(0.5);
+            ASSERT_EQ(top<OVVerifyCodeVC>(), screen.data()) << "the code screen stays";
+            EXPECT_EQ(ui.hudText(screen->view()), u"请求失败，请稍后重试"_s);
+            EXPECT_FALSE(delegate->isLoginState);
+            EXPECT_TRUE(orvoUser()->sid.isEmpty());
+            EXPECT_TRUE(orvoUser()->skey.isEmpty());
+            OVUser saved;
+            saved.account = u"10001"_s;
+            saved.orvoAccountRead();
+            EXPECT_TRUE(saved.sid.isEmpty());
+            EXPECT_TRUE(saved.skey.isEmpty());
+            settle(2);  // the message goes
+        }
+    }
+}
+
 }  // namespace

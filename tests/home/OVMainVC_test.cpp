@@ -2,6 +2,7 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "account/GeneralProperty.h"
 #include "customers/OVMyCustomerVC.h"
 #include "customers/OVNewCustomerVC.h"
@@ -371,6 +372,44 @@ TEST_F(HomeScreen, OnSiteSaleAsksForTheCurrentFairFirst) {
     server.reply(selectList, failure(3001, u"没有权限"_s));
     tapGrid(u"现场售票"_s);
     EXPECT_TRUE(waitFor([&] { return ui.hudText(home().view()) == u"没有权限"_s; }));
+}
+
+// A reply that comes after the person has moved on only ends the waiting message: no sheet over the next
+// screen, no screen pushed above it.
+TEST_F(HomeScreen, ALateReplyOpensNothingOverTheScreenThePersonMovedTo) {
+    launchHome(allSwitches(1));
+    const struct {
+        const char *item;
+        QString method;
+        QJsonObject reply;
+    } cases[] = {
+        {"现场售票", u"harlo.erp.scene.getselectlist"_s, ok(QJsonArray{QJsonObject{{"id", 88}}})},
+        {"商家检票", u"harlo.erp.appticket.ticket_entrance_list"_s, gates(1)},
+        {"商家检票", u"harlo.erp.appticket.ticket_entrance_list"_s, gates(3)},
+    };
+    QWidget *settingsButton = home().navigationItem()->rightBarButtonItem()->customView();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        server.reply(c.method, orvotest::FakeReply::json(c.reply, orvotest::FakeReply::Mode::Hold));
+        const int asked = server.count(c.method);
+        tapGrid(QString::fromUtf8(c.item));
+        ASSERT_TRUE(waitFor([&] { return server.count(c.method) == asked + 1; }));
+        ui.tap(settingsButton);
+        settle(1);
+        const QPointer<OVSetMainVC> settings = top<OVSetMainVC>();
+        ASSERT_FALSE(settings.isNull());
+
+        server.release();
+        ASSERT_TRUE(waitFor([] { return PXNetWorking::allTasks().isEmpty(); }));
+        settle(1);
+        EXPECT_EQ(top<OVSetMainVC>(), settings.data());
+        EXPECT_EQ(navigation().viewControllers().size(), 2);
+        EXPECT_EQ(home().presentedViewController(), nullptr);
+        EXPECT_EQ(settings->presentedViewController(), nullptr);
+        EXPECT_TRUE(ui.hudText(home().view()).isEmpty()) << "the waiting message ends";
+        backHome();
+        EXPECT_EQ(home().presentedViewController(), nullptr);
+    }
 }
 
 struct GateCase {

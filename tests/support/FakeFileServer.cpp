@@ -30,6 +30,9 @@ FakeFileServer::FakeFileServer(Scheme scheme, TestCertificates::Host host)
     : server_(makeServer(scheme, TestCertificates::shared().identity(host))) {
     // One request per connection: a kept-alive one would hold the server's stop for seconds.
     server_->set_keep_alive_max_count(1);
+    // A client that reads a long reply slowly (a loaded machine, a small read buffer) must not be cut off
+    // by the server's default five-second write time-out.
+    server_->set_write_timeout(60, 0);
     server_->Post("/upload", [this](const httplib::Request &request, httplib::Response &response) {
         ReceivedUpload upload;
         upload.guid = field(request, "guid");
@@ -60,6 +63,9 @@ FakeFileServer::FakeFileServer(Scheme scheme, TestCertificates::Host host)
                 break;
             case Mode::HttpError:
                 response.status = 500;
+                return;
+            case Mode::Oversized:
+                writeStreamedBody(17 * 1024 * 1024, false, "application/json", response);
                 return;
             default:
                 answer = {{u"code"_s, 0}, {u"url"_s, storedUrl(upload.content)}};

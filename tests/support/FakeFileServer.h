@@ -37,6 +37,7 @@ public:
         Refuse,     // {"code": 1, "msg": ...}
         HttpError,  // status 500
         Hold,       // waits until release() (or the server stops), then stores
+        Oversized,  // answers with a 17 MiB body, past any client's reply limit
     };
 
     explicit FakeFileServer(Scheme scheme = Scheme::Https,

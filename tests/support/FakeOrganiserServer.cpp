@@ -62,6 +62,11 @@ void openEnvelope(RecordedRequest &request, const QString &signingKey) {
 
 void writeReply(const FakeReply &reply, httplib::Response &response) {
     response.status = reply.status;
+    if (reply.streamedSize > 0) {
+        writeStreamedBody(reply.streamedSize, reply.announceLength, reply.contentType.toStdString(),
+                          response);
+        return;
+    }
     if (reply.mode == FakeReply::Mode::Drop) {
         // Announces a body, then fails to write it: the client sees the connection end mid-reply.
         response.set_content_provider(size_t(1024), reply.contentType.toStdString(),
@@ -109,6 +114,13 @@ FakeReply FakeReply::dropped() {
     return reply;
 }
 
+FakeReply FakeReply::streamed(qint64 size, bool announceLength) {
+    FakeReply reply;
+    reply.streamedSize = size;
+    reply.announceLength = announceLength;
+    return reply;
+}
+
 FakeOrganiserServer::FakeOrganiserServer(TestCertificates::Host host) {
     start(TestCertificates::shared().identity(host), 0);
     pointAppAtServer();
@@ -136,6 +148,9 @@ void FakeOrganiserServer::start(const TestCertificates::Identity &identity, quin
     if (!server_) return;
     // Every client request has a connection of its own; none is kept open.
     server_->set_keep_alive_max_count(1);
+    // A client that reads a long reply slowly (a loaded machine, a small read buffer) must not be cut off
+    // by the server's default five-second write time-out.
+    server_->set_write_timeout(60, 0);
 
     auto headersOf = [](const httplib::Request &request) {
         QMap<QByteArray, QByteArray> headers;

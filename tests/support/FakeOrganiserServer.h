@@ -38,11 +38,15 @@ struct FakeReply {
     int status = 200;
     QByteArray contentType = "application/json; charset=utf-8";
     Mode mode = Mode::Answer;
+    // When above 0, the body is this many filler bytes made while they are sent, never held whole.
+    qint64 streamedSize = 0;
+    bool announceLength = true;  // a streamed body with Content-Length, else chunked
 
     static FakeReply json(const QJsonObject &object, Mode mode = Mode::Answer);
     static FakeReply httpError(int status);
     static FakeReply page(const QByteArray &html);
     static FakeReply dropped();
+    static FakeReply streamed(qint64 size, bool announceLength);
 };
 
 // One request as the server received it, envelope opened.

@@ -1,40 +1,16 @@
 #include "platform/fileupload/FileTransferEngine.h"
 
 #include "platform/fileupload/UploadReply.h"
+#include "platform/net/MultipartForm.h"
+#include "platform/net/OneShotBody.h"
 #include "platform/net/TrustStore.h"
 
 #include <QFile>
-#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
 
 namespace {
-
-QHttpPart textPart(const QString &name, const QString &value) {
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data; name=\"%1\"").arg(name));
-    part.setBody(value.toUtf8());
-    return part;
-}
-
-// A file name goes into a header line: quotes, backslashes and control characters could end the
-// header or forge another, so they become "_".
-QString headerSafe(QString name) {
-    for (QChar &c : name)
-        if (c == u'"' || c == u'\\' || c.category() == QChar::Other_Control) c = u'_';
-    return name;
-}
-
-QHttpPart filePart(const UdpFileUpload &file, const QByteArray &bytes) {
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(headerSafe(file.name())));
-    part.setBody(bytes);
-    return part;
-}
 
 QNetworkRequest uploadRequest(const FileServer &server, bool useHttps) {
     QUrl url;
@@ -105,18 +81,29 @@ void FileTransferEngine::sendCurrentFile(Job &job) {
         }
         bytes = source.readAll();
     }
-    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    form->append(textPart(QStringLiteral("guid"), guid));
-    form->append(textPart(QStringLiteral("uid"), QString::number(file.uid())));
-    form->append(textPart(QStringLiteral("index"), QString::number(job.fileIndex)));
-    if (!file.fileDomain().isEmpty()) form->append(textPart(QStringLiteral("domain"), file.fileDomain()));
-    form->append(filePart(file, bytes));
+    platform::net::MultipartForm form;
+    form.addField(QStringLiteral("guid"), guid);
+    form.addField(QStringLiteral("uid"), QString::number(file.uid()));
+    form.addField(QStringLiteral("index"), QString::number(job.fileIndex));
+    if (!file.fileDomain().isEmpty()) form.addField(QStringLiteral("domain"), file.fileDomain());
+    form.addFile(QStringLiteral("file"), file.name(), bytes);
+    bytes.clear();
 
     job.lastRate = -1;
+    job.body = platform::net::BoundedReplyBody();
     job.task->OnTaskProgress(total, job.fileIndex, 0, job.fileIndex);
-    QNetworkReply *reply = network()->post(uploadRequest(job.servers[job.serverIndex], job.useHttps), form);
-    form->setParent(reply);
+    QNetworkRequest request = uploadRequest(job.servers[job.serverIndex], job.useHttps);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, form.contentType());
+    platform::net::BoundedReplyBody::prepare(request);
+    // Sent once: a connection lost before the answer moves on to the next server, never resends here.
+    auto *body = new platform::net::OneShotBody(form.body());
+    QNetworkReply *reply = network()->post(request, body);
+    body->setParent(reply);
+    platform::net::BoundedReplyBody::prepare(reply);
     job.reply = reply;
+    connect(reply, &QNetworkReply::metaDataChanged, this,
+            [this, guid, reply] { onDataArrived(guid, reply); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, guid, reply] { onDataArrived(guid, reply); });
     connect(reply, &QNetworkReply::uploadProgress, this,
             [this, guid, reply](qint64 sent, qint64 all) { onProgress(guid, reply, sent, all); });
     connect(reply, &QNetworkReply::finished, this, [this, guid, reply] { onReplyFinished(guid, reply); });
@@ -130,6 +117,18 @@ void FileTransferEngine::onProgress(const QString &guid, QNetworkReply *reply, q
     if (rate == job.lastRate) return;
     job.lastRate = rate;
     job.task->OnTaskProgress(int(job.files.size()), job.fileIndex, rate, job.fileIndex);
+}
+
+void FileTransferEngine::onDataArrived(const QString &guid, QNetworkReply *reply) {
+    auto found = jobs_.find(guid);
+    if (found == jobs_.end() || found->second->reply != reply) return;
+    if (found->second->body.collect(reply)) return;
+    // An answer past the reply limit is no answer of a file server: given up unread.
+    found->second->reply = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+    finish(guid, UdpFileUploadTask::Refused);
 }
 
 void FileTransferEngine::onReplyFinished(const QString &guid, QNetworkReply *reply) {
@@ -146,7 +145,11 @@ void FileTransferEngine::onReplyFinished(const QString &guid, QNetworkReply *rep
         sendCurrentFile(job);
         return;
     }
-    const std::optional<QString> url = UploadReply::resultUrl(status, reply->readAll());
+    if (!job.body.collect(reply)) {
+        finish(guid, UdpFileUploadTask::Refused);
+        return;
+    }
+    const std::optional<QString> url = UploadReply::resultUrl(status, job.body.take());
     if (!url) {
         finish(guid, UdpFileUploadTask::Refused);
         return;

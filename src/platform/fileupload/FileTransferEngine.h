@@ -3,6 +3,7 @@
 #include "platform/fileupload/FileServer.h"
 #include "platform/fileupload/RefCountedPtr.h"
 #include "platform/fileupload/UdpFileUploadTask.h"
+#include "platform/net/BoundedReplyBody.h"
 
 #include <QObject>
 #include <map>
@@ -28,10 +29,12 @@ private:
         int serverIndex = 0;
         int lastRate = -1;
         QNetworkReply *reply = nullptr;
+        platform::net::BoundedReplyBody body;
     };
 
     void sendCurrentFile(Job &job);
     void onProgress(const QString &guid, QNetworkReply *reply, qint64 sent, qint64 total);
+    void onDataArrived(const QString &guid, QNetworkReply *reply);
     void onReplyFinished(const QString &guid, QNetworkReply *reply);
     void finish(const QString &guid, int result);
 

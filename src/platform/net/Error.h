@@ -13,6 +13,8 @@ struct Error {
     int httpStatus = 0;  // the status line's code when the server answered, else 0
     QString text;
     bool cancelled = false;
+    // The server answered with a body past the reply limit; it was given up unread.
+    bool tooLarge = false;
 
     bool timedOut() const { return code == QNetworkReply::TimeoutError; }
 };

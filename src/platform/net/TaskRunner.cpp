@@ -1,6 +1,7 @@
 #include "platform/net/TaskRunner.h"
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/net/OneShotBody.h"
 #include "platform/net/TrustStore.h"
 
 #include <QAuthenticator>
@@ -23,6 +24,12 @@ Error makeError(QNetworkReply::NetworkError code, const QString &text, int httpS
 }
 
 std::atomic<int> liveRunners{0};
+
+Error tooLargeError() {
+    Error error = makeError(QNetworkReply::UnknownContentError, QStringLiteral("reply too large"));
+    error.tooLarge = true;
+    return error;
+}
 
 Error cancelledError() {
     Error error = makeError(QNetworkReply::OperationCanceledError, QStringLiteral("cancelled"));
@@ -96,6 +103,7 @@ void TaskRunner::begin() {
     QNetworkRequest networkRequest(url);
     networkRequest.setSslConfiguration(tls);
     for (const auto &[name, value] : request_.headers) networkRequest.setRawHeader(name, value);
+    BoundedReplyBody::prepare(networkRequest);
 
     manager_ = new QNetworkAccessManager(this);
     connect(
@@ -104,10 +112,16 @@ void TaskRunner::begin() {
     if (request_.method == Request::Method::Post) {
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader,
                                  QByteArrayLiteral("application/x-www-form-urlencoded"));
-        reply_ = manager_->post(networkRequest, form);
+        // A POST is sent once: a connection lost before the reply fails the request (see OneShotBody).
+        auto *body = new OneShotBody(form);
+        reply_ = manager_->post(networkRequest, body);
+        body->setParent(reply_);
     } else {
         reply_ = manager_->get(networkRequest);
     }
+    BoundedReplyBody::prepare(reply_);
+    connect(reply_, &QNetworkReply::metaDataChanged, this, &TaskRunner::onDataArrived);
+    connect(reply_, &QNetworkReply::readyRead, this, &TaskRunner::onDataArrived);
     connect(reply_, &QNetworkReply::finished, this, &TaskRunner::onFinished);
     connect(reply_, &QNetworkReply::encrypted, this, &TaskRunner::onEncrypted);
     // Certificate errors are never ignored: the handshake fails and the reply ends with an SSL error.
@@ -157,24 +171,36 @@ void TaskRunner::onTimeout() {
     deliverFailure(makeError(QNetworkReply::TimeoutError, QStringLiteral("timed out")));
 }
 
+void TaskRunner::onDataArrived() {
+    if (body_.collect(reply_) || !claimEnd()) return;
+    abortReply();
+    deliverFailure(tooLargeError());
+}
+
 void TaskRunner::onFinished() {
     if (!claimEnd()) return;
-    if (const std::optional<Error> failure = replyFailure()) {
+    if (!body_.collect(reply_)) {
+        deliverFailure(tooLargeError());
+    } else if (const std::optional<Error> failure = replyFailure()) {
         deliverFailure(*failure);
     } else {
-        deliverSuccess(reply_->readAll());
+        deliverSuccess(body_.take());
     }
 }
 
 std::optional<Error> TaskRunner::replyFailure() const {
     const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // The network layer could not send the request again on a new connection: the old one closed
+    // before the reply, which is what the caller hears.
+    if (reply_->error() == QNetworkReply::ContentReSendError)
+        return makeError(QNetworkReply::RemoteHostClosedError, QStringLiteral("connection closed"), status);
     if (reply_->error() != QNetworkReply::NoError)
         return makeError(reply_->error(), reply_->errorString(), status);
     if (status < 200 || status > 299)
         return makeError(QNetworkReply::UnknownServerError, QStringLiteral("unacceptable status"), status);
     const QString contentType = reply_->header(QNetworkRequest::ContentTypeHeader).toString();
     // An empty reply without a type passes, so the parser can report it as empty.
-    if (contentType.isEmpty() && reply_->bytesAvailable() == 0) return std::nullopt;
+    if (contentType.isEmpty() && body_.size() == 0) return std::nullopt;
     if (!session_.acceptsContentType(contentType))
         return makeError(QNetworkReply::UnknownContentError, QStringLiteral("unacceptable content type"),
                          status);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/BoundedReplyBody.h"
 #include "platform/net/Session.h"
 
 #include <QMutex>
@@ -33,6 +34,7 @@ public:
 
 private:
     void onFinished();
+    void onDataArrived();
     void onEncrypted();
     void onAuthenticationRequired(QAuthenticator *authenticator);
     void onTimeout();
@@ -50,6 +52,7 @@ private:
     FailureBlock failure_;
     QNetworkAccessManager *manager_ = nullptr;
     QPointer<QNetworkReply> reply_;
+    BoundedReplyBody body_;
     int authenticationFailures_ = 0;
 };
 

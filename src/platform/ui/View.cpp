@@ -77,6 +77,24 @@ private:
     }
 };
 
+// The pixels a frame covers: edges round to the nearest pixel, and a hairline (a positive extent that would
+// round to nothing, such as a 0.5-point separator on a pixel edge) keeps the one pixel its edge falls in.
+QRect pixelRect(const QRectF &shown) {
+    int left = qRound(shown.left());
+    int top = qRound(shown.top());
+    int width = std::max(0, qRound(shown.right()) - left);
+    int height = std::max(0, qRound(shown.bottom()) - top);
+    if (width == 0 && shown.width() > 0) {
+        left = int(std::floor(shown.left()));
+        width = 1;
+    }
+    if (height == 0 && shown.height() > 0) {
+        top = int(std::floor(shown.top()));
+        height = 1;
+    }
+    return QRect(left, top, width, height);
+}
+
 }  // namespace
 
 View *rootView(const QWidget *widget) {
@@ -115,9 +133,7 @@ View::~View() = default;
 QRectF View::frame() const {
     // Someone moved the widget without setFrame(): the widget's geometry is the truth then.
     const QPointF origin = originOf(parentWidget());
-    const QRectF shown = frame_.translated(-origin);
-    const QRect placed(QPoint(qRound(shown.left()), qRound(shown.top())),
-                       QPoint(qRound(shown.right()) - 1, qRound(shown.bottom()) - 1));
+    const QRect placed = pixelRect(frame_.translated(-origin));
     return placed == geometry() ? frame_ : QRectF(geometry()).translated(origin);
 }
 
@@ -127,11 +143,7 @@ void View::setFrame(const QRectF &frame) {
 }
 
 void View::applyGeometry() {
-    const QRectF shown = frame_.translated(-originOf(parentWidget()));
-    const int left = qRound(shown.left());
-    const int top = qRound(shown.top());
-    const QRect placed(left, top, std::max(0, qRound(shown.right()) - left),
-                       std::max(0, qRound(shown.bottom()) - top));
+    const QRect placed = pixelRect(frame_.translated(-originOf(parentWidget())));
     // A widget not on screen gets its resize event only when shown: layoutIfNeeded() lays it out before.
     if (placed.size() != size() && !isVisible()) needsLayout_ = true;
     setGeometry(placed);

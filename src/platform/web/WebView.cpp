@@ -6,8 +6,16 @@ namespace platform {
 
 WebView::WebView(QWidget *parent) : View(parent), engine_(WebEngine::shared().createView(this)) {
     engine_->setGeometry(rect());
+    cover_ = new View(this);
+    cover_->setFrame(bounds());
     connect(engine_, &WebViewEngine::loadStarted, this, [this] { loading_ = true; });
-    connect(engine_, &WebViewEngine::loadFinished, this, [this] { loading_ = false; });
+    connect(engine_, &WebViewEngine::loadFinished, this, [this] {
+        loading_ = false;
+        if (cover_) {
+            cover_->deleteLater();
+            cover_ = nullptr;
+        }
+    });
     connect(engine_, &WebViewEngine::loadProgress, this, [this](int percent) {
         estimatedProgress_ = percent / 100.0;
         Q_EMIT estimatedProgressChanged(estimatedProgress_);
@@ -44,10 +52,13 @@ QUrl WebView::url() const {
 }
 
 QString WebView::title() const {
-    // The engine names a page without a title after its address.
+    // The engine names a page without a title after its address, and the page it shows for a failed load
+    // after the host: neither is a title of the page.
     const QString title = engine_->title();
     const QUrl url = engine_->url();
-    if (title == url.toString() || title == url.toString(QUrl::RemoveScheme | QUrl::RemoveUserInfo).mid(2)) {
+    const QString hostAndPort = url.host() + u':' + QString::number(url.port());
+    if (title == url.toString() || title == url.toString(QUrl::RemoveScheme | QUrl::RemoveUserInfo).mid(2) ||
+        title == url.host() || title == hostAndPort) {
         return {};
     }
     return title;
@@ -60,6 +71,20 @@ QWebEnginePage *WebView::page() const {
 void WebView::layoutSubviews() {
     View::layoutSubviews();
     engine_->setGeometry(rect());
+    if (cover_) {
+        cover_->setFrame(bounds());
+        cover_->setBackgroundColor(colourBehind());
+        cover_->raise();
+    }
+}
+
+QColor WebView::colourBehind() const {
+    for (const QWidget *widget = this; widget; widget = widget->parentWidget()) {
+        const auto *view = qobject_cast<const View *>(widget);
+        if (view && view->backgroundColor().isValid() && view->backgroundColor().alpha() == 255)
+            return view->backgroundColor();
+    }
+    return Qt::white;
 }
 
 }  // namespace platform

@@ -24,7 +24,7 @@ public:
     void stopLoading();
 
     QUrl url() const;
-    // The document's own title; empty when it has none.
+    // The document's own title; empty when it has none, or when no page could be shown.
     QString title() const;
     // 0 to 1, as the engine estimates the current load.
     double estimatedProgress() const { return estimatedProgress_; }
@@ -44,8 +44,14 @@ Q_SIGNALS:
     void titleChanged(const QString &title);
 
 private:
+    // The colour behind this view: its own background, else the nearest ancestor's, else white.
+    QColor colourBehind() const;
+
     // The engine's side, from the web engine library (loaded by the first web view).
     WebViewEngine *engine_;
+    // Until its first load ends the engine has drawn nothing and its view shows black: this cover, in the
+    // colour behind the web view, stands in until then.
+    View *cover_;
     WebNavigationDelegate *navigationDelegate_ = nullptr;
     double estimatedProgress_ = 0;
     bool loading_ = false;

@@ -8,11 +8,15 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Map.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Visit.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "platform/foundation/Logger.h"
 #include "support/ClockFixture.h"
+#include "support/ClosingServer.h"
 #include "support/EventLoop.h"
 #include "support/FakeMapService.h"
 #include "support/FakeOrganiserServer.h"
+#include "support/HeapPeak.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
@@ -38,7 +42,9 @@ protected:
     FinishRecorder finishOf(const std::function<void(FinishRecorder &)> &call) {
         FinishRecorder finish;
         call(finish);
-        orvotest::waitUntil([&] { return finish.calls > 0; });
+        // A finish block that came after the wait would write to a recorder that is gone: wait long enough
+        // for a loaded machine, and fail loudly otherwise.
+        EXPECT_TRUE(orvotest::waitUntil([&] { return finish.calls > 0; }, 30000));
         return finish;
     }
 
@@ -301,6 +307,68 @@ TEST_F(CatalogueRules, ATransportFailureOfTheMapServiceLogsNothing) {
         OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(QGeoCoordinate(31.2, 121.4), f.block());
     });
     EXPECT_EQ(log.text(), QString());
+}
+
+// A reply far past anything the server sends is broken: it ends as an unreadable reply, and the app never
+// holds more of it than the reply limit.
+TEST_F(CatalogueRules, RepliesPastSixteenMebibytesFailWithoutBeingHeld) {
+    constexpr qint64 kMiB = 1024 * 1024;
+    const QJsonValue null(QJsonValue::Null);
+    const struct {
+        const char *name;
+        bool mapService;
+        bool announceLength;
+        QJsonArray expected;
+    } cases[] = {
+        {"api, announced length", false, true, {false, null, null, null, u"请求失败，请稍后重试"_s}},
+        {"api, chunked", false, false, {false, null, null, null, u"请求失败，请稍后重试"_s}},
+        {"map service, chunked",
+         true,
+         false,
+         {false, QJsonArray(), null, null, u"获取周边信息失败，请稍后重试"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FakeReply oversized = FakeReply::streamed(17 * kMiB, c.announceLength);
+        server.reply(OVReqMethod::kLastestVersion, oversized);
+        map.reply(FakeMapService::reverseGeocodingPath(), oversized);
+        const orvotest::HeapPeak peak;
+        FinishRecorder finish;
+        if (c.mapService) {
+            OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(QGeoCoordinate(31.2, 121.4),
+                                                                       finish.block());
+        } else {
+            OVBaseReq::loginReqForCheckNewVersionFinishRequest(finish.block());
+        }
+        // 17 MiB through TLS takes a while on a loaded machine.
+        ASSERT_TRUE(orvotest::waitUntil([&] { return finish.calls > 0; }, 60000));
+        EXPECT_EQ(orvotest::mismatch(c.expected, finish.values), QString());
+        EXPECT_LT(peak.bytesAboveStart(), 20 * kMiB);
+    }
+}
+
+// One tap, one request: a connection that closes before the reply is a transport failure, never a
+// second SMS code or sign-in.
+TEST_F(CatalogueRules, APostLostBeforeItsReplyIsSentOnceAndReportsTheTimeOut) {
+    orvotest::ClosingServer closing;
+    {
+        const orvotest::ScopedEnvironment pointed("ORVO_API_BASE", closing.url(u"/ovapi/"_s).toUtf8());
+        OVInterface::sharedInterface().initDomain();
+        const QJsonValue null(QJsonValue::Null);
+        FinishRecorder code, version;
+        OVBaseReq::loginReqForPhoneCodeWithAccount(u"10001"_s, u"Secret#1"_s, code.block());
+        ASSERT_TRUE(orvotest::waitUntil([&] { return code.calls > 0; }, 30000));
+        EXPECT_EQ(orvotest::mismatch(QJsonArray{false, u"请求超时，请稍后重试"_s, null}, code.values),
+                  QString());
+        EXPECT_EQ(closing.count(), 1);
+        OVBaseReq::loginReqForCheckNewVersionFinishRequest(version.block());
+        ASSERT_TRUE(orvotest::waitUntil([&] { return version.calls > 0; }, 30000));
+        EXPECT_EQ(orvotest::mismatch(QJsonArray{false, null, null, null, u"请求超时，请稍后重试"_s},
+                                     version.values),
+                  QString());
+        EXPECT_EQ(closing.count(), 2);
+    }
+    OVInterface::sharedInterface().initDomain();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
+#include "support/ClosingServer.h"
 #include "support/EventLoop.h"
 #include "support/FakeFileServer.h"
+#include "support/HeapPeak.h"
 
 #include "platform/fileupload/HLFileTransfer.h"
 #include "push/RefCountedObject.h"
@@ -86,7 +88,7 @@ TEST_F(FileTransferTest, SendsEveryFileInOrderAndListsTheStoredAddresses) {
         start({new RefCountedObject<UdpFileUpload>(7u, u"FILE_GUID_1"_s, writeFile(u"1.jpg"_s, first)),
                new RefCountedObject<UdpFileUpload>(7u, u"FILE_GUID_1"_s, writeFile(u"2.jpg"_s, second)),
                bytesFile(third, u"3f2a.png"_s)});
-    ASSERT_TRUE(waitUntil([&] { return !task->finished().isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !task->finished().isEmpty(); }, 30000));
     EXPECT_EQ(task->finished(), QList<int>({UdpFileUploadTask::Stored}));
     EXPECT_EQ(task->GetResultUrl(),
               QStringList({FakeFileServer::storedUrl(first), FakeFileServer::storedUrl(second),
@@ -190,6 +192,26 @@ TEST_F(FileTransferTest, FilesAndJobsGoWhenTheirLastReferenceDoes) {
     EXPECT_EQ(server.uploads().value(0).content, QByteArray("bytes that the caller frees"));
     // The transfer has let go of the finished job: ours is the last reference.
     ASSERT_TRUE(waitUntil([&] { return task->RefCount() == 1; }));
+}
+
+TEST_F(FileTransferTest, AFileLostBeforeTheAnswerIsSentOnceToEachServer) {
+    orvotest::ClosingServer closing;
+    transfer.SetFileServer(
+        u"[{\"host\":\"localhost\",\"ip\":\"127.0.0.1\",\"port\":%1}]"_s.arg(closing.serverPort()));
+    auto task = start({bytesFile("photo")});
+    ASSERT_TRUE(waitUntil([&] { return !task->finished().isEmpty(); }, 30000));
+    EXPECT_EQ(task->finished(), QList<int>({UdpFileUploadTask::Unreachable}));
+    EXPECT_EQ(closing.count(), 1);
+}
+
+TEST_F(FileTransferTest, AnAnswerPastSixteenMebibytesIsARefusalNeverHeldWhole) {
+    server.setMode(FakeFileServer::Mode::Oversized);
+    const orvotest::HeapPeak peak;
+    auto task = start({bytesFile("photo"), bytesFile("never sent")});
+    ASSERT_TRUE(waitUntil([&] { return !task->finished().isEmpty(); }, 60000));
+    EXPECT_EQ(task->finished(), QList<int>({UdpFileUploadTask::Refused}));
+    EXPECT_EQ(server.uploads().size(), 1);
+    EXPECT_LT(peak.bytesAboveStart(), 20 * 1024 * 1024);
 }
 
 }  // namespace

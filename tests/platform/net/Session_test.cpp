@@ -2,8 +2,10 @@
 #include "platform/net/Session.h"
 
 #include "support/ClockFixture.h"
+#include "support/ClosingServer.h"
 #include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
+#include "support/HeapPeak.h"
 
 #include <QThreadPool>
 
@@ -241,5 +243,56 @@ TEST_F(HttpSession, ADroppedConnectionIsAFailure) {
     ASSERT_TRUE(outcome.error);
     EXPECT_FALSE(outcome.error->cancelled);
 }
+
+TEST_F(HttpSession, APostLostBeforeItsReplyIsSentOnceAndFails) {
+    orvotest::ClosingServer closing;
+    Outcome outcome;
+    start(post(closing.url(u"/once"_s), {{u"param"_s, u"x"_s}}), outcome);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return outcome.calls > 0; }, 30000));
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->code, QNetworkReply::RemoteHostClosedError);
+    EXPECT_FALSE(outcome.error->cancelled);
+    EXPECT_FALSE(outcome.error->tooLarge);
+    EXPECT_EQ(closing.count(), 1);
+}
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+struct LongReply {
+    const char *name;
+    qint64 size;
+    bool announceLength;
+    bool succeeds;
+};
+
+class LongReplies : public HttpSession, public ::testing::WithParamInterface<LongReply> {};
+
+TEST_P(LongReplies, AReplyPastSixteenMebibytesIsGivenUpWithoutBeingHeld) {
+    const LongReply rule = GetParam();
+    server.route(u"/long"_s, [rule](const RecordedRequest &) {
+        return FakeReply::streamed(rule.size, rule.announceLength);
+    });
+    const orvotest::HeapPeak peak;
+    Outcome outcome;
+    start(post(server.url(u"/long"_s)), outcome);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return outcome.calls > 0; }, 60000));
+    EXPECT_EQ(outcome.calls, 1);
+    if (rule.succeeds) {
+        ASSERT_TRUE(outcome.reply) << outcome.error->code << " " << outcome.error->text.toStdString();
+        EXPECT_EQ(outcome.reply->size(), rule.size);
+        return;
+    }
+    ASSERT_TRUE(outcome.error);
+    EXPECT_TRUE(outcome.error->tooLarge);
+    EXPECT_FALSE(outcome.error->cancelled);
+    // Never more than the limit and a few buffers in flight.
+    EXPECT_LT(peak.bytesAboveStart(), 16 * kMiB + 4 * kMiB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongReplies,
+                         ::testing::Values(LongReply{"Announced", 17 * kMiB, true, false},
+                                           LongReply{"Chunked", 17 * kMiB, false, false},
+                                           LongReply{"AtTheLimit", 16 * kMiB, false, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "WebViewFixture.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QWebEnginePage>
 
 using namespace Qt::StringLiterals;
 using orvotest::FakeOrganiserServer;
@@ -173,6 +175,46 @@ TEST_F(WebViewTest, AFailedLoadReportsANetworkError) {
     ASSERT_FALSE(delegate.failures.empty());
     EXPECT_EQ(delegate.failures.back().domain, QString::fromLatin1(WebError::kNetworkDomain));
     EXPECT_FALSE(delegate.failures.back().isCancelled());
+}
+
+TEST_F(WebViewTest, AFailedLoadHasNoTitleNotEvenItsHost) {
+    server.route(u"/gone"_s,
+                 [](const orvotest::RecordedRequest &) { return orvotest::FakeReply::dropped(); });
+    EXPECT_FALSE(orvotest::loadAndWait(view.get(), QUrl(server.url(u"/gone"_s))));
+    ASSERT_TRUE(orvotest::waitUntil([&] { return !view->page()->title().isEmpty(); }));
+    EXPECT_EQ(view->title(), QString());
+}
+
+// Until the engine has drawn its first page its view would show black: the colour behind the web view stands
+// in, and the page takes over once it has loaded.
+TEST_F(WebViewTest, TheColourBehindShowsUntilTheFirstPageHasLoaded) {
+    const QColor behind(0xF8, 0xE0, 0x4A);
+    platform::View screen;
+    screen.setFrame(QRectF(0, 0, 375, 667));
+    screen.setBackgroundColor(behind);
+    view->setParent(&screen);
+    const auto release = qScopeGuard([&] { view->setParent(nullptr); });  // the fixture owns the view
+    view->setFrame(screen.bounds());
+    screen.show();
+    view->show();
+    server.route(u"/held"_s, [](const orvotest::RecordedRequest &) {
+        orvotest::FakeReply reply = orvotest::FakeReply::page(
+            "<html><body style='margin:0;background:rgb(20,120,220)'>page</body></html>");
+        reply.mode = orvotest::FakeReply::Mode::Hold;
+        return reply;
+    });
+    const auto centre = [&] {
+        const QImage shot = screen.grab().toImage();
+        return shot.pixelColor(QPoint(shot.width() / 2, shot.height() / 2));
+    };
+
+    QSignalSpy finished(view->page(), &QWebEnginePage::loadFinished);
+    view->load(QUrl(server.url(u"/held"_s)));
+    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(u"/held"_s) == 1; }));
+    EXPECT_EQ(centre(), behind);
+    server.release();
+    ASSERT_TRUE(finished.wait(20000));
+    ASSERT_TRUE(orvotest::waitUntil([&] { return centre() != behind; }));
 }
 
 }  // namespace

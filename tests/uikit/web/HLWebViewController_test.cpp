@@ -12,6 +12,8 @@
 #include "uikit/VQPlaceholderContainer.h"
 #include "uikit/VQPlaceholderView.h"
 
+#include <QWebEnginePage>
+
 using namespace Qt::StringLiterals;
 using orvotest::FakeReply;
 using platform::WebError;
@@ -35,7 +37,8 @@ TEST_F(HLWebViewControllerTest, ShowsThePageUnderAThinYellowBarWithThePagesTitle
 
     EXPECT_DOUBLE_EQ(bar(web), 0.1);
     EXPECT_EQ(web->request, bridgePage());
-    ASSERT_TRUE(orvotest::waitForScript(web->webView(), u"window.pageReady === true"_s));
+    // The engine may start with this page: on a loaded machine that takes a while.
+    ASSERT_TRUE(orvotest::waitForScript(web->webView(), u"window.pageReady === true"_s, 30000));
     ASSERT_TRUE(orvotest::waitUntil([&] { return web->title() == u"订单簿"_s; }));
     EXPECT_EQ(web->navigationItem()->title(), u"订单簿"_s);
 
@@ -178,6 +181,36 @@ TEST_F(HLWebViewControllerTest, AFailedLoadShowsTheFailurePictureAndATapLoadsThe
     ASSERT_TRUE(orvotest::waitForScript(web->webView(), u"window.pageReady === true"_s));
     EXPECT_EQ(web->webView()->url(), flaky);
     EXPECT_EQ(overlay(web), nullptr);
+}
+
+// With no page there is no page title: the screen keeps the title it had (none for a fresh screen) and never
+// shows the host the engine names its failure page after.
+TEST_F(HLWebViewControllerTest, AFailedPageKeepsTheTitleTheScreenHad) {
+    server.route(u"/web/gone.html"_s, [](const orvotest::RecordedRequest &) { return FakeReply::dropped(); });
+    const QUrl gone(server.url(u"/web/gone.html"_s));
+    // The load has ended and the engine has named its failure page.
+    const auto failed = [](HLWebViewController *web, const QString &before) {
+        return orvotest::waitUntil(
+            [&] {
+                const QString engineTitle = web->webView()->page()->title();
+                return !web->webView()->isLoading() && !engineTitle.isEmpty() && engineTitle != before;
+            },
+            20000);
+    };
+
+    HLWebViewController *fresh = push(gone);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return overlay(fresh) != nullptr; }, 20000));
+    ASSERT_TRUE(failed(fresh, QString()));
+    EXPECT_EQ(fresh->title(), QString());
+    EXPECT_EQ(fresh->navigationItem()->title(), QString());
+    ui.snapshot(u"web_failed_page"_s);
+
+    HLWebViewController *titled = open(bridgePage());
+    ASSERT_EQ(titled->title(), u"订单簿"_s);
+    titled->webView()->load(gone);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return overlay(titled) != nullptr; }, 20000));
+    ASSERT_TRUE(failed(titled, u"订单簿"_s));
+    EXPECT_EQ(titled->title(), u"订单簿"_s);
 }
 
 TEST_F(HLWebViewControllerTest, ALoadReplacedByAnotherShowsNoOverlay) {

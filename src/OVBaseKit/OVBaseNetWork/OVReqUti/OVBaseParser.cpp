@@ -10,9 +10,10 @@
 
 using namespace Qt::StringLiterals;
 
+const QString OVBaseParser::kRequestFailed = u"请求失败，请稍后重试"_s;
+
 namespace {
 
-const QString kRequestFailed = u"请求失败，请稍后重试"_s;
 const QString kBadSignature = u"签名错误，请重新登录"_s;
 
 struct HandlerSlot {

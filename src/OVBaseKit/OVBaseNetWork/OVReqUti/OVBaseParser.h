@@ -23,6 +23,9 @@ public:
     // Shows the block alert titled `message` with its one button and puts up the login screen.
     using SignInEndedHandler = std::function<void(const QString &message)>;
 
+    // The message of a reply that cannot be read.
+    static const QString kRequestFailed;
+
     // Calls finish exactly once, synchronously, on the calling (main) thread.
     static void parserUtilityWithData(const QByteArray &data, const FinishParser &finish);
 

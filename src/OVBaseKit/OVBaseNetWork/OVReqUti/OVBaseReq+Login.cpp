@@ -11,13 +11,14 @@
 #include "platform/foundation/Json.h"
 
 #include <QJsonObject>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // Posts params to url; OVReqCall serves only the API address, not the sign-in paths. A transport failure,
-// a cancel included, reaches `failed` with the time-out text; a reply goes through the parser to `parsed`.
+// a cancel included, reaches `failed` with its message; a reply goes through the parser to `parsed`.
 void post(const QString &url, const QVariantMap &params, std::function<void(const QString &message)> failed,
           OVBaseParser::FinishParser parsed) {
     PXNetWorking::postWithUrl(
@@ -25,7 +26,9 @@ void post(const QString &url, const QVariantMap &params, std::function<void(cons
         [parsed = std::move(parsed)](const QByteArray &reply) {
             OVBaseParser::parserUtilityWithData(reply, parsed);
         },
-        [failed = std::move(failed)](const platform::net::Error &) { failed(OVReqCall::kTimeoutMessage); });
+        [failed = std::move(failed)](const platform::net::Error &error) {
+            failed(OVReqCall::transportFailureMessage(error));
+        });
 }
 
 QString dataText(const QJsonValue &reply, QLatin1StringView member) {
@@ -35,9 +38,10 @@ QString dataText(const QJsonValue &reply, QLatin1StringView member) {
 using SignInFinish = std::function<void(bool success, const QString &message, const QString &value)>;
 
 // The two sign-in calls: a failure, by transport or by the server, reports its message without a value; an
-// ended sign-in reports nothing; any other reply reports the value read from it.
+// ended sign-in reports nothing; any other reply reports the value read from it, or fails as unreadable
+// when `value` finds none.
 void postSignIn(const QString &url, const QVariantMap &params, SignInFinish finish,
-                std::function<QString(const QJsonValue &reply)> value) {
+                std::function<std::optional<QString>(const QJsonValue &reply)> value) {
     post(
         url, params, [finish](const QString &message) { finish(false, message, QString()); },
         [finish, value = std::move(value)](int state, int, const QJsonValue &reply, const QString &message) {
@@ -46,8 +50,23 @@ void postSignIn(const QString &url, const QVariantMap &params, SignInFinish fini
                 finish(false, message, QString());
                 return;
             }
-            finish(true, QString(), value(reply));
+            if (const std::optional<QString> read = value(reply)) {
+                finish(true, QString(), *read);
+            } else {
+                finish(false, OVBaseParser::kRequestFailed, QString());
+            }
         });
+}
+
+bool isNonEmptyText(const QJsonValue &value) {
+    return value.isString() && !value.toString().isEmpty();
+}
+
+// Without a session id and a signing key every later call would go out unsigned and without a session
+// while the app looks signed in: such a reply is no sign-in.
+bool givesSession(const QJsonObject &data) {
+    return isNonEmptyText(data.value("sid"_L1)) &&
+           isNonEmptyText(data.value("user_info"_L1).toObject().value("skey"_L1));
 }
 
 }  // namespace
@@ -64,10 +83,11 @@ void OVBaseReq::loginReqForLoginWithParamer(
     const QVariantMap &paramer,
     std::function<void(bool success, const QString &message, const QString &must_chpwd)> finishRequest) {
     postSignIn(OVInterface::sharedInterface().login(), paramer, std::move(finishRequest),
-               [](const QJsonValue &reply) {
+               [](const QJsonValue &reply) -> std::optional<QString> {
+                   const QJsonObject data = OVReqCall::data(reply.toObject()).toObject();
+                   if (!givesSession(data)) return std::nullopt;
                    const std::shared_ptr<OVUser> user = orvoUser();
-                   const QJsonObject loginInfo =
-                       user->applySignInData(OVReqCall::data(reply.toObject()).toObject());
+                   const QJsonObject loginInfo = user->applySignInData(data);
                    user->orvoAccountSave(loginInfo, user->must_chpwd == "1"_L1);
                    return user->must_chpwd;
                });

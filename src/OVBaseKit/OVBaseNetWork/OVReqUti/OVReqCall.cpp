@@ -7,6 +7,10 @@ using namespace Qt::StringLiterals;
 
 const QString OVReqCall::kTimeoutMessage = u"请求超时，请稍后重试"_s;
 
+QString OVReqCall::transportFailureMessage(const platform::net::Error &error) {
+    return error.tooLarge ? OVBaseParser::kRequestFailed : kTimeoutMessage;
+}
+
 PXNetWorking::Task OVReqCall::post(const OVReqParams &params, Success success, Failure failure) {
     auto onReply = [success, failure](const QByteArray &bytes) {
         OVBaseParser::parserUtilityWithData(
@@ -23,7 +27,9 @@ PXNetWorking::Task OVReqCall::post(const OVReqParams &params, Success success, F
                 }
             });
     };
-    auto onFailure = [failure](const platform::net::Error &) { failure(-1, QJsonObject(), kTimeoutMessage); };
+    auto onFailure = [failure](const platform::net::Error &error) {
+        failure(-1, QJsonObject(), transportFailureMessage(error));
+    };
     return PXNetWorking::postWithUrl(OVInterface::sharedInterface().commonDomain(), false,
                                      params.dictionary(), std::move(onReply), std::move(onFailure));
 }

@@ -17,11 +17,15 @@ public:
     // The reply's code was "0".
     using Success = std::function<void(const QJsonObject &reply, const QString &message)>;
     // Any other code (reply holds the decoded reply), an empty reply (code -1) or a transport failure
-    // (code -1, empty reply, kTimeoutMessage).
+    // (code -1, empty reply, transportFailureMessage).
     using Failure = std::function<void(int code, const QJsonObject &reply, const QString &message)>;
 
     // Every transport failure reads so, a request cancelled by the switch to the login screen included.
     static const QString kTimeoutMessage;
+
+    // What a screen hears of a request that brought no reply: a body past the reply limit reads as an
+    // unreadable reply, everything else as kTimeoutMessage.
+    static QString transportFailureMessage(const platform::net::Error &error);
 
     static PXNetWorking::Task post(const OVReqParams &params, Success success, Failure failure);
     // A call whose reply gives nothing but its outcome: (flag, message).

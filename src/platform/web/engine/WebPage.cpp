@@ -1,5 +1,6 @@
 #include "platform/web/engine/WebPage.h"
 
+#include "platform/foundation/Logger.h"
 #include "platform/net/TrustStore.h"
 #include "platform/web/WebCertificatePolicy.h"
 #include "platform/web/WebView.h"
@@ -121,6 +122,8 @@ void WebPage::onCertificateError(const QWebEngineCertificateError &error) {
     if (forgiven) {
         answer.acceptCertificate();
     } else {
+        // The engine's own lines may be quieted (see WebProfile), so every refusal is logged here.
+        log::error("web page certificate refused: host {} error {}", error.url().host(), int(error.type()));
         answer.rejectCertificate();
     }
 }

@@ -1,0 +1,52 @@
+// What the web engine writes to the log, read from a process of its own: the engine starts once per process
+// and its lines go straight to the process's output.
+#include "WebViewFixture.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+using namespace Qt::StringLiterals;
+using orvotest::FakeOrganiserServer;
+using orvotest::FakeReply;
+
+namespace {
+
+constexpr auto kPage = "<html><head><title>页</title></head><body>ok</body></html>";
+
+// Started by the test below in a fresh process: one page through the trusted test authority, one through an
+// authority nobody trusts.
+TEST(WebEngineLog, DISABLED_LoadsATrustedPageAndAStrangersPage) {
+    orvotest::prepareWebEngine();
+    FakeOrganiserServer trusted;
+    const orvotest::TestCertificates stranger = orvotest::TestCertificates::generate();
+    FakeOrganiserServer untrusted(stranger.organiser, 0, false);
+    for (FakeOrganiserServer *server : {&trusted, &untrusted})
+        server->route(u"/page"_s, [](const orvotest::RecordedRequest &) { return FakeReply::page(kPage); });
+
+    platform::WebView view;
+    view.setFrame(QRectF(0, 0, 375, 667));
+    view.show();
+    EXPECT_TRUE(orvotest::loadAndWait(&view, QUrl(trusted.url(u"/page"_s)), 60000));
+    EXPECT_FALSE(orvotest::loadAndWait(&view, QUrl(untrusted.url(u"/page"_s)), 60000));
+}
+
+TEST(WebEngineLog, ATrustedPageLogsNoCertificateFailureWhileARefusalStillLogs) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The child sets the engine's flags afresh, as the app does.
+    environment.remove(u"QTWEBENGINE_CHROMIUM_FLAGS"_s);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"--gtest_also_run_disabled_tests"_s, u"--gtest_filter=WebEngineLog.DISABLED_*"_s});
+    ASSERT_TRUE(child.waitForFinished(300000));
+    const QString output = QString::fromUtf8(child.readAll());
+    ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
+    ASSERT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+    EXPECT_FALSE(output.contains(u"No matching issuer found"_s)) << output.toStdString();
+    EXPECT_FALSE(output.contains(u"handshake failed"_s)) << output.toStdString();
+    EXPECT_TRUE(output.contains(u"web page certificate refused: host 127.0.0.1"_s)) << output.toStdString();
+}
+
+}  // namespace
