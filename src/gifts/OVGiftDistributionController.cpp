@@ -1,6 +1,6 @@
 #include "gifts/OVGiftDistributionController.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GiftRefund.h"
 #include "gifts/GiftResources.h"
 #include "platform/foundation/Guard.h"
 #include "platform/ui/Button.h"

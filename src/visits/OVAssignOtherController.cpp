@@ -1,6 +1,6 @@
 #include "visits/OVAssignOtherController.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Visit.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Records.h"
 #include "platform/ui/Button.h"

@@ -1,6 +1,6 @@
 #include "visits/OVVisitSurveyController.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Visit.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Records.h"

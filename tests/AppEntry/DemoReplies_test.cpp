@@ -1,5 +1,5 @@
 // The demo server program answers a method from the reply file that the request's parameters choose.
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Visit.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "platform/net/TrustStore.h"
 #include "support/EventLoop.h"

@@ -1,6 +1,6 @@
 // Starts the demo server program, signs in to it through the application's screens, and starts the
 // application program against it as scripts/run does.
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GiftRefund.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "account/OVLoginCountInputView.h"
 #include "account/OVLoginVC.h"

@@ -1,4 +1,4 @@
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
 #include "account/GeneralProperty.h"
 #include "customers/OVActivityListArchive.h"
 #include "customers/OVCustomerDetailConfig.h"

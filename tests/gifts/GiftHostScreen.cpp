@@ -1,6 +1,6 @@
 #include "GiftHostScreen.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GiftRefund.h"
 #include "gifts/OVGiftDistributionController.h"
 #include "gifts/OVGiftGrantWriteBack.h"
 #include "gifts/OVGiftInputPhoneView.h"

@@ -1,4 +1,4 @@
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GateCheck.h"
 #include "support/ClockFixture.h"
 #include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
