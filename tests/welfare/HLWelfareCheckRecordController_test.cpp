@@ -1,5 +1,7 @@
 #include "WelfareListFixture.h"
 
+#include "support/SourceTree.h"
+
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "uikit/HLPagedList.h"
@@ -9,6 +11,7 @@
 #include "welfare/HLWelfareCheckRecordController.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -231,6 +234,23 @@ TEST_F(RecordList, CardsShowEachKindOfVerification) {
     cell.configList(screen->dataList[0]);
     EXPECT_EQ(cell.dateLabel->text(), u"2025.12.13 08:00"_s);
     EXPECT_EQ(screen->listTableView->rectForRow({0, 0}).height(), 111);
+}
+
+// The demo's records are one card of each kind.
+TEST_F(RecordList, TheDemoRecordsShowACouponACashBackAndAGift) {
+    QFile file(orvotest::sourceTree() + u"/demo/replies/harlo.erp.vrk.getVerificationList.json"_s);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    orvotest::FakeReply reply;
+    reply.body = file.readAll();
+    servePages({{u"1"_s, reply}});
+    HLWelfareCheckRecordController *screen = open();
+    ASSERT_EQ(screen->dataList.size(), 3);
+    EXPECT_EQ(screen->dataList[0].type, 1u);
+    EXPECT_EQ(screen->dataList[1].type, 2u);
+    EXPECT_EQ(screen->dataList[2].type, 3u);
+    EXPECT_TRUE(ui.showsText(u"满2000元可用"_s));
+    EXPECT_TRUE(ui.showsText(u"150.00"_s));
+    EXPECT_TRUE(ui.showsText(u"礼品(137****9012)"_s));
 }
 
 TEST_F(RecordList, AReplyAfterTheScreenIsGoneChangesNothing) {
