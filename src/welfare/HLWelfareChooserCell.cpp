@@ -5,6 +5,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "uikit/UIColor+Theme.h"
+#include "welfare/WelfareResources.h"
 
 using platform::ConstraintMaker;
 
@@ -14,6 +15,7 @@ HLWelfareChooserCell::HLWelfareChooserCell(Style style, const QString &reuseIden
 }
 
 void HLWelfareChooserCell::commonInit() {
+    loadWelfareResources();
     auto *label = new platform::Label(contentView());
     label->setFont(platform::Font::system(16));
     label->setTextColor(textBlackColor());

@@ -134,7 +134,13 @@ TEST_F(FairChooser, OnlyRowsOfAReplaceMatchingThePassedInFairAreChecked) {
 
 TEST_F(FairChooser, ATappedFairIsHandedBackBeforeThePop) {
     servePages({{u"1"_s, rows(fairs(3), false)}});
-    open();
+    HLWelfareCheckActivityItem current;
+    current.activityId = u"2"_s;
+    HLWelfareCheckActivityListController *chooser = open(current);
+    auto *checked =
+        qobject_cast<HLWelfareCheckActivityListCell *>(chooser->listTableView->cellForRow({0, 2}));
+    ASSERT_NE(checked, nullptr);
+    EXPECT_FALSE(checked->statusView->image().isNull()) << "the check picture is drawn";
     ui.snapshot(u"welfare_fair_chooser"_s);
     ui.tap(u"第1届家博会"_s);
     settle(1);
