@@ -66,7 +66,6 @@ void HLWelfareChooserController::reqForListDataWithParamer(const QVariantMap &pa
         platform::guard(this,
                         [this, serial, isAdd, method](const QByteArray &bytes) {
                             if (serial != requestSerial_) return;
-                            reqTask.reset();
                             OVBaseParser::parserUtilityWithData(
                                 bytes,
                                 [&](int state, int code, const QJsonValue &reply, const QString &message) {
@@ -87,7 +86,6 @@ void HLWelfareChooserController::reqForListDataWithParamer(const QVariantMap &pa
                         }),
         platform::guard(this, [this, serial, isAdd](const platform::net::Error &error) {
             if (serial != requestSerial_ || error.cancelled) return;
-            reqTask.reset();
             didFail(2, u"请求超时，请稍后重试"_s, isAdd);
         }));
 }
