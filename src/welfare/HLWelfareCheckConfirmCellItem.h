@@ -1,0 +1,54 @@
+#pragma once
+
+#include "welfare/HLWelfareCheckActivityItem.h"
+#include "welfare/HLWelfareCheckConfirmPicItem.h"
+#include "welfare/HLWelfareCheckSellerItem.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// One row of the cash-back verification form. The form and its cells share a row, so rows live in
+// std::shared_ptr and are told apart by identity.
+class HLWelfareCheckConfirmCellItem {
+public:
+    using Pic = std::shared_ptr<HLWelfareCheckConfirmPicItem>;
+
+    static std::shared_ptr<HLWelfareCheckConfirmCellItem> factoryNameItem();
+    static std::shared_ptr<HLWelfareCheckConfirmCellItem> factorySellerItem();
+    static std::shared_ptr<HLWelfareCheckConfirmCellItem> factoryOrderTypeItem();
+    static std::shared_ptr<HLWelfareCheckConfirmCellItem> factoryActivityItem();
+    static std::shared_ptr<HLWelfareCheckConfirmCellItem> factoryUserNameItem();
+    static std::shared_ptr<HLWelfareCheckConfirmCellItem> factoryPhoneItem();
+    static std::shared_ptr<HLWelfareCheckConfirmCellItem> factoryOrderItem();
+    static std::shared_ptr<HLWelfareCheckConfirmCellItem> factoryAmountItem();
+    static std::shared_ptr<HLWelfareCheckConfirmCellItem> factoryCashbackItem();
+    static std::shared_ptr<HLWelfareCheckConfirmCellItem> factoryCashbackMoneyItem();
+    static std::shared_ptr<HLWelfareCheckConfirmCellItem> factoryOrderPicItem();
+    static std::shared_ptr<HLWelfareCheckConfirmCellItem> factoryPayPicItem();
+    static std::shared_ptr<HLWelfareCheckConfirmCellItem> factoryRemarkItem();
+    static std::shared_ptr<HLWelfareCheckConfirmCellItem> factoryPayTypeItem();
+
+    // The row's "add" tile, made on first use and the same object ever after.
+    Pic defaultItem();
+    // Adds a picture and keeps the "add" tile last.
+    void insertPic(const Pic &pic);
+    // Removes that very picture and keeps the "add" tile last; the "add" tile itself stays.
+    void deletePic(const Pic &pic);
+
+    quint64 cellType = 0;  // 0 to 13: decides the row's cell, title and role
+    int index = 0;         // the choice of a choice row, -1 for none
+    QString content;
+    std::vector<Pic> picList;  // picture rows only: the pictures, then the "add" tile
+    std::optional<HLWelfareCheckActivityItem> selectActivity;
+    std::optional<HLWelfareCheckSellerItem> selectSeller;
+    bool disableEdit = false;
+
+private:
+    static std::shared_ptr<HLWelfareCheckConfirmCellItem> make(quint64 type);
+    static std::shared_ptr<HLWelfareCheckConfirmCellItem> makePictureRow(quint64 type);
+    void moveDefaultItemLast();
+
+    Pic defaultItem_;
+};

@@ -1,0 +1,62 @@
+#include "welfare/HLWelfareCheckSellerListController.h"
+
+#include "platform/foundation/Guard.h"
+#include "platform/foundation/Records.h"
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/Font.h"
+#include "uikit/HLPagedList.h"
+#include "uikit/HLSearchBarView.h"
+#include "uikit/UIColor+Theme.h"
+#include "welfare/HLWelfareCheckSellerListCell.h"
+
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr double kSearchBarHeight = 44;
+}
+
+HLWelfareCheckSellerListController::HLWelfareCheckSellerListController(QObject *parent)
+    : HLWelfareChooserController(parent) {}
+
+void HLWelfareCheckSellerListController::viewDidLoad() {
+    setTitle(u"选择商家"_s);
+    view()->setBackgroundColor(Qt::white);
+    auto *bar = new HLSearchBarView(view());
+    bar->setBarBackgroundColor(commonBackgroundColor());
+    bar->setBarFont(platform::Font::system(16));
+    platform::ConstraintMaker::make(bar)
+        .top(view()->anchors().top)
+        .left(view()->anchors().left)
+        .right(view()->anchors().right)
+        .height(kSearchBarHeight);
+    // The bar reports only committed text, so a composing input method sends nothing.
+    bar->textDidChangedBlock = platform::guard(this, [this](const QString &text) {
+        searchText = text;
+        paging->mParamers.insert(u"brand_name"_s, text);
+        paging->reloadFirstPage();
+    });
+    searchView = bar;
+    createTable(kSearchBarHeight);
+    listTableView->registerClass<HLWelfareCheckSellerListCell>(
+        HLWelfareCheckSellerListCell::kReuseIdentifier);
+    startLoading({{u"method"_s, u"harlo.erp.vrk.getSellerBrandlist"_s}, {u"current"_s, u"1"_s}});
+}
+
+platform::TableViewCell *HLWelfareCheckSellerListController::cellForRow(platform::TableView *table,
+                                                                        platform::IndexPath path) {
+    auto *cell = static_cast<HLWelfareCheckSellerListCell *>(
+        table->dequeueReusableCell(HLWelfareCheckSellerListCell::kReuseIdentifier, path));
+    if (path.row < dataList.size()) cell->configList(dataList[path.row], searchText);
+    return cell;
+}
+
+// One page per search: the server's first page is all the chooser shows.
+void HLWelfareCheckSellerListController::takeRows(const QJsonValue &data, bool) {
+    dataList = platform::mapArray<HLWelfareCheckSellerItem>(data.toObject().value("list"_L1));
+}
+
+void HLWelfareCheckSellerListController::didChooseRow(int row) {
+    if (selectSellerBlock) selectSellerBlock(dataList[row]);
+}

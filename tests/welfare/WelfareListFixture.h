@@ -1,0 +1,51 @@
+#pragma once
+
+#include "support/AppFixture.h"
+#include "support/EventLoop.h"
+#include "support/FakeOrganiserServer.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMutex>
+#include <QPointer>
+
+namespace welfaretest {
+
+// A list screen pushed over a plain root, against the fake organiser server whose replies a test
+// scripts per page.
+class WelfareListFixture : public orvotest::AppFixture {
+protected:
+    using Page = std::function<orvotest::FakeReply(const orvotest::RecordedRequest &)>;
+
+    void SetUp() override {
+        AppFixture::SetUp();
+        root = show(new platform::ViewController);
+    }
+
+    template <typename Screen>
+    Screen *push(Screen *screen) {
+        navigation().pushViewController(screen, false);
+        settle(1);
+        return screen;
+    }
+
+    // Waits until the server has received `count` requests of the method and the screen has the answer.
+    void waitForRequests(const QString &method, int count) {
+        ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(method) >= count; }))
+            << method.toStdString();
+    }
+    void waitFor(const std::function<bool()> &condition) {
+        ASSERT_TRUE(orvotest::waitUntil(condition, 10000));
+        settle(1);
+    }
+
+    static orvotest::FakeReply rows(const QJsonArray &rows, bool underList) {
+        return orvotest::FakeReply::json(
+            orvotest::ok(underList ? QJsonValue(QJsonObject{{"list", rows}}) : QJsonValue(rows)));
+    }
+
+    orvotest::FakeOrganiserServer server;
+    platform::ViewController *root = nullptr;
+};
+
+}  // namespace welfaretest
