@@ -123,7 +123,9 @@ TEST_F(DemoSignIn, ThePhoneCheckOffersTheDemoGatesAndOpensTheScannerAtTheChosenO
     settle(1);  // the sheet goes before its action runs
     ASSERT_TRUE(waitFor([this] { return ui.showsText(u"选择检票口"_s); }));
     settle(1);
-    for (const QString &gate : {u"南登录厅"_s, u"北登录厅"_s, u"西广场"_s}) EXPECT_TRUE(ui.showsText(gate));
+    for (const QString &gate : {u"南登录厅"_s, u"北登录厅"_s, u"西广场"_s}) {
+        EXPECT_TRUE(ui.showsText(gate));
+    }
     ui.tap(u"西广场"_s);
     ui.tap(u"确定"_s);
     ASSERT_TRUE(waitFor([this] { return top<HLBarScanController>() != nullptr; }));

@@ -114,7 +114,9 @@ TEST_P(ParamCipher, DeciphersWithOpenSslAndHidesTheKeyAsTheWalkSays) {
 
     EXPECT_EQ(param.size(), c.base64Length);
     EXPECT_EQ(param.endsWith("\r\n"), c.endsWithLineBreak);
-    if (c.bufferLength >= 232) EXPECT_EQ(param.mid(308, 2), "\r\n");
+    if (c.bufferLength >= 232) {
+        EXPECT_EQ(param.mid(308, 2), "\r\n");
+    }
     EXPECT_EQ(param.count("\r\n"), c.bufferLength / 231);
 
     const QByteArray buffer = QByteArray::fromBase64(stripLineBreaks(param));
@@ -151,7 +153,9 @@ TEST(ParamCipher, ShortBuffersKeepTheLastKeyBytesInTheTail) {
     int moves = 0;
     QByteArray hidden = hideKeyReference(ciphertext, key, &moves);
     ASSERT_LT(moves, 8);
-    for (int k = moves; k < 8; ++k) EXPECT_EQ(hidden[15 - k], key[k]) << k;
+    for (int k = moves; k < 8; ++k) {
+        EXPECT_EQ(hidden[15 - k], key[k]) << k;
+    }
 
     EXPECT_EQ(orvotest::recoverHiddenKey(hidden), key);
     EXPECT_EQ(hidden.toHex(), ciphertext.toHex());

@@ -28,7 +28,9 @@ TEST(PXNetWorkingCache, AbsoluteUrlAppendsPlainPairs) {
          u"https://a.test/x"_s},
         {u""_s, {{u"a"_s, 1}}, u"&a=1"_s},
     };
-    for (const Case &c : cases) EXPECT_EQ(PXNetWorking::generateGETAbsoluteURL(c.url, c.params), c.expected);
+    for (const Case &c : cases) {
+        EXPECT_EQ(PXNetWorking::generateGETAbsoluteURL(c.url, c.params), c.expected);
+    }
 }
 
 TEST(PXNetWorkingCache, StoresReadsSizesAndClears) {

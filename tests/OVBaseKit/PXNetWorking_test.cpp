@@ -104,7 +104,9 @@ TEST_P(Signature, PlainTextIsTheStringAndItsSignature) {
     const orvotest::RecordedRequest request = server.last(u"login_out"_s);
     EXPECT_TRUE(request.enveloped);
     EXPECT_EQ(request.plain, c.expectedPlain);
-    if (!c.skey.isEmpty()) EXPECT_EQ(request.signatureValid, true);
+    if (!c.skey.isEmpty()) {
+        EXPECT_EQ(request.signatureValid, true);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

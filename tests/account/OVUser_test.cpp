@@ -210,5 +210,7 @@ TEST_F(OVUserTest, EveryThreadGetsTheSameOneInstance) {
     std::vector<std::thread> threads;
     for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&seen, i] { seen[i] = orvoUser(); });
     for (std::thread &t : threads) t.join();
-    for (const auto &user : seen) EXPECT_EQ(user, orvoUser());
+    for (const auto &user : seen) {
+        EXPECT_EQ(user, orvoUser());
+    }
 }

@@ -93,7 +93,9 @@ TEST(OVCustomerEditTable, DatesBelowOneSecondAreUnknown) {
         {u"1"_s, u"1970-01-01"_s},
         {u"1719763200"_s, u"2024-07-01"_s},
     };
-    for (const auto &c : cases) EXPECT_EQ(T::dateText(c.seconds), c.text) << c.seconds.toStdString();
+    for (const auto &c : cases) {
+        EXPECT_EQ(T::dateText(c.seconds), c.text) << c.seconds.toStdString();
+    }
 }
 
 TEST(OVCustomerEditTable, TheFixedListsStartWithUnknown) {

@@ -438,7 +438,9 @@ TEST_P(HomeGates, FewerThanTwoGatesOpenTheScannerAtOnce) {
     EXPECT_EQ(scanner->codeScanFromType, c.owners ? 2 : 4);
     EXPECT_EQ(scanner->topBarTitle, c.expectedTitle);
     EXPECT_EQ(scanner->ticketEntrance.has_value(), c.gates == 1);
-    if (scanner->ticketEntrance) EXPECT_EQ(scanner->ticketEntrance->entranceId, u"3"_s);
+    if (scanner->ticketEntrance) {
+        EXPECT_EQ(scanner->ticketEntrance->entranceId, u"3"_s);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, HomeGates,

@@ -266,7 +266,9 @@ TEST_F(HLMessageParserManagerTest, TheWaitingQueueKeepsTheNewestThousandAndSaysO
                   message(5, u"m%1"_s.arg(HLMessageParserManager::kMaxWaiting + 1)));
     }
     EXPECT_EQ(criticalLines.size(), 2);
-    for (const QString &line : criticalLines) EXPECT_FALSE(line.contains(u"marker"_s)) << line.toStdString();
+    for (const QString &line : criticalLines) {
+        EXPECT_FALSE(line.contains(u"marker"_s)) << line.toStdString();
+    }
 
     parser.updateParserState(1);
     settle();

@@ -217,7 +217,9 @@ TEST_F(HLUdpFileTaskManagerTest, ProgressIsCompletedOverTotalCappedBelowOneAndZe
     } cases[] = {{0, 0, 0.0}, {3, 3, 0.99}, {4, 1, 0.25}, {2, 5, 0.99}};
     for (const auto &c : cases) manager.udpFileUploadProgressWithGuid(guid, c.total, c.completed, 0, 0);
     ASSERT_EQ(recorder.progress.size(), 4) << "reports made on the main thread arrive at once";
-    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(recorder.progress[i].progress, cases[i].progress) << i;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(recorder.progress[i].progress, cases[i].progress) << i;
+    }
     manager.cancelUploadFileTaskWithGuid(guid);
     server.release();
 }

@@ -139,7 +139,9 @@ TEST(AttributedStringWithString, ColoursOnlyTheGivenRange) {
     EXPECT_EQ(hint->attributesAt(0).font->pixelSize(), 16);
 
     const auto plain = attributedStringWithString(QStringLiteral("点击刷新"), 16, Qt::black, blue, 0, 0);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(plain->attributesAt(i).color, QColor(Qt::black));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(plain->attributesAt(i).color, QColor(Qt::black));
+    }
 }
 
 }  // namespace

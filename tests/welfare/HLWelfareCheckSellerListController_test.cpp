@@ -119,7 +119,9 @@ TEST_F(SellerChooser, EveryCommittedEditSearchesFromPageOne) {
     EXPECT_EQ(all[1].value(u"brand_name"_s), u"林"_s);
     EXPECT_EQ(all[2].value(u"brand_name"_s), u""_s);
     EXPECT_TRUE(all[2].contains(u"brand_name"_s)) << "a cleared bar sends the empty text";
-    for (const auto &params : all) EXPECT_EQ(params.value(u"current"_s), u"1"_s);
+    for (const auto &params : all) {
+        EXPECT_EQ(params.value(u"current"_s), u"1"_s);
+    }
 }
 
 TEST_F(SellerChooser, AStaleSearchNeitherShowsAFailureNorReplacesTheNewerRows) {

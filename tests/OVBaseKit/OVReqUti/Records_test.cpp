@@ -129,7 +129,9 @@ TYPED_TEST(EveryRecord, IdsBeyondTwoToThe53StayExact) {
     const QJsonObject record = TypeParam::build(parsed);
     for (const auto &[property, key] : TypeParam::keys()) {
         const QJsonValue value = record.value(QString::fromLatin1(property));
-        if (value.isString()) EXPECT_EQ(value.toString(), u"9007199254740993"_s) << property.constData();
+        if (value.isString()) {
+            EXPECT_EQ(value.toString(), u"9007199254740993"_s) << property.constData();
+        }
     }
 }
 

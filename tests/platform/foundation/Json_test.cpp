@@ -77,7 +77,9 @@ TEST(JsonReadings, EveryTypeReadsAsEveryKind) {
         const QJsonValue v = parsed(r.json);
         EXPECT_EQ(intValue(v), r.intValue);
         EXPECT_EQ(longLongValue(v), r.longLongValue);
-        if (v.isString()) EXPECT_EQ(integerValue(v.toString()), r.longLongValue);
+        if (v.isString()) {
+            EXPECT_EQ(integerValue(v.toString()), r.longLongValue);
+        }
         EXPECT_DOUBLE_EQ(doubleValue(v), r.doubleValue);
         EXPECT_EQ(boolValue(v), r.boolValue);
         if (r.text) {
@@ -93,7 +95,9 @@ TEST(JsonReadings, NullAndMissingKeysAreAbsentButFalsyValuesAreNot) {
     const QJsonObject object = QJsonDocument::fromJson(R"({"n":null,"z":0,"e":"","f":false})").object();
     EXPECT_TRUE(isAbsent(object.value(QLatin1String("n"))));
     EXPECT_TRUE(isAbsent(object.value(QLatin1String("missing"))));
-    for (const char *key : {"z", "e", "f"}) EXPECT_FALSE(isAbsent(object.value(QLatin1String(key)))) << key;
+    for (const char *key : {"z", "e", "f"}) {
+        EXPECT_FALSE(isAbsent(object.value(QLatin1String(key)))) << key;
+    }
     EXPECT_TRUE(textValue(object.value(QLatin1String("missing"))).isNull());
     EXPECT_EQ(intValue(object.value(QLatin1String("missing"))), 0);
 }

@@ -270,7 +270,9 @@ TEST_F(IMClientTest, AnIdentityThatWouldBreakAHeaderLineNeverReachesTheWire) {
     EXPECT_EQ(server.connectionCount(), 0) << "no handshake was made, so no header could be forged";
     EXPECT_TRUE(server.lastHeader("X-Injected").isEmpty());
     QMutexLocker lock(&logMutex);
-    for (const QString &line : log) EXPECT_FALSE(line.contains(u"X-Injected"_s)) << line.toStdString();
+    for (const QString &line : log) {
+        EXPECT_FALSE(line.contains(u"X-Injected"_s)) << line.toStdString();
+    }
 }
 
 TEST_F(IMClientTest, AMessageAboveOneMebibyteClosesTheConnectionWhichComesBack) {

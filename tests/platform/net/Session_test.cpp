@@ -67,7 +67,9 @@ TEST_F(HttpSession, FormFieldsArriveIntact) {
     ASSERT_TRUE(outcome.reply);
 
     const RecordedRequest request = server.last(u"/form"_s);
-    for (const auto &[key, value] : form) EXPECT_EQ(request.form.value(key), value) << key.toStdString();
+    for (const auto &[key, value] : form) {
+        EXPECT_EQ(request.form.value(key), value) << key.toStdString();
+    }
     EXPECT_FALSE(request.body.contains('+'));  // a raw "+" would read as a space
     EXPECT_FALSE(request.body.contains('\n'));
 }
@@ -138,8 +140,12 @@ TEST_P(ReplyRules, StatusAndContentTypeDecide) {
     const Outcome outcome = run(post(server.url(u"/r"_s)), session);
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_EQ(bool(outcome.reply), rule.succeeds);
-    if (rule.succeeds) EXPECT_EQ(*outcome.reply, rule.body);
-    if (outcome.error && rule.status != 200) EXPECT_EQ(outcome.error->httpStatus, rule.status);
+    if (rule.succeeds) {
+        EXPECT_EQ(*outcome.reply, rule.body);
+    }
+    if (outcome.error && rule.status != 200) {
+        EXPECT_EQ(outcome.error->httpStatus, rule.status);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

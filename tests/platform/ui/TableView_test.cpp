@@ -142,7 +142,9 @@ TEST_F(TableViewTest, ATapSelectsTheRowAndTellsTheDelegateOnce) {
     // Selection follows the row, not the cell, when the cell is reused elsewhere.
     finger.tap(QPointF(100, 20));
     table->setContentOffset(QPointF(0, 44 * 20));
-    for (TableViewCell *cell : table->visibleCells()) EXPECT_FALSE(cell->isSelected());
+    for (TableViewCell *cell : table->visibleCells()) {
+        EXPECT_FALSE(cell->isSelected());
+    }
     table->setContentOffset(QPointF(0, 0));
     EXPECT_TRUE(table->cellForRow({0, 0})->isSelected());
 }
@@ -160,7 +162,9 @@ TEST_F(TableViewTest, ADragScrollsTheListAndSelectsNothing) {
     EXPECT_GT(scrolls, 0);
     EXPECT_EQ(endedDrags, 1);
     EXPECT_DOUBLE_EQ(table->contentOffset().y(), 200);
-    for (TableViewCell *cell : table->visibleCells()) EXPECT_FALSE(cell->isHighlighted());
+    for (TableViewCell *cell : table->visibleCells()) {
+        EXPECT_FALSE(cell->isHighlighted());
+    }
 }
 
 TEST_F(TableViewTest, AShortListPulledPastItsEndsSpringsBack) {
@@ -196,7 +200,9 @@ TEST_F(TableViewTest, PlainHeadersStayAtTheTopUntilTheNextSectionPushesThemAway)
         EXPECT_DOUBLE_EQ(table->headerView(0)->frame().top(), expected);
         // Near the section's end the next header pushes it up.
         table->setContentOffset(QPointF(0, 460));
-        if (style == TableView::Style::Plain) EXPECT_DOUBLE_EQ(table->headerView(0)->frame().top(), 440);
+        if (style == TableView::Style::Plain) {
+            EXPECT_DOUBLE_EQ(table->headerView(0)->frame().top(), 440);
+        }
         EXPECT_DOUBLE_EQ(table->headerView(1)->frame().top(), 470);
         delete table;
     }

@@ -106,7 +106,9 @@ TEST_F(WebViewTest, ANavigationTheDelegateCancelsEndsAsCancelledAndTheViewStays)
     orvotest::waitForScript(view.get(), u"location.hash === '#after'"_s);
     EXPECT_EQ(server.count(u"/blocked"_s), 0);
     EXPECT_EQ(view->url().path(), u"/start"_s);
-    for (const WebError &error : delegate.failures) EXPECT_TRUE(error.isCancelled());
+    for (const WebError &error : delegate.failures) {
+        EXPECT_TRUE(error.isCancelled());
+    }
 }
 
 TEST_F(WebViewTest, AddressesOfOtherSchemesReachTheDelegateAndAreNeverShown) {

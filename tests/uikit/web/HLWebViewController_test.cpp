@@ -313,7 +313,9 @@ TEST_F(HLWebViewControllerTest, APagesConsoleNeverReachesTheAppLog) {
                        u"console.error('failed for ' + window.answers.sid)"_s);
     waitForMarker(web);
     qInstallMessageHandler(previous);
-    for (const QString &line : logged) EXPECT_FALSE(line.contains(u"sid-7f3a"_s)) << line.toStdString();
+    for (const QString &line : logged) {
+        EXPECT_FALSE(line.contains(u"sid-7f3a"_s)) << line.toStdString();
+    }
 }
 
 }  // namespace
