@@ -1,4 +1,5 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "account/GeneralProperty.h"
 #include "customers/OVActivityListArchive.h"
 #include "customers/OVCustomerDetailConfig.h"
@@ -110,7 +111,9 @@ TEST_F(Archives, AnEmptyFairListIsWrittenAndReadBackEmpty) {
 TEST_F(Archives, AFileThatCannotBeReadBackCountsAsNone) {
     ASSERT_TRUE(
         OVActivityListArchive::saveActivityList({OVActivityListModel{u"88"_s, u"1"_s, u"秋季"_s, {}}}));
-    ASSERT_TRUE(OVCustomerDetailConfig{.sexList = QStringList{u"男"_s}}.save());
+    OVCustomerDetailConfig sexOnly;
+    sexOnly.sexList = QStringList{u"男"_s};
+    ASSERT_TRUE(sexOnly.save());
     QFile written(OVLocalPathHelper::ovPath_activityListPath());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray whole = written.readAll();

@@ -1,4 +1,5 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GateCheck.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "support/ClockFixture.h"
 #include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"

@@ -104,7 +104,7 @@ TEST_F(AlertFactoryTest, TheGiftChoiceStaysUpUntilItsTargetActs) {
 
 TEST_F(AlertFactoryTest, ALongGiftChoiceTitleWrapsAndTheCardGrows) {
     auto heightFor = [this](const QString &title) {
-        auto *alert = present(OVAlertFactory::giftChooseStyleWithTitle(
+        present(OVAlertFactory::giftChooseStyleWithTitle(
             platform::AttributedString(title), u"原礼品"_s, u"新礼品"_s, target, {}, {}, {}));
         auto *label = qobject_cast<platform::Label *>(ui.findText(title));
         const double height = label ? card(label)->frame().height() : 0;
