@@ -49,19 +49,6 @@ protected:
         return !chooser->dataList.isEmpty() || vq_placeholderContainer(chooser->listTableView);
     }
 
-    void scrollToEnd(HLWelfareCheckActivityListController *chooser) {
-        platform::TableView *table = chooser->listTableView;
-        table->setContentOffset(table->maximumContentOffset());
-        ui.flush();
-    }
-
-    QStringList pagesAsked() const {
-        QStringList pages;
-        for (const auto &request : server.requests())
-            if (request.method == kMethod) pages.append(request.params.value(u"current"_s));
-        return pages;
-    }
-
     QList<HLWelfareCheckActivityItem> chosen;
     bool stillOnTopWhenChosen = false;
 };
@@ -82,7 +69,7 @@ TEST_F(FairChooser, FullPagesPageOnAndARefreshStartsAgainFromPageOne) {
     servePages({{u"1"_s, rows(fairs(200), false)}, {u"2"_s, rows(fairs(200, 200), false)}});
     HLWelfareCheckActivityListController *chooser = open();
     ASSERT_NE(chooser->listTableView->loadMoreFooter(), nullptr);
-    scrollToEnd(chooser);
+    scrollToEnd(chooser->listTableView);
     waitFor([&] { return chooser->dataList.size() == 400; });
     EXPECT_EQ(chooser->dataList[200].title, u"第200届家博会"_s);
 
@@ -91,7 +78,7 @@ TEST_F(FairChooser, FullPagesPageOnAndARefreshStartsAgainFromPageOne) {
     const QPointF top = chooser->listTableView->mapTo(window.get(), QPointF(100, 20));
     ui.swipe(top, top + QPointF(0, 300));
     waitFor([&] { return server.count(kMethod) == 1 && chooser->dataList.size() == 200; });
-    EXPECT_EQ(pagesAsked(), QStringList{u"1"_s});
+    EXPECT_EQ(pagesAsked(kMethod), QStringList{u"1"_s});
     EXPECT_FALSE(chooser->listTableView->refreshHeader()->isRefreshing());
 }
 
@@ -124,7 +111,7 @@ TEST_F(FairChooser, OnlyRowsOfAReplaceMatchingThePassedInFairAreChecked) {
                 qobject_cast<HLWelfareCheckActivityListCell *>(chooser->listTableView->cellForRow({0, 8}))
                     ->statusView->isHidden());
         }
-        scrollToEnd(chooser);
+        scrollToEnd(chooser->listTableView);
         waitFor([&] { return chooser->dataList.size() == 210; });
         EXPECT_EQ(checkedRows(), c.checked) << "rows of a load-more are never checked";
         navigation().popViewController(false);
@@ -177,7 +164,7 @@ TEST_F(FairChooser, FirstLoadFailuresCoverTheListAndATapAsksPageOneAgain) {
         settle(1);
         if (c.retries) {
             waitFor([&] { return chooser->dataList.size() == 2; });
-            EXPECT_EQ(pagesAsked(), (QStringList{u"1"_s, u"1"_s}));
+            EXPECT_EQ(pagesAsked(kMethod), (QStringList{u"1"_s, u"1"_s}));
             EXPECT_EQ(vq_placeholderContainer(chooser->listTableView), nullptr);
         } else {
             EXPECT_EQ(server.count(kMethod), 1);
@@ -190,7 +177,7 @@ TEST_F(FairChooser, FirstLoadFailuresCoverTheListAndATapAsksPageOneAgain) {
 TEST_F(FairChooser, AFailedLoadMoreAsksTheSamePageAgain) {
     servePages({{u"1"_s, rows(fairs(200), false)}});
     HLWelfareCheckActivityListController *chooser = open();
-    scrollToEnd(chooser);
+    scrollToEnd(chooser->listTableView);
     waitFor(
         [&] { return server.count(kMethod) == 2 && !chooser->listTableView->loadMoreFooter()->isLoading(); });
     EXPECT_EQ(chooser->dataList.size(), 200);
@@ -198,9 +185,9 @@ TEST_F(FairChooser, AFailedLoadMoreAsksTheSamePageAgain) {
 
     servePages({{u"2"_s, rows(fairs(3, 200), false)}});
     chooser->listTableView->setContentOffset({0, 0});
-    scrollToEnd(chooser);
+    scrollToEnd(chooser->listTableView);
     waitFor([&] { return chooser->dataList.size() == 203; });
-    EXPECT_EQ(pagesAsked(), (QStringList{u"1"_s, u"2"_s, u"2"_s}));
+    EXPECT_EQ(pagesAsked(kMethod), (QStringList{u"1"_s, u"2"_s, u"2"_s}));
 }
 
 }  // namespace

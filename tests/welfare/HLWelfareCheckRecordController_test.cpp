@@ -57,20 +57,6 @@ protected:
     static bool answered(HLWelfareCheckRecordController *screen) {
         return !screen->dataList.isEmpty() || vq_placeholderContainer(screen->view());
     }
-
-    // The person flicks to the last row.
-    void scrollToEnd(HLWelfareCheckRecordController *screen) {
-        platform::TableView *table = screen->listTableView;
-        table->setContentOffset(table->maximumContentOffset());
-        ui.flush();
-    }
-
-    QStringList pagesAsked() const {
-        QStringList pages;
-        for (const auto &request : server.requests())
-            if (request.method == kMethod) pages.append(request.params.value(u"current"_s));
-        return pages;
-    }
 };
 
 TEST_F(RecordList, FirstPageAsksTwentyFromPageOneUnderItsTitle) {
@@ -94,13 +80,13 @@ TEST_F(RecordList, FullPagesAddTheFooterOnceAndAShortPageRemovesIt) {
     ASSERT_NE(footer, nullptr);
     EXPECT_EQ(screen->paging->mParamers.value(u"current"_s), u"2"_s);
 
-    scrollToEnd(screen);
+    scrollToEnd(screen->listTableView);
     waitFor([&] { return screen->dataList.size() == 40; });
     EXPECT_EQ(screen->listTableView->loadMoreFooter(), footer) << "the footer is added once";
-    scrollToEnd(screen);
+    scrollToEnd(screen->listTableView);
     waitFor([&] { return screen->dataList.size() == 59; });
     EXPECT_EQ(screen->listTableView->loadMoreFooter(), nullptr);
-    EXPECT_EQ(pagesAsked(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    EXPECT_EQ(pagesAsked(kMethod), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
     ASSERT_EQ(screen->dataList.size(), 59);
     EXPECT_EQ(screen->dataList[20].title, u"满减券20"_s) << "pages are appended in order";
 
@@ -111,7 +97,7 @@ TEST_F(RecordList, FullPagesAddTheFooterOnceAndAShortPageRemovesIt) {
     ui.swipe(top, top + QPointF(0, 300));
     waitForRequests(kMethod, 1);
     waitFor([&] { return screen->dataList.size() == 20; });
-    EXPECT_EQ(pagesAsked(), QStringList{u"1"_s});
+    EXPECT_EQ(pagesAsked(kMethod), QStringList{u"1"_s});
     ASSERT_EQ(screen->dataList.size(), 20);
     EXPECT_EQ(screen->dataList[19].title, u"满减券19"_s);
 }
@@ -119,7 +105,7 @@ TEST_F(RecordList, FullPagesAddTheFooterOnceAndAShortPageRemovesIt) {
 TEST_F(RecordList, AFailedLoadMoreShowsNothingAndTheNextTryAsksTheSamePage) {
     servePages({{u"1"_s, rows(coupons(20), true)}});
     HLWelfareCheckRecordController *screen = open();
-    scrollToEnd(screen);
+    scrollToEnd(screen->listTableView);
     waitForRequests(kMethod, 2);
     waitFor([&] { return !screen->listTableView->loadMoreFooter()->isLoading(); });
     EXPECT_EQ(screen->dataList.size(), 20);
@@ -128,9 +114,9 @@ TEST_F(RecordList, AFailedLoadMoreShowsNothingAndTheNextTryAsksTheSamePage) {
 
     servePages({{u"2"_s, rows(coupons(5, 20), true)}});
     screen->listTableView->setContentOffset({0, 0});
-    scrollToEnd(screen);
+    scrollToEnd(screen->listTableView);
     waitFor([&] { return screen->dataList.size() == 25; });
-    EXPECT_EQ(pagesAsked(), (QStringList{u"1"_s, u"2"_s, u"2"_s}));
+    EXPECT_EQ(pagesAsked(kMethod), (QStringList{u"1"_s, u"2"_s, u"2"_s}));
 }
 
 TEST_F(RecordList, FirstPageFailuresCoverTheScreenAndATapRetriesPageOne) {
@@ -166,7 +152,7 @@ TEST_F(RecordList, FirstPageFailuresCoverTheScreenAndATapRetriesPageOne) {
         } else {
             waitForRequests(kMethod, 2);
             waitFor([&] { return screen->dataList.size() == 2; });
-            EXPECT_EQ(pagesAsked(), (QStringList{u"1"_s, u"1"_s}));
+            EXPECT_EQ(pagesAsked(kMethod), (QStringList{u"1"_s, u"1"_s}));
             EXPECT_EQ(vq_placeholderContainer(screen->view()), nullptr);
         }
         navigation().popViewController(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/TableView.h"
 #include "support/AppFixture.h"
 #include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
@@ -37,6 +38,20 @@ protected:
     void waitFor(const std::function<bool()> &condition) {
         ASSERT_TRUE(orvotest::waitUntil(condition, 10000));
         settle(1);
+    }
+
+    // The person flicks to the last row.
+    void scrollToEnd(platform::TableView *table) {
+        table->setContentOffset(table->maximumContentOffset());
+        ui.flush();
+    }
+
+    // The "current" page of every request of the method, in order.
+    QStringList pagesAsked(const QString &method) const {
+        QStringList pages;
+        for (const auto &request : server.requests())
+            if (request.method == method) pages.append(request.params.value(u"current"_s));
+        return pages;
     }
 
     static orvotest::FakeReply rows(const QJsonArray &rows, bool underList) {
