@@ -4,6 +4,7 @@
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Records.h"
+#include "platform/foundation/Scheduler.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ConstraintMaker.h"
@@ -104,7 +105,9 @@ void OVDataVisitController::requestForActivityList() {
 }
 
 bool OVDataVisitController::textFieldShouldBeginEditing(platform::TextField *) {
-    displayActivityListIfNeeded();
+    // After the touch that asked has ended: a list that appears under a finger still pressed would
+    // take its release.
+    platform::dispatch::main(this, [this] { displayActivityListIfNeeded(); });
     return false;
 }
 
