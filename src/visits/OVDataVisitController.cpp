@@ -193,9 +193,8 @@ void OVDataVisitController::displayAssignMembers(const QList<OVAssignMember> &me
 void OVDataVisitController::visitAssignMember(const OVAssignMember &member) {
     if (!selectedActivity) return;
     currenMember = member;
-    const QVariantMap params{{kFairId, selectedActivity->mId},
-                             {u"visit_other"_s, u"1"_s},
-                             {u"other_user_id"_s, member.patchId}};
+    const QVariantMap params{
+        {kFairId, selectedActivity->mId}, {u"visit_other"_s, u"1"_s}, {u"other_user_id"_s, member.patchId}};
     OVBaseReq::getVisitInfoWithWithParamer(
         params, false,
         platform::guard(this, [this](bool success, const QJsonObject &data, const QString &message) {

@@ -38,7 +38,9 @@ void OVUnAttendController::setupTableView() {
     aTableView->setTableFooterView(new platform::View());
     aTableView->setRowHeight(70);
     aTableView->registerClass<OVUnAttendCell>(kCellIdentifier);
-    aTableView->dataSource.numberOfRows = [this](platform::TableView *, int) { return int(customers.size()); };
+    aTableView->dataSource.numberOfRows = [this](platform::TableView *, int) {
+        return int(customers.size());
+    };
     aTableView->dataSource.cellForRow = [this](platform::TableView *table, platform::IndexPath path) {
         auto *cell = static_cast<OVUnAttendCell *>(table->dequeueReusableCell(kCellIdentifier, path));
         cell->configForCustomer(customers.at(path.row));

@@ -67,7 +67,9 @@ void OVVisitWinDataController::setupViews() {
     sendMsgSwitch = new platform::Switch();
     sendMsgSwitch->setOn(true);
     bar->addSubview(sendMsgSwitch);
-    platform::ConstraintMaker::make(sendMsgSwitch).right(bar->anchors().right, -15).centerY(bar->anchors().centerY);
+    platform::ConstraintMaker::make(sendMsgSwitch)
+        .right(bar->anchors().right, -15)
+        .centerY(bar->anchors().centerY);
     auto *smsTitle = new platform::Label(u"发送短信"_s);
     smsTitle->setTextColor(colorWithHexString(u"#999999"_s));
     bar->addSubview(smsTitle);
@@ -215,10 +217,12 @@ bool OVVisitWinDataController::textFieldShouldBeginEditing(platform::TextField *
     auto *sheet = new platform::AlertController({}, {}, platform::AlertController::Style::ActionSheet);
     for (qsizetype i = 0; i < results().size(); ++i) {
         const QString text = results().at(i);
-        sheet->addAction({text, platform::AlertAction::Style::Default, platform::guard(this, [this, text, i] {
-                              resultfield->setText(text);
-                              winInfo.visitState = QString::number(i + 1);
-                          }),
+        sheet->addAction({text, platform::AlertAction::Style::Default,
+                          platform::guard(this,
+                                          [this, text, i] {
+                                              resultfield->setText(text);
+                                              winInfo.visitState = QString::number(i + 1);
+                                          }),
                           QColor()});
     }
     sheet->addAction({u"取消"_s, platform::AlertAction::Style::Cancel, {}, QColor()});
@@ -251,7 +255,8 @@ void OVVisitWinDataController::commitVisitResult() {
     put(u"is_sms"_s, sendMsgSwitch->isOn() ? u"1"_s : u"0"_s);
     put(u"visit_state"_s, winInfo.visitState);
     hl_showActivityMessage(view(), u"提交中……"_s);
-    OVBaseReq::setFairWinWithParamer(params, platform::guard(this, [this](bool success, const QString &message) {
+    OVBaseReq::setFairWinWithParamer(params,
+                                     platform::guard(this, [this](bool success, const QString &message) {
                                          if (success)
                                              randomNextVisitWinInfo();
                                          else

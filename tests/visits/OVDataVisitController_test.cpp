@@ -128,7 +128,8 @@ TEST_F(DataVisitScreen, EveryPoolAsksItsMethodWithExactlyItsParameters) {
                            {u"visit_other"_s, u"1"_s},
                            {u"other_user_id"_s, u"302"_s}};
     EXPECT_EQ(server.last(kGetLockerNew).params, colleague);
-    EXPECT_EQ(sheetTitles(), (QStringList{u"不确定业主（2）"_s, u"取消"_s})) << "a colleague's pool has no list";
+    EXPECT_EQ(sheetTitles(), (QStringList{u"不确定业主（2）"_s, u"取消"_s}))
+        << "a colleague's pool has no list";
     ASSERT_TRUE(screen->currenMember.has_value());
     server.reply(kGetLockerNew, pool({homeowner()}));
     pick(u"不确定业主（2）"_s);
@@ -175,7 +176,10 @@ TEST_F(DataVisitScreen, TheRemainderSheetOffersWhatIsLeftOfThePool) {
         {"colleague's pool, none unsure", false, {5, 0, 0, 3}, {}},
         {"fewer than four counts", true, {5, 0, 2}, {}},
         {"both counts zero", true, {5, 9, 0, 0}, {}},
-        {"counts as text", true, {"5", "0", "2", "3"}, {u"不参加业主（3）"_s, u"不确定业主（2）"_s, u"取消"_s}},
+        {"counts as text",
+         true,
+         {"5", "0", "2", "3"},
+         {u"不参加业主（3）"_s, u"不确定业主（2）"_s, u"取消"_s}},
     };
     OVDataVisitController *screen = openHome();
     for (const Remainder &c : cases) {
@@ -218,8 +222,8 @@ TEST_F(DataVisitScreen, WithoutFairsNothingOpensAndNothingIsSent) {
         OVDataVisitController *screen = openHome(false);
         ASSERT_TRUE(waitFor([&] { return server.count(kFairs) == 1; }));
         settle(4);
-        for (platform::Button *button : {screen->visitOwnBtn.data(), screen->visitOtherBtn.data(),
-                                         screen->visitWinningBtn.data()})
+        for (platform::Button *button :
+             {screen->visitOwnBtn.data(), screen->visitOtherBtn.data(), screen->visitWinningBtn.data()})
             tapButton(button);
         ui.tap(screen->activityField);
         settle(1);

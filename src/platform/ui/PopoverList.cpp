@@ -62,8 +62,8 @@ void PopoverList::showFromView(View *anchor, double width, double arrowOffsetSca
 
     rowCount_ = numberOfRows ? std::max(0, numberOfRows()) : 0;
     const QRectF at = rectInAncestor(anchor, window);
-    const QRectF room = window->safeAreaRect().adjusted(screenMargin_, screenMargin_, -screenMargin_,
-                                                        -screenMargin_);
+    const QRectF room =
+        window->safeAreaRect().adjusted(screenMargin_, screenMargin_, -screenMargin_, -screenMargin_);
     const double listWidth = std::min(width > 0 ? width : at.width(), room.width());
     const double tipX = at.left() + at.width() * arrowOffsetScale;
     const double left =
@@ -74,8 +74,8 @@ void PopoverList::showFromView(View *anchor, double width, double arrowOffsetSca
     const double above = (at.top() - kArrowHeight) - room.top();
     direction_ = (wanted <= below || below >= above) ? Direction::Below : Direction::Above;
     const double height = std::max(0.0, std::min(wanted, direction_ == Direction::Below ? below : above));
-    const double top = direction_ == Direction::Below ? at.bottom() + kArrowHeight
-                                                      : at.top() - kArrowHeight - height;
+    const double top =
+        direction_ == Direction::Below ? at.bottom() + kArrowHeight : at.top() - kArrowHeight - height;
     card_->setFrame(QRectF(left, top, listWidth, height));
     tableView_->setFrame(contentInsets_.inset(card_->bounds()));
 

@@ -32,7 +32,8 @@ protected:
 
     platform::ViewController *screen = nullptr;
     QPointer<PopoverList> list;
-    QStringList options{QStringLiteral("第一届家博会"), QStringLiteral("第二届家博会"), QStringLiteral("第三届")};
+    QStringList options{QStringLiteral("第一届家博会"), QStringLiteral("第二届家博会"),
+                        QStringLiteral("第三届")};
     QList<int> picked;
     int dismissed = 0;
 };
@@ -74,9 +75,8 @@ TEST_F(PopoverListTest, PlacesItselfAtTheAnchorInsideTheScreen) {
         EXPECT_EQ(list->listFrame(), c.list);
         EXPECT_EQ(list->direction(), c.direction);
         EXPECT_DOUBLE_EQ(list->arrowTip().x(), c.arrowX);
-        EXPECT_DOUBLE_EQ(list->arrowTip().y(), c.direction == PopoverList::Direction::Below
-                                                   ? c.anchor.bottom()
-                                                   : c.anchor.top());
+        EXPECT_DOUBLE_EQ(list->arrowTip().y(),
+                         c.direction == PopoverList::Direction::Below ? c.anchor.bottom() : c.anchor.top());
         list->dismiss();
         delete anchor;
     }
