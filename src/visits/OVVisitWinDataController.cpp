@@ -1,0 +1,285 @@
+#include "visits/OVVisitWinDataController.h"
+
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "platform/foundation/Guard.h"
+#include "platform/foundation/Records.h"
+#include "platform/system/PhoneCall.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Switch.h"
+#include "uikit/PlaceholderTextView.h"
+#include "uikit/UIColor+HLHexString.h"
+#include "uikit/UIView+HLProgressHUD.h"
+#include "visits/OVVisitSubInfoItemView.h"
+#include "visits/OVVisitUserInfoView.h"
+#include "visits/VisitChooserField.h"
+
+#include <QVariantMap>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kErrorDuration = 1.2;
+
+// The results in sheet order; the n-th is sent as "n".
+const QStringList &results() {
+    static const QStringList texts = {u"无法接通"_s, u"前往领取"_s, u"不愿去"_s};
+    return texts;
+}
+
+}  // namespace
+
+OVVisitWinDataController::OVVisitWinDataController(const OVWinInfo &winInfo, QObject *parent)
+    : platform::ViewController(parent), winInfo(winInfo) {}
+
+void OVVisitWinDataController::viewDidLoad() {
+    platform::ViewController::viewDidLoad();
+    view()->setBackgroundColor(Qt::white);
+    setTitle(u"回访中奖数据"_s);
+    setupViews();
+    configUIDisplay();
+}
+
+void OVVisitWinDataController::setupViews() {
+    platform::View *root = view();
+    auto *bar = new platform::View();
+    bar->setBackgroundColor(Qt::white);
+    root->addSubview(bar);
+    platform::ConstraintMaker::make(bar)
+        .left(root->safeArea().left)
+        .right(root->safeArea().right)
+        .bottom(root->safeArea().bottom)
+        .height(65);
+    auto *barLine = new platform::View();
+    barLine->setBackgroundColor(colorWithHexString(u"#F8F8F8"_s));
+    bar->addSubview(barLine);
+    platform::ConstraintMaker::make(barLine)
+        .left(bar->anchors().left)
+        .right(bar->anchors().right)
+        .top(bar->anchors().top)
+        .height(1);
+    sendMsgSwitch = new platform::Switch();
+    sendMsgSwitch->setOn(true);
+    bar->addSubview(sendMsgSwitch);
+    platform::ConstraintMaker::make(sendMsgSwitch)
+        .right(bar->anchors().right, -15)
+        .centerY(bar->anchors().centerY);
+    auto *smsTitle = new platform::Label(u"发送短信"_s);
+    smsTitle->setTextColor(colorWithHexString(u"#999999"_s));
+    bar->addSubview(smsTitle);
+    platform::ConstraintMaker::make(smsTitle)
+        .right(sendMsgSwitch->anchors().left, -15)
+        .centerY(bar->anchors().centerY);
+    commitButton = new platform::Button(platform::Button::Type::System);
+    commitButton->setBackgroundColor(colorWithHexString(u"18B4ED"_s));
+    commitButton->setTitle(u"提交"_s);
+    commitButton->setTitleColor(Qt::white);
+    commitButton->setCornerRadius(4);
+    connect(commitButton, &platform::Button::touchUpInside, this,
+            &OVVisitWinDataController::commitButtonClicked);
+    bar->addSubview(commitButton);
+    platform::ConstraintMaker::make(commitButton)
+        .left(bar->anchors().left, 15)
+        .right(smsTitle->anchors().left, -15)
+        .centerY(bar->anchors().centerY)
+        .height(44);
+
+    scrollView = new platform::ScrollView();
+    root->addSubview(scrollView);
+    platform::ConstraintMaker::make(scrollView)
+        .top(root->safeArea().top)
+        .left(root->safeArea().left)
+        .right(root->safeArea().right)
+        .bottom(bar->anchors().top);
+    contentView = new platform::View();
+    contentView->setBackgroundColor(Qt::white);
+    scrollView->addSubview(contentView);
+
+    visitUserInfoView = new OVVisitUserInfoView(2);
+    visitUserInfoView->phonecallHandle = platform::guard(this, [this] { makePhoneCall(); });
+    contentView->addSubview(visitUserInfoView);
+    platform::ConstraintMaker::make(visitUserInfoView)
+        .top(contentView->anchors().top)
+        .left(contentView->anchors().left)
+        .right(contentView->anchors().right);
+    auto *band = new platform::View();
+    band->setBackgroundColor(colorWithHexString(u"#F4F4F4"_s));
+    contentView->addSubview(band);
+    platform::ConstraintMaker::make(band)
+        .top(visitUserInfoView->anchors().bottom)
+        .left(contentView->anchors().left)
+        .right(contentView->anchors().right)
+        .height(15);
+
+    platform::View *above = band;
+    for (QPointer<OVVisitSubInfoItemView> *row : {&arrivalView, &hasOrderView, &giftView}) {
+        *row = new OVVisitSubInfoItemView();
+        contentView->addSubview(*row);
+        platform::ConstraintMaker::make(*row)
+            .top(above->anchors().bottom, 8)
+            .left(contentView->anchors().left)
+            .right(contentView->anchors().right)
+            .height(50);
+        above = *row;
+    }
+
+    auto *resultTitle = new platform::Label(u"回访结果"_s);
+    resultTitle->setFont(platform::Font::system(15));
+    resultTitle->setTextColor(colorWithHexString(u"#333333"_s));
+    contentView->addSubview(resultTitle);
+    platform::ConstraintMaker::make(resultTitle)
+        .left(contentView->anchors().left, 15)
+        .top(giftView->anchors().bottom, 15);
+    resultfield = visitChooserField();
+    resultfield->setDelegate(this);
+    contentView->addSubview(resultfield);
+    platform::ConstraintMaker::make(resultfield)
+        .left(resultTitle->anchors().right, 15)
+        .right(contentView->anchors().right, -15)
+        .centerY(resultTitle->anchors().centerY)
+        .height(35);
+
+    remarkView = new PlaceholderTextView();
+    remarkView->setBackgroundColor(Qt::white);
+    remarkView->setBorderWidth(1);
+    remarkView->setBorderColor(colorWithHexString(u"#F8F8F8"_s));
+    remarkView->setCornerRadius(4);
+    remarkView->setFont(platform::Font::system(15));
+    remarkView->setPlaceholder(u"回访备注"_s);
+    contentView->addSubview(remarkView);
+    platform::ConstraintMaker::make(remarkView)
+        .top(resultTitle->anchors().bottom, 25)
+        .left(contentView->anchors().left, 15)
+        .right(contentView->anchors().right, -15)
+        .height(100);
+
+    smsBox = new platform::View();
+    smsBox->setBackgroundColor(Qt::white);
+    smsBox->setBorderWidth(1);
+    smsBox->setBorderColor(colorWithHexString(u"#F8F8F8"_s));
+    smsBox->setCornerRadius(4);
+    contentView->addSubview(smsBox);
+    smsLabel = new platform::Label();
+    smsLabel->setFont(platform::Font::system(15));
+    smsLabel->setTextColor(colorWithHexString(u"#333333"_s));
+    smsLabel->setNumberOfLines(0);
+    smsBox->addSubview(smsLabel);
+    platform::ConstraintMaker::make(smsLabel)
+        .top(smsBox->anchors().top, 15)
+        .left(smsBox->anchors().left, 15)
+        .right(smsBox->anchors().right, -15)
+        .bottom(smsBox->anchors().bottom, -15);
+}
+
+void OVVisitWinDataController::viewDidLayoutSubviews() {
+    platform::ViewController::viewDidLayoutSubviews();
+    layoutContent();
+}
+
+// The content is as wide as the scroll view and ends 8 points below the SMS box, whose height follows
+// its text.
+void OVVisitWinDataController::layoutContent() {
+    if (!scrollView || !smsBox) return;
+    const double width = scrollView->bounds().width();
+    const double smsHeight = smsLabel->sizeThatFits(QSizeF(width - 60, 1e9)).height() + 30;
+    const double top = OVVisitUserInfoView::kHeight + 15 + 3 * (8 + 50) + 15 + 35 / 2.0 + 25 + 100 + 15;
+    const double height = top + smsHeight + 8;
+    platform::ConstraintMaker::remake(smsBox)
+        .top(remarkView->anchors().bottom, 15)
+        .left(contentView->anchors().left, 15)
+        .right(contentView->anchors().right, -15)
+        .height(smsHeight);
+    contentView->setFrame(QRectF(0, 0, width, height));
+    contentView->setNeedsLayout();
+    contentView->layoutIfNeeded();
+    scrollView->setContentSize(QSizeF(width, height));
+}
+
+void OVVisitWinDataController::configUIDisplay() {
+    sendMsgSwitch->setOn(true);
+    resultfield->setText(QString());
+    visitUserInfoView->configForWinInfo(winInfo);
+    arrivalView->configForTitle(u"有无到场"_s, winInfo.checkState > 0 ? u"到场"_s : u"未到场"_s);
+    hasOrderView->configForTitle(u"有无下单"_s, winInfo.orderCount > 0 ? u"下单"_s : u"未下单"_s);
+    giftView->configForTitle(u"所中奖品"_s, winInfo.giftName);
+    remarkView->setText(winInfo.visitNote);
+    smsLabel->setText(winInfo.smsTxt);
+    layoutContent();
+}
+
+bool OVVisitWinDataController::textFieldShouldBeginEditing(platform::TextField *) {
+    auto *sheet = new platform::AlertController({}, {}, platform::AlertController::Style::ActionSheet);
+    for (qsizetype i = 0; i < results().size(); ++i) {
+        const QString text = results().at(i);
+        sheet->addAction({text, platform::AlertAction::Style::Default,
+                          platform::guard(this,
+                                          [this, text, i] {
+                                              resultfield->setText(text);
+                                              winInfo.visitState = QString::number(i + 1);
+                                          }),
+                          QColor()});
+    }
+    sheet->addAction({u"取消"_s, platform::AlertAction::Style::Cancel, {}, QColor()});
+    presentViewController(sheet, true);
+    return false;
+}
+
+void OVVisitWinDataController::makePhoneCall() {
+    if (winInfo.contactMobile.isEmpty()) return;
+    platform::system::dial(winInfo.contactMobile);
+}
+
+void OVVisitWinDataController::commitButtonClicked() {
+    commitVisitResult();
+}
+
+void OVVisitWinDataController::commitVisitResult() {
+    if (winInfo.visitState.toInt() < 1) {
+        hl_showError(view(), u"请选择回访结果"_s, kErrorDuration);
+        return;
+    }
+    QVariantMap params;
+    const auto put = [&params](const QString &key, const QString &value) {
+        if (!value.isNull()) params.insert(key, value);
+    };
+    put(u"fair_id"_s, winInfo.fairId);
+    put(u"id"_s, winInfo.infoId);
+    put(u"win_id"_s, winInfo.winId);
+    put(u"visit_note"_s, remarkView->text());
+    put(u"is_sms"_s, sendMsgSwitch->isOn() ? u"1"_s : u"0"_s);
+    put(u"visit_state"_s, winInfo.visitState);
+    hl_showActivityMessage(view(), u"提交中……"_s);
+    OVBaseReq::setFairWinWithParamer(params,
+                                     platform::guard(this, [this](bool success, const QString &message) {
+                                         if (success)
+                                             randomNextVisitWinInfo();
+                                         else
+                                             hl_showError(view(), message, kErrorDuration);
+                                     }));
+}
+
+void OVVisitWinDataController::randomNextVisitWinInfo() {
+    OVBaseReq::randomWinUserInfoWithFairId(
+        winInfo.fairId,
+        platform::guard(this, [this](bool success, const QJsonObject &data, const QString &message) {
+            if (!success) {
+                // The window outlives the screen, so the message stays after the screen has gone.
+                hl_showError(platform::rootView(view()), message, kErrorDuration);
+                if (platform::NavigationController *stack = navigationController())
+                    stack->popViewController(true);
+                return;
+            }
+            const OVWinInfo next = platform::map<OVWinInfo>(data);
+            if (!next.winId.isEmpty()) {
+                winInfo = next;
+                configUIDisplay();
+            }
+            hl_showSuccess(view(), message, kErrorDuration);
+        }));
+}

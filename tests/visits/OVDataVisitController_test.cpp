@@ -1,0 +1,256 @@
+#include "SurveyFixture.h"
+
+#include "platform/system/PhoneCallRecorder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PopoverList.h"
+#include "platform/ui/TextField.h"
+#include "visits/OVDataVisitController.h"
+#include "visits/OVUnAttendController.h"
+#include "visits/OVVisitSurveyController.h"
+#include "visits/OVVisitWinDataController.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using orvotest::FakeReply;
+using Params = QMap<QString, QString>;
+
+namespace visittest {
+namespace {
+
+const QString kFairs = u"harlo.erp.appticket.get_fair"_s;
+const QString kOthers = u"harlo.erp.appvisit.getlist_other"_s;
+const QString kWinner = u"harlo.erp.appvisit.get_fair_order_win_user_random_new"_s;
+
+QJsonObject fairs() {
+    return orvotest::ok(QJsonArray{QJsonObject{{"id", 88}, {"fair_name", u"2024上海秋季家博会"_s}},
+                                   QJsonObject{{"id", 89}, {"fair_name", u"2024杭州秋季家博会"_s}}});
+}
+
+QJsonObject emptyPool(const QJsonArray &count) {
+    return orvotest::ok(QJsonObject{{"data", QJsonArray{}}, {"count", count}});
+}
+
+QJsonObject colleagues() {
+    return orvotest::ok(QJsonObject{
+        {"rows", QJsonArray{QJsonObject{{"id", 7}, {"my_userid", 301}, {"employee_name", u"张敏"_s}},
+                            QJsonObject{{"id", 8}, {"my_userid", 302}, {"employee_name", u"刘洋"_s}}}}});
+}
+
+class DataVisitScreen : public SurveyFixture {
+protected:
+    void SetUp() override {
+        SurveyFixture::SetUp();
+        server.reply(kFairs, fairs());
+        server.reply(kOthers, colleagues());
+    }
+
+    OVDataVisitController *openHome(bool waitForFairs = true) {
+        auto *screen = new OVDataVisitController;
+        navigation().pushViewController(screen, false);
+        ui.flush();
+        home = screen;
+        if (waitForFairs) waitFor([&] { return screen->selectedActivity.has_value(); });
+        waitFor([&] { return ui.hudText(screen->view()).isEmpty(); });
+        return screen;
+    }
+
+    void tapButton(platform::Button *button) {
+        ui.tap(button);
+        ui.flush();
+    }
+
+    QPointer<OVDataVisitController> home;
+};
+
+TEST_F(DataVisitScreen, LoadsTheFairsPicksTheFirstAndTheChooserChangesEveryLaterFairId) {
+    server.reply(kFairs, FakeReply::json(fairs(), FakeReply::Mode::Hold));
+    OVDataVisitController *screen = openHome(false);
+    EXPECT_EQ(screen->title(), u"数据回访"_s);
+    EXPECT_EQ(ui.hudText(screen->view()), u"获取活动数据……"_s);
+    server.release();
+    ASSERT_TRUE(waitFor([&] { return screen->selectedActivity.has_value(); }));
+    EXPECT_EQ(screen->activityField->text(), u"2024上海秋季家博会"_s);
+    EXPECT_EQ(server.last(kFairs).params, (Params{{u"method"_s, kFairs}}));
+
+    ui.tap(screen->activityField);
+    ui.flush();
+    EXPECT_FALSE(screen->activityField->isEditing()) << "the field never edits";
+    ASSERT_TRUE(screen->activityListView && screen->activityListView->isShowing());
+    EXPECT_EQ(screen->activityListView->rowTitles(),
+              (QStringList{u"2024上海秋季家博会"_s, u"2024杭州秋季家博会"_s}));
+    EXPECT_EQ(screen->activityListView->listFrame().width(), screen->activityField->frame().width());
+    ui.snapshot(u"callback-home-fairs"_s);
+    ui.tap(u"2024杭州秋季家博会"_s);
+    ui.flush();
+    EXPECT_FALSE(screen->activityListView->isShowing());
+    EXPECT_EQ(screen->activityField->text(), u"2024杭州秋季家博会"_s);
+
+    tapButton(screen->visitOwnBtn);
+    ASSERT_TRUE(waitFor([&] { return survey() != nullptr; }));
+    EXPECT_EQ(server.last(kGetLocker).params, (Params{{u"method"_s, kGetLocker}, {u"fair_id"_s, u"89"_s}}));
+    EXPECT_FALSE(survey()->otherMember.has_value());
+    EXPECT_FALSE(survey()->isUnSure);
+}
+
+// Each pool step: what is tapped and the exact request the server gets.
+TEST_F(DataVisitScreen, EveryPoolAsksItsMethodWithExactlyItsParameters) {
+    OVDataVisitController *screen = openHome();
+    ui.snapshot(u"callback-home"_s);
+
+    // Own pool, then its not-sure part from the remainder sheet.
+    server.reply(kGetLocker, emptyPool({5, 0, 2, 3}));
+    tapButton(screen->visitOwnBtn);
+    ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
+    EXPECT_EQ(server.last(kGetLocker).params, (Params{{u"method"_s, kGetLocker}, {u"fair_id"_s, u"88"_s}}));
+    EXPECT_EQ(sheetTitles(), (QStringList{u"不参加业主（3）"_s, u"不确定业主（2）"_s, u"取消"_s}));
+    ui.snapshot(u"callback-home-remainder"_s);
+    server.reply(kGetLocker, pool({homeowner()}));
+    pick(u"不确定业主（2）"_s);
+    ASSERT_TRUE(waitFor([&] { return survey() != nullptr; }));
+    EXPECT_EQ(server.last(kGetLocker).params,
+              (Params{{u"method"_s, kGetLocker}, {u"fair_id"_s, u"88"_s}, {u"visit_result"_s, u"3"_s}}));
+    EXPECT_TRUE(survey()->isUnSure);
+    navigation().popViewController(false);
+    settle(0.5);
+
+    // Colleagues, a colleague's pool, then its not-sure part.
+    tapButton(screen->visitOtherBtn);
+    EXPECT_EQ(ui.hudText(screen->view()), u"获取回访人员列表"_s);
+    ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
+    EXPECT_EQ(server.last(kOthers).params, (Params{{u"method"_s, kOthers}, {u"fair_id"_s, u"88"_s}}));
+    EXPECT_EQ(sheetTitles(), (QStringList{u"张敏"_s, u"刘洋"_s, u"取消"_s}));
+    server.reply(kGetLockerNew, emptyPool({5, 0, 2, 3}));
+    pick(u"刘洋"_s);
+    ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
+    const Params colleague{{u"method"_s, kGetLockerNew},
+                           {u"fair_id"_s, u"88"_s},
+                           {u"visit_other"_s, u"1"_s},
+                           {u"other_user_id"_s, u"302"_s}};
+    EXPECT_EQ(server.last(kGetLockerNew).params, colleague);
+    EXPECT_EQ(sheetTitles(), (QStringList{u"不确定业主（2）"_s, u"取消"_s}))
+        << "a colleague's pool has no list";
+    ASSERT_TRUE(screen->currenMember.has_value());
+    server.reply(kGetLockerNew, pool({homeowner()}));
+    pick(u"不确定业主（2）"_s);
+    ASSERT_TRUE(waitFor([&] { return survey() != nullptr; }));
+    Params unsure = colleague;
+    unsure.insert(u"visit_result"_s, u"3"_s);
+    EXPECT_EQ(server.last(kGetLockerNew).params, unsure);
+    ASSERT_TRUE(survey()->otherMember.has_value());
+    EXPECT_EQ(survey()->otherMember->mermberName, u"刘洋"_s);
+    EXPECT_FALSE(screen->currenMember.has_value()) << "cleared after the not-sure query";
+    navigation().popViewController(false);
+    settle(0.5);
+
+    // A colleague's pool with a record opens the survey for him.
+    tapButton(screen->visitOtherBtn);
+    ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
+    pick(u"张敏"_s);
+    ASSERT_TRUE(waitFor([&] { return survey() != nullptr; }));
+    EXPECT_EQ(survey()->otherMember->patchId, u"301"_s);
+    navigation().popViewController(false);
+    settle(0.5);
+
+    // Winner.
+    server.reply(kWinner, orvotest::ok(QJsonObject{{"win_id", 55}, {"fair_id", 88}, {"id", 9}}));
+    tapButton(screen->visitWinningBtn);
+    EXPECT_FALSE(screen->visitWinningBtn->isEnabled()) << "disabled while its request runs";
+    ASSERT_TRUE(waitFor([&] { return top<OVVisitWinDataController>() != nullptr; }));
+    EXPECT_EQ(server.last(kWinner).params, (Params{{u"method"_s, kWinner}, {u"fair_id"_s, u"88"_s}}));
+    EXPECT_TRUE(screen->visitWinningBtn->isEnabled());
+}
+
+struct Remainder {
+    const char *name;
+    bool own;
+    QJsonArray count;
+    QStringList sheet;  // empty: nothing shows
+};
+
+TEST_F(DataVisitScreen, TheRemainderSheetOffersWhatIsLeftOfThePool) {
+    const Remainder cases[] = {
+        {"own pool", true, {5, 0, 2, 3}, {u"不参加业主（3）"_s, u"不确定业主（2）"_s, u"取消"_s}},
+        {"own pool, none unsure", true, {5, 0, 0, 1}, {u"不参加业主（1）"_s, u"取消"_s}},
+        {"colleague's pool", false, {5, 0, 2, 3}, {u"不确定业主（2）"_s, u"取消"_s}},
+        {"colleague's pool, none unsure", false, {5, 0, 0, 3}, {}},
+        {"fewer than four counts", true, {5, 0, 2}, {}},
+        {"both counts zero", true, {5, 9, 0, 0}, {}},
+        {"counts as text",
+         true,
+         {"5", "0", "2", "3"},
+         {u"不参加业主（3）"_s, u"不确定业主（2）"_s, u"取消"_s}},
+    };
+    OVDataVisitController *screen = openHome();
+    for (const Remainder &c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->handleRemainCountInfo(c.count, c.own);
+        settle(0.5);
+        EXPECT_EQ(sheetTitles(), c.sheet);
+        if (!c.sheet.isEmpty()) pick(u"取消"_s);
+        EXPECT_EQ(top<OVDataVisitController>(), screen);
+    }
+}
+
+TEST_F(DataVisitScreen, AnEmptyNotSureQueryHasFinishedAndClearsTheColleague) {
+    OVDataVisitController *screen = openHome();
+    for (bool own : {true, false}) {
+        SCOPED_TRACE(own ? "own" : "colleague");
+        server.reply(own ? kGetLocker : kGetLockerNew, emptyPool({5, 0, 0, 0}));
+        screen->currenMember = platform::map<OVAssignMember>(QJsonObject{{"my_userid", 301}});
+        screen->visitNotSureInfo(own);
+        ASSERT_TRUE(waitFor([&] { return ui.hudText(screen->view()) == u"已完成回访"_s; }));
+        EXPECT_FALSE(screen->currenMember.has_value());
+        settle(2);
+    }
+    server.reply(kGetLocker, orvotest::failure(1, u"不可回访"_s));
+    screen->currenMember = OVAssignMember{};
+    screen->visitNotSureInfo(true);
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(screen->view()) == u"不可回访"_s; }));
+    EXPECT_FALSE(screen->currenMember.has_value());
+}
+
+TEST_F(DataVisitScreen, WithoutFairsNothingOpensAndNothingIsSent) {
+    const std::pair<const char *, QJsonObject> replies[] = {
+        {"failed", orvotest::failure(500, u"服务繁忙"_s)},
+        {"empty", orvotest::ok(QJsonArray{})},
+    };
+    for (const auto &[name, reply] : replies) {
+        SCOPED_TRACE(name);
+        server.reply(kFairs, reply);
+        server.clearRequests();
+        OVDataVisitController *screen = openHome(false);
+        ASSERT_TRUE(waitFor([&] { return server.count(kFairs) == 1; }));
+        settle(4);
+        for (platform::Button *button :
+             {screen->visitOwnBtn.data(), screen->visitOtherBtn.data(), screen->visitWinningBtn.data()})
+            tapButton(button);
+        ui.tap(screen->activityField);
+        settle(1);
+        EXPECT_TRUE(screen->activityField->text().isEmpty());
+        EXPECT_FALSE(screen->activityListView && screen->activityListView->isShowing());
+        EXPECT_EQ(server.requests().size(), 1) << "only the fair list was asked";
+        EXPECT_EQ(top<OVDataVisitController>(), screen);
+        navigation().popViewController(false);
+        settle(0.5);
+    }
+}
+
+TEST_F(DataVisitScreen, NoColleaguesAndNoWinnerShowWhatIsLeft) {
+    OVDataVisitController *screen = openHome();
+    server.reply(kOthers, orvotest::ok(QJsonObject{{"rows", QJsonArray{}}}));
+    tapButton(screen->visitOtherBtn);
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(screen->view()) == u"无可回访他人数据"_s; }));
+    EXPECT_TRUE(sheetTitles().isEmpty());
+    settle(2);
+
+    server.reply(kWinner, orvotest::ok(QJsonObject{{"fair_id", 88}}));
+    tapButton(screen->visitWinningBtn);
+    ASSERT_TRUE(waitFor([&] { return screen->visitWinningBtn->isEnabled(); }));
+    settle(1);
+    EXPECT_EQ(top<OVDataVisitController>(), screen) << "a winner reply without win_id pushes nothing";
+    EXPECT_EQ(server.count(kWinner), 1);
+}
+
+}  // namespace
+}  // namespace visittest
