@@ -1,6 +1,6 @@
 #include "visits/OVVisitWinDataController.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Visit.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Records.h"
 #include "platform/system/PhoneCall.h"
