@@ -1,5 +1,6 @@
 #include "push/HLUdpFileTaskManager.h"
 
+#include "photopicker/HLPhotoPickerHelper.h"
 #include "platform/fileupload/HLFileTransfer.h"
 #include "platform/foundation/Scheduler.h"
 #include "push/PXUdpFileTask.h"
@@ -204,11 +205,7 @@ QString HLUdpFileTaskManager::backFileUploadGuid() {
 }
 
 QString HLUdpFileTaskManager::createHashName(const QString &fileName) {
-    const QStringList parts = fileName.split(u'.');
-    const QString time = QString::asprintf("%f", platform::Clock::now());
-    const QString stem = fileName.isNull() ? hashWithString(u"%1_%2"_s.arg(time, u"(null)"_s)).mid(20)
-                                           : hashWithString(parts.first() + time).left(12);
-    return stem + u'.' + (fileName.isNull() ? QString() : parts.last());
+    return HLPhotoPickerHelper::createHashName(fileName);
 }
 
 QString HLUdpFileTaskManager::hashWithString(const QString &text) {

@@ -2,6 +2,7 @@
 #include "support/EventLoop.h"
 #include "support/FakeFileServer.h"
 
+#include "photopicker/HLPhotoPickerHelper.h"
 #include "platform/fileupload/HLFileTransfer.h"
 #include "push/HLUdpFileTaskManager.h"
 #include "uikit/HLHash.h"
@@ -18,6 +19,12 @@ using orvotest::FakeFileServer;
 using orvotest::waitUntil;
 
 namespace {
+
+// Hash names take the wall clock; a test that predicts a name pins it to the fixture's start.
+struct PinnedWallClock {
+    PinnedWallClock() { HLPhotoPickerHelper::setWallClock([] { return 1797127200.0; }); }
+    ~PinnedWallClock() { HLPhotoPickerHelper::setWallClock({}); }
+};
 
 struct Completion {
     int result = 0;
@@ -264,6 +271,7 @@ TEST_F(HLUdpFileTaskManagerTest, AGivenGuidThatIsRunningReplacesThatJob) {
 }
 
 TEST_F(HLUdpFileTaskManagerTest, DataGoesUpUnderItsHashNameAndLogFilesNameTheirDomain) {
+    const PinnedWallClock pinned;
     Recorder recorder;
     manager.uploadFileWithModuleTypeDataList(1, {"log one", "log two"}, {u"app.log"_s, u"b.txt"_s}, 3,
                                              nullptr, recorder.completion());
@@ -311,7 +319,8 @@ TEST_F(HLUdpFileTaskManagerTest, AnUnknownProjectOrModuleLeavesTheTransferAsItWa
 }
 
 TEST_F(HLUdpFileTaskManagerTest, HashNamesKeepTheExtensionAndHashTheStemWithTheTime) {
-    const QString time = u"1797127200.000000"_s;  // the fixture's clock, written with %f
+    const PinnedWallClock pinned;
+    const QString time = u"1797127200.000000"_s;  // the pinned wall clock, written with %f
     const struct {
         QString name, expected;
     } cases[] = {

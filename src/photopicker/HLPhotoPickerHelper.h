@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+
+namespace platform {
+class Image;
+}
+
+// The picker's toolbox: file names, picture kinds, display texts and sizes, safe saves.
+class HLPhotoPickerHelper {
+public:
+    HLPhotoPickerHelper() = delete;
+
+    // Twelve hex digits of the template's first part hashed with the wall-clock time, a dot, the
+    // template's last part. A null template hashes the time with "(null)".
+    static QString createHashName(const QString &nameTemplate);
+    // Seconds since 1970 with microseconds; tests that predict a name pin it.
+    static void setWallClock(std::function<double()> clock);
+
+    // The written path, or an empty text when the name is not one plain component or the atomic
+    // write failed.
+    static QString saveImageData(const QByteArray &data, const QString &name);
+    static QString saveSmallImageData(const QByteArray &data, const QString &name);
+    // Small copies never share a folder with the pictures, even when both folders answer the same.
+    static QString smallImageDirectory();
+
+    static QString contentTypeForImageData(const QByteArray &data);
+    static QString getBytesFromDataLength(qint64 length);
+    static QString getVideoTimeFromDurationSecond(qint64 seconds);
+    static QString transFormAlbumTitle(const QString &title);
+    static QSizeF calculateDisplaySize(const platform::Image &image);
+    static QSizeF calculateDisplaySize(QSizeF imageSize);
+
+    static bool isPlainFileName(const QString &name);
+};
