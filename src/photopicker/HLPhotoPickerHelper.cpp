@@ -2,6 +2,7 @@
 
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Md5.h"
+#include "platform/foundation/Scheduler.h"
 #include "platform/ui/Image.h"
 #include "uikit/HLFileManagerHelper.h"
 
@@ -162,4 +163,67 @@ QSizeF HLPhotoPickerHelper::calculateDisplaySize(QSizeF imageSize) {
     if (w > W) return {W, h * W / w};
     if (h > H) return {w * H / h, H};
     return {w, h};
+}
+
+void HLPhotoPickerHelper::saveImageToAlbum(const platform::Image &image, const QString &albumName,
+                                           std::function<void(bool)> completion) {
+    saveToAlbum(
+        [image](platform::photos::ChangeRequests &changes) { return changes.createAssetFromImage(image); },
+        albumName, std::move(completion));
+}
+
+void HLPhotoPickerHelper::saveVideoToAlbum(const QString &videoFilePath, const QString &albumName,
+                                           std::function<void(bool)> completion) {
+    saveToAlbum(
+        [videoFilePath](platform::photos::ChangeRequests &changes) {
+            return changes.createAssetFromVideo(videoFilePath);
+        },
+        albumName, std::move(completion));
+}
+
+void HLPhotoPickerHelper::saveToAlbum(AssetRequest createAsset, QString albumName,
+                                      std::function<void(bool)> completion) {
+    using platform::photos::AuthorizationStatus;
+    if (albumName.isEmpty()) albumName = u"最近项目"_s;
+    auto &library = platform::photos::PhotoLibrary::shared();
+    const AuthorizationStatus status = library.authorizationStatus();
+    if (status == AuthorizationStatus::Authorized) {
+        saveToCollectionWithName(std::move(createAsset), albumName, std::move(completion));
+    } else if (status == AuthorizationStatus::NotDetermined) {
+        library.requestAuthorization([createAsset = std::move(createAsset), albumName,
+                                      completion =
+                                          std::move(completion)](AuthorizationStatus answer) mutable {
+            if (answer == AuthorizationStatus::Authorized) {
+                saveToCollectionWithName(std::move(createAsset), albumName, std::move(completion));
+            } else if (completion) {
+                platform::dispatch::mainQueue([completion = std::move(completion)] { completion(false); });
+            }
+        });
+    } else if (completion) {
+        completion(false);
+    }
+}
+
+void HLPhotoPickerHelper::saveToCollectionWithName(AssetRequest createAsset, const QString &albumName,
+                                                   std::function<void(bool)> completion) {
+    const auto existing = getCurrentPhotoCollectionWithTitle(albumName);
+    platform::photos::PhotoLibrary::shared().performChanges(
+        [createAsset = std::move(createAsset), albumName,
+         existing](platform::photos::ChangeRequests &changes) {
+            const QString album =
+                existing ? existing->localIdentifier : changes.createAssetCollection(albumName);
+            changes.addAssets(album, {createAsset(changes)});
+        },
+        [completion = std::move(completion)](bool ok) {
+            if (completion) platform::dispatch::mainQueue([completion, ok] { completion(ok); });
+        });
+}
+
+std::optional<platform::photos::AssetCollection> HLPhotoPickerHelper::getCurrentPhotoCollectionWithTitle(
+    const QString &title) {
+    using namespace platform::photos;
+    for (const AssetCollection &album :
+         PhotoLibrary::shared().fetchAssetCollections(kCollectionTypeAlbum, kSubtypeAlbumRegular))
+        if (album.localizedTitle.contains(title)) return album;
+    return std::nullopt;
 }

@@ -5,9 +5,9 @@
 #include <QString>
 #include <functional>
 
-namespace platform {
-class Image;
-}
+#include "platform/photos/PhotoLibrary.h"
+
+#include <optional>
 
 // The picker's toolbox: file names, picture kinds, display texts and sizes, safe saves.
 class HLPhotoPickerHelper {
@@ -35,4 +35,21 @@ public:
     static QSizeF calculateDisplaySize(QSizeF imageSize);
 
     static bool isPlainFileName(const QString &name);
+
+    // Saves into the named album ("最近项目" for an empty name), made when missing. The completion
+    // runs on the main queue, or at once on this thread when access is already refused.
+    static void saveImageToAlbum(const platform::Image &image, const QString &albumName,
+                                 std::function<void(bool)> completion);
+    static void saveVideoToAlbum(const QString &videoFilePath, const QString &albumName,
+                                 std::function<void(bool)> completion);
+    // The first user album whose title contains the text.
+    static std::optional<platform::photos::AssetCollection> getCurrentPhotoCollectionWithTitle(
+        const QString &title);
+
+private:
+    using AssetRequest = std::function<QString(platform::photos::ChangeRequests &)>;
+    static void saveToAlbum(AssetRequest createAsset, QString albumName,
+                            std::function<void(bool)> completion);
+    static void saveToCollectionWithName(AssetRequest createAsset, const QString &albumName,
+                                         std::function<void(bool)> completion);
 };

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -22,6 +23,7 @@ struct AssetFacts {
     QDateTime creationDate;
     QString filename;
     bool isCloudPlaceholder = false;
+    QStringList tags;  // "favorite", "screenshot", "burst"
     QString filePath;  // where the library keeps the original; empty for a cloud-only asset
 };
 
