@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <chrono>
 
 using namespace Qt::StringLiterals;
 
@@ -204,12 +205,32 @@ QString HLUdpFileTaskManager::backFileUploadGuid() {
     return u"FILE_GUID_%1"_s.arg(++ReqGuid);
 }
 
+namespace {
+
+std::function<double()> &hashNameClock() {
+    static std::function<double()> clock;
+    return clock;
+}
+
+// Seconds since 1970 with microseconds, from the wall clock (not the scheduler, which tests freeze): two
+// names made within the same millisecond still differ.
+double hashNameNow() {
+    if (hashNameClock()) return hashNameClock()();
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return double(std::chrono::duration_cast<std::chrono::microseconds>(since).count()) / 1e6;
+}
+
+}  // namespace
+
 QString HLUdpFileTaskManager::createHashName(const QString &fileName) {
+    const QString time = QString::asprintf("%f", hashNameNow());
+    if (fileName.isNull()) return hl_hash(u"%1_%2"_s.arg(time, u"(null)"_s)).mid(20) + u'.';
     const QStringList parts = fileName.split(u'.');
-    const QString time = QString::asprintf("%f", platform::Clock::now());
-    const QString stem = fileName.isNull() ? hashWithString(u"%1_%2"_s.arg(time, u"(null)"_s)).mid(20)
-                                           : hashWithString(parts.first() + time).left(12);
-    return stem + u'.' + (fileName.isNull() ? QString() : parts.last());
+    return hl_hash(parts.first() + time).left(12) + u'.' + parts.last();
+}
+
+void HLUdpFileTaskManager::setHashNameClock(std::function<double()> clock) {
+    hashNameClock() = std::move(clock);
 }
 
 QString HLUdpFileTaskManager::hashWithString(const QString &text) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -57,7 +58,10 @@ public:
     void udpFileUploadFinishWithResult(int result, const QString &guid, const QStringList &urlList);
 
     QString backFileUploadGuid();
+    // A fresh file name keeping the extension: a hash of the name's first part and the wall-clock time.
     static QString createHashName(const QString &fileName);
+    // Seconds since 1970 with microseconds; tests that predict a name pin it (nothing: the real clock).
+    static void setHashNameClock(std::function<double()> clock);
     static QString hashWithString(const QString &text);
     void setupFileTaskConfig(UdpFileUpload &file, quint32 moduleType) const;
 

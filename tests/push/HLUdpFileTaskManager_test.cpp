@@ -19,6 +19,12 @@ using orvotest::waitUntil;
 
 namespace {
 
+// Hash names take the wall clock; a test that predicts a name pins it to the fixture's start.
+struct PinnedWallClock {
+    PinnedWallClock() { HLUdpFileTaskManager::setHashNameClock([] { return 1797127200.0; }); }
+    ~PinnedWallClock() { HLUdpFileTaskManager::setHashNameClock({}); }
+};
+
 struct Completion {
     int result = 0;
     QString guid;
@@ -266,6 +272,7 @@ TEST_F(HLUdpFileTaskManagerTest, AGivenGuidThatIsRunningReplacesThatJob) {
 }
 
 TEST_F(HLUdpFileTaskManagerTest, DataGoesUpUnderItsHashNameAndLogFilesNameTheirDomain) {
+    const PinnedWallClock pinned;
     Recorder recorder;
     manager.uploadFileWithModuleTypeDataList(1, {"log one", "log two"}, {u"app.log"_s, u"b.txt"_s}, 3,
                                              nullptr, recorder.completion());
@@ -313,7 +320,8 @@ TEST_F(HLUdpFileTaskManagerTest, AnUnknownProjectOrModuleLeavesTheTransferAsItWa
 }
 
 TEST_F(HLUdpFileTaskManagerTest, HashNamesKeepTheExtensionAndHashTheStemWithTheTime) {
-    const QString time = u"1797127200.000000"_s;  // the fixture's clock, written with %f
+    const PinnedWallClock pinned;
+    const QString time = u"1797127200.000000"_s;  // the pinned wall clock, written with %f
     const struct {
         QString name, expected;
     } cases[] = {

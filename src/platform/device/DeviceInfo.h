@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMarginsF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
@@ -11,6 +12,7 @@ struct DeviceProfile {
     QString machine = QStringLiteral("iPhone10,3");  // the hardware model identifier
     QString systemVersion = QStringLiteral("13.0");
     QSizeF screenSize{375, 812};             // points
+    QSize screenPixelMode{1125, 2436};       // the screen's current mode in pixels; empty when it reports none
     QMarginsF safeAreaInsets{0, 44, 0, 34};  // left, top, right, bottom
 };
 

@@ -1,0 +1,304 @@
+#include "platform/photos/FolderPhotoLibrary.h"
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QUuid>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace platform::photos {
+
+namespace {
+
+const QString kManifestName = QStringLiteral("library.json");
+const QString kDeletedFolder = QStringLiteral(".deleted");
+
+std::atomic<bool> englishTitles{false};
+
+struct SmartAlbum {
+    const char *key;
+    int subtype;
+    const char16_t *chinese;
+    const char16_t *english;
+};
+
+const SmartAlbum kSmartAlbums[] = {
+    {"cameraRoll", kSubtypeSmartAlbumUserLibrary, u"相机胶卷", u"Camera Roll"},
+    {"videos", 202, u"视频", u"Videos"},
+    {"favorites", 203, u"个人收藏", u"Favorites"},
+    {"screenshots", 211, u"屏幕快照", u"Screenshots"},
+    {"bursts", 207, u"连拍快照", u"Bursts"},
+    {"deleted", 1000000201, u"最近删除", u"Recently Deleted"},
+};
+
+enum class Kind { None, Image, Video };
+
+// The kind of a file from its first bytes, never from its name.
+Kind sniff(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return Kind::None;
+    const QByteArray head = file.read(16);
+    if (head.startsWith("\xFF\xD8") || head.startsWith("\x89PNG") || head.startsWith("GIF8") ||
+        head.startsWith("II*") || head.startsWith("MM\0*"))
+        return Kind::Image;
+    if (head.size() >= 12 && head.mid(4, 4) == "ftyp") {
+        const QByteArray brand = head.mid(8, 4);
+        if (brand == "heic" || brand == "heix" || brand == "hevc" || brand == "hevx" || brand == "mif1")
+            return Kind::Image;
+        return Kind::Video;
+    }
+    return Kind::None;
+}
+
+bool isPlainComponent(const QString &name) {
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+           !name.contains(u'/') && !name.contains(u'\\');
+}
+
+QString title(const SmartAlbum &album) {
+    return QString::fromUtf16(englishTitles ? album.english : album.chinese);
+}
+
+}  // namespace
+
+const QString FolderPhotoLibrary::kAuthorizationKey = QStringLiteral("ORVOPhotoLibraryAuthorization");
+
+// Requests of one change block; files are written aside and land only when the whole block succeeded.
+class FolderPhotoLibrary::Changes : public ChangeRequests {
+public:
+    explicit Changes(FolderPhotoLibrary &library) : library_(library), manifest_(library.manifest()) {}
+
+    QString createAssetCollection(const QString &title) override {
+        QString folder = title;
+        if (!isPlainComponent(title) || title == kDeletedFolder) {
+            // A title that is no plain folder name stays data: the folder gets a generated name.
+            folder = QStringLiteral("album-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+            QJsonObject titles = manifest_.value(QStringLiteral("albums")).toObject();
+            titles.insert(folder, title);
+            manifest_.insert(QStringLiteral("albums"), titles);
+        }
+        ok_ = ok_ && QDir(library_.root_).mkpath(folder);
+        return QStringLiteral("album/") + folder;
+    }
+
+    QString createAssetFromImage(const Image &image) override {
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        if (image.isNull() || !image.uprightBitmap().save(&buffer, "PNG")) ok_ = false;
+        return addFile(data, QStringLiteral("png"));
+    }
+
+    QString createAssetFromVideo(const QString &filePath) override {
+        QFile file(filePath);
+        if (!file.open(QIODevice::ReadOnly) || sniff(filePath) != Kind::Video) ok_ = false;
+        return addFile(file.readAll(), QStringLiteral("mp4"));
+    }
+
+    void addAssets(const QString &collectionIdentifier, const QStringList &assetIdentifiers) override {
+        const QString folder = collectionIdentifier.mid(QStringLiteral("album/").size());
+        if (!collectionIdentifier.startsWith(QStringLiteral("album/")) || !isPlainComponent(folder)) {
+            ok_ = false;
+            return;
+        }
+        for (const QString &id : assetIdentifiers) targets_[id] = folder;
+    }
+
+    bool commit() {
+        if (!ok_) return false;
+        for (auto it = files_.cbegin(); it != files_.cend(); ++it) {
+            const QString folder = targets_.value(it.key());
+            const QString path =
+                QDir(library_.root_).filePath(folder.isEmpty() ? it.key() : folder + u'/' + it.key());
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(it.value()) != it.value().size() ||
+                !file.commit())
+                return false;
+        }
+        library_.writeManifest(manifest_);
+        return true;
+    }
+
+private:
+    QString addFile(const QByteArray &data, const QString &extension) {
+        const QString name = QUuid::createUuid().toString(QUuid::Id128).left(16) + u'.' + extension;
+        files_.insert(name, data);
+        return name;
+    }
+
+    FolderPhotoLibrary &library_;
+    QJsonObject manifest_;
+    QMap<QString, QByteArray> files_;
+    QMap<QString, QString> targets_;
+    bool ok_ = true;
+};
+
+FolderPhotoLibrary::FolderPhotoLibrary() : FolderPhotoLibrary(defaultRoot()) {}
+
+FolderPhotoLibrary::FolderPhotoLibrary(QString root) : root_(std::move(root)) {}
+
+QString FolderPhotoLibrary::defaultRoot() {
+    const QString moved = qEnvironmentVariable("ORVO_PHOTO_LIBRARY");
+    return moved.isEmpty() ? QDir(AppHome::root()).filePath(QStringLiteral("PhotoLibrary")) : moved;
+}
+
+void FolderPhotoLibrary::setEnglishTitles(bool english) {
+    englishTitles = english;
+}
+
+AuthorizationStatus FolderPhotoLibrary::authorizationStatus() const {
+    const QVariant stored = UserDefaults::standard().value(kAuthorizationKey);
+    return stored.isValid() ? AuthorizationStatus(stored.toInt()) : AuthorizationStatus::NotDetermined;
+}
+
+void FolderPhotoLibrary::requestAuthorization(std::function<void(AuthorizationStatus)> answer) {
+    // Asked once: the folder stands in for a user who allows access.
+    if (authorizationStatus() == AuthorizationStatus::NotDetermined)
+        UserDefaults::standard().setValue(kAuthorizationKey, int(AuthorizationStatus::Authorized));
+    const AuthorizationStatus status = authorizationStatus();
+    std::thread([answer = std::move(answer), status] {
+        if (answer) answer(status);
+    }).detach();
+}
+
+QJsonObject FolderPhotoLibrary::manifest() const {
+    QFile file(QDir(root_).filePath(kManifestName));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+void FolderPhotoLibrary::writeManifest(const QJsonObject &manifest) const {
+    if (manifest.isEmpty()) return;
+    QSaveFile file(QDir(root_).filePath(kManifestName));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(manifest).toJson());
+        file.commit();
+    }
+}
+
+QList<PhotoAsset> FolderPhotoLibrary::allAssets() const {
+    const QJsonObject manifest = this->manifest();
+    const QJsonObject facts = manifest.value(QStringLiteral("assets")).toObject();
+    QStringList paths;
+    QDirIterator it(root_, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString relative = QDir(root_).relativeFilePath(it.next());
+        if (relative != kManifestName) paths.append(relative);
+    }
+    paths.sort();
+    QSet<QString> livePartners;
+    QList<PhotoAsset> assets;
+    for (const QString &relative : std::as_const(paths)) {
+        const QString path = QDir(root_).filePath(relative);
+        const Kind kind = sniff(path);
+        if (kind == Kind::None || livePartners.contains(relative)) continue;
+        const QJsonObject own = facts.value(relative).toObject();
+        AssetFacts f;
+        f.localIdentifier = relative;
+        f.filename = QFileInfo(relative).fileName();
+        f.filePath = path;
+        f.mediaType = kind == Kind::Image ? MediaType::Image : MediaType::Video;
+        f.isCloudPlaceholder = own.value(QStringLiteral("cloud")).toBool();
+        f.creationDate =
+            own.contains(QStringLiteral("created"))
+                ? QDateTime::fromString(own.value(QStringLiteral("created")).toString(), Qt::ISODate)
+                : QFileInfo(path).lastModified();
+        f.duration = own.value(QStringLiteral("duration")).toDouble();
+        if (kind == Kind::Image) {
+            QImageReader reader(path);
+            reader.setAutoTransform(true);
+            const QSize size = reader.size();
+            const bool sideways = reader.transformation() & QImageIOHandler::TransformationRotate90;
+            f.pixelWidth = sideways ? size.height() : size.width();
+            f.pixelHeight = sideways ? size.width() : size.height();
+            const QString partner =
+                QFileInfo(relative).path() + u'/' + QFileInfo(relative).completeBaseName() + ".mov";
+            const QString cleanPartner = QDir::cleanPath(partner);
+            if (own.value(QStringLiteral("live")).toBool() &&
+                QFile::exists(QDir(root_).filePath(cleanPartner))) {
+                f.mediaSubtypes = kSubtypePhotoLive;
+                livePartners.insert(cleanPartner);
+            }
+        }
+        for (const QJsonValue &tag : own.value(QStringLiteral("tags")).toArray())
+            f.tags.append(tag.toString());
+        f.mediaSubtypes |= own.value(QStringLiteral("subtypes")).toInteger();
+        assets.append(PhotoAsset(f));
+    }
+    // A live photo's movie sorted before its picture is not an asset of its own either.
+    assets.removeIf([&](const PhotoAsset &a) { return livePartners.contains(a.localIdentifier()); });
+    return assets;
+}
+
+QList<AssetCollection> FolderPhotoLibrary::fetchAssetCollections(int collectionType, int) const {
+    QList<AssetCollection> collections;
+    if (collectionType == kCollectionTypeSmartAlbum) {
+        for (const SmartAlbum &album : kSmartAlbums)
+            collections.append({QStringLiteral("smart/") + album.key, title(album), kCollectionTypeSmartAlbum,
+                                album.subtype});
+        return collections;
+    }
+    const QJsonObject titles = manifest().value(QStringLiteral("albums")).toObject();
+    const QStringList folders = QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &folder : folders)
+        collections.append({QStringLiteral("album/") + folder, titles.value(folder).toString(folder),
+                            kCollectionTypeAlbum, kSubtypeAlbumRegular});
+    return collections;
+}
+
+QList<PhotoAsset> FolderPhotoLibrary::fetchAssets(const AssetCollection &collection,
+                                                  const FetchOptions &options) const {
+    const QString id = collection.localIdentifier;
+    const QString deletedPrefix = kDeletedFolder + u'/';
+    QList<PhotoAsset> assets = allAssets();
+    const auto tagged = [&](const PhotoAsset &a, const char *tag) {
+        return a.facts().tags.contains(QString::fromLatin1(tag));
+    };
+    assets.removeIf([&](const PhotoAsset &a) {
+        const bool deleted = a.localIdentifier().startsWith(deletedPrefix);
+        if (id == u"smart/deleted") return !deleted;
+        if (deleted) return true;
+        if (id == u"smart/cameraRoll") return false;
+        if (id == u"smart/videos") return a.mediaType() != MediaType::Video;
+        if (id == u"smart/favorites") return !tagged(a, "favorite");
+        if (id == u"smart/screenshots") return !tagged(a, "screenshot");
+        if (id == u"smart/bursts") return !tagged(a, "burst");
+        if (id.startsWith(u"album/")) return !a.localIdentifier().startsWith(id.mid(6) + u'/');
+        return true;
+    });
+    if (options.mediaType)
+        assets.removeIf([&](const PhotoAsset &a) { return a.mediaType() != *options.mediaType; });
+    if (options.sortByCreationDate)
+        std::stable_sort(assets.begin(), assets.end(), [](const PhotoAsset &a, const PhotoAsset &b) {
+            return a.facts().creationDate < b.facts().creationDate;
+        });
+    return assets;
+}
+
+void FolderPhotoLibrary::performChanges(std::function<void(ChangeRequests &)> changes,
+                                        std::function<void(bool)> done) {
+    std::thread([this, changes = std::move(changes), done = std::move(done)] {
+        bool ok = false;
+        {
+            QMutexLocker locker(&changeMutex_);
+            Changes requests(*this);
+            if (changes) changes(requests);
+            ok = requests.commit();
+        }
+        if (ok) notifyChangeObservers();
+        if (done) done(ok);
+    }).detach();
+}
+
+}  // namespace platform::photos

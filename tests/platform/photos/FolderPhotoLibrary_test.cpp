@@ -1,0 +1,160 @@
+#include "platform/photos/FolderPhotoLibrary.h"
+
+#include "photopicker/HLPhotoPickerHelper.h"
+#include "photopicker/HLPhotoPickerManager.h"
+#include "platform/foundation/UserDefaults.h"
+#include "support/EventLoop.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+using namespace platform::photos;
+
+namespace {
+
+class FolderLibraryTest : public ::testing::Test {
+protected:
+    FolderLibraryTest() : library(dir.path()) {
+        PhotoLibrary::setShared(&library);
+        platform::UserDefaults::standard().setValue(FolderPhotoLibrary::kAuthorizationKey, 3);
+    }
+    ~FolderLibraryTest() override {
+        PhotoLibrary::setShared(nullptr);
+        platform::UserDefaults::standard().remove(FolderPhotoLibrary::kAuthorizationKey);
+        FolderPhotoLibrary::setEnglishTitles(false);
+    }
+
+    void image(const QString &relative, const char *format = "JPEG", QSize size = {8, 6}) {
+        QDir(dir.path()).mkpath(QFileInfo(relative).path());
+        QImage bitmap(size, QImage::Format_RGB32);
+        bitmap.fill(Qt::green);
+        ASSERT_TRUE(bitmap.save(QDir(dir.path()).filePath(relative), format));
+    }
+    void bytes(const QString &relative, const QByteArray &data) {
+        QDir(dir.path()).mkpath(QFileInfo(relative).path());
+        QFile file(QDir(dir.path()).filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+    QStringList idsOf(const QString &collection) {
+        QStringList ids;
+        for (const PhotoAsset &a : library.fetchAssets({collection, {}, 0, 0}, {}))
+            ids << a.localIdentifier();
+        return ids;
+    }
+    bool save(const QString &albumName) {
+        bool result = false, done = false;
+        QImage bitmap(4, 4, QImage::Format_RGB32);
+        bitmap.fill(Qt::red);
+        HLPhotoPickerHelper::saveImageToAlbum(platform::Image(bitmap), albumName, [&](bool ok) {
+            result = ok;
+            done = true;
+        });
+        EXPECT_TRUE(orvotest::waitUntil([&] { return done; }));
+        return result;
+    }
+
+    QTemporaryDir dir;
+    FolderPhotoLibrary library;
+};
+
+const QByteArray kMp4 = QByteArray(
+                            "\0\0\0\x18"
+                            "ftypisom",
+                            12) +
+                        QByteArray(20, '\0');
+
+}  // namespace
+
+TEST_F(FolderLibraryTest, AssetsKindsAlbumsAndManifest) {
+    image("a.jpg");
+    image("b.png", "PNG", {20, 10});
+    bytes("c.gif",
+          QByteArray::fromHex(
+              "47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b"));
+    bytes("clip.mp4", kMp4);
+    bytes("notes.txt", "hello");
+    image("Trip/t.jpg");
+    image("live.jpg");
+    bytes("live.mov", QByteArray("\0\0\0\x14"
+                                 "ftypqt  ",
+                                 12) +
+                          QByteArray(8, '\0'));
+    image(".deleted/old.jpg");
+    bytes("library.json",
+          R"({"assets": {"a.jpg": {"cloud": true, "tags": ["favorite"], "created": "2024-01-02T03:04:05Z"},
+                                            "live.jpg": {"live": true}}})");
+
+    EXPECT_EQ(idsOf("smart/cameraRoll"),
+              QStringList({"Trip/t.jpg", "a.jpg", "b.png", "c.gif", "clip.mp4", "live.jpg"}));
+    EXPECT_EQ(idsOf("smart/videos"), QStringList({"clip.mp4"}));
+    EXPECT_EQ(idsOf("smart/favorites"), QStringList({"a.jpg"}));
+    EXPECT_EQ(idsOf("smart/deleted"), QStringList({".deleted/old.jpg"}));
+    EXPECT_EQ(idsOf("album/Trip"), QStringList({"Trip/t.jpg"}));
+
+    const QList<PhotoAsset> roll = library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
+    EXPECT_TRUE(roll[1].valueForKey("isCloudPlaceholder").toBool());
+    EXPECT_EQ(roll[1].valueForKey("creationDate").toDateTime(),
+              QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC));
+    EXPECT_EQ(roll[2].pixelWidth(), 20);
+    EXPECT_EQ(roll[5].mediaSubtypes(), kSubtypePhotoLive);
+    FetchOptions photos;
+    photos.mediaType = MediaType::Image;
+    EXPECT_EQ(library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, photos).size(), 5);
+}
+
+TEST_F(FolderLibraryTest, ManagerListsOverTheFolderWithPhoneTitles) {
+    image("a.jpg");
+    bytes("clip.mp4", kMp4);
+    image("Trip/t.jpg");
+    image(".deleted/old.jpg");
+    for (bool english : {false, true}) {
+        FolderPhotoLibrary::setEnglishTitles(english);
+        HLPhotoPickerManager manager;
+        manager.configuration()->type = 2;
+        QList<HLAlbumItemPtr> albums;
+        manager.getAllPhotoAlbums(
+            {}, [&](const QList<HLAlbumItemPtr> &list) { albums = list; }, false);
+        QStringList names;
+        for (const auto &album : albums) names << album->albumName;
+        if (english)
+            EXPECT_EQ(names, QStringList({"Camera Roll", "Videos", "Trip"}));
+        else
+            EXPECT_EQ(names, QStringList({QStringLiteral("相机胶卷"), QStringLiteral("视频"), "Trip"}));
+    }
+}
+
+TEST_F(FolderLibraryTest, AlbumSavesStayInsideTheRoot) {
+    EXPECT_TRUE(save(""));
+    EXPECT_TRUE(save(QStringLiteral("最近项目")));
+    EXPECT_EQ(library.fetchAssetCollections(kCollectionTypeAlbum, kSubtypeAlbumRegular).size(), 1);
+    EXPECT_EQ(idsOf(QStringLiteral("album/最近项目")).size(), 2);
+
+    const QStringList before = QDir(dir.path() + "/..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const QString &title : {QString("../x"), QString("a/b")}) {
+        EXPECT_TRUE(save(title)) << title.toStdString();
+        const auto found = HLPhotoPickerHelper::getCurrentPhotoCollectionWithTitle(title);
+        ASSERT_TRUE(found) << title.toStdString();
+        EXPECT_EQ(found->localizedTitle, title);
+        EXPECT_EQ(library.fetchAssets(*found, {}).size(), 1);
+    }
+    EXPECT_EQ(QDir(dir.path() + "/..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_FALSE(QDir(dir.path()).exists("a"));
+}
+
+TEST_F(FolderLibraryTest, DeniedAccessAnswersNoAtOnce) {
+    platform::UserDefaults::standard().setValue(FolderPhotoLibrary::kAuthorizationKey, 2);
+    bool answered = false, result = true;
+    HLPhotoPickerHelper::saveImageToAlbum(platform::Image(QImage(2, 2, QImage::Format_RGB32)), "x",
+                                          [&](bool ok) {
+                                              answered = true;
+                                              result = ok;
+                                          });
+    EXPECT_TRUE(answered) << "on the calling thread, before returning";
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
