@@ -50,7 +50,7 @@ protected:
     QStringList pagesAsked(const QString &method) const {
         QStringList pages;
         for (const auto &request : server.requests())
-            if (request.method == method) pages.append(request.params.value(u"current"_s));
+            if (request.method == method) pages.append(request.params.value(QStringLiteral("current")));
         return pages;
     }
 
