@@ -22,6 +22,7 @@
 #include "visits/OVVisitOptionView.h"
 #include "visits/OVVisitResultToggleView.h"
 #include "visits/OVVisitUserInfoView.h"
+#include "visits/VisitSubmitBar.h"
 
 #include <QJsonObject>
 
@@ -73,50 +74,17 @@ void OVVisitSurveyController::viewDidLoad() {
 
 void OVVisitSurveyController::setupViews() {
     platform::View *root = view();
-    auto *bar = new platform::View();
-    bar->setBackgroundColor(Qt::white);
+    auto *bar = new VisitSubmitBar();
     root->addSubview(bar);
     platform::ConstraintMaker::make(bar)
         .left(root->safeArea().left)
         .right(root->safeArea().right)
         .bottom(root->safeArea().bottom)
         .height(kBarHeight);
-
-    auto *barLine = new platform::View();
-    barLine->setBackgroundColor(colorWithHexString(u"#F8F8F8"_s));
-    bar->addSubview(barLine);
-    platform::ConstraintMaker::make(barLine)
-        .left(bar->anchors().left)
-        .right(bar->anchors().right)
-        .top(bar->anchors().top)
-        .height(1);
-
-    sendMsgSwitch = new platform::Switch();
-    bar->addSubview(sendMsgSwitch);
-    platform::ConstraintMaker::make(sendMsgSwitch)
-        .right(bar->anchors().right, -15)
-        .centerY(bar->anchors().centerY);
-
-    auto *smsTitle = new platform::Label(u"发送短信"_s);
-    smsTitle->setTextColor(colorWithHexString(u"#999999"_s));
-    bar->addSubview(smsTitle);
-    platform::ConstraintMaker::make(smsTitle)
-        .right(sendMsgSwitch->anchors().left, -15)
-        .centerY(bar->anchors().centerY);
-
-    commitButton = new platform::Button(platform::Button::Type::System);
-    commitButton->setBackgroundColor(colorWithHexString(u"18B4ED"_s));
-    commitButton->setTitle(u"提交"_s);
-    commitButton->setTitleColor(Qt::white);
-    commitButton->setCornerRadius(4);
+    sendMsgSwitch = bar->sendMsgSwitch;
+    commitButton = bar->commitButton;
     connect(commitButton, &platform::Button::touchUpInside, this,
             &OVVisitSurveyController::commitVisitResult);
-    bar->addSubview(commitButton);
-    platform::ConstraintMaker::make(commitButton)
-        .left(bar->anchors().left, 15)
-        .right(smsTitle->anchors().left, -15)
-        .centerY(bar->anchors().centerY)
-        .height(44);
 
     scrollView = new platform::ScrollView();
     root->addSubview(scrollView);

@@ -18,6 +18,7 @@
 #include "visits/OVVisitSubInfoItemView.h"
 #include "visits/OVVisitUserInfoView.h"
 #include "visits/VisitChooserField.h"
+#include "visits/VisitSubmitBar.h"
 
 #include <QVariantMap>
 
@@ -48,47 +49,18 @@ void OVVisitWinDataController::viewDidLoad() {
 
 void OVVisitWinDataController::setupViews() {
     platform::View *root = view();
-    auto *bar = new platform::View();
-    bar->setBackgroundColor(Qt::white);
+    auto *bar = new VisitSubmitBar();
     root->addSubview(bar);
     platform::ConstraintMaker::make(bar)
         .left(root->safeArea().left)
         .right(root->safeArea().right)
         .bottom(root->safeArea().bottom)
         .height(65);
-    auto *barLine = new platform::View();
-    barLine->setBackgroundColor(colorWithHexString(u"#F8F8F8"_s));
-    bar->addSubview(barLine);
-    platform::ConstraintMaker::make(barLine)
-        .left(bar->anchors().left)
-        .right(bar->anchors().right)
-        .top(bar->anchors().top)
-        .height(1);
-    sendMsgSwitch = new platform::Switch();
+    sendMsgSwitch = bar->sendMsgSwitch;
     sendMsgSwitch->setOn(true);
-    bar->addSubview(sendMsgSwitch);
-    platform::ConstraintMaker::make(sendMsgSwitch)
-        .right(bar->anchors().right, -15)
-        .centerY(bar->anchors().centerY);
-    auto *smsTitle = new platform::Label(u"发送短信"_s);
-    smsTitle->setTextColor(colorWithHexString(u"#999999"_s));
-    bar->addSubview(smsTitle);
-    platform::ConstraintMaker::make(smsTitle)
-        .right(sendMsgSwitch->anchors().left, -15)
-        .centerY(bar->anchors().centerY);
-    commitButton = new platform::Button(platform::Button::Type::System);
-    commitButton->setBackgroundColor(colorWithHexString(u"18B4ED"_s));
-    commitButton->setTitle(u"提交"_s);
-    commitButton->setTitleColor(Qt::white);
-    commitButton->setCornerRadius(4);
+    commitButton = bar->commitButton;
     connect(commitButton, &platform::Button::touchUpInside, this,
             &OVVisitWinDataController::commitButtonClicked);
-    bar->addSubview(commitButton);
-    platform::ConstraintMaker::make(commitButton)
-        .left(bar->anchors().left, 15)
-        .right(smsTitle->anchors().left, -15)
-        .centerY(bar->anchors().centerY)
-        .height(44);
 
     scrollView = new platform::ScrollView();
     root->addSubview(scrollView);
