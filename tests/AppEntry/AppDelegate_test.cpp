@@ -275,7 +275,7 @@ TEST_P(ChannelEnds, TheLoginScreenClosesThePushChannelForGoodAndForgetsItsIdenti
     OVLoginVC *login = top<OVLoginVC>();
     ASSERT_TRUE(waitFor([this] { return push.openConnectionCount() == 0; }))
         << "the server sees the session close";
-    EXPECT_EQ(push.frames(PushFrame::Logout).size(), 1);
+    EXPECT_TRUE(waitFor([this] { return push.frames(PushFrame::Logout).size() == 1; }));
     EXPECT_TRUE(ConfigApi::cookie().isEmpty());
     EXPECT_EQ(ConfigApi::uid(), 0u);
     EXPECT_FALSE(ConfigApi::userAgent().contains(u"TOKEN-10001"_s));

@@ -28,7 +28,11 @@ void IMSession::login(const QString &loginJson) {
 
 void IMSession::logout() {
     const bool hadSession = wantOnline_ && loggedIn_;
-    if (hadSession) send(PushFrame::make(PushFrame::Logout));
+    if (hadSession) {
+        send(PushFrame::make(PushFrame::Logout));
+        // The socket is aborted below, which drops what it has not written yet: hand the frame over first.
+        if (socket_) socket_->flush();
+    }
     // Ends here, without waiting for the server: nothing it pushes from now on is read, and the next
     // person at the login screen finds the channel closed.
     endSession();

@@ -222,7 +222,8 @@ TEST_F(IMClientTest, LogoutEndsTheSessionOrReportsThatThereWasNone) {
     loginAndWait();
     client.logout();
     ASSERT_TRUE(waitUntil([&] { return delegate.saw(IMClient::LoggedOut); }));
-    EXPECT_EQ(server.frames(PushFrame::Logout).size(), 1);
+    // The frame was sent before the close; the server reads it on its own thread.
+    EXPECT_TRUE(waitUntil([&] { return server.frames(PushFrame::Logout).size() == 1; }));
     // Closed by the client at once, not left to the server; and never opened again.
     ASSERT_TRUE(waitUntil([&] { return server.openConnectionCount() == 0; }));
     clock.advance(120);
