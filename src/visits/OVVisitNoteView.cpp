@@ -23,14 +23,19 @@ OVVisitNoteView::OVVisitNoteView(QWidget *parent) : platform::View(parent) {
     setupViews();
 }
 
+PlaceholderTextView *OVVisitNoteView::makeRemarkView() {
+    auto *remark = new PlaceholderTextView();
+    remark->setBackgroundColor(Qt::white);
+    remark->setBorderWidth(1);
+    remark->setBorderColor(colorWithHexString(u"#F8F8F8"_s));
+    remark->setCornerRadius(4);
+    remark->setFont(platform::Font::system(15));
+    remark->setPlaceholder(u"回访备注"_s);
+    return remark;
+}
+
 void OVVisitNoteView::setupViews() {
-    remarkView = new PlaceholderTextView();
-    remarkView->setBackgroundColor(Qt::white);
-    remarkView->setBorderWidth(1);
-    remarkView->setBorderColor(colorWithHexString(u"#F8F8F8"_s));
-    remarkView->setCornerRadius(4);
-    remarkView->setFont(platform::Font::system(15));
-    remarkView->setPlaceholder(u"回访备注"_s);
+    remarkView = makeRemarkView();
     addSubview(remarkView);
     platform::ConstraintMaker::make(remarkView)
         .top(anchors().top)

@@ -25,6 +25,9 @@ public:
     // Clears the note and the SMS text.
     void resetDataDisplay();
 
+    // A note box in the look of the call-back forms, with the "回访备注" placeholder.
+    static PlaceholderTextView *makeRemarkView();
+
     QSizeF intrinsicContentSize() const override;
     QSizeF sizeThatFits(const QSizeF &size) const override;
 

@@ -30,7 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double kBarHeight = 65;
 constexpr double kSpacerHeight = 15;
 constexpr double kToggleHeight = 50;
 constexpr double kRefusedOffset = 15;
@@ -74,13 +73,7 @@ void OVVisitSurveyController::viewDidLoad() {
 
 void OVVisitSurveyController::setupViews() {
     platform::View *root = view();
-    auto *bar = new VisitSubmitBar();
-    root->addSubview(bar);
-    platform::ConstraintMaker::make(bar)
-        .left(root->safeArea().left)
-        .right(root->safeArea().right)
-        .bottom(root->safeArea().bottom)
-        .height(kBarHeight);
+    VisitSubmitBar *bar = VisitSubmitBar::addTo(root);
     sendMsgSwitch = bar->sendMsgSwitch;
     commitButton = bar->commitButton;
     connect(commitButton, &platform::Button::touchUpInside, this,

@@ -15,6 +15,7 @@
 #include "uikit/PlaceholderTextView.h"
 #include "uikit/UIColor+HLHexString.h"
 #include "uikit/UIView+HLProgressHUD.h"
+#include "visits/OVVisitNoteView.h"
 #include "visits/OVVisitSubInfoItemView.h"
 #include "visits/OVVisitUserInfoView.h"
 #include "visits/VisitChooserField.h"
@@ -49,13 +50,7 @@ void OVVisitWinDataController::viewDidLoad() {
 
 void OVVisitWinDataController::setupViews() {
     platform::View *root = view();
-    auto *bar = new VisitSubmitBar();
-    root->addSubview(bar);
-    platform::ConstraintMaker::make(bar)
-        .left(root->safeArea().left)
-        .right(root->safeArea().right)
-        .bottom(root->safeArea().bottom)
-        .height(65);
+    VisitSubmitBar *bar = VisitSubmitBar::addTo(root);
     sendMsgSwitch = bar->sendMsgSwitch;
     sendMsgSwitch->setOn(true);
     commitButton = bar->commitButton;
@@ -117,13 +112,7 @@ void OVVisitWinDataController::setupViews() {
         .centerY(resultTitle->anchors().centerY)
         .height(35);
 
-    remarkView = new PlaceholderTextView();
-    remarkView->setBackgroundColor(Qt::white);
-    remarkView->setBorderWidth(1);
-    remarkView->setBorderColor(colorWithHexString(u"#F8F8F8"_s));
-    remarkView->setCornerRadius(4);
-    remarkView->setFont(platform::Font::system(15));
-    remarkView->setPlaceholder(u"回访备注"_s);
+    remarkView = OVVisitNoteView::makeRemarkView();
     contentView->addSubview(remarkView);
     platform::ConstraintMaker::make(remarkView)
         .top(resultTitle->anchors().bottom, 25)

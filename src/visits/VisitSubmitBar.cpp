@@ -43,3 +43,14 @@ VisitSubmitBar::VisitSubmitBar(QWidget *parent) : platform::View(parent) {
         .centerY(anchors().centerY)
         .height(44);
 }
+
+VisitSubmitBar *VisitSubmitBar::addTo(platform::View *root) {
+    auto *bar = new VisitSubmitBar();
+    root->addSubview(bar);
+    platform::ConstraintMaker::make(bar)
+        .left(root->safeArea().left)
+        .right(root->safeArea().right)
+        .bottom(root->safeArea().bottom)
+        .height(65);
+    return bar;
+}

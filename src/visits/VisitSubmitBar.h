@@ -13,6 +13,9 @@ class VisitSubmitBar : public platform::View {
 public:
     explicit VisitSubmitBar(QWidget *parent = nullptr);
 
+    // A bar made and pinned to the bottom of the screen's safe area.
+    static VisitSubmitBar *addTo(platform::View *root);
+
     platform::Switch *sendMsgSwitch = nullptr;
     platform::Button *commitButton = nullptr;
 };
