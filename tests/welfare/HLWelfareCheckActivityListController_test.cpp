@@ -26,13 +26,6 @@ QJsonArray fairs(int count, int from = 0, int idCycle = 0) {
 
 class FairChooser : public welfaretest::WelfareListFixture {
 protected:
-    void servePages(std::map<QString, orvotest::FakeReply> pages) {
-        server.handle(kMethod, [pages](const orvotest::RecordedRequest &request) {
-            const auto found = pages.find(request.params.value(u"current"_s));
-            return found == pages.end() ? orvotest::FakeReply::dropped() : found->second;
-        });
-    }
-
     HLWelfareCheckActivityListController *open(std::optional<HLWelfareCheckActivityItem> passedIn = {}) {
         auto *chooser = new HLWelfareCheckActivityListController;
         chooser->setActivityItem(passedIn);
@@ -54,7 +47,7 @@ protected:
 };
 
 TEST_F(FairChooser, AsksEveryFairFromPageOneAndAPartPageAddsNoFooter) {
-    servePages({{u"1"_s, rows(fairs(199), false)}});
+    servePages(kMethod, {{u"1"_s, rows(fairs(199), false)}});
     HLWelfareCheckActivityListController *chooser = open();
     EXPECT_EQ(chooser->title(), u"活动列表"_s);
     const orvotest::RecordedRequest request = server.last(kMethod);
@@ -66,7 +59,7 @@ TEST_F(FairChooser, AsksEveryFairFromPageOneAndAPartPageAddsNoFooter) {
 }
 
 TEST_F(FairChooser, FullPagesPageOnAndARefreshStartsAgainFromPageOne) {
-    servePages({{u"1"_s, rows(fairs(200), false)}, {u"2"_s, rows(fairs(200, 200), false)}});
+    servePages(kMethod, {{u"1"_s, rows(fairs(200), false)}, {u"2"_s, rows(fairs(200, 200), false)}});
     HLWelfareCheckActivityListController *chooser = open();
     ASSERT_NE(chooser->listTableView->loadMoreFooter(), nullptr);
     scrollToEnd(chooser->listTableView);
@@ -84,7 +77,8 @@ TEST_F(FairChooser, FullPagesPageOnAndARefreshStartsAgainFromPageOne) {
 
 TEST_F(FairChooser, OnlyRowsOfAReplaceMatchingThePassedInFairAreChecked) {
     // Ids cycle 0..99, so fair "7" appears twice on page 1 and twice on page 2.
-    servePages({{u"1"_s, rows(fairs(200, 0, 100), false)}, {u"2"_s, rows(fairs(10, 200, 0), false)}});
+    servePages(kMethod,
+               {{u"1"_s, rows(fairs(200, 0, 100), false)}, {u"2"_s, rows(fairs(10, 200, 0), false)}});
     const struct {
         const char *name;
         QString passedIn;
@@ -120,7 +114,7 @@ TEST_F(FairChooser, OnlyRowsOfAReplaceMatchingThePassedInFairAreChecked) {
 }
 
 TEST_F(FairChooser, ATappedFairIsHandedBackBeforeThePop) {
-    servePages({{u"1"_s, rows(fairs(3), false)}});
+    servePages(kMethod, {{u"1"_s, rows(fairs(3), false)}});
     HLWelfareCheckActivityItem current;
     current.activityId = u"2"_s;
     HLWelfareCheckActivityListController *chooser = open(current);
@@ -154,12 +148,12 @@ TEST_F(FairChooser, FirstLoadFailuresCoverTheListAndATapAsksPageOneAgain) {
         server.clearRequests();
         std::map<QString, orvotest::FakeReply> pages;
         if (c.reply) pages.emplace(u"1"_s, *c.reply);
-        servePages(pages);
+        servePages(kMethod, pages);
         HLWelfareCheckActivityListController *chooser = open();
         ASSERT_NE(vq_placeholderContainer(chooser->listTableView), nullptr);
         EXPECT_TRUE(ui.showsText(c.shown));
 
-        servePages({{u"1"_s, rows(fairs(2), false)}});
+        servePages(kMethod, {{u"1"_s, rows(fairs(2), false)}});
         ui.tap(c.shown);
         settle(1);
         if (c.retries) {
@@ -175,7 +169,7 @@ TEST_F(FairChooser, FirstLoadFailuresCoverTheListAndATapAsksPageOneAgain) {
 }
 
 TEST_F(FairChooser, AFailedLoadMoreAsksTheSamePageAgain) {
-    servePages({{u"1"_s, rows(fairs(200), false)}});
+    servePages(kMethod, {{u"1"_s, rows(fairs(200), false)}});
     HLWelfareCheckActivityListController *chooser = open();
     scrollToEnd(chooser->listTableView);
     waitFor(
@@ -183,7 +177,7 @@ TEST_F(FairChooser, AFailedLoadMoreAsksTheSamePageAgain) {
     EXPECT_EQ(chooser->dataList.size(), 200);
     EXPECT_EQ(vq_placeholderContainer(chooser->listTableView), nullptr);
 
-    servePages({{u"2"_s, rows(fairs(3, 200), false)}});
+    servePages(kMethod, {{u"2"_s, rows(fairs(3, 200), false)}});
     chooser->listTableView->setContentOffset({0, 0});
     scrollToEnd(chooser->listTableView);
     waitFor([&] { return chooser->dataList.size() == 203; });

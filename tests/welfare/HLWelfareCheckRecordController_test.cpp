@@ -37,14 +37,6 @@ QJsonArray coupons(int count, int from = 0) {
 
 class RecordList : public welfaretest::WelfareListFixture {
 protected:
-    // Answers each page from `pages` by its "current"; a missing page is a transport failure.
-    void servePages(std::map<QString, orvotest::FakeReply> pages) {
-        server.handle(kMethod, [pages](const orvotest::RecordedRequest &request) {
-            const auto found = pages.find(request.params.value(u"current"_s));
-            return found == pages.end() ? orvotest::FakeReply::dropped() : found->second;
-        });
-    }
-
     HLWelfareCheckRecordController *open(int expectedRequests = 1) {
         auto *screen = push(new HLWelfareCheckRecordController);
         waitForRequests(kMethod, expectedRequests);
@@ -60,7 +52,7 @@ protected:
 };
 
 TEST_F(RecordList, FirstPageAsksTwentyFromPageOneUnderItsTitle) {
-    servePages({{u"1"_s, rows(coupons(3), true)}});
+    servePages(kMethod, {{u"1"_s, rows(coupons(3), true)}});
     HLWelfareCheckRecordController *screen = open();
     EXPECT_EQ(screen->title(), u"我的核销记录"_s);
     const orvotest::RecordedRequest request = server.last(kMethod);
@@ -72,9 +64,9 @@ TEST_F(RecordList, FirstPageAsksTwentyFromPageOneUnderItsTitle) {
 }
 
 TEST_F(RecordList, FullPagesAddTheFooterOnceAndAShortPageRemovesIt) {
-    servePages({{u"1"_s, rows(coupons(20), true)},
-                {u"2"_s, rows(coupons(20, 20), true)},
-                {u"3"_s, rows(coupons(19, 40), true)}});
+    servePages(kMethod, {{u"1"_s, rows(coupons(20), true)},
+                         {u"2"_s, rows(coupons(20, 20), true)},
+                         {u"3"_s, rows(coupons(19, 40), true)}});
     HLWelfareCheckRecordController *screen = open();
     platform::LoadMoreFooter *footer = screen->listTableView->loadMoreFooter();
     ASSERT_NE(footer, nullptr);
@@ -103,7 +95,7 @@ TEST_F(RecordList, FullPagesAddTheFooterOnceAndAShortPageRemovesIt) {
 }
 
 TEST_F(RecordList, AFailedLoadMoreShowsNothingAndTheNextTryAsksTheSamePage) {
-    servePages({{u"1"_s, rows(coupons(20), true)}});
+    servePages(kMethod, {{u"1"_s, rows(coupons(20), true)}});
     HLWelfareCheckRecordController *screen = open();
     scrollToEnd(screen->listTableView);
     waitForRequests(kMethod, 2);
@@ -112,7 +104,7 @@ TEST_F(RecordList, AFailedLoadMoreShowsNothingAndTheNextTryAsksTheSamePage) {
     EXPECT_EQ(vq_placeholderContainer(screen->view()), nullptr);
     EXPECT_EQ(screen->paging->mParamers.value(u"current"_s), u"2"_s);
 
-    servePages({{u"2"_s, rows(coupons(5, 20), true)}});
+    servePages(kMethod, {{u"2"_s, rows(coupons(5, 20), true)}});
     screen->listTableView->setContentOffset({0, 0});
     scrollToEnd(screen->listTableView);
     waitFor([&] { return screen->dataList.size() == 25; });
@@ -137,14 +129,14 @@ TEST_F(RecordList, FirstPageFailuresCoverTheScreenAndATapRetriesPageOne) {
         server.clearRequests();
         std::map<QString, orvotest::FakeReply> pages;
         if (c.reply) pages.emplace(u"1"_s, *c.reply);
-        servePages(pages);
+        servePages(kMethod, pages);
         HLWelfareCheckRecordController *screen = open();
         VQPlaceholderContainer *cover = vq_placeholderContainer(screen->view());
         ASSERT_NE(cover, nullptr);
         EXPECT_TRUE(ui.showsText(c.shown));
         EXPECT_TRUE(screen->dataList.isEmpty());
 
-        servePages({{u"1"_s, rows(coupons(2), true)}});
+        servePages(kMethod, {{u"1"_s, rows(coupons(2), true)}});
         ui.tap(c.shown);
         settle(1);
         if (c.type == 2) {
@@ -186,7 +178,7 @@ TEST_F(RecordList, CardsShowEachKindOfVerification) {
                     {"coupon_money", "20"},
                     {"full_money", "300"}},
     };
-    servePages({{u"1"_s, rows(list, true)}});
+    servePages(kMethod, {{u"1"_s, rows(list, true)}});
     HLWelfareCheckRecordController *screen = open();
     ui.snapshot(u"welfare_record_list"_s);
 
@@ -228,7 +220,7 @@ TEST_F(RecordList, TheDemoRecordsShowACouponACashBackAndAGift) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     orvotest::FakeReply reply;
     reply.body = file.readAll();
-    servePages({{u"1"_s, reply}});
+    servePages(kMethod, {{u"1"_s, reply}});
     HLWelfareCheckRecordController *screen = open();
     ASSERT_EQ(screen->dataList.size(), 3);
     EXPECT_EQ(screen->dataList[0].type, 1u);

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QPointer>
+#include <map>
 
 namespace welfaretest {
 
@@ -38,6 +39,14 @@ protected:
     void waitFor(const std::function<bool()> &condition) {
         ASSERT_TRUE(orvotest::waitUntil(condition, 10000));
         settle(1);
+    }
+
+    // Answers each page of the method from `pages` by its "current"; a missing page is a transport failure.
+    void servePages(const QString &method, std::map<QString, orvotest::FakeReply> pages) {
+        server.handle(method, [pages](const orvotest::RecordedRequest &request) {
+            const auto found = pages.find(request.params.value(QStringLiteral("current")));
+            return found == pages.end() ? orvotest::FakeReply::dropped() : found->second;
+        });
     }
 
     // The person flicks to the last row.
