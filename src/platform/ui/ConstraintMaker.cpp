@@ -1,5 +1,6 @@
 #include "platform/ui/ConstraintMaker.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace platform {
@@ -7,6 +8,8 @@ namespace platform {
 namespace {
 
 quint64 nextOrder = 1;
+// Layout runs on the main thread only.
+int measuringDepth = 0;
 
 Anchors makeAnchors(const QWidget *item, bool safeArea) {
     auto *w = const_cast<QWidget *>(item);
@@ -147,13 +150,32 @@ ConstraintMaker &ConstraintMaker::center(const Anchors &item, const QPointF &off
     return centerX(item.centerX, offset.x()).centerY(item.centerY, offset.y());
 }
 
+ConstraintMaker::Measuring::Measuring() {
+    ++measuringDepth;
+}
+
+ConstraintMaker::Measuring::~Measuring() {
+    --measuringDepth;
+}
+
+bool ConstraintMaker::pinsToBottomEdge(const View &view, const Constraint &constraint) {
+    const bool pinned = constraint.attribute == LayoutAttribute::Bottom && constraint.target &&
+                        constraint.target->item == view.parentWidget() && !constraint.target->safeArea &&
+                        constraint.target->attribute == LayoutAttribute::Bottom && constraint.multiplier == 1;
+    if (!pinned) return false;
+    const auto &all = view.constraints();
+    return std::any_of(all.begin(), all.end(), [](const Constraint &c) { return c.attribute == LayoutAttribute::Top; });
+}
+
 QRectF ConstraintMaker::resolvedFrame(const View &view) {
     const QWidget *space = view.parentWidget();
     const QRectF current = view.frame();
     if (!space) return current;
+    const bool measuring = measuringDepth > 0;
     Axis horizontal, vertical;
     for (const Constraint &c : view.constraints()) {
         if (c.target && (!c.target->item || !c.target->item->window())) continue;
+        if (measuring && pinsToBottomEdge(view, c)) continue;
         const double value =
             c.target ? valueOf(itemRect(*c.target, space), c.target->attribute) * c.multiplier + c.constant
                      : c.constant;
@@ -190,6 +212,9 @@ QRectF ConstraintMaker::resolvedFrame(const View &view) {
     // Text wraps to a fixed width, so its height follows from it.
     if (naturalHeight >= 0 && horizontal.fixesLength() && !vertical.fixesLength())
         naturalHeight = view.sizeThatFits(QSizeF(width, std::numeric_limits<double>::max())).height();
+    // A plain container measures the views pinned inside it.
+    if (measuring && naturalHeight < 0 && horizontal.fixesLength() && !vertical.fixesLength())
+        naturalHeight = const_cast<View &>(view).fittingHeight(width);
     const auto [y, height] = vertical.resolve(current.y(), current.height(), naturalHeight);
     return QRectF(x, y, width, height);
 }

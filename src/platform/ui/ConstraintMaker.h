@@ -40,6 +40,19 @@ public:
     // The frame the view's constraints give it in its superview now.
     static QRectF resolvedFrame(const View &view);
 
+    // While one lives, a view hung from its superview's top and pinned to its bottom edge takes its
+    // natural height instead of stretching, so the superview learns the height it needs
+    // (View::fittingHeight).
+    class Measuring {
+    public:
+        Measuring();
+        ~Measuring();
+        Measuring(const Measuring &) = delete;
+        Measuring &operator=(const Measuring &) = delete;
+    };
+    // The view is placed from its superview's top and pinned to its bottom edge by `constraint`.
+    static bool pinsToBottomEdge(const View &view, const Constraint &constraint);
+
 private:
     explicit ConstraintMaker(View *view) : view_(view) {}
     ConstraintMaker &add(LayoutAttribute attribute, std::optional<Anchor> target, double multiplier,

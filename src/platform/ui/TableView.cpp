@@ -32,6 +32,11 @@ void TableView::setRowHeight(double height) {
     relayout();
 }
 
+void TableView::setEstimatedRowHeight(double height) {
+    estimatedRowHeight_ = height;
+    relayout();
+}
+
 void TableView::setSectionHeaderHeight(double height) {
     sectionHeaderHeight_ = height;
     relayout();
@@ -118,6 +123,7 @@ void TableView::rebuildLayout() {
     const int sections = dataSource.numberOfSections ? std::max(0, dataSource.numberOfSections(this))
                                                      : (dataSource.numberOfRows ? 1 : 0);
     std::vector<TableLayout::Section> metrics(static_cast<size_t>(sections));
+    bool measured = false;
     for (int s = 0; s < sections; ++s) {
         TableLayout::Section &section = metrics[size_t(s)];
         section.rowCount = dataSource.numberOfRows ? dataSource.numberOfRows(this, s) : 0;
@@ -126,12 +132,13 @@ void TableView::rebuildLayout() {
         section.footerHeight =
             delegate.heightForFooter ? delegate.heightForFooter(this, s) : sectionFooterHeight_;
         section.rowHeight = rowHeight_;
-        if (delegate.heightForRow) {
+        if (delegate.heightForRow || rowHeight_ == automaticDimension) {
             section.rowHeights.resize(size_t(std::max(0, section.rowCount)));
             for (int r = 0; r < section.rowCount; ++r)
-                section.rowHeights[size_t(r)] = delegate.heightForRow(this, {s, r});
+                section.rowHeights[size_t(r)] = heightOfRow({s, r}, measured);
         }
     }
+    measuredWidth_ = measured ? std::optional(bounds().width()) : std::nullopt;
     layout_.reset(tableHeaderView_ ? tableHeaderView_->frame().height() : 0, std::move(metrics),
                   tableFooterView_ ? tableFooterView_->frame().height() : 0);
     // Rows that no longer exist give their cells back.
@@ -140,12 +147,44 @@ void TableView::rebuildLayout() {
     setContentSize(QSizeF(bounds().width(), layout_.contentHeight()));
 }
 
+double TableView::heightOfRow(IndexPath path, bool &measured) {
+    const double height = delegate.heightForRow ? delegate.heightForRow(this, path) : rowHeight_;
+    if (height != automaticDimension) return height;
+    measured = true;
+    return measuredRowHeight(path);
+}
+
+double TableView::measuredRowHeight(IndexPath path) {
+    const double fallback = estimatedRowHeight_ > 0 ? estimatedRowHeight_ : 44;
+    TableViewCell *cell = dataSource.cellForRow ? dataSource.cellForRow(this, path) : nullptr;
+    if (!cell) return fallback;
+    const bool shown = cells_.cellAt(path) == cell;
+    if (!shown) {
+        cell->hide();
+        if (cell->parentWidget() != this) cell->setParent(this);
+    }
+    const QRectF frame = cell->frame();
+    cell->setFrame(QRectF(frame.topLeft(), QSizeF(bounds().width(), frame.height() > 0 ? frame.height() : fallback)));
+    cell->layoutIfNeeded();
+    View *content = cell->contentView();
+    const double height = content->fittingHeight(content->frame().width());
+    // A cell made only to be measured waits in the pool like one that left the screen.
+    if (!shown) {
+        if (cell->reuseIdentifier().isEmpty())
+            cell->deleteLater();
+        else
+            cells_.pool.enqueue(cell);
+    }
+    return height >= 0 ? height : fallback;
+}
+
 void TableView::layoutSubviews() {
     ScrollView::layoutSubviews();
     if (needsReload_) {
         reloadData();
         return;
     }
+    if (measuredWidth_ && *measuredWidth_ != bounds().width()) rebuildLayout();
     setContentSize(QSizeF(bounds().width(), layout_.contentHeight()));
     layoutVisibleContent();
 }

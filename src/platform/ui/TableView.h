@@ -71,9 +71,16 @@ public:
     TableViewDataSource dataSource;
     TableViewDelegate delegate;
 
+    // A row height (from setRowHeight or the delegate) that asks the row's cell: the height its
+    // content view's constraints need at the table's width (View::fittingHeight).
+    static constexpr double automaticDimension = -1;
+
     // Row height when the delegate gives none (44), section header and footer heights likewise (0).
     double rowHeight() const { return rowHeight_; }
     void setRowHeight(double height);
+    // The height of an automatic row whose cell pins nothing to its bottom edge (else rowHeight 44).
+    double estimatedRowHeight() const { return estimatedRowHeight_; }
+    void setEstimatedRowHeight(double height);
     double sectionHeaderHeight() const { return sectionHeaderHeight_; }
     void setSectionHeaderHeight(double height);
     double sectionFooterHeight() const { return sectionFooterHeight_; }
@@ -157,6 +164,8 @@ private:
     };
 
     void rebuildLayout();
+    double heightOfRow(IndexPath path, bool &measured);
+    double measuredRowHeight(IndexPath path);
     // The heights or the header and footer views changed: place everything again.
     void relayout();
     void layoutVisibleContent();
@@ -173,6 +182,9 @@ private:
 
     Style style_;
     double rowHeight_ = 44;
+    double estimatedRowHeight_ = 0;
+    // The width automatic rows were measured at: another width measures them again.
+    std::optional<double> measuredWidth_;
     double sectionHeaderHeight_ = 0;
     double sectionFooterHeight_ = 0;
     SeparatorStyle separatorStyle_ = SeparatorStyle::SingleLine;

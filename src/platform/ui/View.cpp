@@ -410,6 +410,32 @@ void View::resolveConstraints() {
     for (View *view : constrained) view->setFrame(ConstraintMaker::resolvedFrame(*view));
 }
 
+double View::fittingHeight(double width) {
+    const QRectF saved = frame_;
+    double needed = -1;
+    {
+        const ConstraintMaker::Measuring measuring;
+        setFrame(QRectF(saved.topLeft(), QSizeF(width, saved.height())));
+        resolveConstraints();
+        for (QWidget *child : subviews()) {
+            auto *view = qobject_cast<View *>(child);
+            if (!view) continue;
+            for (const Constraint &c : view->constraints_)
+                if (ConstraintMaker::pinsToBottomEdge(*view, c))
+                    needed = std::max(needed, view->frame().bottom() - c.constant);
+        }
+    }
+    setFrame(saved);
+    layoutTreeNow();
+    return needed;
+}
+
+void View::layoutTreeNow() {
+    runLayout();
+    for (QWidget *child : subviews())
+        if (auto *view = qobject_cast<View *>(child)) view->layoutTreeNow();
+}
+
 void View::setNeedsLayout() {
     needsLayout_ = true;
     if (layoutPosted_) return;

@@ -120,6 +120,10 @@ public:
     const std::vector<Constraint> &constraints() const { return constraints_; }
     // Text or image changed: the superview places this view again.
     void invalidateIntrinsicContentSize();
+    // The height the constraints of the subviews need at this width: each subview hung from the top
+    // takes its natural height, and the lowest one pinned to the bottom edge (plus its inset) sets
+    // it. -1 when none is pinned to the bottom edge. Lays the subviews out again afterwards.
+    double fittingHeight(double width);
 
 Q_SIGNALS:
     // Around every layout pass (a view controller hears its view's).
@@ -146,6 +150,7 @@ private:
     void applyTouchTransparency();
     void resolveConstraints();
     void runLayout();
+    void layoutTreeNow();
 
     QRectF frame_;
     QPointF boundsOrigin_;

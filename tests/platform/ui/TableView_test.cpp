@@ -1,6 +1,7 @@
 #include "Finger.h"
 #include "support/ClockFixture.h"
 
+#include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableLayout.h"
 #include "platform/ui/TableView.h"
@@ -320,6 +321,66 @@ TEST(TableLayoutTest, FindsTheRowsBetweenTwoHeights) {
         layout.reset(0, c.sections, 0);
         EXPECT_EQ(layout.rowsBetween(c.top, c.bottom), c.rows) << c.name;
     }
+}
+
+
+
+// A note card as the forms draw it: a wrapping label inside a card inside the content view, each
+// pinned to the bottom of its container, so the row is as tall as the note.
+class NoteCell : public TableViewCell {
+public:
+    NoteCell() : TableViewCell(Style::Default, QStringLiteral("note")) {
+        using platform::ConstraintMaker;
+        card = new View(contentView());
+        ConstraintMaker::make(card).edges(contentView()->anchors(), QMarginsF(15, 10, 15, 10));
+        note = new platform::Label(card);
+        note->setNumberOfLines(0);
+        ConstraintMaker::make(note).top(card->anchors().top, 18).left(card->anchors().left, 16)
+            .right(card->anchors().right, -16).bottom(card->anchors().bottom, -18);
+    }
+    View *card;
+    platform::Label *note;
+};
+
+TEST_F(TableViewTest, AutomaticRowsAreAsTallAsTheirConstraintsNeedAtTheTablesWidth) {
+    const QStringList notes = {QStringLiteral("短"), QString(QStringLiteral("很长的备注")).repeated(30), {}};
+    auto *table = new TableView(QRectF(0, 0, 320, 480), TableView::Style::Plain, &window);
+    table->registerCell(QStringLiteral("note"), [] { return new NoteCell; });
+    table->setRowHeight(TableView::automaticDimension);
+    table->setEstimatedRowHeight(100);
+    table->dataSource.numberOfRows = [&](TableView *, int) { return int(notes.size()); };
+    table->dataSource.cellForRow = [&](TableView *t, IndexPath path) {
+        auto *cell = static_cast<NoteCell *>(t->dequeueReusableCell(QStringLiteral("note"), path));
+        cell->note->setText(notes[path.row]);
+        return cell;
+    };
+    table->reloadData();
+    QCoreApplication::processEvents();
+
+    const auto height = [&](int row) { return table->rectForRow({0, row}).height(); };
+    const auto labelHeight = [&](int row) {
+        return static_cast<NoteCell *>(table->cellForRow({0, row}))->note->frame().height();
+    };
+    // 10 + 18 + text + 18 + 10 around the note, whatever the estimate says.
+    EXPECT_NEAR(height(0), 56 + labelHeight(0), 0.5);
+    EXPECT_GT(labelHeight(1), 3 * labelHeight(0)) << "the long note wraps over several lines";
+    EXPECT_NEAR(height(1), 56 + labelHeight(1), 0.5);
+    EXPECT_NEAR(height(2), 56, 0.5) << "an empty note leaves the insets";
+    EXPECT_EQ(table->rectForRow({0, 1}).top(), height(0));
+
+    const double narrowLong = height(1);
+    table->setFrame(QRectF(0, 0, 480, 480));
+    QCoreApplication::processEvents();
+    EXPECT_LT(height(1), narrowLong) << "a wider table measures the rows again";
+    EXPECT_NEAR(height(1), 56 + labelHeight(1), 0.5);
+}
+
+TEST_F(TableViewTest, AnAutomaticRowWhoseCellPinsNothingTakesTheEstimate) {
+    TableView *table = makeTable(2);
+    table->setRowHeight(TableView::automaticDimension);
+    table->setEstimatedRowHeight(60);
+    table->reloadData();
+    EXPECT_EQ(table->rectForRow({0, 1}), QRectF(0, 60, 320, 60));
 }
 
 }  // namespace
