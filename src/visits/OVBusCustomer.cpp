@@ -5,8 +5,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Past this the time in milliseconds no longer fits 64 bits: no date is shown for it.
+constexpr double kLatestSendTime = 9.2e15;
+
+}  // namespace
+
 QString OVBusCustomer::displayTime() const {
-    if (!(sendTime > 0)) return u""_s;
+    if (!(sendTime > 0 && sendTime < kLatestSendTime)) return u""_s;
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(qint64(sendTime * 1000));
     return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China)
         .toString(time, u"yyyy-MM-dd HH:mm:ss"_s);

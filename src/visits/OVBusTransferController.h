@@ -1,13 +1,67 @@
 #pragma once
 
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "visits/OVBusCustomer.h"
+#include "visits/OVFairItem.h"
 
-// The shuttle-bus pick-up list. For now it shows its title only.
-class OVBusTransferController : public platform::ViewController {
+#include <QList>
+#include <QPointer>
+#include <optional>
+
+namespace platform {
+class Label;
+class PopoverList;
+class TableView;
+}  // namespace platform
+
+// "我的业主管理": the homeowners booked on one's shuttle bus for a fair and one of its days, 30 a page,
+// with their arrival; one who has not arrived is called through a virtual number.
+class OVBusTransferController : public platform::ViewController, public platform::TextFieldDelegate {
     Q_OBJECT
 public:
     explicit OVBusTransferController(QObject *parent = nullptr);
 
+    void requestFairList();
+    void loadData();
+    void loadMoreData();
+    void displayActivityListIfNeeded();
+    void displayDateListIfNeeded();
+    void callCustomer(const OVBusCustomer &customer);
+
+    bool textFieldShouldBeginEditing(platform::TextField *field) override;
+
+    // The current choice: a fair of fairItems and one of its days.
+    std::optional<OVFairItem> selectedFairItem() const;
+    std::optional<OVFairDateItem> selectedDateItem() const;
+
+    QList<OVFairItem> fairItems;
+    qint64 curIndexPage = 1;
+    qint64 pageSize = 30;
+    QList<OVBusCustomer> customers;
+    QPointer<platform::TextField> activityField;
+    QPointer<platform::TextField> dateField;
+    QPointer<platform::Label> tipLabel;
+    QPointer<platform::TableView> aTableView;
+    QPointer<platform::PopoverList> activityListView;
+    QPointer<platform::PopoverList> dateListView;
+
 protected:
     void viewDidLoad() override;
+
+private:
+    void setupViews();
+    void setupTableView();
+    platform::PopoverList *makeOptionList();
+    // Makes the fair at `row` the choice with its first day (none when it has no days).
+    void selectFair(qsizetype row);
+    void requestPage(qint64 page);
+    void pageArrived(bool first, bool success, const QJsonArray &rows, const QString &busName,
+                     const QString &message);
+
+    // Positions in fairItems and in the chosen fair's days; -1 for none.
+    qsizetype selectedFairRow_ = -1;
+    qsizetype selectedDateRow_ = -1;
+    // Bumped by every page 1: a page reply of an older list or choice is stale and only ends the loading.
+    quint64 generation_ = 0;
 };

@@ -20,10 +20,6 @@ template <>
 QJsonArray as(const QJsonValue &value) {
     return value.toArray();
 }
-template <>
-QString as(const QJsonValue &value) {
-    return platform::textValue(value);
-}
 
 // Hands over the reply's "data", or one member of it, as the finish block takes it.
 template <typename Result>
@@ -39,6 +35,12 @@ void requestData(const OVReqParams &params, QLatin1StringView member,
         [finishRequest](int, const QJsonObject &, const QString &message) {
             finishRequest(false, Result(), message);
         });
+}
+
+// A number or a text the screens show or dial: a number as its decimal text; null, a bool, an array or
+// an object counts as absent.
+QString numberOrText(const QJsonValue &value) {
+    return value.isString() || value.isDouble() ? platform::textValue(value) : QString();
 }
 
 OVReqParams ownWithFairId(const QString &method, const QString &fairId) {
@@ -132,7 +134,7 @@ void OVBaseReq::getBusCustomersWithParamer(const QVariantMap &paramer, BusCustom
         OVReqParams::callerThenMethod(paramer, OVReqMethod::kMypickCarOwnerList),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, OVReqCall::data(reply, "rows"_L1).toArray(),
-                          platform::textValue(OVReqCall::data(reply, "pick_name"_L1)), message);
+                          numberOrText(OVReqCall::data(reply, "pick_name"_L1)), message);
         },
         [finishRequest](int, const QJsonObject &, const QString &message) {
             finishRequest(false, {}, {}, message);
@@ -140,16 +142,22 @@ void OVBaseReq::getBusCustomersWithParamer(const QVariantMap &paramer, BusCustom
 }
 
 void OVBaseReq::getCustomerVirtualNumWithParamer(const QVariantMap &paramer, TextFinish finishRequest) {
-    requestData<QString>(OVReqParams::callerThenMethod(paramer, OVReqMethod::kGetPhoneVirtualNum),
-                         "virtualNum"_L1, std::move(finishRequest));
+    OVReqCall::post(
+        OVReqParams::callerThenMethod(paramer, OVReqMethod::kGetPhoneVirtualNum),
+        [finishRequest](const QJsonObject &reply, const QString &message) {
+            finishRequest(true, numberOrText(OVReqCall::data(reply, "virtualNum"_L1)), message);
+        },
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, {}, message);
+        });
 }
 
 void OVBaseReq::getVirtualNumForPhone(const QString &phone, VirtualNumFinish finishRequest) {
     OVReqCall::post(
         OVReqParams::own(OVReqMethod::kGetVirtualNum).set(u"phone"_s, phone),
         [finishRequest](const QJsonObject &reply, const QString &message) {
-            finishRequest(true, platform::textValue(OVReqCall::data(reply, "virtualNum"_L1)),
-                          platform::textValue(OVReqCall::data(reply, "bindId"_L1)),
+            finishRequest(true, numberOrText(OVReqCall::data(reply, "virtualNum"_L1)),
+                          numberOrText(OVReqCall::data(reply, "bindId"_L1)),
                           platform::textValue(OVReqCall::data(reply, "platform"_L1)), message);
         },
         [finishRequest](int, const QJsonObject &, const QString &message) {

@@ -33,7 +33,8 @@ void getUnAttendCustomersWithParamer(const QVariantMap &paramer, ArrayFinish fin
 void randomWinUserInfoWithFairId(const QString &fairId, ObjectFinish finishRequest);
 void setFairWinWithParamer(const QVariantMap &paramer, FinishBlock finishRequest);
 void getPickCarFairListWithParamer(const QVariantMap &paramer, ListFinish<OVFairItem> finishRequest);
-// data.rows and data.pick_name.
+// data.rows and data.pick_name. The bus name and the virtual numbers below: a number comes as its decimal
+// text; null, a bool, an array or an object as absent.
 void getBusCustomersWithParamer(const QVariantMap &paramer, BusCustomersFinish finishRequest);
 // The text is data.virtualNum.
 void getCustomerVirtualNumWithParamer(const QVariantMap &paramer, TextFinish finishRequest);
