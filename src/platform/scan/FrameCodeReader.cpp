@@ -25,6 +25,8 @@ FrameCodeReader::FrameCodeReader(View *preview, std::unique_ptr<FrameSource> sou
 FrameCodeReader::~FrameCodeReader() {
     watcher_.disconnect(this);
     source_->stop();
+    // The live picture goes with its reader; the preview view stays its screen's.
+    delete previewLayer_.data();
 }
 
 void FrameCodeReader::setVideoLayerFrame(const QRectF &frame) {
