@@ -6,8 +6,8 @@
 #include "platform/scan/FrameCodeReader.h"
 #include "platform/scan/ImageFileFrameSource.h"
 
-#include <benchmark/benchmark.h>
 #include <ZXing/ReadBarcode.h>
+#include <benchmark/benchmark.h>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <memory>
@@ -23,8 +23,8 @@ QImage frame() {
 
 void BM_BareReadBarcode(benchmark::State &state) {
     const QImage picture = frame();
-    const ZXing::ImageView view(picture.constBits(), picture.width(), picture.height(), ZXing::ImageFormat::Lum,
-                                int(picture.bytesPerLine()));
+    const ZXing::ImageView view(picture.constBits(), picture.width(), picture.height(),
+                                ZXing::ImageFormat::Lum, int(picture.bytesPerLine()));
     for (auto _ : state) {
         const ZXing::Result result = ZXing::ReadBarcode(view);
         if (!result.isValid()) state.SkipWithError("no code read");

@@ -18,7 +18,8 @@ QImage picture(const QString &text) {
     const QImage modules = platform::scan::qrCodeModules(text.toUtf8());
     if (modules.isNull()) return {};
     const int perModule = std::max(2, 320 / modules.width());
-    const QImage code = modules.scaled(modules.size() * perModule, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage code =
+        modules.scaled(modules.size() * perModule, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QImage image(640, 480, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -61,7 +62,8 @@ int main(int argc, char **argv) {
     // Numbered names: a code never becomes part of a path.
     for (int i = 0; i < codes.size(); ++i) {
         const QImage image = picture(codes.at(i));
-        if (image.isNull() || !image.save(out.filePath(QStringLiteral("%1.png").arg(i + 1, 2, 10, QLatin1Char('0'))))) {
+        if (image.isNull() ||
+            !image.save(out.filePath(QStringLiteral("%1.png").arg(i + 1, 2, 10, QLatin1Char('0'))))) {
             std::fprintf(stderr, "cannot make the picture of code %d\n", i + 1);
             return 1;
         }

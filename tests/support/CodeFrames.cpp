@@ -12,7 +12,8 @@ QImage codeFrame(const QString &text, const QSize &frameSize, const QRect &area)
     if (modules.isNull()) return {};
     const int perModule = int(0.8 * std::min(area.width(), area.height())) / modules.width();
     if (perModule < 2) return {};
-    const QImage code = modules.scaled(modules.size() * perModule, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage code =
+        modules.scaled(modules.size() * perModule, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QImage frame(frameSize, QImage::Format_RGB32);
     frame.fill(Qt::white);
     QPainter painter(&frame);

@@ -7,7 +7,8 @@ namespace platform::scan {
 
 QRectF aspectFillRect(const QSize &pictureSize, const QSizeF &viewSize) {
     if (pictureSize.isEmpty() || viewSize.isEmpty()) return {};
-    const double scale = std::max(viewSize.width() / pictureSize.width(), viewSize.height() / pictureSize.height());
+    const double scale =
+        std::max(viewSize.width() / pictureSize.width(), viewSize.height() / pictureSize.height());
     const QSizeF shown(pictureSize.width() * scale, pictureSize.height() * scale);
     return {QPointF((viewSize.width() - shown.width()) / 2, (viewSize.height() - shown.height()) / 2), shown};
 }
@@ -19,8 +20,9 @@ QRect viewRectInPicture(const QRectF &viewRect, const QSizeF &viewSize, const QS
     const QRectF inPicture((viewRect.x() - shown.x()) / scale, (viewRect.y() - shown.y()) / scale,
                            viewRect.width() / scale, viewRect.height() / scale);
     // Whole pixels that the rectangle touches, no more than the picture holds.
-    const QRect touched(QPoint(int(std::floor(inPicture.left())), int(std::floor(inPicture.top()))),
-                        QPoint(int(std::ceil(inPicture.right())) - 1, int(std::ceil(inPicture.bottom())) - 1));
+    const QRect touched(
+        QPoint(int(std::floor(inPicture.left())), int(std::floor(inPicture.top()))),
+        QPoint(int(std::ceil(inPicture.right())) - 1, int(std::ceil(inPicture.bottom())) - 1));
     return touched.intersected(QRect(QPoint(0, 0), pictureSize));
 }
 

@@ -26,7 +26,8 @@ InterfaceOrientation OrientationMonitor::orientation() const {
     const Window *window = Window::keyWindow();
     if (!window) return InterfaceOrientation::Portrait;
     const QSizeF size = window->frame().size();
-    return size.width() > size.height() ? InterfaceOrientation::LandscapeRight : InterfaceOrientation::Portrait;
+    return size.width() > size.height() ? InterfaceOrientation::LandscapeRight
+                                        : InterfaceOrientation::Portrait;
 }
 
 void OrientationMonitor::setOverride(std::optional<InterfaceOrientation> orientation) {

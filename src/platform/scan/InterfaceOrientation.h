@@ -18,12 +18,14 @@ enum class InterfaceOrientation : int {
 };
 
 inline bool isLandscape(InterfaceOrientation orientation) {
-    return orientation == InterfaceOrientation::LandscapeLeft || orientation == InterfaceOrientation::LandscapeRight;
+    return orientation == InterfaceOrientation::LandscapeLeft ||
+           orientation == InterfaceOrientation::LandscapeRight;
 }
 
 // Posted on the default notification centre, with the new orientation's number as the object, when
 // the orientation changes.
-inline const QString kStatusBarOrientationDidChangeNotification = QStringLiteral("statusBarOrientationDidChangeNoti");
+inline const QString kStatusBarOrientationDidChangeNotification =
+    QStringLiteral("statusBarOrientationDidChangeNoti");
 
 // Reads the orientation from the key window's shape: wider than high is landscape (a desktop cannot
 // tell left from right, so it says right), else portrait. Tests set any orientation.

@@ -120,12 +120,11 @@ void ScanOverlayView::paintEvent(QPaintEvent *event) {
 
 void ScanOverlayView::drawCorners(QPainter &painter, const QRectF &frame) const {
     const double line = style_.cornerLineWidth;
-    double outside = 0;  // how far the marks reach beyond the frame's edge
-    switch (style_.cornerPlacement) {
-    case ScanOverlayStyle::CornerPlacement::Inner: outside = 0; break;
-    case ScanOverlayStyle::CornerPlacement::Outer: outside = line; break;
-    case ScanOverlayStyle::CornerPlacement::OnLine: outside = line / 2; break;
-    }
+    // How far the marks reach beyond the frame's edge.
+    using Placement = ScanOverlayStyle::CornerPlacement;
+    const double outside = style_.cornerPlacement == Placement::Inner   ? 0
+                           : style_.cornerPlacement == Placement::Outer ? line
+                                                                        : line / 2;
     const QRectF outer = frame.adjusted(-outside, -outside, outside, outside);
     const double w = style_.cornerWidth;
     const double h = style_.cornerHeight;
@@ -150,7 +149,8 @@ void ScanOverlayView::drawSweep(QPainter &painter, const QRectF &frame) const {
     clear.setAlpha(0);
     if (style_.animation == ScanOverlayStyle::Animation::GridSweep) {
         // A grid that fades in towards the sweep's front, as if the frame were being searched line by line.
-        const QRectF lit(frame.left(), front - kGridTrail * frame.height(), frame.width(), kGridTrail * frame.height());
+        const QRectF lit(frame.left(), front - kGridTrail * frame.height(), frame.width(),
+                         kGridTrail * frame.height());
         QLinearGradient fade(lit.topLeft(), lit.bottomLeft());
         fade.setColorAt(0, clear);
         strong.setAlpha(160);

@@ -24,7 +24,11 @@ TEST(AspectFill, ViewRectanglesMapToThePixelsTheyShow) {
         // A portrait picture filling a landscape view at twice its size: 200 points cut off top and bottom.
         {"cut at top and bottom", {300, 400}, {600, 400}, {100, 100, 200, 100}, {50, 150, 100, 50}},
         {"partly off the picture", {100, 100}, {100, 100}, {-10, -10, 50, 50}, {0, 0, 40, 40}},
-        {"fractional edges take the touched pixels", {100, 100}, {100, 100}, {10.5, 10.5, 5, 5}, {10, 10, 6, 6}},
+        {"fractional edges take the touched pixels",
+         {100, 100},
+         {100, 100},
+         {10.5, 10.5, 5, 5},
+         {10, 10, 6, 6}},
     };
     for (const Mapping &c : cases)
         EXPECT_EQ(viewRectInPicture(c.inView, c.view, c.picture), c.inPicture) << c.name;

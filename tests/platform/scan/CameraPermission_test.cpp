@@ -3,10 +3,10 @@
 
 #include "platform/scan/CameraPermission.h"
 
+#include <gtest/gtest.h>
 #include <QCameraDevice>
 #include <QMediaDevices>
 #include <QThread>
-#include <gtest/gtest.h>
 
 using platform::scan::CameraPermission;
 

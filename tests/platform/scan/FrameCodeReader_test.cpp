@@ -1,6 +1,7 @@
 #include "support/ClockFixture.h"
 #include "support/CodeFrames.h"
 #include "support/EventLoop.h"
+#include "support/FakeCodeReaderFactory.h"
 #include "support/ScopedEnvironment.h"
 #include "support/UIDriver.h"
 
@@ -14,11 +15,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
+using orvotest::codeFrame;
+using orvotest::waitUntil;
 using platform::scan::CodeReader;
 using platform::scan::FrameCodeReader;
 using platform::scan::ImageFileFrameSource;
-using orvotest::codeFrame;
-using orvotest::waitUntil;
 
 namespace {
 
@@ -65,7 +66,8 @@ protected:
 TEST_F(ReaderFixture, CodesOfAsciiChineseAndAnAddressAreReadOnTheMainThread) {
     ui.setWindow(window.get());
     reader->start();
-    const QStringList scanned = {QStringLiteral("SH20241012001"), QStringLiteral("门票：上海秋季家博会一二三"),
+    const QStringList scanned = {QStringLiteral("SH20241012001"),
+                                 QStringLiteral("门票：上海秋季家博会一二三"),
                                  QStringLiteral("https://127.0.0.1:8443/get_order/look_order?id=7&n=二")};
     for (const QString &text : scanned) ASSERT_TRUE(ui.scan(text)) << text.toStdString();
     EXPECT_EQ(texts, scanned);
@@ -160,8 +162,10 @@ TEST_F(ReaderFixture, TheStartedCallbackComesAfterStartAndTheTorchNeedsACamera) 
 
 TEST_F(ReaderFixture, PictureFilesOfTheSettingTakeTheCamerasPlace) {
     QTemporaryDir folder;
-    codeFrame(QStringLiteral("SH20241012001"), {640, 480}, {120, 40, 400, 400}).save(folder.filePath("1.png"));
-    codeFrame(QStringLiteral("SH20241012003"), {640, 480}, {120, 40, 400, 400}).save(folder.filePath("2.png"));
+    codeFrame(QStringLiteral("SH20241012001"), {640, 480}, {120, 40, 400, 400})
+        .save(folder.filePath("1.png"));
+    codeFrame(QStringLiteral("SH20241012003"), {640, 480}, {120, 40, 400, 400})
+        .save(folder.filePath("2.png"));
     const orvotest::ScopedEnvironment frames("ORVO_CAMERA_FRAMES", folder.path().toUtf8());
     auto *fromFiles = CodeReader::make(nullptr, window.get());
     ASSERT_TRUE(qobject_cast<FrameCodeReader *>(fromFiles));
@@ -172,7 +176,8 @@ TEST_F(ReaderFixture, PictureFilesOfTheSettingTakeTheCamerasPlace) {
 
     // Each picture stays a while, then the next one comes.
     int ticks = 0;
-    while (!read.contains(QStringLiteral("SH20241012003")) && ticks < 2 * ImageFileFrameSource::kFramesPerPicture) {
+    while (!read.contains(QStringLiteral("SH20241012003")) &&
+           ticks < 2 * ImageFileFrameSource::kFramesPerPicture) {
         clock.advance(ImageFileFrameSource::kFrameInterval);
         ++ticks;
         ASSERT_TRUE(waitUntil([&] { return !files->isDecoding(); }));
@@ -180,6 +185,39 @@ TEST_F(ReaderFixture, PictureFilesOfTheSettingTakeTheCamerasPlace) {
     EXPECT_EQ(read.first(), QStringLiteral("SH20241012001"));
     EXPECT_EQ(read.last(), QStringLiteral("SH20241012003"));
     EXPECT_EQ(ticks, ImageFileFrameSource::kFramesPerPicture + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReaderFixture, AScreensReaderOverTheFrameSettingReadsWhatUIDriverScans) {
+    const orvotest::ScopedEnvironment frames("ORVO_CAMERA_FRAMES", "");
+    ui.setWindow(window.get());
+    CodeReader *made = CodeReader::make(preview, preview);
+    made->setRectOfInterest(platform::scan::ScanOverlayView::decodingRect(preview->bounds(), style));
+    QStringList read;
+    made->setResultHandler([&](const QString &text) { read.append(text); });
+    made->start();
+    EXPECT_EQ(CodeReader::inUse(), made);
+    ASSERT_TRUE(ui.scan(QStringLiteral("HTTPS://X")));
+    EXPECT_EQ(read, QStringList{QStringLiteral("HTTPS://X")});
+}
+
+TEST(CodeReaderFactory, AnInstalledFactoryMakesTheReadersUntilItGoes) {
+    QObject owner;
+    {
+        orvotest::FakeCodeReaderFactory fakes;
+        CodeReader *reader = CodeReader::make(nullptr, &owner);
+        ASSERT_EQ(reader, fakes.last());
+        QStringList read;
+        reader->setResultHandler([&](const QString &text) { read.append(text); });
+        fakes.last()->deliver(QStringLiteral("BEFORE START"));
+        reader->start();
+        fakes.last()->deliver(QStringLiteral("SH20241012001"));
+        EXPECT_EQ(read, QStringList{QStringLiteral("SH20241012001")});
+    }
+    EXPECT_TRUE(qobject_cast<FrameCodeReader *>(CodeReader::make(nullptr, &owner)));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/scan/InterfaceOrientation.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Window.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 using platform::scan::InterfaceOrientation;
 using platform::scan::OrientationMonitor;
