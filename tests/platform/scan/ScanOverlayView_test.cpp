@@ -14,6 +14,7 @@ protected:
     void SetUp() override {
         ClockFixture::SetUp();
         window.makeKeyAndVisible();
+        window.setBackgroundColor(Qt::black);  // as the scanner screen is
         ui.setWindow(&window);
         style.centerUpOffset = 20;
         style.sideInset = 50;
@@ -36,15 +37,18 @@ protected:
 
 TEST_F(OverlayTest, TheFrameSitsAboveTheCentreWithTheStylesInsetAndShape) {
     EXPECT_EQ(overlay->frameRect(), QRectF(50, 303.5, 275, 165));
+    // Over a white picture the surround is dimmed and the frame's inside is not.
+    window.setBackgroundColor(Qt::white);
+    const QImage picture = window.grab().toImage();
+    EXPECT_EQ(qGray(picture.pixel(20, 20)), 153);
+    EXPECT_EQ(qGray(picture.pixel(187, 386)), 255);
+    window.setBackgroundColor(Qt::black);
     // A landscape inset of half the longer side minus a sixth of the shorter: a third of it wide.
     style.sideInset = 812.0 / 2 - 375.0 / 6;
     overlay->setFrame({0, 0, 812, 375});
     overlay->setStyle(style);
     overlay->redraw();
     EXPECT_EQ(overlay->frameRect(), QRectF(343.5, 130, 125, 75));
-    // The surround is dimmed, the frame's inside is not.
-    const QImage picture = overlay->grab().toImage();
-    EXPECT_LT(qGray(picture.pixel(20, 20)), 200);
     ui.snapshot(QStringLiteral("scan_overlay_landscape"));
 }
 
