@@ -1,5 +1,5 @@
-// Writes the pictures the demo's stand-in camera shows (ORVO_CAMERA_FRAMES): one 640 x 480 picture
-// per code, the QR code with its text printed under it, so a tester sees what is being scanned.
+// Writes the pictures the demo's stand-in camera shows (ORVO_CAMERA_FRAMES): one portrait
+// picture per code, the QR code with its text printed under it, so a tester sees what is being scanned.
 //   orvo-demo-frames <out folder> <codes file> [more codes...]
 #include "platform/scan/QrCode.h"
 
@@ -14,22 +14,27 @@
 
 namespace {
 
+// A portrait camera frame at two pixels a point of the phone's 375 x 812 point screen, with the code
+// where the scanner's frame lies (its middle 20 points above the screen's) and small enough for it.
+constexpr QSize kFrame(750, 1624);
+constexpr QPoint kCodeCentre(375, 772);
+constexpr int kCodeSide = 260;
+
 QImage picture(const QString &text) {
     const QImage modules = platform::scan::qrCodeModules(text.toUtf8());
     if (modules.isNull()) return {};
-    const int perModule = std::max(2, 320 / modules.width());
+    const int perModule = std::max(2, kCodeSide / modules.width());
     const QImage code =
         modules.scaled(modules.size() * perModule, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QImage image(640, 480, QImage::Format_RGB32);
+    QImage image(kFrame, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    // The middle of the picture is what the scanner's frame covers.
-    painter.drawImage(QPoint((640 - code.width()) / 2, (440 - code.height()) / 2), code);
+    painter.drawImage(kCodeCentre - QPoint(code.width() / 2, code.height() / 2), code);
     QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(18);
+    font.setPixelSize(28);
     painter.setFont(font);
     painter.setPen(Qt::darkGray);
-    painter.drawText(QRect(0, 440, 640, 36), Qt::AlignCenter, text);
+    painter.drawText(QRect(0, kCodeCentre.y() + 220, kFrame.width(), 48), Qt::AlignCenter, text);
     return image;
 }
 
