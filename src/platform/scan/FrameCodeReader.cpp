@@ -63,7 +63,8 @@ void FrameCodeReader::frameArrived(const QImage &frame) {
     if (cut.isEmpty()) return;
     decoding_ = true;
     // The worker gets its own copy of the frame and nothing of the reader.
-    watcher_.setFuture(QtConcurrent::run(&pool_, [frame, cut] { return decodeFirstText(frame.copy(cut)); }));
+    watcher_.setFuture(QtConcurrent::run(
+        &pool_, [frame, cut] { return decodeFirstText(cut == frame.rect() ? frame : frame.copy(cut)); }));
 }
 
 void FrameCodeReader::decodeFinished() {
