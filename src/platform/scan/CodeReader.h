@@ -41,6 +41,8 @@ public:
     // Continuous readers go on after a text; the others stop once one is handed over.
     void setContinuous(bool continuous) { continuous_ = continuous; }
     bool isContinuous() const { return continuous_; }
+    // The capture orientation. Cameras and picture files here give upright frames already, so the
+    // reader only keeps it (a phone's sensor would need its frames turned by it).
     void setVideoOrientation(InterfaceOrientation orientation) { videoOrientation_ = orientation; }
     InterfaceOrientation videoOrientation() const { return videoOrientation_; }
     // Where the live picture is drawn, in the preview's coordinates.
