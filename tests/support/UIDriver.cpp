@@ -1,5 +1,9 @@
 #include "support/UIDriver.h"
 
+#include "support/CodeFrames.h"
+#include "support/EventLoop.h"
+
+#include "platform/scan/FrameCodeReader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
@@ -16,6 +20,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QWheelEvent>
+#include <gtest/gtest.h>
 
 namespace orvotest {
 
@@ -200,6 +205,34 @@ void UIDriver::snapshot(const QString &name) const {
     flush();
     QDir().mkpath(dir);
     window_->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+}  // namespace orvotest
+
+namespace orvotest {
+
+bool UIDriver::scan(const QString &text) {
+    auto *reader = qobject_cast<platform::scan::FrameCodeReader *>(platform::scan::CodeReader::inUse());
+    if (!reader) {
+        ADD_FAILURE() << "no camera reader over frames is running";
+        return false;
+    }
+    // A frame of two pixels a point over the live picture, as a phone's camera would give.
+    const QSizeF layer = reader->videoLayerFrame().size();
+    const QSize frameSize = layer.isEmpty() ? QSize(640, 480) : (layer * 2).toSize();
+    const QImage frame = codeFrame(text, frameSize, reader->decodingRectInFrame(frameSize));
+    if (frame.isNull()) {
+        ADD_FAILURE() << "no code of that text fits the reader's rectangle";
+        return false;
+    }
+    // A frame that came while a decode runs would be dropped.
+    const QPointer<platform::scan::FrameCodeReader> alive(reader);
+    waitUntil([&] { return !alive || !alive->isDecoding(); });
+    if (!alive || !alive->isRunning()) return false;
+    const int before = alive->decodedFrames();
+    alive->frameSource()->feed(frame);
+    // The screen may close and release the reader on the text it gets.
+    return waitUntil([&] { return !alive || alive->decodedFrames() > before; });
 }
 
 }  // namespace orvotest

@@ -66,6 +66,11 @@ public:
     // Drags the text in from elsewhere and drops it at the widget's right end.
     void drop(QWidget *widget, const QString &text);
 
+    // Shows the QR code of the text to the camera reader in use, in the middle of what it decodes,
+    // through its frame source, and waits until the reader has decoded that frame (a text read is
+    // then handed over). False, with a test failure, when no frame reader is running.
+    bool scan(const QString &text);
+
     // The text of the view's HUD (details text, else title); empty when there is none.
     QString hudText(platform::View *view) const;
 

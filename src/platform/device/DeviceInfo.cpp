@@ -133,6 +133,10 @@ QString DeviceInfo::bundleIdentifier() {
     return QStringLiteral("com.harlo.orvoApp");
 }
 
+QString DeviceInfo::displayName() {
+    return QStringLiteral("Orvo");
+}
+
 QString DeviceInfo::defaultWebUserAgent() {
     QString os = systemVersion();
     os.replace(QLatin1Char('.'), QLatin1Char('_'));

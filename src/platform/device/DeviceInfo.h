@@ -37,6 +37,8 @@ public:
 
     static QString shortVersion();      // "1.0.0"
     static QString bundleIdentifier();  // "com.harlo.orvoApp"
+    // The name the phone shows under the app's icon, and in messages that name the app.
+    static QString displayName();  // "Orvo"
 
     // The user agent a web view reports: the registered "UserAgent" default when there is one,
     // else the engine's own text.

@@ -1,0 +1,27 @@
+#include "platform/scan/PreviewLayer.h"
+
+#include "platform/scan/AspectFill.h"
+
+#include <QPainter>
+
+namespace platform::scan {
+
+PreviewLayer::PreviewLayer(QWidget *parent) : View(parent) {
+    setUserInteractionEnabled(false);
+}
+
+void PreviewLayer::showFrame(const QImage &frame) {
+    frame_ = frame;
+    update();
+}
+
+void PreviewLayer::paintEvent(QPaintEvent *event) {
+    View::paintEvent(event);
+    if (frame_.isNull()) return;
+    QPainter painter(this);
+    painter.setClipRect(rect());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(aspectFillRect(frame_.size(), bounds().size()), frame_);
+}
+
+}  // namespace platform::scan

@@ -1,0 +1,48 @@
+#include "support/FakeCameraPermission.h"
+#include "support/ScopedEnvironment.h"
+
+#include "platform/scan/CameraPermission.h"
+
+#include <gtest/gtest.h>
+#include <QCameraDevice>
+#include <QMediaDevices>
+#include <QThread>
+
+using platform::scan::CameraPermission;
+
+namespace {
+
+TEST(CameraPermission, ThisMachineAuthorisesWhenItHasSomethingToCapture) {
+    {
+        const orvotest::ScopedEnvironment frames("ORVO_CAMERA_FRAMES", "");
+        EXPECT_EQ(CameraPermission::shared().authorizationStatus(), CameraPermission::kAuthorized);
+        bool granted = false;
+        CameraPermission::shared().requestAccess([&](bool answer) { granted = answer; });
+        EXPECT_TRUE(granted);
+    }
+    const bool camera = !QMediaDevices::videoInputs().isEmpty();
+    EXPECT_EQ(CameraPermission::shared().authorizationStatus(),
+              camera ? CameraPermission::kAuthorized : CameraPermission::kRestricted);
+}
+
+TEST(CameraPermission, TheFakeSaysAnyStateAndAnswersLaterFromAnotherThread) {
+    orvotest::FakeCameraPermission fake;
+    fake.status = 7;
+    EXPECT_EQ(CameraPermission::shared().authorizationStatus(), 7);
+
+    fake.status = CameraPermission::kNotDetermined;
+    QThread *answeredOn = nullptr;
+    bool granted = true;
+    CameraPermission::shared().requestAccess([&](bool answer) {
+        granted = answer;
+        answeredOn = QThread::currentThread();
+    });
+    EXPECT_EQ(fake.requestCount, 1);
+    EXPECT_EQ(answeredOn, nullptr);
+    fake.answer(false);
+    EXPECT_FALSE(granted);
+    EXPECT_NE(answeredOn, QThread::currentThread());
+    EXPECT_EQ(CameraPermission::shared().authorizationStatus(), CameraPermission::kDenied);
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+#include "support/ClockFixture.h"
+#include "support/CodeFrames.h"
+#include "support/EventLoop.h"
+#include "support/FakeCodeReaderFactory.h"
+#include "support/ScopedEnvironment.h"
+#include "support/UIDriver.h"
+
+#include "platform/foundation/Scheduler.h"
+#include "platform/scan/FrameCodeReader.h"
+#include "platform/scan/ImageFileFrameSource.h"
+#include "platform/scan/PreviewLayer.h"
+#include "platform/scan/ScanOverlayView.h"
+#include "platform/ui/Window.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+using orvotest::codeFrame;
+using orvotest::waitUntil;
+using platform::scan::CodeReader;
+using platform::scan::FrameCodeReader;
+using platform::scan::ImageFileFrameSource;
+
+namespace {
+
+// A phone-sized window with a full-screen preview and a reader over fed frames (no files), reading
+// inside the scanner's frame; every text and the thread it came on are kept.
+class ReaderFixture : public orvotest::ClockFixture {
+protected:
+    void SetUp() override {
+        ClockFixture::SetUp();
+        window = std::make_unique<platform::Window>();
+        window->makeKeyAndVisible();
+        preview = new platform::View(window->bounds(), window.get());
+        reader = new FrameCodeReader(preview, std::make_unique<ImageFileFrameSource>(QStringList()), preview);
+        style.centerUpOffset = 20;
+        style.sideInset = 50;
+        style.widthToHeightRatio = 5.0 / 3;
+        reader->setRectOfInterest(platform::scan::ScanOverlayView::decodingRect(preview->bounds(), style));
+        reader->setResultHandler([this](const QString &text) {
+            texts.append(text);
+            onMainThread = onMainThread && platform::dispatch::isMainThread();
+        });
+    }
+    void TearDown() override {
+        window.reset();
+        ClockFixture::TearDown();
+    }
+
+    QSize frameSize() const { return (preview->bounds().size() * 2).toSize(); }
+    QRect interestInFrame() const { return reader->decodingRectInFrame(frameSize()); }
+    void feed(const QImage &frame) { reader->frameSource()->feed(frame); }
+    bool waitForDecodes(int count) {
+        return waitUntil([&] { return reader->decodedFrames() >= count; });
+    }
+
+    std::unique_ptr<platform::Window> window;
+    platform::View *preview = nullptr;
+    FrameCodeReader *reader = nullptr;
+    platform::scan::ScanOverlayStyle style;
+    QStringList texts;
+    bool onMainThread = true;
+    orvotest::UIDriver ui;
+};
+
+TEST_F(ReaderFixture, CodesOfAsciiChineseAndAnAddressAreReadOnTheMainThread) {
+    ui.setWindow(window.get());
+    reader->start();
+    const QStringList scanned = {QStringLiteral("SH20241012001"),
+                                 QStringLiteral("门票：上海秋季家博会一二三"),
+                                 QStringLiteral("https://127.0.0.1:8443/get_order/look_order?id=7&n=二")};
+    for (const QString &text : scanned) ASSERT_TRUE(ui.scan(text)) << text.toStdString();
+    EXPECT_EQ(texts, scanned);
+    EXPECT_TRUE(onMainThread);
+    // The person sees what the camera sees.
+    auto *layer = preview->findChild<platform::scan::PreviewLayer *>();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->frame().size(), frameSize());
+}
+
+TEST_F(ReaderFixture, ACodeOutsideTheScanFrameIsNotRead) {
+    reader->start();
+    const QRect interest = interestInFrame();
+    // Below the frame, in the part of the picture the preview still shows.
+    const QRect below(interest.left(), interest.bottom() + 40, interest.width(), interest.height());
+    ASSERT_LT(below.bottom(), frameSize().height());
+    const QImage outside = codeFrame(QStringLiteral("SH20241012002"), frameSize(), below);
+    feed(outside);
+    ASSERT_TRUE(waitForDecodes(1));
+    EXPECT_TRUE(texts.isEmpty());
+
+    // The same picture is read once the whole picture counts.
+    reader->setRectOfInterest({});
+    feed(outside);
+    ASSERT_TRUE(waitForDecodes(2));
+    EXPECT_EQ(texts, QStringList{QStringLiteral("SH20241012002")});
+}
+
+TEST_F(ReaderFixture, FramesThatComeWhileADecodeRunsAreDropped) {
+    reader->start();
+    feed(codeFrame(QStringLiteral("FIRST"), frameSize(), interestInFrame()));
+    // The result of the first decode reaches the main thread only at a later turn of its loop.
+    feed(codeFrame(QStringLiteral("SECOND"), frameSize(), interestInFrame()));
+    feed(codeFrame(QStringLiteral("THIRD"), frameSize(), interestInFrame()));
+    EXPECT_EQ(reader->droppedFrames(), 2);
+    ASSERT_TRUE(waitForDecodes(1));
+    EXPECT_EQ(texts, QStringList{QStringLiteral("FIRST")});
+
+    feed(codeFrame(QStringLiteral("FOURTH"), frameSize(), interestInFrame()));
+    ASSERT_TRUE(waitForDecodes(2));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("FIRST"), QStringLiteral("FOURTH")}));
+}
+
+TEST_F(ReaderFixture, AStoppedReaderHandsOverNothingAndStartsAgain) {
+    reader->start();
+    EXPECT_EQ(CodeReader::inUse(), reader);
+    feed(codeFrame(QStringLiteral("IN FLIGHT"), frameSize(), interestInFrame()));
+    reader->stop();
+    EXPECT_EQ(CodeReader::inUse(), nullptr);
+    ASSERT_TRUE(waitForDecodes(1));
+    feed(codeFrame(QStringLiteral("WHILE STOPPED"), frameSize(), interestInFrame()));
+    ui.flush();
+    EXPECT_EQ(reader->decodedFrames(), 1);
+    EXPECT_TRUE(texts.isEmpty());
+
+    reader->start();
+    feed(codeFrame(QStringLiteral("AGAIN"), frameSize(), interestInFrame()));
+    ASSERT_TRUE(waitForDecodes(2));
+    EXPECT_EQ(texts, QStringList{QStringLiteral("AGAIN")});
+}
+
+TEST_F(ReaderFixture, AReaderThatIsNotContinuousStopsAfterItsFirstText) {
+    reader->setContinuous(false);
+    reader->start();
+    feed(codeFrame(QStringLiteral("ONLY"), frameSize(), interestInFrame()));
+    ASSERT_TRUE(waitForDecodes(1));
+    EXPECT_FALSE(reader->isRunning());
+    feed(codeFrame(QStringLiteral("NEVER"), frameSize(), interestInFrame()));
+    ui.flush();
+    EXPECT_EQ(texts, QStringList{QStringLiteral("ONLY")});
+}
+
+TEST_F(ReaderFixture, AReaderReleasedDuringADecodeDeliversNothing) {
+    reader->start();
+    feed(codeFrame(QStringLiteral("LATE"), frameSize(), interestInFrame()));
+    delete reader;
+    reader = nullptr;
+    ui.flush();
+    EXPECT_TRUE(texts.isEmpty());
+}
+
+TEST_F(ReaderFixture, TheStartedCallbackComesAfterStartAndTheTorchNeedsACamera) {
+    int started = 0;
+    reader->setStartedHandler([&] { ++started; });
+    reader->start();
+    EXPECT_EQ(started, 0);
+    ASSERT_TRUE(waitUntil([&] { return started == 1; }));
+    // Picture files have no torch: toggling changes nothing.
+    reader->toggleTorch();
+    EXPECT_FALSE(reader->isTorchOn());
+}
+
+TEST_F(ReaderFixture, PictureFilesOfTheSettingTakeTheCamerasPlace) {
+    QTemporaryDir folder;
+    codeFrame(QStringLiteral("SH20241012001"), {640, 480}, {120, 40, 400, 400})
+        .save(folder.filePath("1.png"));
+    codeFrame(QStringLiteral("SH20241012003"), {640, 480}, {120, 40, 400, 400})
+        .save(folder.filePath("2.png"));
+    const orvotest::ScopedEnvironment frames("ORVO_CAMERA_FRAMES", folder.path().toUtf8());
+    auto *fromFiles = CodeReader::make(nullptr, window.get());
+    ASSERT_TRUE(qobject_cast<FrameCodeReader *>(fromFiles));
+    QStringList read;
+    fromFiles->setResultHandler([&](const QString &text) { read.append(text); });
+    fromFiles->start();
+    auto *files = static_cast<FrameCodeReader *>(fromFiles);
+
+    // Each picture stays a while, then the next one comes.
+    int ticks = 0;
+    while (!read.contains(QStringLiteral("SH20241012003")) &&
+           ticks < 2 * ImageFileFrameSource::kFramesPerPicture) {
+        clock.advance(ImageFileFrameSource::kFrameInterval);
+        ++ticks;
+        ASSERT_TRUE(waitUntil([&] { return !files->isDecoding(); }));
+    }
+    EXPECT_EQ(read.first(), QStringLiteral("SH20241012001"));
+    EXPECT_EQ(read.last(), QStringLiteral("SH20241012003"));
+    EXPECT_EQ(ticks, ImageFileFrameSource::kFramesPerPicture + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReaderFixture, AScreensReaderOverTheFrameSettingReadsWhatUIDriverScans) {
+    const orvotest::ScopedEnvironment frames("ORVO_CAMERA_FRAMES", "");
+    ui.setWindow(window.get());
+    CodeReader *made = CodeReader::make(preview, preview);
+    made->setRectOfInterest(platform::scan::ScanOverlayView::decodingRect(preview->bounds(), style));
+    QStringList read;
+    made->setResultHandler([&](const QString &text) { read.append(text); });
+    made->start();
+    EXPECT_EQ(CodeReader::inUse(), made);
+    ASSERT_TRUE(ui.scan(QStringLiteral("HTTPS://X")));
+    EXPECT_EQ(read, QStringList{QStringLiteral("HTTPS://X")});
+}
+
+TEST(CodeReaderFactory, AnInstalledFactoryMakesTheReadersUntilItGoes) {
+    QObject owner;
+    {
+        orvotest::FakeCodeReaderFactory fakes;
+        CodeReader *reader = CodeReader::make(nullptr, &owner);
+        ASSERT_EQ(reader, fakes.last());
+        QStringList read;
+        reader->setResultHandler([&](const QString &text) { read.append(text); });
+        fakes.last()->deliver(QStringLiteral("BEFORE START"));
+        reader->start();
+        fakes.last()->deliver(QStringLiteral("SH20241012001"));
+        EXPECT_EQ(read, QStringList{QStringLiteral("SH20241012001")});
+    }
+    EXPECT_TRUE(qobject_cast<FrameCodeReader *>(CodeReader::make(nullptr, &owner)));
+}
+
+}  // namespace
