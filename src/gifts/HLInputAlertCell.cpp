@@ -40,7 +40,9 @@ HLInputAlertCell::HLInputAlertCell(Style style, const QString &reuseIdentifier)
     auto *check = new platform::ImageView(platform::Image::named(u"icon_turntocash_check_normal"_s));
     check->setHidden(true);
     content->addSubview(check);
-    platform::ConstraintMaker::make(check).right(content->anchors().right, -kLeft).centerY(content->anchors().centerY);
+    platform::ConstraintMaker::make(check)
+        .right(content->anchors().right, -kLeft)
+        .centerY(content->anchors().centerY);
     statusView = check;
 }
 

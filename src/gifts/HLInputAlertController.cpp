@@ -106,7 +106,9 @@ void HLInputAlertController::createTable() {
     table->setSeparatorInset({0, 26, 0, 26});
     table->setTableFooterView(new platform::View);
     table->registerClass<HLInputAlertCell>(kCell);
-    table->dataSource.numberOfRows = [this](platform::TableView *, int) { return int(duijiangNoteList.size()); };
+    table->dataSource.numberOfRows = [this](platform::TableView *, int) {
+        return int(duijiangNoteList.size());
+    };
     table->dataSource.cellForRow = [this](platform::TableView *tv, platform::IndexPath path) {
         auto *cell = static_cast<HLInputAlertCell *>(tv->dequeueReusableCell(kCell, path));
         const QString note = duijiangNoteList.value(path.row);
@@ -180,7 +182,8 @@ void HLInputAlertController::reqForJieJiangData() {
                                     dismissViewController(false);
                                 });
                         }),
-        platform::guard(this, [this](const platform::net::Error &) { postFailed(u"请求超时，请稍后重试"_s); }));
+        platform::guard(this,
+                        [this](const platform::net::Error &) { postFailed(u"请求超时，请稍后重试"_s); }));
 }
 
 void HLInputAlertController::postFailed(const QString &message) {

@@ -26,7 +26,8 @@ double nameHeight(const QString &name) {
     measure.setFont(platform::Font::system(15));
     measure.setNumberOfLines(0);
     measure.setText(name);
-    const double fits = measure.sizeThatFits(QSizeF(nameWidth(), std::numeric_limits<double>::max())).height();
+    const double fits =
+        measure.sizeThatFits(QSizeF(nameWidth(), std::numeric_limits<double>::max())).height();
     return std::max(kNameMinHeight, fits);
 }
 

@@ -30,7 +30,8 @@ constexpr int kPageSize = 20;
 
 }  // namespace
 
-HLRedeemBrandListController::HLRedeemBrandListController(QObject *parent) : platform::ViewController(parent) {}
+HLRedeemBrandListController::HLRedeemBrandListController(QObject *parent)
+    : platform::ViewController(parent) {}
 
 void HLRedeemBrandListController::viewDidLoad() {
     view()->setBackgroundColor(Qt::white);
@@ -62,7 +63,8 @@ void HLRedeemBrandListController::createSearchBand() {
     field->setTextColor(Qt::black);
     field->setFont(platform::Font::system(16));
     field->setAttributedPlaceholder(platform::AttributedString(
-        u"请输入商家首字母"_s, {.font = platform::Font::system(14), .color = colorWithHexString(u"#BDBDBD"_s)}));
+        u"请输入商家首字母"_s,
+        {.font = platform::Font::system(14), .color = colorWithHexString(u"#BDBDBD"_s)}));
     field->setLeftView(new platform::View(QRectF(0, 0, 10, 30)), platform::ViewMode::Always);
     field->setClearButtonMode(platform::ViewMode::WhileEditing);
     field->setBorderWidth(0.5);
@@ -130,7 +132,8 @@ void HLRedeemBrandListController::reqForListDataWithParamer(const QVariantMap &p
                         [this, generation, isAdd](const QByteArray &bytes) {
                             if (!paging->isCurrent(generation)) return;
                             OVBaseParser::parserUtilityWithData(
-                                bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
+                                bytes,
+                                [&](int state, int code, const QJsonValue &reply, const QString &message) {
                                     if (state == OVBaseParser::StateSuccess) {
                                         pageArrived(reply.toObject().value("data"_L1), isAdd);
                                         return;
@@ -202,7 +205,8 @@ void HLRedeemBrandListController::reqForBind(const HLRedeemBrandListItem &brand)
                                         hl_showError(view(), message, 1.2);
                                         return;
                                     }
-                                    hl_showSuccess(view(), u"成功"_s, 1.2, platform::guardOnce(this, [this, brand] {
+                                    hl_showSuccess(view(), u"成功"_s, 1.2,
+                                                   platform::guardOnce(this, [this, brand] {
                                                        // The pop releases this screen: the block goes first.
                                                        const auto bound = didBindBrandCallbackBlock;
                                                        if (navigationController())
