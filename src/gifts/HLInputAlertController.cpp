@@ -138,11 +138,7 @@ double HLInputAlertController::rowsHeight() const {
 // "确定" spans the card; once a post has failed, "取消" takes the left half.
 void HLInputAlertController::placeButtons(bool withCancel) {
     cancelBtn->setHidden(!withCancel);
-    platform::ConstraintMaker::remake(doneBtn)
-        .left(withCancel ? cancelBtn->anchors().right : cardView->anchors().left)
-        .right(cardView->anchors().right)
-        .bottom(cardView->anchors().bottom)
-        .height(kButtonHeight);
+    // "确定" hangs on "取消", so "取消" is placed first.
     if (withCancel) {
         platform::ConstraintMaker::remake(cancelBtn)
             .left(cardView->anchors().left)
@@ -150,6 +146,11 @@ void HLInputAlertController::placeButtons(bool withCancel) {
             .width(cardWidth() / 2)
             .height(kButtonHeight);
     }
+    platform::ConstraintMaker::remake(doneBtn)
+        .left(withCancel ? cancelBtn->anchors().right : cardView->anchors().left)
+        .right(cardView->anchors().right)
+        .bottom(cardView->anchors().bottom)
+        .height(kButtonHeight);
     cardView->setNeedsLayout();
 }
 

@@ -101,6 +101,8 @@ TEST_F(NoteCard, AFailedPostKeepsTheChoiceAndOffersCancel) {
         EXPECT_EQ(checks(card), (QList<bool>{false, true}));
         EXPECT_TRUE(card->doneBtn->isEnabled());
         EXPECT_FALSE(card->cancelBtn->isHidden());
+        EXPECT_DOUBLE_EQ(card->doneBtn->frame().left(), card->cancelBtn->frame().right()) << "side by side";
+        EXPECT_GT(card->doneBtn->frame().width(), 100);
         if (c.shown.startsWith(u"票"_s)) ui.snapshot(u"redeem_note_card_failed"_s);
         settle(1.5);
         EXPECT_EQ(ui.hudText(card->view()), QString()) << "the message goes after 1.2 s";
