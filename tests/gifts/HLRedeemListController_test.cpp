@@ -450,8 +450,8 @@ TEST_F(RedeemList, SnapshotsOfEachTab) {
         list->insertOrderItem(order(u"DD20240501002"_s, u"索菲亚全屋定制"_s, {{"state", 1}}));
         for (quint64 given : {2, 4, 6, 7, 8, 10, 11})
             list->insertGiftItem(gift(u"10000000%1"_s.arg(given), u"电饭煲"_s), given);
-        if (type == 6) group(list, 1)->orders.first()->isSelected = true;
-        list->configCommitEnable();
+        ui.flush();
+        if (type == 6) ui.tap(list->listTableView->cellForRow({0, 0}));
         ui.flush();
         EXPECT_TRUE(barShown(list)) << type;
         ui.snapshot(u"redeem_list_%1"_s.arg(type));
