@@ -1,15 +1,24 @@
 #pragma once
 
+#include "gifts/HLRedeemGroupItem.h"
+#include "gifts/HLRedeemTicketItem.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/CustomAlertController.h"
 #include "platform/ui/ViewController.h"
 
+#include "uikit/HLTextField.h"
+
 #include <QJsonArray>
 #include <QPointer>
+#include <optional>
+
+namespace platform {
+class Button;
+}
 
 // The prize-redemption screen (stand-in: its alerts and their actions; the scan flows that raise
 // them come with the screen itself).
-class HLRedeemContainerController : public platform::ViewController {
+class HLRedeemContainerController : public platform::ViewController, public HLTextFieldDelegate {
     Q_OBJECT
 public:
     explicit HLRedeemContainerController(QObject *parent = nullptr);
@@ -18,8 +27,8 @@ public:
     int duijiangNoteState = 0;
     QJsonArray duijiangNoteList;
 
-    // While an alert is up, scan results are ignored.
-    bool ignoresScanResults() const { return ignoresScanResults_; }
+    // The scan gate's alert flag: NO while one of the screen's alerts is up.
+    bool enalbeScanRusultForAlert = true;
     platform::CustomAlertController *currentAlert() const { return alert_; }
 
     // Which gift a scanned gift code stands for.
@@ -36,6 +45,24 @@ public:
     void doneAlertLeftClick();
     void doneAlertRightClick();
 
+    // The amounts of an order the server flags as open.
+    void displayInputMoneyAlertCtlWithOrder(const HLRedeemOrderRef &order);
+    void clickKnowBtn();
+    void clickUnKnowBtn();
+    void hl_textFieldTextChange(HLTextField *field) override;
+    void inputAlertRightClick();
+    void inputAlertCloseClick();
+    void reqForSetOrderPrice();
+
+    HLRedeemOrderRef currentOrderItem;
+    std::optional<HLRedeemTicketItem> currentTicketItem;
+    QPointer<HLTextField> payInputTextField;
+    QPointer<HLTextField> orderInputTextField;
+    QPointer<platform::Button> orderInputRightBtn;
+    QPointer<platform::Button> knowBtn;
+    QPointer<platform::Button> unKnowBtn;
+    QPointer<platform::Button> inputAlertCloseBtn;
+
 protected:
     void viewDidLoad() override;
 
@@ -43,6 +70,7 @@ private:
     void showAlert(platform::CustomAlertController *alert);
     void closeAlert();
 
+    void configInputAlertEnable();
+
     QPointer<platform::CustomAlertController> alert_;
-    bool ignoresScanResults_ = false;
 };

@@ -131,8 +131,8 @@ void CustomAlertController::viewDidLayoutSubviews() {
         }
         const double maxHeight = std::max(0.0, area.height() - 2 * minDistance_);
         const double height = std::min(y, std::max(maxHeight, size.height()));
-        card_->setFrame(QRectF(area.center().x() - size.width() / 2, area.center().y() - height / 2,
-                               size.width(), height));
+        card_->setFrame(QRectF(area.center().x() - size.width() / 2,
+                               area.center().y() + centerYOffset_ - height / 2, size.width(), height));
         return;
     }
     const double width = area.width() - 2 * minDistance_;

@@ -38,6 +38,9 @@ public:
     double minimumDistanceToEdges() const { return minDistance_; }
     void setMinimumDistanceToEdges(double distance) { minDistance_ = distance; }
     Animation animation() const { return animation_; }
+    // Where the alert's card sits: its centre this far below the screen's centre (negative: above).
+    double centerYOffset() const { return centerYOffset_; }
+    void setCenterYOffset(double offset) { centerYOffset_ = offset; }
 
     // The card that holds the custom view and the rows.
     View *contentView() const { return card_; }
@@ -65,6 +68,7 @@ private:
     View *card_ = nullptr;
     double cornerRadius_ = 6;
     double minDistance_ = 70;
+    double centerYOffset_ = 0;
     bool backgroundTapDismisses_ = true;
     bool closing_ = false;
 };

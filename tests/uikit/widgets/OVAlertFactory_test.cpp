@@ -104,8 +104,8 @@ TEST_F(AlertFactoryTest, TheGiftChoiceStaysUpUntilItsTargetActs) {
 
 TEST_F(AlertFactoryTest, ALongGiftChoiceTitleWrapsAndTheCardGrows) {
     auto heightFor = [this](const QString &title) {
-        present(OVAlertFactory::giftChooseStyleWithTitle(
-            platform::AttributedString(title), u"原礼品"_s, u"新礼品"_s, target, {}, {}, {}));
+        present(OVAlertFactory::giftChooseStyleWithTitle(platform::AttributedString(title), u"原礼品"_s,
+                                                         u"新礼品"_s, target, {}, {}, {}));
         auto *label = qobject_cast<platform::Label *>(ui.findText(title));
         const double height = label ? card(label)->frame().height() : 0;
         target->dismissViewController(false);
@@ -246,10 +246,10 @@ TEST_F(RedeemScreenTest, AnAlertHoldsScansUntilAnActionDismissesIt) {
                                 u"新礼品"_s);
     settle();
     ui.snapshot(u"widgets-redeem-gift-choice"_s);
-    EXPECT_TRUE(screen->ignoresScanResults());
+    EXPECT_FALSE(screen->enalbeScanRusultForAlert);
     ui.tap(u"原礼品"_s);
     settle();
-    EXPECT_FALSE(screen->ignoresScanResults());
+    EXPECT_TRUE(screen->enalbeScanRusultForAlert);
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_FALSE(screen->currentAlert());
 }

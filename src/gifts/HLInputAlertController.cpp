@@ -1,0 +1,193 @@
+#include "gifts/HLInputAlertController.h"
+
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "gifts/HLInputAlertCell.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/foundation/Guard.h"
+#include "platform/foundation/Logger.h"
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "uikit/UIColor+Theme.h"
+#include "uikit/UIImage+HLColorImage.h"
+#include "uikit/UIView+HLProgressHUD.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kMethod = u"harlo.erp.apporderprize.set_tickets_duijiang_note"_s;
+const QString kCell = u"HLInputAlertCell"_s;
+constexpr double kSideInset = 40;
+constexpr double kButtonHeight = 52;
+
+double cardWidth() {
+    return platform::DeviceInfo::screenSize().width() - 2 * kSideInset;
+}
+
+platform::Button *bandButton(platform::View *card, const QString &title) {
+    auto *button = new platform::Button(platform::Button::Type::System);
+    button->setTitle(title);
+    button->titleLabel()->setFont(platform::Font::boldSystem(17));
+    button->setTitleColor(textBlackColor());
+    button->setTitleColor(textLightGrayColor(), platform::Button::Disabled);
+    button->setBackgroundImage(hl_imageWithColor(commonBackgroundColor()));
+    card->addSubview(button);
+    return button;
+}
+
+}  // namespace
+
+HLInputAlertController::HLInputAlertController(QObject *parent) : platform::ViewController(parent) {}
+
+platform::ModalPresentationStyle HLInputAlertController::modalPresentationStyle() const {
+    return platform::ModalPresentationStyle::OverFullScreen;
+}
+
+void HLInputAlertController::viewDidLoad() {
+    createUI();
+}
+
+void HLInputAlertController::createUI() {
+    platform::View *root = view();
+    root->setBackgroundColor(QColor(0, 0, 0, qRound(255 * 0.6)));
+
+    cardView = new platform::View();
+    cardView->setBackgroundColor(Qt::white);
+    cardView->setCornerRadius(10);
+    cardView->setClipsToBounds(true);
+    root->addSubview(cardView);
+
+    auto *title = new platform::Label();
+    title->setAttributedText(platform::AttributedString(
+        u"自然流量来源："_s, {.font = platform::Font::boldSystem(17), .color = textBlackColor()}));
+    cardView->addSubview(title);
+    platform::ConstraintMaker::make(title)
+        .top(cardView->anchors().top, 28)
+        .left(cardView->anchors().left, 26)
+        .right(cardView->anchors().right, -26)
+        .height(20);
+
+    createTable();
+    const double tableHeight = std::max(200.0, rowsHeight());
+    platform::ConstraintMaker::make(listTableView)
+        .top(title->anchors().bottom, 17)
+        .left(cardView->anchors().left)
+        .right(cardView->anchors().right)
+        .height(tableHeight);
+
+    doneBtn = bandButton(cardView, u"确定"_s);
+    doneBtn->setEnabled(false);
+    connect(doneBtn, &platform::Button::touchUpInside, this, &HLInputAlertController::doneBtnClicked);
+    cancelBtn = bandButton(cardView, u"取消"_s);
+    cancelBtn->setHidden(true);
+    connect(cancelBtn, &platform::Button::touchUpInside, this, &HLInputAlertController::cancelBtnClicked);
+    placeButtons(false);
+
+    const double cardHeight = 28 + 20 + 17 + tableHeight + 19 + kButtonHeight;
+    platform::ConstraintMaker::make(cardView)
+        .left(root->anchors().left, kSideInset)
+        .right(root->anchors().right, -kSideInset)
+        .centerY(root->anchors().centerY, -30)
+        .height(cardHeight);
+}
+
+void HLInputAlertController::createTable() {
+    auto *table = new platform::TableView(platform::TableView::Style::Plain);
+    table->setBackgroundColor(Qt::white);
+    table->setSeparatorColor(tableViewSeparatorColor());
+    table->setSeparatorInset({0, 26, 0, 26});
+    table->setTableFooterView(new platform::View);
+    table->registerClass<HLInputAlertCell>(kCell);
+    table->dataSource.numberOfRows = [this](platform::TableView *, int) {
+        return int(duijiangNoteList.size());
+    };
+    table->dataSource.cellForRow = [this](platform::TableView *tv, platform::IndexPath path) {
+        auto *cell = static_cast<HLInputAlertCell *>(tv->dequeueReusableCell(kCell, path));
+        const QString note = duijiangNoteList.value(path.row);
+        cell->configList(note, !titleText.isNull() && note == titleText);
+        return cell;
+    };
+    table->delegate.heightForRow = [this](platform::TableView *, platform::IndexPath path) {
+        return HLInputAlertCell::heightFor(duijiangNoteList.value(path.row), cardWidth());
+    };
+    table->delegate.didSelectRow = [this](platform::TableView *tv, platform::IndexPath path) {
+        tv->deselectRow(path, true);
+        if (path.row < 0 || path.row >= duijiangNoteList.size()) return;
+        titleText = duijiangNoteList.at(path.row);
+        tv->reloadData();
+        doneBtn->setEnabled(true);
+    };
+    cardView->addSubview(table);
+    listTableView = table;
+}
+
+double HLInputAlertController::rowsHeight() const {
+    double height = 0;
+    for (const QString &note : duijiangNoteList) height += HLInputAlertCell::heightFor(note, cardWidth());
+    return height;
+}
+
+// "确定" spans the card; once a post has failed, "取消" takes the left half.
+void HLInputAlertController::placeButtons(bool withCancel) {
+    cancelBtn->setHidden(!withCancel);
+    // "确定" hangs on "取消", so "取消" is placed first.
+    if (withCancel) {
+        platform::ConstraintMaker::remake(cancelBtn)
+            .left(cardView->anchors().left)
+            .bottom(cardView->anchors().bottom)
+            .width(cardWidth() / 2)
+            .height(kButtonHeight);
+    }
+    platform::ConstraintMaker::remake(doneBtn)
+        .left(withCancel ? cancelBtn->anchors().right : cardView->anchors().left)
+        .right(cardView->anchors().right)
+        .bottom(cardView->anchors().bottom)
+        .height(kButtonHeight);
+    cardView->setNeedsLayout();
+}
+
+void HLInputAlertController::doneBtnClicked() {
+    reqForJieJiangData();
+}
+
+void HLInputAlertController::cancelBtnClicked() {
+    dismissViewController(false);
+}
+
+void HLInputAlertController::reqForJieJiangData() {
+    hl_showActivity(view());
+    QVariantMap params{{u"method"_s, kMethod}};
+    if (!fairIds.isNull()) params.insert(u"fair_id"_s, fairIds);
+    if (!ticketNum.isNull()) params.insert(u"ticket_num"_s, ticketNum);
+    if (!titleText.isNull()) params.insert(u"note"_s, titleText);
+    PXNetWorking::postWithUrl(
+        OVInterface::sharedInterface().commonDomain(), false, params,
+        platform::guard(this,
+                        [this](const QByteArray &bytes) {
+                            OVBaseParser::parserUtilityWithData(
+                                bytes, [&](int state, int code, const QJsonValue &, const QString &message) {
+                                    if (state != OVBaseParser::StateSuccess) {
+                                        platform::log::error("{} failed with code {}", kMethod, code);
+                                        postFailed(message);
+                                        return;
+                                    }
+                                    hl_hideHUD(view());
+                                    dismissViewController(false);
+                                });
+                        }),
+        platform::guard(this,
+                        [this](const platform::net::Error &) { postFailed(u"请求超时，请稍后重试"_s); }));
+}
+
+void HLInputAlertController::postFailed(const QString &message) {
+    hl_showMessageWithGestureEnable(view(), message, 1.2);
+    placeButtons(true);
+}

@@ -1,0 +1,6 @@
+#include "gifts/HLRedeemActivityItem.h"
+
+const platform::KeyMap &HLRedeemActivityItem::keyMap() {
+    static const platform::KeyMap keys{{"activityId", "id"}};
+    return keys;
+}

@@ -1,0 +1,219 @@
+#include "gifts/HLRedeemBrandListController.h"
+
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+#include "gifts/HLRedeemBrandListCell.h"
+#include "platform/foundation/Guard.h"
+#include "platform/foundation/Logger.h"
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "uikit/HLPagedList.h"
+#include "uikit/OVAlertView.h"
+#include "uikit/UIColor+HLHexString.h"
+#include "uikit/UIColor+Theme.h"
+#include "uikit/UIView+HLProgressHUD.h"
+#include "uikit/UIView+VQPlaceholderView.h"
+
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSearch = u"harlo.erp.apporderprize.jp_brandname"_s;
+const QString kBind = u"harlo.erp.apporderprize.set_unofficial_order"_s;
+const QString kCell = u"HLRedeemBrandListCell"_s;
+const QString kTimeout = u"请求超时，请稍后重试"_s;
+constexpr int kPageSize = 20;
+
+}  // namespace
+
+HLRedeemBrandListController::HLRedeemBrandListController(QObject *parent)
+    : platform::ViewController(parent) {}
+
+void HLRedeemBrandListController::viewDidLoad() {
+    view()->setBackgroundColor(Qt::white);
+    createSearchBand();
+    createTable();
+    paging = new HLPagedList(this, listTableView, platform::guard(this, [this](bool isAdd) {
+                                 reqForListDataWithParamer(paging->mParamers, isAdd);
+                             }));
+    paging->mParamers = {{u"method"_s, kSearch},
+                         {u"rowCount"_s, QString::number(kPageSize)},
+                         {u"current"_s, u"1"_s},
+                         {u"jp"_s, QString()}};
+    reqForListDataWithParamer(paging->mParamers, false);
+}
+
+void HLRedeemBrandListController::createSearchBand() {
+    auto *band = new platform::View();
+    band->setBackgroundColor(Qt::white);
+    view()->addSubview(band);
+    platform::ConstraintMaker::make(band)
+        .top(view()->anchors().top)
+        .left(view()->anchors().left)
+        .right(view()->anchors().right)
+        .height(55);
+
+    auto *field = new HLTextField();
+    field->setTextFieldType(0);
+    field->setKeyboardType(platform::KeyboardType::EmailAddress);
+    field->setTextColor(Qt::black);
+    field->setFont(platform::Font::system(16));
+    field->setAttributedPlaceholder(platform::AttributedString(
+        u"请输入商家首字母"_s,
+        {.font = platform::Font::system(14), .color = colorWithHexString(u"#BDBDBD"_s)}));
+    field->setLeftView(new platform::View(QRectF(0, 0, 10, 30)), platform::ViewMode::Always);
+    field->setClearButtonMode(platform::ViewMode::WhileEditing);
+    field->setBorderWidth(0.5);
+    field->setBorderColor(colorWithHexString(u"#CECECE"_s));
+    field->setCornerRadius(3);
+    field->setClipsToBounds(true);
+    field->setHlDelegate(this);
+    band->addSubview(field);
+    platform::ConstraintMaker::make(field)
+        .top(band->anchors().top, 11)
+        .left(band->anchors().left, 16)
+        .right(band->anchors().right, -16)
+        .height(33);
+    searchTextField = field;
+}
+
+void HLRedeemBrandListController::createTable() {
+    auto *table = new platform::TableView(platform::TableView::Style::Plain);
+    table->setBackgroundColor(Qt::white);
+    table->setSeparatorColor(tableViewSeparatorColor());
+    table->setSeparatorInset({0, 15, 0, 0});
+    table->setTableFooterView(new platform::View);
+    table->registerClass<HLRedeemBrandListCell>(kCell);
+    table->dataSource.numberOfRows = [this](platform::TableView *, int) { return int(dataList.size()); };
+    table->dataSource.cellForRow = [this](platform::TableView *tv, platform::IndexPath path) {
+        auto *cell = static_cast<HLRedeemBrandListCell *>(tv->dequeueReusableCell(kCell, path));
+        if (path.row < dataList.size()) cell->configCell(dataList.at(path.row));
+        return cell;
+    };
+    table->delegate.heightForRow = [this](platform::TableView *, platform::IndexPath path) {
+        return path.row < dataList.size() ? HLRedeemBrandListCell::heightFor(dataList.at(path.row)) : 44.0;
+    };
+    table->delegate.didSelectRow = [this](platform::TableView *tv, platform::IndexPath path) {
+        tv->deselectRow(path, true);
+        didSelectRow(path.row);
+    };
+    table->scrollDelegate.willBeginDragging = [this](platform::ScrollView *) {
+        if (searchTextField) searchTextField->resignFirstResponder();
+    };
+    view()->addSubview(table);
+    platform::ConstraintMaker::make(table)
+        .top(view()->anchors().top, 55)
+        .left(view()->anchors().left)
+        .right(view()->anchors().right)
+        .bottom(view()->anchors().bottom);
+    listTableView = table;
+}
+
+bool HLRedeemBrandListController::hl_textFieldShouldReturn(HLTextField *field) {
+    paging->mParamers.insert(u"jp"_s, field->text());
+    paging->mParamers.insert(u"current"_s, u"1"_s);
+    reqForListDataWithParamer(paging->mParamers, false);
+    return true;
+}
+
+void HLRedeemBrandListController::reqForListDataWithParamer(const QVariantMap &paramer, bool isAdd) {
+    // A further page keeps the loaded brands usable: only a first page is covered while it loads.
+    if (!isAdd) vq_showPlaceholderViewWithType(listTableView, 0, u"正在请求，请稍后"_s, {});
+    if (searchTask_) searchTask_->cancel();
+    // Each first page opens a new generation: a page of an older search no longer touches the list.
+    const quint64 generation = paging->begin(isAdd);
+    searchTask_ = PXNetWorking::postWithUrl(
+        OVInterface::sharedInterface().commonDomain(), false, paramer,
+        platform::guard(this,
+                        [this, generation, isAdd](const QByteArray &bytes) {
+                            if (!paging->isCurrent(generation)) return;
+                            OVBaseParser::parserUtilityWithData(
+                                bytes,
+                                [&](int state, int code, const QJsonValue &reply, const QString &message) {
+                                    if (state == OVBaseParser::StateSuccess) {
+                                        pageArrived(reply.toObject().value("data"_L1), isAdd);
+                                        return;
+                                    }
+                                    platform::log::error("{} failed with code {}", kSearch, code);
+                                    pageFailed(message, isAdd);
+                                });
+                        }),
+        platform::guard(this, [this, generation, isAdd](const platform::net::Error &error) {
+            // A search overtaken by a newer one was cancelled on purpose: the newer one speaks.
+            if (error.cancelled || !paging->isCurrent(generation)) return;
+            pageFailed(kTimeout, isAdd);
+        }));
+}
+
+void HLRedeemBrandListController::pageArrived(const QJsonValue &data, bool isAdd) {
+    const QList<HLRedeemBrandListItem> page = platform::mapArray<HLRedeemBrandListItem>(data);
+    paging->isShowTableViewFooterView(page.size() >= kPageSize);
+    if (isAdd) {
+        dataList.append(page);
+    } else {
+        dataList = page;
+    }
+    if (dataList.isEmpty()) {
+        vq_showPlaceholderViewWithType(listTableView, 2, u"暂无数据"_s, {});
+    } else {
+        vq_removePlaceholderView(listTableView);
+    }
+    listTableView->reloadData();
+}
+
+void HLRedeemBrandListController::pageFailed(const QString &message, bool isAdd) {
+    paging->endRefreshing();
+    if (isAdd) return;
+    vq_showPlaceholderViewWithType(listTableView, 1, message, platform::guard(this, [this] {
+                                       vq_removePlaceholderView(listTableView);
+                                       paging->reloadFirstPage();
+                                   }));
+}
+
+void HLRedeemBrandListController::didSelectRow(int row) {
+    if (searchTextField) searchTextField->resignFirstResponder();
+    if (row < 0 || row >= dataList.size()) return;
+    const HLRedeemBrandListItem brand = dataList.at(row);
+    auto *alert = new OVAlertView(u"确定选择？"_s, brand.brandName,
+                                  platform::guard(this,
+                                                  [this, brand](OVAlertView *, bool, qint64 index) {
+                                                      if (index == 1) reqForBind(brand);
+                                                  }),
+                                  u"取消"_s, {u"确定"_s});
+    alert->show();
+}
+
+void HLRedeemBrandListController::reqForBind(const HLRedeemBrandListItem &brand) {
+    hl_showActivity(view());
+    QVariantMap params{{u"method"_s, kBind}};
+    if (!ticketNum.isNull()) params.insert(u"ticket_num"_s, ticketNum);
+    if (!orderNum.isNull()) params.insert(u"order_num"_s, orderNum);
+    if (!brand.brandId.isNull()) params.insert(u"brand_id"_s, brand.brandId);
+    PXNetWorking::postWithUrl(
+        OVInterface::sharedInterface().commonDomain(), false, params,
+        platform::guard(this,
+                        [this, brand](const QByteArray &bytes) {
+                            OVBaseParser::parserUtilityWithData(
+                                bytes, [&](int state, int code, const QJsonValue &, const QString &message) {
+                                    if (state == OVBaseParser::StateSignInEnded) return;
+                                    if (code != 0) {
+                                        platform::log::error("{} failed with code {}", kBind, code);
+                                        hl_showError(view(), message, 1.2);
+                                        return;
+                                    }
+                                    hl_showSuccess(view(), u"成功"_s, 1.2,
+                                                   platform::guardOnce(this, [this, brand] {
+                                                       // The pop releases this screen: the block goes first.
+                                                       const auto bound = didBindBrandCallbackBlock;
+                                                       if (navigationController())
+                                                           navigationController()->popViewController(true);
+                                                       if (bound) bound(true, brand);
+                                                   }));
+                                });
+                        }),
+        platform::guard(this, [this](const platform::net::Error &) { hl_showError(view(), kTimeout, 1.2); }));
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "gifts/HLRedeemBrandListItem.h"
+#include "platform/ui/ViewController.h"
+#include "uikit/HLTextField.h"
+
+#include <QList>
+#include <QPointer>
+#include <QVariantMap>
+#include <functional>
+
+class HLPagedList;
+
+namespace platform {
+class TableView;
+}
+
+// Finds the exhibitor brand of an unofficial order by the initials of its name and binds the order
+// to it; the redemption screen takes the order into its list once the block reports the bind.
+class HLRedeemBrandListController : public platform::ViewController, public HLTextFieldDelegate {
+    Q_OBJECT
+public:
+    explicit HLRedeemBrandListController(QObject *parent = nullptr);
+
+    QString ticketNum;
+    QString orderNum;
+    // Runs once, after the screen has gone, with YES and the bound brand.
+    std::function<void(bool, const HLRedeemBrandListItem &)> didBindBrandCallbackBlock;
+
+    QList<HLRedeemBrandListItem> dataList;
+    HLPagedList *paging = nullptr;  // holds the search parameters (mParamers)
+    platform::TableView *listTableView = nullptr;
+    QPointer<HLTextField> searchTextField;
+
+    bool hl_textFieldShouldReturn(HLTextField *field) override;
+    void reqForListDataWithParamer(const QVariantMap &paramer, bool isAdd);
+    void reqForBind(const HLRedeemBrandListItem &brand);
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void createSearchBand();
+    void createTable();
+    void didSelectRow(int row);
+    void pageArrived(const QJsonValue &data, bool isAdd);
+    void pageFailed(const QString &message, bool isAdd);
+
+    PXNetWorking::Task searchTask_;
+};

@@ -1,0 +1,11 @@
+#include "gifts/HLRedeemGiftItem.h"
+
+const platform::KeyMap &HLRedeemGiftItem::keyMap() {
+    static const platform::KeyMap keys{
+        {"giftCode", "bar_code"},      {"giftName", "gift_name"}, {"giftDesc", "gift_desc"},
+        {"giftIcon", "gift_image"},    {"giftRemark", "remarks"}, {"total", "total"},
+        {"useableNum", "useable_num"}, {"getCount", "get"},       {"refundCount", "refund"},
+        {"giftsCount", "gifts_count"},
+    };
+    return keys;
+}
