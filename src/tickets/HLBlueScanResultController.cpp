@@ -9,6 +9,8 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/Label.h"
+
+#include <QLineEdit>
 #include "uikit/UIColor+HLHexString.h"
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIView+HLProgressHUD.h"
@@ -72,6 +74,12 @@ void HLBlueScanResultController::viewWillAppear(bool) {
     platform::KeyboardManager::shared().setEnableAutoToolbar(false);
     platform::KeyboardManager::shared().setEnabled(false);
     platform::system::DisplayAwake::setKeepAwake(true);
+}
+
+void HLBlueScanResultController::viewDidAppear(bool) {
+    // The field began editing while the screen was still off the window; the gun's keys go to whatever
+    // holds the focus once it shows.
+    if (inputTextField && !inputTextField->editor()->hasFocus()) inputTextField->editor()->setFocus(Qt::OtherFocusReason);
 }
 
 void HLBlueScanResultController::viewWillDisappear(bool) {

@@ -27,12 +27,13 @@ void OVCarmenTipView::setupViews() {
     barcodeLabel = new platform::Label(this);
     barcodeLabel->setFont(platform::Font::system(14));
     placeMessage(0);
-    ConstraintMaker::make(barcodeLabel).centerX(anchors().centerX).top(messageLabel->anchors().bottom, 10);
 }
 
 void OVCarmenTipView::placeMessage(double centerYOffset) {
     messageCenterYOffset_ = centerYOffset;
     ConstraintMaker::remake(messageLabel).centerX(anchors().centerX).centerY(anchors().centerY, centerYOffset);
+    // Placed after the message, so it follows where the message now sits.
+    ConstraintMaker::remake(barcodeLabel).centerX(anchors().centerX).top(messageLabel->anchors().bottom, 10);
 }
 
 void OVCarmenTipView::setMessage(const QString &message, const QString &ticketNumber) {
