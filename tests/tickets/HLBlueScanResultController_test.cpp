@@ -4,6 +4,7 @@
 #include "platform/media/SoundRecorder.h"
 #include "platform/system/DisplayAwake.h"
 #include "platform/system/DisplayAwakeRecorder.h"
+#include "platform/foundation/Logger.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardManager.h"
@@ -13,6 +14,8 @@
 #include "uikit/UIColor+Theme.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <sstream>
 
 using namespace Qt::StringLiterals;
 using orvotest::FakeReply;
@@ -156,6 +159,33 @@ TEST_F(ScannerGun, RefusalsAndFailuresOnlyToastAndKeepTheLastOutcome) {
         settle(2.5);
         EXPECT_TRUE(ui.hudText(screen->view()).isEmpty());
     }
+}
+
+// The phone and the code stay out of the log: only the method and the reply code go in.
+TEST_F(ScannerGun, LogLinesCarryTheMethodAndTheCodeOnly) {
+    std::ostringstream out;
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
+    sink->set_pattern("%v");
+    platform::log::logger()->sinks().push_back(sink);
+    server.reply(OVReqMethod::kTicketsReview, tickettest::recordedCheck(u"10001"_s));
+    scan(u"10001"_s);
+    server.reply(OVReqMethod::kTicketsReview, failure(96, u"该门票已作废 13900001111"_s));
+    scan(u"10003"_s);
+    server.reply(OVReqMethod::kTicketsReview, failure(98, u"没有该门票"_s));
+    scan(u"10002"_s);
+    platform::log::logger()->sinks().pop_back();
+    const QString log = QString::fromStdString(out.str());
+    EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review refused: code 96"_s)) << out.str();
+    EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review refused: code 98"_s)) << out.str();
+    for (const QString &secret : {u"13900001111"_s, u"10003"_s, u"10002"_s, u"作废"_s})
+        EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
+}
+
+// With the manager off, a touch outside the field leaves the gun's field editing.
+TEST_F(ScannerGun, TouchesElsewhereKeepTheFieldEditing) {
+    ui.tap(u"请用扫码设备扫描"_s);
+    ui.tapAt(QPointF(200, 600));
+    EXPECT_TRUE(screen->inputTextField->isEditing());
 }
 
 TEST_F(ScannerGun, LeavingLetsTheDisplaySleepAndGivesTheKeyboardBack) {
