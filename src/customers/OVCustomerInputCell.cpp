@@ -49,7 +49,8 @@ void OVCustomerInputCell::createUI() {
     inputTextField->setFont(platform::Font::system(17));
     inputTextField->setClearButtonMode(platform::ViewMode::WhileEditing);
     inputTextField->setDelegate(this);
-    connect(inputTextField, &platform::TextField::editingChanged, this, &OVCustomerInputCell::textFieldDidChange);
+    connect(inputTextField, &platform::TextField::editingChanged, this,
+            &OVCustomerInputCell::textFieldDidChange);
     ConstraintMaker::make(inputTextField)
         .top(bgView->anchors().top, 5)
         .bottom(bgView->anchors().bottom, -5)
@@ -78,7 +79,9 @@ void OVCustomerInputCell::animateActBtnWithNormal(bool normal) {
     actBtn->turnTo(normal ? 0 : std::numbers::pi, kTurnDuration);
 }
 
-void OVCustomerInputCell::actBtnClick() { triggerAction(); }
+void OVCustomerInputCell::actBtnClick() {
+    triggerAction();
+}
 
 void OVCustomerInputCell::triggerAction() {
     if (!didClickActBtnBlock || !inputModel || inputModel->methodS.isEmpty()) return;
@@ -86,7 +89,8 @@ void OVCustomerInputCell::triggerAction() {
 }
 
 bool OVCustomerInputCell::textFieldShouldBeginEditing(platform::TextField *) {
-    if (!inputModel || !inputModel->isExistActBtn || inputModel->placeholderS == kTicketNumberTitle) return true;
+    if (!inputModel || !inputModel->isExistActBtn || inputModel->placeholderS == kTicketNumberTitle)
+        return true;
     // After the touch that asked has ended: a list that opens under a finger still pressed would take its
     // release.
     platform::dispatch::main(this, [this] { triggerAction(); });

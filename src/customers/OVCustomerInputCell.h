@@ -20,7 +20,8 @@ public:
     // The row whose field stays typeable beside its (scan) button.
     static inline const QString kTicketNumberTitle = QStringLiteral("输入票号");
 
-    explicit OVCustomerInputCell(Style style = Style::Default, const QString &reuseIdentifier = kReuseIdentifier);
+    explicit OVCustomerInputCell(Style style = Style::Default,
+                                 const QString &reuseIdentifier = kReuseIdentifier);
 
     std::function<void(const QString &methodS, const platform::IndexPath &indexPath)> didClickActBtnBlock;
     std::function<void(const std::shared_ptr<OVCustomerInputModel> &model, const QString &text)>

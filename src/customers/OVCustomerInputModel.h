@@ -19,8 +19,8 @@
 // optional action button with the name of the screen action it runs, and the option chosen for the row.
 // Screens and cells share a row through a shared_ptr, so what a cell writes the screen reads.
 struct OVCustomerInputModel {
-    QString placeholderS;     // the row's title, shown as the placeholder; screens also know rows by it
-    QString text;             // typed, or set from a chosen option
+    QString placeholderS;  // the row's title, shown as the placeholder; screens also know rows by it
+    QString text;          // typed, or set from a chosen option
     bool isExistActBtn = false;
     QString actNormalImageS;  // image names of the action button
     QString actHighImageS;

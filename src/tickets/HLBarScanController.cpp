@@ -46,7 +46,8 @@ void HLBarScanController::viewDidLoad() {
     blueScanButton->setTitle(u"蓝牙扫码"_s);
     blueScanButton->setTitleColor(Qt::white);
     blueScanButton->titleLabel()->setFont(platform::Font::system(15));
-    connect(blueScanButton, &platform::Button::touchUpInside, this, &HLBarScanController::didClickBlueScanBtn);
+    connect(blueScanButton, &platform::Button::touchUpInside, this,
+            &HLBarScanController::didClickBlueScanBtn);
     view()->addSubview(blueScanButton);
     platform::ConstraintMaker::make(blueScanButton)
         .right(view()->anchors().right, -10)

@@ -58,7 +58,9 @@ void HLBlueScanResultController::createUI() {
     auto *hint = new platform::Label(u"请用扫码设备扫描"_s, view());
     hint->setTextColor(textDarkGrayColor());
     hint->setFont(platform::Font::system(14));
-    ConstraintMaker::make(hint).top(inputTextField->anchors().bottom, 12).left(inputTextField->anchors().left);
+    ConstraintMaker::make(hint)
+        .top(inputTextField->anchors().bottom, 12)
+        .left(inputTextField->anchors().left);
 
     ticketInfoLabel = new platform::Label(view());
     ticketInfoLabel->setNumberOfLines(0);
@@ -79,7 +81,8 @@ void HLBlueScanResultController::viewWillAppear(bool) {
 void HLBlueScanResultController::viewDidAppear(bool) {
     // The field began editing while the screen was still off the window; the gun's keys go to whatever
     // holds the focus once it shows.
-    if (inputTextField && !inputTextField->editor()->hasFocus()) inputTextField->editor()->setFocus(Qt::OtherFocusReason);
+    if (inputTextField && !inputTextField->editor()->hasFocus())
+        inputTextField->editor()->setFocus(Qt::OtherFocusReason);
 }
 
 void HLBlueScanResultController::viewWillDisappear(bool) {
@@ -87,9 +90,13 @@ void HLBlueScanResultController::viewWillDisappear(bool) {
     platform::system::DisplayAwake::setKeepAwake(false);
 }
 
-void HLBlueScanResultController::viewDidDisappear(bool) { platform::KeyboardManager::shared().setEnabled(true); }
+void HLBlueScanResultController::viewDidDisappear(bool) {
+    platform::KeyboardManager::shared().setEnabled(true);
+}
 
-void HLBlueScanResultController::hl_textFieldTextChange(HLTextField *) { hideInfoView(); }
+void HLBlueScanResultController::hl_textFieldTextChange(HLTextField *) {
+    hideInfoView();
+}
 
 bool HLBlueScanResultController::hl_textFieldShouldReturn(HLTextField *field) {
     carmenChectStatusForBarcode(field->text());
@@ -133,7 +140,9 @@ void HLBlueScanResultController::showOutcome(const QString &barcode, const QStri
     // Built from runs of plain text: nothing the server sends is read as markup.
     platform::AttributedString text;
     if (message.contains(u"扫描成功"_s)) {
-        text.append(run(u"门票号：%1\n门票类型：%2\n手机号：%3\n姓名：%4"_s.arg(barcode, ticketName, mobile, name), black));
+        text.append(
+            run(u"门票号：%1\n门票类型：%2\n手机号：%3\n姓名：%4"_s.arg(barcode, ticketName, mobile, name),
+                black));
     } else if (message == kNoSuchTicket) {
         text.append(run(message, red));
     } else {

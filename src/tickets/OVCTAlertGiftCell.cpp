@@ -14,7 +14,10 @@ OVCTAlertGiftCell::OVCTAlertGiftCell(Style style, const QString &reuseIdentifier
     redPointView = new platform::View(QRectF(0, 0, 8, 8), content);
     redPointView->setBackgroundColor(redPointColor());
     redPointView->setCornerRadius(4);
-    ConstraintMaker::make(redPointView).left(content->anchors().left, 20).centerY(content->anchors().centerY).size({8, 8});
+    ConstraintMaker::make(redPointView)
+        .left(content->anchors().left, 20)
+        .centerY(content->anchors().centerY)
+        .size({8, 8});
 
     titleLabel = new platform::Label(content);
     titleLabel->setTextColor(QColor(128, 128, 128));
@@ -26,4 +29,6 @@ OVCTAlertGiftCell::OVCTAlertGiftCell(Style style, const QString &reuseIdentifier
         .centerY(content->anchors().centerY);
 }
 
-void OVCTAlertGiftCell::configAlertGiftCell(const QString &text) { titleLabel->setText(text); }
+void OVCTAlertGiftCell::configAlertGiftCell(const QString &text) {
+    titleLabel->setText(text);
+}

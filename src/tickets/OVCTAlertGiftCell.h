@@ -12,7 +12,8 @@ class OVCTAlertGiftCell : public platform::TableViewCell {
 public:
     static inline const QString kReuseIdentifier = QStringLiteral("OVCTAlertGiftCell");
 
-    explicit OVCTAlertGiftCell(Style style = Style::Default, const QString &reuseIdentifier = kReuseIdentifier);
+    explicit OVCTAlertGiftCell(Style style = Style::Default,
+                               const QString &reuseIdentifier = kReuseIdentifier);
 
     platform::View *redPointView = nullptr;
     platform::Label *titleLabel = nullptr;

@@ -32,7 +32,9 @@ OVCTRecordCell::OVCTRecordCell(Style style, const QString &reuseIdentifier)
         .centerY(content->anchors().centerY);
     ctDateLabel = label(Qt::black, content);
     ctDateLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ConstraintMaker::make(ctDateLabel).right(content->anchors().right, -12).centerY(content->anchors().centerY);
+    ConstraintMaker::make(ctDateLabel)
+        .right(content->anchors().right, -12)
+        .centerY(content->anchors().centerY);
 }
 
 void OVCTRecordCell::configCTRecordCellWithModel(const OVCheckTicketHistoryModel &model, qint64 index) {

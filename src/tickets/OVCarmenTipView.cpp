@@ -31,7 +31,9 @@ void OVCarmenTipView::setupViews() {
 
 void OVCarmenTipView::placeMessage(double centerYOffset) {
     messageCenterYOffset_ = centerYOffset;
-    ConstraintMaker::remake(messageLabel).centerX(anchors().centerX).centerY(anchors().centerY, centerYOffset);
+    ConstraintMaker::remake(messageLabel)
+        .centerX(anchors().centerX)
+        .centerY(anchors().centerY, centerYOffset);
     // Placed after the message, so it follows where the message now sits.
     ConstraintMaker::remake(barcodeLabel).centerX(anchors().centerX).top(messageLabel->anchors().bottom, 10);
 }

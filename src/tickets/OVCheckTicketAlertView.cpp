@@ -80,15 +80,18 @@ void OVCheckTicketAlertView::createTitleAndText() {
 }
 
 void OVCheckTicketAlertView::createGiftTable() {
-    mTableView = new platform::TableView(QRectF(0, 123, 236, 115), platform::TableView::Style::Plain, mContentView);
+    mTableView =
+        new platform::TableView(QRectF(0, 123, 236, 115), platform::TableView::Style::Plain, mContentView);
     mTableView->setBackgroundColor(Qt::white);
     mTableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     mTableView->setRowHeight(30);
     mTableView->registerClass<OVCTAlertGiftCell>(OVCTAlertGiftCell::kReuseIdentifier);
-    mTableView->dataSource.numberOfRows = [this](platform::TableView *, int) { return int(dataSource.size()); };
+    mTableView->dataSource.numberOfRows = [this](platform::TableView *, int) {
+        return int(dataSource.size());
+    };
     mTableView->dataSource.cellForRow = [this](platform::TableView *table, platform::IndexPath path) {
-        auto *cell =
-            static_cast<OVCTAlertGiftCell *>(table->dequeueReusableCell(OVCTAlertGiftCell::kReuseIdentifier, path));
+        auto *cell = static_cast<OVCTAlertGiftCell *>(
+            table->dequeueReusableCell(OVCTAlertGiftCell::kReuseIdentifier, path));
         if (path.row < dataSource.size()) cell->configAlertGiftCell(dataSource.at(path.row));
         return cell;
     };
@@ -128,10 +131,12 @@ void OVCheckTicketAlertView::showAlertView() {
 }
 
 void OVCheckTicketAlertView::hideAlertView() {
-    platform::animate(this, kFadeDuration, [this] { setAlpha(0); }, [this](bool) {
-        removeFromSuperview();
-        deleteLater();
-    });
+    platform::animate(
+        this, kFadeDuration, [this] { setAlpha(0); },
+        [this](bool) {
+            removeFromSuperview();
+            deleteLater();
+        });
 }
 
 void OVCheckTicketAlertView::didClickDoneBtn() {

@@ -23,7 +23,8 @@ public:
     static constexpr int kTag = 201708030;
     enum ContentType : quint64 { GiftList = 0, TitleAndText = 1 };
 
-    OVCheckTicketAlertView(const QRectF &frame, quint64 checkTicketAlertContentType, QWidget *parent = nullptr);
+    OVCheckTicketAlertView(const QRectF &frame, quint64 checkTicketAlertContentType,
+                           QWidget *parent = nullptr);
 
     const quint64 checkTicketAlertContentType;
     QString titleS() const { return titleS_; }
@@ -41,8 +42,8 @@ public:
     platform::ImageView *mTopImageView = nullptr;
     platform::Button *doneBtn = nullptr;
     platform::Button *cancelBtn = nullptr;
-    platform::TableView *mTableView = nullptr;     // gift list only
-    platform::Label *mTitleLabel = nullptr;        // title and text only
+    platform::TableView *mTableView = nullptr;       // gift list only
+    platform::Label *mTitleLabel = nullptr;          // title and text only
     platform::TextView *mTextContentView = nullptr;  // title and text only
 
     // Keeps the non-empty names, in order.

@@ -62,10 +62,10 @@ void OVCheckTicketResultVC::viewDidLoad() {
 }
 
 void OVCheckTicketResultVC::initData() {
-    ovTypeItem = OVCustomerInputModel::factoryCustomerInputModel(u"分类"_s, {}, true, kArrowNormal, kArrowHigh,
-                                                                 u"didClickTypeListBtn"_s);
-    ovVoteCountItem = OVCustomerInputModel::factoryCustomerInputModel(u"票数"_s, {}, true, kArrowNormal, kArrowHigh,
-                                                                      u"didClickVoteCountBtn"_s);
+    ovTypeItem = OVCustomerInputModel::factoryCustomerInputModel(u"分类"_s, {}, true, kArrowNormal,
+                                                                 kArrowHigh, u"didClickTypeListBtn"_s);
+    ovVoteCountItem = OVCustomerInputModel::factoryCustomerInputModel(u"票数"_s, {}, true, kArrowNormal,
+                                                                      kArrowHigh, u"didClickVoteCountBtn"_s);
     ovMarkItem = OVCustomerInputModel::factoryCustomerInputModel(u"备注"_s, {}, false, {}, {}, {});
     ovMarkItem->maxLimit = kMarkLimit;
     dataSource = {ovTypeItem, ovVoteCountItem, ovMarkItem};
@@ -100,19 +100,23 @@ void OVCheckTicketResultVC::createUI() {
         .bottom(bottomView->anchors().top);
     mTableView->registerCell(OVCustomerInputCell::kReuseIdentifier, [] { return new OVCustomerInputCell; });
     mTableView->registerCell(OVMarkInputCell::kReuseIdentifier, [] { return new OVMarkInputCell; });
-    mTableView->dataSource.numberOfRows = [this](platform::TableView *, int) { return int(dataSource.size()); };
+    mTableView->dataSource.numberOfRows = [this](platform::TableView *, int) {
+        return int(dataSource.size());
+    };
     mTableView->dataSource.cellForRow = [this](platform::TableView *table, platform::IndexPath path) {
         const std::shared_ptr<OVCustomerInputModel> &model = dataSource.at(path.row);
         if (path.row == kMarkRow) {
-            auto *cell = static_cast<OVMarkInputCell *>(table->dequeueReusableCell(OVMarkInputCell::kReuseIdentifier, path));
+            auto *cell = static_cast<OVMarkInputCell *>(
+                table->dequeueReusableCell(OVMarkInputCell::kReuseIdentifier, path));
             cell->configMarkInputCell(model, path);
             return static_cast<platform::TableViewCell *>(cell);
         }
-        auto *cell =
-            static_cast<OVCustomerInputCell *>(table->dequeueReusableCell(OVCustomerInputCell::kReuseIdentifier, path));
+        auto *cell = static_cast<OVCustomerInputCell *>(
+            table->dequeueReusableCell(OVCustomerInputCell::kReuseIdentifier, path));
         cell->configCustomerInputCell(model, path);
         cell->didClickActBtnBlock = platform::guard(
-            this, [this](const QString &methodS, const platform::IndexPath &at) { runRowAction(methodS, at); });
+            this,
+            [this](const QString &methodS, const platform::IndexPath &at) { runRowAction(methodS, at); });
         return static_cast<platform::TableViewCell *>(cell);
     };
     mTableView->delegate.heightForRow = [](platform::TableView *, platform::IndexPath path) {

@@ -20,7 +20,9 @@ platform::Label *label(const QString &text, const QColor &color, QWidget *parent
 
 }  // namespace
 
-bool OVCheckTkDisplayCellView::isBigScreen() { return platform::DeviceInfo::screenSize().width() > 320; }
+bool OVCheckTkDisplayCellView::isBigScreen() {
+    return platform::DeviceInfo::screenSize().width() > 320;
+}
 
 OVCheckTkDisplayCellView::OVCheckTkDisplayCellView(const QRectF &frame, const QString &title,
                                                    const QString &content, const QString &indicatorName,
@@ -32,7 +34,9 @@ OVCheckTkDisplayCellView::OVCheckTkDisplayCellView(const QRectF &frame, const QS
     ConstraintMaker::make(leftTitleLabel).left(anchors().left, 15).centerY(anchors().centerY);
 
     leftContentLabel = label(content, Qt::black, this);
-    ConstraintMaker::make(leftContentLabel).left(leftTitleLabel->anchors().right, 4).centerY(anchors().centerY);
+    ConstraintMaker::make(leftContentLabel)
+        .left(leftTitleLabel->anchors().right, 4)
+        .centerY(anchors().centerY);
 
     if (!indicatorName.isEmpty()) {
         indicatorImage = new platform::ImageView(platform::Image::named(indicatorName), this);

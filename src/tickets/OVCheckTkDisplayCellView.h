@@ -13,8 +13,8 @@ class OVCheckTkDisplayCellView : public platform::View {
     Q_OBJECT
 public:
     OVCheckTkDisplayCellView(const QRectF &frame, const QString &title, const QString &content,
-                             const QString &indicatorImage, const QString &rightImage, const QString &subContent,
-                             bool bottomLine, QWidget *parent = nullptr);
+                             const QString &indicatorImage, const QString &rightImage,
+                             const QString &subContent, bool bottomLine, QWidget *parent = nullptr);
 
     // The main screen is wider than 320 points.
     static bool isBigScreen();

@@ -32,11 +32,16 @@ Banner bannerFor(const OVCheckTicketResultModel &result) {
     if (platform::integerValue(result.ticket_state) != 1)
         return {u"OV_CT_TopState_Error"_s, u"OV_CT_TopTip_Error"_s};
     switch (platform::integerValue(result.contacts_state)) {
-    case 0: return {u"OV_CT_TopState_Success"_s, u"OV_CT_TopTip_Success"_s};
-    case 1003: return {u"OV_CT_TopState_Warning"_s, u"OV_CT_TopTip_Businesse"_s};
-    case 1001: return {u"OV_CT_TopState_Warning"_s, u"OV_CT_TopTip_Student"_s};
-    case 1002: return {u"OV_CT_TopState_Warning"_s, u"OV_CT_TopTip_Warning"_s};
-    default: return {u"OV_CT_TopState_Warning"_s, u"OV_CT_TopTip_Black"_s};
+        case 0:
+            return {u"OV_CT_TopState_Success"_s, u"OV_CT_TopTip_Success"_s};
+        case 1003:
+            return {u"OV_CT_TopState_Warning"_s, u"OV_CT_TopTip_Businesse"_s};
+        case 1001:
+            return {u"OV_CT_TopState_Warning"_s, u"OV_CT_TopTip_Student"_s};
+        case 1002:
+            return {u"OV_CT_TopState_Warning"_s, u"OV_CT_TopTip_Warning"_s};
+        default:
+            return {u"OV_CT_TopState_Warning"_s, u"OV_CT_TopTip_Black"_s};
     }
 }
 
@@ -64,8 +69,10 @@ platform::Label *plainLabel(const QRectF &frame, const QString &text, const QCol
 }  // namespace
 
 OVCheckTkResultHead::OVCheckTkResultHead(const QRectF &frame,
-                                         const std::shared_ptr<OVCheckTicketResultModel> &result, QWidget *parent)
-    : platform::View(frame, parent), resultModel(result ? result : std::make_shared<OVCheckTicketResultModel>()) {
+                                         const std::shared_ptr<OVCheckTicketResultModel> &result,
+                                         QWidget *parent)
+    : platform::View(frame, parent),
+      resultModel(result ? result : std::make_shared<OVCheckTicketResultModel>()) {
     loadTicketResources();
     createUI();
 }
@@ -100,8 +107,8 @@ void OVCheckTkResultHead::createBanner(double width) {
     errorBtn->setFrame(QRectF(width == 320 ? width - 70 : width - 85, 13, 55, 36));
     errorBtn->setBackgroundColor(Qt::transparent);
     connect(errorBtn, &platform::Button::touchUpInside, this, &OVCheckTkResultHead::didClickErrorBtn);
-    platform::Label *title = plainLabel(QRectF(0, 9, 55, 19), u"查看原因"_s, Qt::white, platform::Font::system(12),
-                                        errorBtn);
+    platform::Label *title =
+        plainLabel(QRectF(0, 9, 55, 19), u"查看原因"_s, Qt::white, platform::Font::system(12), errorBtn);
     title->setTextAlignment(Qt::AlignCenter);
     title->setBackgroundColor(QColor(0, 0, 0, 102));
     title->setCornerRadius(5);
@@ -119,9 +126,9 @@ void OVCheckTkResultHead::createGiftCard(double width) {
     const bool narrow = width == 320;
     const double hintX = narrow ? 80 : 105;
     const double hintWidth = narrow ? width - 120 : width - 140;
-    giftHintLabel = plainLabel(QRectF(hintX, 10, hintWidth, 25), u"该业主有参与哈洛活动的礼品"_s, Qt::white,
-                               width > 320 ? platform::Font::boldSystem(17) : platform::Font::boldSystem(15),
-                               ticket);
+    giftHintLabel =
+        plainLabel(QRectF(hintX, 10, hintWidth, 25), u"该业主有参与哈洛活动的礼品"_s, Qt::white,
+                   width > 320 ? platform::Font::boldSystem(17) : platform::Font::boldSystem(15), ticket);
 
     getGiftBtn = new platform::Button(platform::Button::Type::System, ticket);
     getGiftBtn->setFrame(QRectF(width - 112, 38, 70, 20));
@@ -139,15 +146,26 @@ void OVCheckTkResultHead::createGiftCard(double width) {
 }
 
 void OVCheckTkResultHead::createRows(double width, double top) {
-    const QString ticketImage = platform::integerValue(resultModel->fairtype_id) == 1 ? u"OV_CT_Ticket_Shopping"_s
-                                                                                        : u"OV_CT_Ticket_Widding"_s;
+    const QString ticketImage = platform::integerValue(resultModel->fairtype_id) == 1
+                                    ? u"OV_CT_Ticket_Shopping"_s
+                                    : u"OV_CT_Ticket_Widding"_s;
     const struct {
         QString title, content, indicator, right, sub;
         bool line;
     } specs[] = {
-        {u"姓 名:"_s, resultModel->contacts_name, ticketImage, refundIcon(resultModel->refund_deposit), {}, true},
+        {u"姓 名:"_s,
+         resultModel->contacts_name,
+         ticketImage,
+         refundIcon(resultModel->refund_deposit),
+         {},
+         true},
         {u"票 号:"_s, resultModel->ticket_num, {}, {}, {}, true},
-        {u"手机号:"_s, resultModel->contacts_mobile, {}, u"OV_CT_TicketPriceBg"_s, resultModel->ticket_price, true},
+        {u"手机号:"_s,
+         resultModel->contacts_mobile,
+         {},
+         u"OV_CT_TicketPriceBg"_s,
+         resultModel->ticket_price,
+         true},
         {u"活 动:"_s, resultModel->fair_name, {}, {}, {}, false},
     };
     double y = top;
@@ -166,12 +184,15 @@ void OVCheckTkResultHead::createHistory(double width, double top) {
     historyBox->addSubview(initLineViewWithFrame(QRectF(0, 0, boxWidth, 0.5)));
     auto *icon = new platform::ImageView(platform::Image::named(u"OV_CT_RecordTopImage"_s), historyBox);
     icon->setFrame(QRectF(12, 8, 16, 16));
-    plainLabel(QRectF(33, 6, boxWidth - 30, 20), u"检票记录"_s, Qt::black, platform::Font::system(14), historyBox);
+    plainLabel(QRectF(33, 6, boxWidth - 30, 20), u"检票记录"_s, Qt::black, platform::Font::system(14),
+               historyBox);
 
-    const QRectF listFrame(0, kHistoryTitleHeight, boxWidth, historyBox->frame().height() - kHistoryTitleHeight);
+    const QRectF listFrame(0, kHistoryTitleHeight, boxWidth,
+                           historyBox->frame().height() - kHistoryTitleHeight);
     if (entries == 0) {
-        emptyHistoryLabel = plainLabel(QRectF(0, kHistoryTitleHeight, boxWidth, kHistoryRowHeight), u"无检票记录"_s,
-                                       QColor(128, 128, 128), platform::Font::system(16), historyBox);
+        emptyHistoryLabel =
+            plainLabel(QRectF(0, kHistoryTitleHeight, boxWidth, kHistoryRowHeight), u"无检票记录"_s,
+                       QColor(128, 128, 128), platform::Font::system(16), historyBox);
         emptyHistoryLabel->setTextAlignment(Qt::AlignCenter);
         emptyHistoryLabel->setBackgroundColor(Qt::white);
         addCornerWithCornerRadius(emptyHistoryLabel, 1, QColor(222, 223, 225));
@@ -187,9 +208,11 @@ void OVCheckTkResultHead::createHistory(double width, double top) {
         return int(resultModel->history_list.size());
     };
     historyTable->dataSource.cellForRow = [this](platform::TableView *table, platform::IndexPath path) {
-        auto *cell = static_cast<OVCTRecordCell *>(table->dequeueReusableCell(OVCTRecordCell::kReuseIdentifier, path));
+        auto *cell =
+            static_cast<OVCTRecordCell *>(table->dequeueReusableCell(OVCTRecordCell::kReuseIdentifier, path));
         const auto &history = resultModel->history_list;
-        if (path.row < history.size()) cell->configCTRecordCellWithModel(history.at(path.row), history.size() - path.row);
+        if (path.row < history.size())
+            cell->configCTRecordCellWithModel(history.at(path.row), history.size() - path.row);
         return cell;
     };
     historyTable->reloadData();

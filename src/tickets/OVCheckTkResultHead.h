@@ -43,7 +43,7 @@ public:
     platform::Button *getGiftBtn = nullptr;
     QList<OVCheckTkDisplayCellView *> rows;
     platform::View *historyBox = nullptr;
-    platform::TableView *historyTable = nullptr;  // only with a history
+    platform::TableView *historyTable = nullptr;   // only with a history
     platform::Label *emptyHistoryLabel = nullptr;  // only without one
 
 private:

@@ -1,12 +1,12 @@
 #include "tickets/HLBlueScanResultController.h"
 
 #include "TicketCheckFixture.h"
+#include "platform/foundation/Logger.h"
 #include "platform/media/SoundRecorder.h"
 #include "platform/system/DisplayAwake.h"
 #include "platform/system/DisplayAwakeRecorder.h"
-#include "platform/foundation/Logger.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -18,8 +18,8 @@
 #include <sstream>
 
 using namespace Qt::StringLiterals;
-using orvotest::FakeReply;
 using orvotest::failure;
+using orvotest::FakeReply;
 
 namespace {
 
@@ -102,12 +102,13 @@ TEST_F(ScannerGun, RepliesShowUnderTheFieldWithTheirSound) {
         QString sound;
         qsizetype redFrom;  // -1: nothing red
     } cases[] = {
-        {"passed", passed, u"门票号：A1\n门票类型：购物票\n手机号：13900001111\n姓名：王芳"_s, u"scannedCodeBeep"_s, -1},
+        {"passed", passed, u"门票号：A1\n门票类型：购物票\n手机号：13900001111\n姓名：王芳"_s,
+         u"scannedCodeBeep"_s, -1},
         {"a name with tags", markup, u"门票号：A1\n门票类型：购物票\n手机号：13900001111\n姓名：<b>x</b>"_s,
          u"scannedCodeBeep"_s, -1},
         {"no such ticket", failure(98, u"没有该门票"_s), u"没有该门票"_s, u"scannedCodeMismatch"_s, 0},
-        {"98 with its own message", failure(98, u"该门票不属于本场活动"_s), u"门票号：A1\n该门票不属于本场活动"_s,
-         u"scannedCodeMismatch"_s, 7},
+        {"98 with its own message", failure(98, u"该门票不属于本场活动"_s),
+         u"门票号：A1\n该门票不属于本场活动"_s, u"scannedCodeMismatch"_s, 7},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +125,8 @@ TEST_F(ScannerGun, RepliesShowUnderTheFieldWithTheirSound) {
             EXPECT_NE(colourAt(info().size() - 1), kRed);
         }
         EXPECT_EQ(screen->ticketInfoLabel->attributedText()->lineSpacing(), 10);
-        EXPECT_EQ(screen->ticketInfoLabel->attributedText()->attributesAt(0).font, platform::Font::system(16));
+        EXPECT_EQ(screen->ticketInfoLabel->attributedText()->attributesAt(0).font,
+                  platform::Font::system(16));
         // The next keystroke clears the outcome.
         ui.typeIntoFocus(u"9"_s);
         EXPECT_TRUE(info().isEmpty());

@@ -79,7 +79,8 @@ TEST_F(CheckAlert, GiftRowsOnlyForNames) {
 TEST_F(CheckAlert, BothButtonsRunTheirBlockThenFadeOut) {
     for (const bool withBlocks : {false, true}) {
         for (const bool done : {false, true}) {
-            SCOPED_TRACE(testing::Message() << (done ? "确定" : "close") << (withBlocks ? " with blocks" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << (done ? "确定" : "close") << (withBlocks ? " with blocks" : ""));
             QStringList ran;
             OVCheckTicketAlertView *alert = make(OVCheckTicketAlertView::TitleAndText);
             if (withBlocks) {

@@ -22,7 +22,8 @@ using orvotest::ok;
 
 namespace {
 
-const QJsonObject kCategories{{u"rows"_s, QJsonObject{{u"0"_s, u"正常"_s}, {u"12"_s, u"内部票"_s}, {u"2"_s, u"黄牛票"_s}}}};
+const QJsonObject kCategories{
+    {u"rows"_s, QJsonObject{{u"0"_s, u"正常"_s}, {u"12"_s, u"内部票"_s}, {u"2"_s, u"黄牛票"_s}}}};
 
 class ResultScreen : public tickettest::TicketCheckFixture {
 protected:
@@ -41,20 +42,20 @@ protected:
     // Opens a row's list with its arrow and picks an option.
     void choose(int rowIndex, const QString &option) {
         ui.tap(row(rowIndex)->actBtn);
-        ASSERT_TRUE(waitFor([&] { return screen->optionSelectView && screen->optionSelectView->isShowing(); }));
+        ASSERT_TRUE(
+            waitFor([&] { return screen->optionSelectView && screen->optionSelectView->isShowing(); }));
         settle(0.5);
         ui.tap(option);
         settle(0.5);
     }
-    void typeRemark(const QString &text) {
-        ui.type(remarkRow()->textView, text);
-    }
+    void typeRemark(const QString &text) { ui.type(remarkRow()->textView, text); }
     // "继续检票"; true when the screen left.
     bool goOn() {
         const int before = server.count(OVReqMethod::kTicketsReviewCategorize);
         ui.tap(u"继续检票"_s);
         waitFor([&] {
-            return server.count(OVReqMethod::kTicketsReviewCategorize) > before || top<OVCheckTicketResultVC>() == nullptr;
+            return server.count(OVReqMethod::kTicketsReviewCategorize) > before ||
+                   top<OVCheckTicketResultVC>() == nullptr;
         });
         settle(1);
         return top<OVCheckTicketResultVC>() == nullptr;
@@ -124,7 +125,8 @@ TEST_F(ResultScreen, ContinueFilesOnlyWhatWasChosen) {
         {"nothing chosen", {}, std::nullopt},
         {"remark only", {{Step::Remark, u"VIP客户"_s}}, QMap<QString, QString>{{u"note"_s, u"VIP客户"_s}}},
         {"two votes then one", {{Step::Count, u"两票"_s}, {Step::Count, u"一票"_s}}, std::nullopt},
-        {"a category then the ordinary ticket", {{Step::Category, u"黄牛票"_s}, {Step::Category, u"正常票"_s}},
+        {"a category then the ordinary ticket",
+         {{Step::Category, u"黄牛票"_s}, {Step::Category, u"正常票"_s}},
          std::nullopt},
         {"category and count",
          {{Step::Category, u"内部票"_s}, {Step::Count, u"多票"_s}},
@@ -232,7 +234,8 @@ TEST_F(ResultScreen, APastedRemarkKeepsFiveHundredUnits) {
     ui.paste(QString(501, u'备'));
     EXPECT_EQ(remarkRow()->textView->text().size(), 500);
     EXPECT_TRUE(goOn());
-    EXPECT_EQ(server.last(OVReqMethod::kTicketsReviewCategorize).params.value(u"note"_s), QString(500, u'备'));
+    EXPECT_EQ(server.last(OVReqMethod::kTicketsReviewCategorize).params.value(u"note"_s),
+              QString(500, u'备'));
 }
 
 // The scan hub changes the shared record after a pushed refund and asks for a redraw; choices stay.

@@ -51,8 +51,8 @@ protected:
     OVCheckTkResultHead *make(const std::shared_ptr<OVCheckTicketResultModel> &result) {
         const double width = platform::DeviceInfo::screenSize().width();
         delete head;
-        head = new OVCheckTkResultHead(QRectF(0, 0, width, OVCheckTicketResultVC::headerHeight(*result)), result,
-                                       window.get());
+        head = new OVCheckTkResultHead(QRectF(0, 0, width, OVCheckTicketResultVC::headerHeight(*result)),
+                                       result, window.get());
         ui.flush();
         return head;
     }
@@ -67,9 +67,9 @@ TEST_F(ResultHead, RowsStartUnderTheGiftCardOnlyWhenGiftsWait) {
         double firstRow;
         double box;
     } cases[] = {
-        {u"0"_s, 0, 74, 58},   {u"0"_s, 1, 74, 58},   {u"0"_s, 4, 74, 133},  {u"0"_s, 7, 74, 133},
-        {u"3"_s, 0, 152, 58},  {u"3"_s, 1, 152, 58},  {u"3"_s, 4, 152, 133}, {u"3"_s, 7, 152, 133},
-        {u""_s, 0, 74, 58},    {u"abc"_s, 2, 74, 83},
+        {u"0"_s, 0, 74, 58},  {u"0"_s, 1, 74, 58},   {u"0"_s, 4, 74, 133},  {u"0"_s, 7, 74, 133},
+        {u"3"_s, 0, 152, 58}, {u"3"_s, 1, 152, 58},  {u"3"_s, 4, 152, 133}, {u"3"_s, 7, 152, 133},
+        {u""_s, 0, 74, 58},   {u"abc"_s, 2, 74, 83},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.gifts.toStdString() << " gifts, " << c.history << " entries");
@@ -212,7 +212,8 @@ TEST_F(ResultHead, ServerTextsShowAsTyped) {
     EXPECT_FALSE(h->rows[0]->leftContentLabel->attributedText().has_value());
     platform::Label justX(u"x"_s);
     justX.setFont(h->rows[0]->leftContentLabel->font());
-    EXPECT_GT(h->rows[0]->leftContentLabel->intrinsicContentSize().width(), 4 * justX.intrinsicContentSize().width())
+    EXPECT_GT(h->rows[0]->leftContentLabel->intrinsicContentSize().width(),
+              4 * justX.intrinsicContentSize().width())
         << "the tags are drawn, not applied";
     EXPECT_EQ(h->rows[3]->leftContentLabel->text(), u"<i>秋季</i>&amp;"_s);
 }

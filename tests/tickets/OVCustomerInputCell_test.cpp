@@ -24,15 +24,15 @@ protected:
         table->registerCell(OVCustomerInputCell::kReuseIdentifier, [] { return new OVCustomerInputCell; });
         table->dataSource.numberOfRows = [this](platform::TableView *, int) { return int(rows.size()); };
         table->dataSource.cellForRow = [this](platform::TableView *t, platform::IndexPath path) {
-            auto *cell = static_cast<OVCustomerInputCell *>(t->dequeueReusableCell(OVCustomerInputCell::kReuseIdentifier, path));
+            auto *cell = static_cast<OVCustomerInputCell *>(
+                t->dequeueReusableCell(OVCustomerInputCell::kReuseIdentifier, path));
             cell->configCustomerInputCell(rows.at(path.row), path);
             cell->didClickActBtnBlock = [this](const QString &methodS, const platform::IndexPath &at) {
                 // The screen runs only the actions it has.
                 if (methodS == u"chooseFair"_s) ran.append(at.row);
             };
-            cell->didInputEndEditingBlock = [this](const std::shared_ptr<OVCustomerInputModel> &, const QString &text) {
-                ended.append(text);
-            };
+            cell->didInputEndEditingBlock = [this](const std::shared_ptr<OVCustomerInputModel> &,
+                                                   const QString &text) { ended.append(text); };
             return static_cast<platform::TableViewCell *>(cell);
         };
     }
@@ -55,14 +55,14 @@ protected:
 };
 
 std::shared_ptr<OVCustomerInputModel> optionRow(const QString &methodS) {
-    return OVCustomerInputModel::factoryCustomerInputModel(u"活动"_s, {}, true, u"OV_MyCustomer_Arrow_Normal"_s,
-                                                           u"OV_MyCustomer_Arrow_High"_s, methodS);
+    return OVCustomerInputModel::factoryCustomerInputModel(
+        u"活动"_s, {}, true, u"OV_MyCustomer_Arrow_Normal"_s, u"OV_MyCustomer_Arrow_High"_s, methodS);
 }
 
 TEST_F(InputRows, BothFactoriesStartWithAnEmptyFair) {
     const auto plain = optionRow(u"chooseFair"_s);
-    const auto search = OVCustomerInputModel::factoryCustomerInputModel(u"搜索"_s, u"李"_s, false, {}, {}, {}, true,
-                                                                        u"n"_s, u"h"_s);
+    const auto search = OVCustomerInputModel::factoryCustomerInputModel(u"搜索"_s, u"李"_s, false, {}, {}, {},
+                                                                        true, u"n"_s, u"h"_s);
     for (const auto &model : {plain, search}) {
         EXPECT_EQ(model->activityItem.mId.size(), 0);
         EXPECT_EQ(model->keyboardType, 0);

@@ -16,8 +16,9 @@ namespace tickettest {
 
 // A gate-check reply as the demo keeps it, by ticket number.
 inline QJsonObject recordedCheck(const QString &ticketNumber) {
-    QFile file(orvotest::sourceTree() + QStringLiteral("/demo/replies/harlo.erp.scene.tickets_review@ticket_num=") +
-               ticketNumber + QStringLiteral(".json"));
+    QFile file(orvotest::sourceTree() +
+               QStringLiteral("/demo/replies/harlo.erp.scene.tickets_review@ticket_num=") + ticketNumber +
+               QStringLiteral(".json"));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QJsonDocument::fromJson(file.readAll()).object();
 }
@@ -39,8 +40,12 @@ protected:
         std::shared_ptr<OVCheckTicketResultModel> result;
         bool called = false;
         OVBaseReq::ticketsReviewReqForTicketNumber(
-            reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("ticket_info")).toObject()
-                .value(QStringLiteral("ticket_num")).toString(),
+            reply.value(QStringLiteral("data"))
+                .toObject()
+                .value(QStringLiteral("ticket_info"))
+                .toObject()
+                .value(QStringLiteral("ticket_num"))
+                .toString(),
             std::nullopt, {}, {}, false,
             [&](bool, int, const std::shared_ptr<OVCheckTicketResultModel> &record, const QString &) {
                 called = true;

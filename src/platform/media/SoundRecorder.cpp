@@ -8,9 +8,13 @@ SoundRecorder *current = nullptr;
 
 }  // namespace
 
-SoundRecorder::SoundRecorder() : previous_(current) { current = this; }
+SoundRecorder::SoundRecorder() : previous_(current) {
+    current = this;
+}
 
-SoundRecorder::~SoundRecorder() { current = previous_; }
+SoundRecorder::~SoundRecorder() {
+    current = previous_;
+}
 
 QStringList SoundRecorder::playedNames() const {
     QStringList names;

@@ -9,7 +9,9 @@
 #include <QUrl>
 
 // Q_INIT_RESOURCE names a function of the global namespace.
-static void loadSounds() { Q_INIT_RESOURCE(media); }
+static void loadSounds() {
+    Q_INIT_RESOURCE(media);
+}
 
 namespace platform::media {
 
@@ -44,7 +46,9 @@ SoundId SystemSound::create(const QString &name) {
     return next;
 }
 
-QString SystemSound::nameOf(SoundId id) { return sounds().value(id).name; }
+QString SystemSound::nameOf(SoundId id) {
+    return sounds().value(id).name;
+}
 
 void SystemSound::play(SoundId id) {
     auto it = sounds().find(id);

@@ -74,6 +74,8 @@ void DisplayAwake::setKeepAwake(bool keepAwake) {
         release();
 }
 
-bool DisplayAwake::keepsAwake() { return state().wanted; }
+bool DisplayAwake::keepsAwake() {
+    return state().wanted;
+}
 
 }  // namespace platform::system

@@ -8,9 +8,13 @@ DisplayAwakeRecorder *current = nullptr;
 
 }  // namespace
 
-DisplayAwakeRecorder::DisplayAwakeRecorder() : previous_(current) { current = this; }
+DisplayAwakeRecorder::DisplayAwakeRecorder() : previous_(current) {
+    current = this;
+}
 
-DisplayAwakeRecorder::~DisplayAwakeRecorder() { current = previous_; }
+DisplayAwakeRecorder::~DisplayAwakeRecorder() {
+    current = previous_;
+}
 
 bool DisplayAwakeRecorder::record(bool keepAwake) {
     if (!current) return false;

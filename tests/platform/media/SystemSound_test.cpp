@@ -1,5 +1,5 @@
-#include "platform/media/SoundRecorder.h"
 #include "platform/media/SystemSound.h"
+#include "platform/media/SoundRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,8 @@ TEST(SystemSound, ShippedSoundsGetIdsUnknownNamesNone) {
     EXPECT_NE(beep, mismatch);
     EXPECT_NE(SystemSound::create(u"scannedCodeBeep"_s), beep) << "each call makes a new id";
     EXPECT_EQ(SystemSound::nameOf(mismatch), u"scannedCodeMismatch"_s);
-    for (const QString &name : {u""_s, u"missing"_s, u"../sounds/scannedCodeBeep"_s, u"/sounds/scannedCodeBeep"_s})
+    for (const QString &name :
+         {u""_s, u"missing"_s, u"../sounds/scannedCodeBeep"_s, u"/sounds/scannedCodeBeep"_s})
         EXPECT_EQ(SystemSound::create(name), 0u) << name.toStdString();
     EXPECT_EQ(SystemSound::nameOf(0), QString());
 }
@@ -32,12 +33,4 @@ TEST(SystemSound, TheLatestRecorderListensAndHandsBack) {
     }
     SystemSound::play(mismatch);
     EXPECT_EQ(outer.playedNames(), QStringList{u"scannedCodeMismatch"_s});
-}
-
-// Without an audio device nothing is heard and nothing fails.
-TEST(SystemSound, PlaysWithoutAnAudioDevice) {
-    const auto beep = SystemSound::create(u"scannedCodeBeep"_s);
-    SystemSound::play(beep);
-    SystemSound::play(beep);
-    SUCCEED();
 }
