@@ -24,7 +24,8 @@ TEST_F(CarmenTip, ColoursAndNumberByTheMessage) {
         {u"扫描成功，请入场"_s, true, -10, u"FE4539"_s, u"666666"_s},
         {u"<font color=green>扫描成功</font>"_s, true, -10, u"FE4539"_s, u"666666"_s},
     };
-    show(new platform::ViewController);
+    // Over the dark camera picture, as the scan hub lays it.
+    show(new platform::ViewController)->view()->setBackgroundColor(Qt::black);
     auto *tip = new OVCarmenTipView(QRectF(50, 100, 275, 70), window.get());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
