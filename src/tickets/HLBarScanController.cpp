@@ -5,9 +5,17 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "tickets/HLBlueScanResultController.h"
 #include "uikit/HLWebViewController.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The card gate's scan type.
+constexpr qint64 kCardGateScanType = 3;
+
+}  // namespace
 
 HLBarScanController::HLBarScanController(QObject *parent) : platform::ViewController(parent) {}
 
@@ -32,6 +40,24 @@ void HLBarScanController::viewDidLoad() {
     platform::ConstraintMaker::make(titleLabel)
         .centerX(view()->anchors().centerX)
         .centerY(backButton->anchors().centerY);
+
+    if (codeScanFromType != kCardGateScanType) return;
+    blueScanButton = new platform::Button();
+    blueScanButton->setTitle(u"蓝牙扫码"_s);
+    blueScanButton->setTitleColor(Qt::white);
+    blueScanButton->titleLabel()->setFont(platform::Font::system(15));
+    connect(blueScanButton, &platform::Button::touchUpInside, this,
+            &HLBarScanController::didClickBlueScanBtn);
+    view()->addSubview(blueScanButton);
+    platform::ConstraintMaker::make(blueScanButton)
+        .right(view()->anchors().right, -10)
+        .centerY(backButton->anchors().centerY)
+        .size({80, 44});
+}
+
+void HLBarScanController::didClickBlueScanBtn() {
+    if (platform::NavigationController *stack = navigationController())
+        stack->pushViewController(new HLBlueScanResultController(), true);
 }
 
 void HLBarScanController::didFinishScan(const QString &text) {

@@ -31,9 +31,12 @@ public:
     void didFinishScan(const QString &text);
     // The top bar's back button: closes the scanner and hands nothing back.
     void clickNavLeftBtn();
+    // The card gate's "蓝牙扫码": a scanner gun types the codes instead of the camera reading them.
+    void didClickBlueScanBtn();
 
     platform::Label *titleLabel = nullptr;
     platform::Button *backButton = nullptr;
+    platform::Button *blueScanButton = nullptr;  // card gate only
 
 protected:
     void viewDidLoad() override;

@@ -118,8 +118,9 @@ TEST_P(SignInEnds, AnyCallEndsTheSignInWithOneAlertAndANewLoginScreen) {
     OVBaseReq::loginReqForSetRegid(u"REG"_s, [&](bool, const QString &message) { heldMessage = message; });
     ASSERT_TRUE(waitFor([this] { return server.count(u"harlo.erp.appticket.setregid"_s) == 1; }));
 
-    auto *ticketAlert = new OVCheckTicketAlertView;
-    ticketAlert->show();
+    auto *ticketAlert =
+        new OVCheckTicketAlertView(delegate->window->bounds(), OVCheckTicketAlertView::TitleAndText);
+    ticketAlert->showAlertView();
     QPointer<platform::View> goes = ticketAlert;
     auto *higher = new platform::View(delegate->window.get());
     higher->setTag(201708031);

@@ -51,7 +51,7 @@ void KeyboardManager::setResignsOnTouchOutside(bool resign) {
 }
 
 bool KeyboardManager::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType()) return false;
+    if (!enabled_ || event->type() != QEvent::MouseButtonPress || !watched->isWidgetType()) return false;
     auto *target = static_cast<QWidget *>(watched);
     // A press that a view lets pass reaches its ancestors too: judge it by the view it landed on.
     if (QWidget *hit = target->childAt(static_cast<QMouseEvent *>(event)->position().toPoint())) target = hit;

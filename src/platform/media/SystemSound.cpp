@@ -1,0 +1,63 @@
+#include "platform/media/SystemSound.h"
+
+#include "platform/media/SoundRecorder.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QSoundEffect>
+#include <QUrl>
+
+// Q_INIT_RESOURCE names a function of the global namespace.
+static void loadSounds() {
+    Q_INIT_RESOURCE(media);
+}
+
+namespace platform::media {
+
+namespace {
+
+struct Sound {
+    QString name;
+    QSoundEffect *effect = nullptr;  // made at the first play, owned by the application
+};
+
+QHash<SoundId, Sound> &sounds() {
+    static QHash<SoundId, Sound> table;
+    return table;
+}
+
+QString resourcePath(const QString &name) {
+    static const bool loaded = [] {
+        loadSounds();
+        return true;
+    }();
+    Q_UNUSED(loaded);
+    return QStringLiteral(":/sounds/%1.wav").arg(name);
+}
+
+}  // namespace
+
+SoundId SystemSound::create(const QString &name) {
+    // A name is a file name inside the shipped sounds, never a path.
+    if (name.isEmpty() || name.contains(u'/') || !QFileInfo::exists(resourcePath(name))) return 0;
+    static SoundId next = 0;
+    sounds().insert(++next, {name, nullptr});
+    return next;
+}
+
+QString SystemSound::nameOf(SoundId id) {
+    return sounds().value(id).name;
+}
+
+void SystemSound::play(SoundId id) {
+    auto it = sounds().find(id);
+    if (it == sounds().end() || SoundRecorder::record(id)) return;
+    if (!it->effect) {
+        it->effect = new QSoundEffect(QCoreApplication::instance());
+        it->effect->setSource(QUrl(QStringLiteral("qrc") + resourcePath(it->name)));
+    }
+    it->effect->play();
+}
+
+}  // namespace platform::media

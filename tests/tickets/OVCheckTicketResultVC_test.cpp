@@ -1,0 +1,274 @@
+#include "TicketCheckFixture.h"
+
+#include "customers/OVCustomerInputCell.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PopoverList.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
+#include "tickets/OVCheckTicketAlertView.h"
+#include "tickets/OVCheckTkDisplayCellView.h"
+#include "tickets/OVCheckTkResultHead.h"
+#include "uikit/HLTurningButton.h"
+#include "uikit/OVMarkInputCell.h"
+#include "uikit/PlaceholderTextView.h"
+
+#include <gtest/gtest.h>
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+using orvotest::failure;
+using orvotest::ok;
+
+namespace {
+
+const QJsonObject kCategories{
+    {u"rows"_s, QJsonObject{{u"0"_s, u"正常"_s}, {u"12"_s, u"内部票"_s}, {u"2"_s, u"黄牛票"_s}}}};
+
+class ResultScreen : public tickettest::TicketCheckFixture {
+protected:
+    OVCheckTicketResultVC *open(const QString &ticketNumber = u"10001"_s) {
+        server.reply(OVReqMethod::kBlacklistType, ok(kCategories));
+        server.reply(OVReqMethod::kTicketsReviewCategorize, ok());
+        screen = openResult(checkTicket(tickettest::recordedCheck(ticketNumber)));
+        return screen;
+    }
+    OVCustomerInputCell *row(int index) const {
+        return qobject_cast<OVCustomerInputCell *>(screen->mTableView->cellForRow({0, index}));
+    }
+    OVMarkInputCell *remarkRow() const {
+        return qobject_cast<OVMarkInputCell *>(screen->mTableView->cellForRow({0, 2}));
+    }
+    // Opens a row's list with its arrow and picks an option.
+    void choose(int rowIndex, const QString &option) {
+        ui.tap(row(rowIndex)->actBtn);
+        ASSERT_TRUE(
+            waitFor([&] { return screen->optionSelectView && screen->optionSelectView->isShowing(); }));
+        settle(0.5);
+        ui.tap(option);
+        settle(0.5);
+    }
+    void typeRemark(const QString &text) { ui.type(remarkRow()->textView, text); }
+    // "继续检票"; true when the screen left.
+    bool goOn() {
+        const int before = server.count(OVReqMethod::kTicketsReviewCategorize);
+        ui.tap(u"继续检票"_s);
+        waitFor([&] {
+            return server.count(OVReqMethod::kTicketsReviewCategorize) > before ||
+                   top<OVCheckTicketResultVC>() == nullptr;
+        });
+        settle(1);
+        return top<OVCheckTicketResultVC>() == nullptr;
+    }
+
+    OVCheckTicketResultVC *screen = nullptr;
+};
+
+TEST_F(ResultScreen, ShowsTheRecordFromTheCheckWithItsThreeRows) {
+    open(u"10001"_s);
+    EXPECT_EQ(screen->title(), u"检票成功"_s);
+    EXPECT_TRUE(ui.showsText(u"王芳"_s));
+    EXPECT_TRUE(ui.showsText(u"10001"_s));
+    EXPECT_TRUE(ui.showsText(u"无检票记录"_s));
+    EXPECT_TRUE(ui.showsText(u"分类"_s));
+    EXPECT_TRUE(ui.showsText(u"票数"_s));
+    EXPECT_EQ(remarkRow()->textView->placeholder(), u"备注"_s);
+    EXPECT_EQ(screen->mTableView->rectForRow({0, 0}).height(), 60);
+    EXPECT_EQ(screen->mTableView->rectForRow({0, 2}).height(), 150);
+    EXPECT_EQ(screen->bottomView->frame().height(), 62);
+    EXPECT_EQ(screen->nextBtn->frame(), QRectF(15, 9, 345, 44));
+    ui.snapshot(u"result_success"_s);
+}
+
+TEST_F(ResultScreen, AFailedCheckShowsItsReasonAndTheGiftsOverTheWindow) {
+    open(u"10004"_s);
+    EXPECT_EQ(screen->title(), u"检票失败"_s);
+    ui.snapshot(u"result_error_gift_long_history"_s);
+
+    ui.tap(u"查看原因"_s);
+    settle(0.5);
+    auto *reason = qobject_cast<OVCheckTicketAlertView *>(ui.findTag(OVCheckTicketAlertView::kTag));
+    ASSERT_NE(reason, nullptr);
+    EXPECT_EQ(reason->parentWidget(), window.get());
+    EXPECT_EQ(reason->mTitleLabel->text(), u"疑似问题票原因"_s);
+    EXPECT_EQ(reason->mTextContentView->text(), u"该票已在其他入口检过，请核对业主身份"_s);
+    ui.snapshot(u"result_reason_alert"_s);
+    ui.tap(reason->doneBtn);
+    settle(0.5);
+    EXPECT_EQ(ui.findTag(OVCheckTicketAlertView::kTag), nullptr);
+
+    ui.tap(u"查看礼品"_s);
+    settle(0.5);
+    auto *gifts = qobject_cast<OVCheckTicketAlertView *>(ui.findTag(OVCheckTicketAlertView::kTag));
+    ASSERT_NE(gifts, nullptr);
+    // "空气炸锅;;乳胶枕一对;电饭煲;": rows for the names only.
+    EXPECT_EQ(gifts->dataSource, (QStringList{u"空气炸锅"_s, u"乳胶枕一对"_s, u"电饭煲"_s}));
+    EXPECT_EQ(gifts->mTableView->numberOfRows(0), 3);
+    ui.snapshot(u"result_gift_alert"_s);
+    ui.tap(gifts->cancelBtn);
+    settle(0.5);
+    EXPECT_EQ(ui.findTag(OVCheckTicketAlertView::kTag), nullptr);
+    EXPECT_EQ(top<OVCheckTicketResultVC>(), screen);
+}
+
+// What "继续检票" files after a person's choices.
+TEST_F(ResultScreen, ContinueFilesOnlyWhatWasChosen) {
+    struct Step {
+        enum Kind { Category, Count, Remark } kind;
+        QString value;
+    };
+    const struct {
+        const char *name;
+        QList<Step> steps;
+        std::optional<QMap<QString, QString>> filed;  // nothing: no request
+    } cases[] = {
+        {"nothing chosen", {}, std::nullopt},
+        {"remark only", {{Step::Remark, u"VIP客户"_s}}, QMap<QString, QString>{{u"note"_s, u"VIP客户"_s}}},
+        {"two votes then one", {{Step::Count, u"两票"_s}, {Step::Count, u"一票"_s}}, std::nullopt},
+        {"a category then the ordinary ticket",
+         {{Step::Category, u"黄牛票"_s}, {Step::Category, u"正常票"_s}},
+         std::nullopt},
+        {"category and count",
+         {{Step::Category, u"内部票"_s}, {Step::Count, u"多票"_s}},
+         QMap<QString, QString>{{u"state"_s, u"12"_s}, {u"ticket_count"_s, u"9"_s}}},
+        {"one vote with a remark",
+         {{Step::Count, u"一票"_s}, {Step::Remark, u"x"_s}},
+         QMap<QString, QString>{{u"note"_s, u"x"_s}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        open();
+        for (const Step &step : c.steps) {
+            if (step.kind == Step::Remark)
+                typeRemark(step.value);
+            else
+                choose(step.kind == Step::Category ? 0 : 1, step.value);
+        }
+        EXPECT_TRUE(goOn());
+        if (!c.filed) {
+            EXPECT_EQ(server.count(OVReqMethod::kTicketsReviewCategorize), 0);
+            continue;
+        }
+        ASSERT_EQ(server.count(OVReqMethod::kTicketsReviewCategorize), 1);
+        const QMap<QString, QString> params = server.last(OVReqMethod::kTicketsReviewCategorize).params;
+        EXPECT_EQ(params.value(u"ticket_num"_s), u"10001"_s);
+        for (const QString &key : {u"ticket_count"_s, u"state"_s, u"note"_s})
+            EXPECT_EQ(params.contains(key), c.filed->contains(key)) << key.toStdString();
+        for (auto it = c.filed->cbegin(); it != c.filed->cend(); ++it)
+            EXPECT_EQ(params.value(it.key()), it.value()) << it.key().toStdString();
+    }
+}
+
+TEST_F(ResultScreen, ChoicesShowInTheRowsAndTheDefaultsBringThePlaceholdersBack) {
+    open();
+    choose(1, u"两票"_s);
+    EXPECT_EQ(row(1)->inputTextField->text(), u"两票"_s);
+    choose(1, u"一票"_s);
+    EXPECT_EQ(row(1)->inputTextField->text(), QString());
+    EXPECT_FALSE(screen->ovVoteCountItem->ck_countItem.has_value());
+    choose(0, u"黄牛票"_s);
+    EXPECT_EQ(row(0)->inputTextField->text(), u"黄牛票"_s);
+    EXPECT_EQ(screen->ovTypeItem->ck_blackItem->mCode, u"2"_s);
+}
+
+TEST_F(ResultScreen, CategoriesAreFetchedOnceAndOfferedInCodeOrder) {
+    open();
+    // A tap into the row's field opens its list as the arrow does.
+    ui.tap(row(0)->inputTextField);
+    ASSERT_TRUE(waitFor([&] { return screen->optionSelectView && screen->optionSelectView->isShowing(); }));
+    EXPECT_EQ(screen->optionSelectView->rowTitles(), (QStringList{u"正常票"_s, u"黄牛票"_s, u"内部票"_s}));
+    EXPECT_FALSE(row(0)->inputTextField->isEditing());
+    ui.snapshot(u"result_category_list"_s);
+    screen->optionSelectView->dismiss();
+    settle(0.5);
+    choose(0, u"黄牛票"_s);
+    EXPECT_EQ(server.count(OVReqMethod::kBlacklistType), 1);
+}
+
+TEST_F(ResultScreen, AFailedCategoryFetchAsksAgainAtTheNextTap) {
+    open();
+    server.reply(OVReqMethod::kBlacklistType, failure(1, u"系统繁忙"_s));
+    ui.tap(row(0)->actBtn);
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(screen->view()) == u"系统繁忙"_s; }));
+    settle(2);
+    EXPECT_TRUE(screen->typeList.isEmpty());
+    server.reply(OVReqMethod::kBlacklistType, ok(kCategories));
+    ui.tap(row(0)->actBtn);
+    ASSERT_TRUE(waitFor([&] { return screen->optionSelectView && screen->optionSelectView->isShowing(); }));
+    EXPECT_EQ(server.count(OVReqMethod::kBlacklistType), 2);
+}
+
+TEST_F(ResultScreen, EmptyCategoryRowsOfferTheOneOrdinaryEntry) {
+    open();
+    server.reply(OVReqMethod::kBlacklistType, ok(QJsonObject{{u"rows"_s, QJsonObject()}}));
+    ui.tap(row(0)->actBtn);
+    ASSERT_TRUE(waitFor([&] { return screen->optionSelectView && screen->optionSelectView->isShowing(); }));
+    EXPECT_EQ(screen->optionSelectView->rowTitles(), QStringList{QString()});
+}
+
+TEST_F(ResultScreen, ARefusedFilingKeepsEveryChoice) {
+    open();
+    server.reply(OVReqMethod::kTicketsReviewCategorize, failure(7, u"提交失败"_s));
+    choose(0, u"内部票"_s);
+    choose(1, u"三票"_s);
+    typeRemark(u"再看看"_s);
+    EXPECT_FALSE(goOn());
+    EXPECT_EQ(ui.hudText(screen->view()), u"提交失败"_s);
+    settle(2);
+    EXPECT_EQ(row(0)->inputTextField->text(), u"内部票"_s);
+    EXPECT_EQ(row(1)->inputTextField->text(), u"三票"_s);
+    EXPECT_EQ(screen->ovMarkItem->text, u"再看看"_s);
+
+    server.reply(OVReqMethod::kTicketsReviewCategorize, ok());
+    EXPECT_TRUE(goOn());
+    const QMap<QString, QString> params = server.last(OVReqMethod::kTicketsReviewCategorize).params;
+    EXPECT_EQ(params.value(u"state"_s), u"12"_s);
+    EXPECT_EQ(params.value(u"ticket_count"_s), u"3"_s);
+    EXPECT_EQ(params.value(u"note"_s), u"再看看"_s);
+}
+
+TEST_F(ResultScreen, APastedRemarkKeepsFiveHundredUnits) {
+    open();
+    ui.tap(remarkRow()->textView);
+    ui.paste(QString(501, u'备'));
+    EXPECT_EQ(remarkRow()->textView->text().size(), 500);
+    EXPECT_TRUE(goOn());
+    EXPECT_EQ(server.last(OVReqMethod::kTicketsReviewCategorize).params.value(u"note"_s),
+              QString(500, u'备'));
+}
+
+// The scan hub changes the shared record after a pushed refund and asks for a redraw; choices stay.
+TEST_F(ResultScreen, ReloadDataRedrawsTheHeadFromTheSharedRecord) {
+    std::shared_ptr<OVCheckTicketResultModel> record = checkTicket(tickettest::recordedCheck(u"10004"_s));
+    server.reply(OVReqMethod::kBlacklistType, ok(kCategories));
+    screen = openResult(record);
+    choose(1, u"两票"_s);
+    record->refund_deposit = u"4"_s;
+    record->history_list[1].refund_deposit_note = u"押金已退回"_s;
+    screen->reloadData();
+    settle(0.5);
+    EXPECT_EQ(screen->resultHead->rows.first()->rightImageName, u"icon_refund_tips4"_s);
+    EXPECT_TRUE(ui.showsText(u"押金已退回"_s));
+    EXPECT_EQ(row(1)->inputTextField->text(), u"两票"_s);
+}
+
+TEST_F(ResultScreen, HeaderHeightFollowsGiftsAndHistory) {
+    const struct {
+        const char *gifts;
+        int history;
+        double height;
+    } cases[] = {
+        {"0", 0, 404}, {"0", 1, 404}, {"0", 4, 479}, {"0", 7, 479},
+        {"3", 0, 482}, {"3", 1, 482}, {"3", 4, 557}, {"3", 7, 557},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gifts << " gifts, " << c.history << " entries");
+        OVCheckTicketResultModel record;
+        record.gift_num = QString::fromLatin1(c.gifts);
+        record.history_list.resize(c.history);
+        EXPECT_EQ(OVCheckTicketResultVC::headerHeight(record), c.height);
+    }
+}
+
+}  // namespace
