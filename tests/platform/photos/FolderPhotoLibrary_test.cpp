@@ -3,7 +3,10 @@
 #include "photopicker/HLPhotoPickerHelper.h"
 #include "photopicker/HLPhotoPickerManager.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/ClipWriter.h"
 #include "support/EventLoop.h"
+#include "support/FakeHeifDecoder.h"
+#include "support/HeicWriter.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -58,7 +61,12 @@ protected:
         return result;
     }
 
-    QTemporaryDir dir;
+    // The root sits alone in a folder of its own, so a write beside it shows and nothing else lands there.
+    QTemporaryDir outer;
+    QDir dir{[this] {
+        QDir(outer.path()).mkpath("library");
+        return outer.filePath("library");
+    }()};
     FolderPhotoLibrary library;
 };
 
@@ -107,6 +115,56 @@ TEST_F(FolderLibraryTest, AssetsKindsAlbumsAndManifest) {
     EXPECT_EQ(library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, photos).size(), 5);
 }
 
+TEST_F(FolderLibraryTest, SizesAndLengthsComeFromTheFiles) {
+    orvotest::ClipWriter writer;
+    writer.size = {48, 32};
+    writer.frameCount = 15;
+    ASSERT_TRUE(writer.write(dir.filePath("clip.mp4")));
+    ASSERT_TRUE(writer.write(dir.filePath("long.mp4")));
+    writer.clockwiseTurn = 90;
+    ASSERT_TRUE(writer.write(dir.filePath("turned.mov")));
+    bytes("cloud.mp4", kMp4);
+    bytes("fake.heic", QByteArray("\0\0\0\x18"
+                                  "ftypheic",
+                                  12) +
+                           QByteArray(12, '\0'));
+    bytes("library.json",
+          R"({"assets": {"long.mp4": {"duration": 59.6}, "cloud.mp4": {"duration": 12, "cloud": true}}})");
+    orvotest::FakeHeifDecoder heif(QImage(40, 30, QImage::Format_RGB32));
+
+    const struct {
+        const char *id;
+        int width, height;
+        double duration;
+    } cases[] = {
+        {"clip.mp4", 48, 32, 1.5}, {"long.mp4", 48, 32, 59.6}, {"turned.mov", 32, 48, 1.5},
+        {"cloud.mp4", 0, 0, 12},   {"fake.heic", 40, 30, 0},
+    };
+    const QList<PhotoAsset> roll = library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto found = std::find_if(roll.begin(), roll.end(),
+                                        [&](const PhotoAsset &a) { return a.localIdentifier() == c.id; });
+        ASSERT_NE(found, roll.end());
+        EXPECT_EQ(found->pixelWidth(), c.width);
+        EXPECT_EQ(found->pixelHeight(), c.height);
+        EXPECT_NEAR(found->duration(), c.duration, 0.05);
+    }
+    EXPECT_GE(heif.sizes, 1) << "the HEIC size came through the HEIF decoder";
+}
+
+TEST_F(FolderLibraryTest, AHeicMadeByLibheifHasItsSize) {
+    if (!orvotest::HeicWriter::available()) GTEST_SKIP() << "this libheif has no HEVC encoder";
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    bytes("IMG_0001.HEIC", orvotest::HeicWriter::encode(picture));
+    const QList<PhotoAsset> roll = library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
+    ASSERT_EQ(roll.size(), 1);
+    EXPECT_EQ(roll[0].mediaType(), MediaType::Image);
+    EXPECT_EQ(roll[0].pixelWidth(), 64);
+    EXPECT_EQ(roll[0].pixelHeight(), 48);
+}
+
 TEST_F(FolderLibraryTest, ManagerListsOverTheFolderWithPhoneTitles) {
     image("a.jpg");
     bytes("clip.mp4", kMp4);
@@ -134,7 +192,6 @@ TEST_F(FolderLibraryTest, AlbumSavesStayInsideTheRoot) {
     EXPECT_EQ(library.fetchAssetCollections(kCollectionTypeAlbum, kSubtypeAlbumRegular).size(), 1);
     EXPECT_EQ(idsOf(QStringLiteral("album/最近项目")).size(), 2);
 
-    const QStringList before = QDir(dir.path() + "/..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const QString &title : {QString("../x"), QString("a/b")}) {
         EXPECT_TRUE(save(title)) << title.toStdString();
         const auto found = HLPhotoPickerHelper::getCurrentPhotoCollectionWithTitle(title);
@@ -142,7 +199,8 @@ TEST_F(FolderLibraryTest, AlbumSavesStayInsideTheRoot) {
         EXPECT_EQ(found->localizedTitle, title);
         EXPECT_EQ(library.fetchAssets(*found, {}).size(), 1);
     }
-    EXPECT_EQ(QDir(dir.path() + "/..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"library"}));
     EXPECT_FALSE(QDir(dir.path()).exists("a"));
 }
 
