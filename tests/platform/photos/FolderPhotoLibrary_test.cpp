@@ -7,6 +7,7 @@
 #include "support/EventLoop.h"
 #include "support/FakeHeifDecoder.h"
 #include "support/HeicWriter.h"
+#include "support/SourceTree.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -215,4 +216,32 @@ TEST_F(FolderLibraryTest, DeniedAccessAnswersNoAtOnce) {
     EXPECT_TRUE(answered) << "on the calling thread, before returning";
     EXPECT_FALSE(result);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(DemoPhotoLibrary, HoldsEveryKindTheDemoShows) {
+    const FolderPhotoLibrary library(orvotest::sourceTree() + "/demo/photos");
+    FetchOptions byDate;
+    byDate.sortByCreationDate = true;
+    const QList<PhotoAsset> roll = library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, byDate);
+    QStringList ids;
+    for (const PhotoAsset &a : roll) ids << a.localIdentifier();
+    EXPECT_EQ(ids,
+              QStringList({"IMG_0001.jpg", "IMG_0002.png", "IMG_0003.jpg", "IMG_0004.HEIC", "IMG_0006.jpg",
+                           "VID_0007.mp4", "IMG_0008.jpg", QStringLiteral("展会现场/IMG_0101.jpg"),
+                           QStringLiteral("展会现场/IMG_0102.jpg")}));
+    ASSERT_EQ(roll.size(), 9);
+    const auto size = [](const PhotoAsset &a) { return QSize(a.pixelWidth(), a.pixelHeight()); };
+    EXPECT_EQ(size(roll[2]), QSize(480, 360)) << "stored 360 x 480, turned upright by its EXIF orientation";
+    EXPECT_EQ(size(roll[3]), QSize(320, 240));
+    EXPECT_EQ(roll[4].mediaSubtypes(), kSubtypePhotoLive);
+    EXPECT_EQ(roll[5].mediaType(), MediaType::Video);
+    EXPECT_EQ(size(roll[5]), QSize(240, 180));
+    EXPECT_NEAR(roll[5].duration(), 4, 0.05);
+    EXPECT_TRUE(roll[6].valueForKey("isCloudPlaceholder").toBool());
+
+    const auto albums = library.fetchAssetCollections(kCollectionTypeAlbum, kSubtypeAlbumRegular);
+    ASSERT_EQ(albums.size(), 1);
+    EXPECT_EQ(albums[0].localizedTitle, QStringLiteral("展会现场"));
+    EXPECT_EQ(library.fetchAssets({"smart/deleted", {}, 0, 0}, {}).size(), 1);
+    EXPECT_EQ(library.fetchAssets({"smart/favorites", {}, 0, 0}, {}).size(), 2);
 }
