@@ -2,8 +2,8 @@
 
 #include "photopicker/HLPhotoPickerHelper.h"
 #include "platform/device/DeviceInfo.h"
-
-#include <QBuffer>
+#include "platform/media/ImageEncoder.h"
+#include "platform/media/VideoFile.h"
 
 namespace {
 
@@ -13,14 +13,6 @@ bool isEmpty(QSizeF size) {
 
 bool hasTallScreenMode() {
     return platform::DeviceInfo::profile().screenPixelMode == QSize(1125, 2436);
-}
-
-QByteArray pngData(const platform::Image &image) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.bitmap().save(&buffer, "PNG");
-    return data;
 }
 
 }  // namespace
@@ -45,7 +37,7 @@ HLPhotoItemPtr HLPhotoItem::photoModelWithImage(const platform::Image &image) {
     item->thumbPhoto = upright;
     item->previewPhoto = upright;
     item->imageSize_ = upright.size();
-    const QByteArray data = pngData(upright);
+    const QByteArray data = platform::media::ImageEncoder::png(upright);
     item->filename = HLPhotoPickerHelper::createHashName(QStringLiteral("camero.PNG"));
     item->filepath = HLPhotoPickerHelper::saveImageData(data, item->filename);
     item->filesize = data.size();
@@ -57,6 +49,13 @@ HLPhotoItemPtr HLPhotoItem::photoModelWithVideoURL(const QUrl &url, double video
     item->type = RecordedVideo;
     item->subType = 1;
     item->videoURL = url;
+    // The frame at 0.1 s (the key frame at or before it), read from the file in-process.
+    const QImage frame = platform::media::VideoFile(url.toLocalFile()).frameAt(0.1);
+    if (!frame.isNull()) {
+        item->thumbPhoto = platform::Image(frame);
+        item->previewPhoto = item->thumbPhoto;
+        item->imageSize_ = frame.size();
+    }
     const double duration = videoTime > 0 ? videoTime : 1;
     item->videoDuration_ = duration;
     item->videoTime_ = HLPhotoPickerHelper::getVideoTimeFromDurationSecond(qint64(duration));

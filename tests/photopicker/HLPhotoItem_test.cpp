@@ -5,12 +5,14 @@
 #include "photopicker/HLEditPhotoItem.h"
 #include "photopicker/HLPhotoPickerHelper.h"
 #include "photopicker/HLVideoItem.h"
+#include "support/ClipWriter.h"
 #include "uikit/HLFileManagerHelper.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using platform::photos::AssetFacts;
 using platform::photos::MediaType;
@@ -97,6 +99,26 @@ TEST(HLPhotoItem, VideoTimesOfLibraryAndRecordedVideos) {
     auto empty = HLPhotoItem::photoModelWithVideoURL(QUrl::fromLocalFile("/nowhere.mp4"), 0);
     EXPECT_DOUBLE_EQ(empty->videoDuration(), 1);
     EXPECT_EQ(empty->videoTime(), "00:01");
+}
+
+TEST(HLPhotoItem, ARecordedVideoShowsItsFrameAtATenthOfASecond) {
+    QTemporaryDir dir;
+    orvotest::ClipWriter writer;  // a key frame every half second
+    writer.size = {48, 32};
+    ASSERT_TRUE(writer.write(dir.filePath("rec.mov")));
+    auto item = HLPhotoItem::photoModelWithVideoURL(QUrl::fromLocalFile(dir.filePath("rec.mov")), 1);
+    ASSERT_FALSE(item->thumbPhoto.isNull());
+    EXPECT_TRUE(item->previewPhoto.isSameImage(item->thumbPhoto));
+    EXPECT_EQ(item->imageSize(), QSizeF(48, 32));
+    const QColor shown = item->thumbPhoto.bitmap().pixelColor(24, 16);
+    const QColor first = orvotest::ClipWriter::colourOfFrame(0);
+    EXPECT_LT(std::abs(shown.red() - first.red()) + std::abs(shown.green() - first.green()) +
+                  std::abs(shown.blue() - first.blue()),
+              60);
+
+    auto missing = HLPhotoItem::photoModelWithVideoURL(QUrl::fromLocalFile(dir.filePath("none.mov")), 1);
+    EXPECT_TRUE(missing->thumbPhoto.isNull());
+    EXPECT_EQ(missing->imageSize(), QSizeF(0, 0));
 }
 
 TEST(HLPhotoItem, KindFromTheAsset) {

@@ -276,6 +276,41 @@ TEST(HLPhotoPickerManager, AlbumListsFirstAndFullLoads) {
     EXPECT_EQ(albums.size(), 2) << "the videos album is empty under the photo filter";
 }
 
+TEST(HLPhotoPickerManager, CameraRollFirstWhateverOrderTheVisitsEnd) {
+    // Empty: the library's own pool, with visits that really overlap (the run under ThreadSanitizer).
+    const QList<QStringList> orders = {
+        {"smart/roll", "smart/videos", "smart/favorites"},
+        {"smart/videos", "smart/roll", "smart/favorites"},
+        {"smart/favorites", "smart/videos", "smart/roll"},
+        {},
+    };
+    for (const QStringList &order : orders) {
+        SCOPED_TRACE(order.join(u',').toStdString());
+        ScriptedPhotoLibrary library;
+        library.addCollection({"smart/videos", "Videos", kCollectionTypeSmartAlbum, 202},
+                              {ScriptedPhotoLibrary::video("v", 5)});
+        library.addCollection(
+            {"smart/roll", "Camera Roll", kCollectionTypeSmartAlbum, kSubtypeSmartAlbumUserLibrary},
+            {ScriptedPhotoLibrary::image("a"), ScriptedPhotoLibrary::video("v", 5)});
+        library.addCollection({"smart/favorites", "Favorites", kCollectionTypeSmartAlbum, 203},
+                              {ScriptedPhotoLibrary::image("a")});
+        library.addCollection({"album/trip", "Trip", kCollectionTypeAlbum, kSubtypeAlbumRegular},
+                              {ScriptedPhotoLibrary::image("a")});
+        library.visitEndOrder = order;
+        HLPhotoPickerManager manager;
+        manager.configuration()->type = 2;
+        for (int round = 0; round < (order.isEmpty() ? 20 : 1); ++round) {
+            QList<HLAlbumItemPtr> albums;
+            manager.getAllPhotoAlbums(
+                {}, [&](const QList<HLAlbumItemPtr> &list) { albums = list; }, false);
+            ASSERT_EQ(albums.size(), 4);
+            EXPECT_EQ(albums[0]->albumName, "Camera Roll");
+            EXPECT_EQ(albums[3]->albumName, "Trip") << "user albums after the smart ones";
+            for (qsizetype i = 0; i < albums.size(); ++i) EXPECT_EQ(albums[i]->index, i);
+        }
+    }
+}
+
 TEST(HLPhotoPickerManager, NoCameraRollNoFirstBlock) {
     ScriptedPhotoLibrary library;
     library.addCollection({"smart/videos", "Videos", kCollectionTypeSmartAlbum, 202}, {});

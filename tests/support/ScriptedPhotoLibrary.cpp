@@ -75,7 +75,11 @@ void ScriptedPhotoLibrary::visitConcurrently(
     const QList<AssetCollection> &collections,
     const std::function<void(const AssetCollection &)> &visit) const {
     if (visitEndOrder.isEmpty()) {
-        PhotoLibrary::visitConcurrently(collections, visit);
+        // All at once on threads of their own (not the pool, whose hand-offs ThreadSanitizer cannot see).
+        std::vector<std::thread> threads;
+        for (const AssetCollection &collection : collections)
+            threads.emplace_back([&, collection] { visit(collection); });
+        for (std::thread &t : threads) t.join();
         return;
     }
     // Each visit runs on its own thread, but waits for its turn to end.

@@ -19,7 +19,7 @@ public:
 
     void addCollection(const platform::photos::AssetCollection &collection,
                        const QList<platform::photos::PhotoAsset> &assets);
-    // Visits end in this order of collection ids (unnamed ones after them); empty: any order.
+    // Visits end in this order of collection ids (unnamed ones after them); empty: all at once, any order.
     QStringList visitEndOrder;
 
     platform::photos::AuthorizationStatus status = platform::photos::AuthorizationStatus::Authorized;

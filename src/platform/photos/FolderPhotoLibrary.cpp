@@ -2,13 +2,14 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/ImageDecoder.h"
+#include "platform/media/VideoFile.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -52,12 +53,8 @@ Kind sniff(const QString &path) {
     if (head.startsWith("\xFF\xD8") || head.startsWith("\x89PNG") || head.startsWith("GIF8") ||
         head.startsWith("II*") || head.startsWith("MM\0*"))
         return Kind::Image;
-    if (head.size() >= 12 && head.mid(4, 4) == "ftyp") {
-        const QByteArray brand = head.mid(8, 4);
-        if (brand == "heic" || brand == "heix" || brand == "hevc" || brand == "hevx" || brand == "mif1")
-            return Kind::Image;
-        return Kind::Video;
-    }
+    if (media::ImageDecoder::isHeif(head)) return Kind::Image;
+    if (head.size() >= 12 && head.mid(4, 4) == "ftyp") return Kind::Video;
     return Kind::None;
 }
 
@@ -214,14 +211,10 @@ QList<PhotoAsset> FolderPhotoLibrary::allAssets() const {
             own.contains(QStringLiteral("created"))
                 ? QDateTime::fromString(own.value(QStringLiteral("created")).toString(), Qt::ISODate)
                 : QFileInfo(path).lastModified();
-        f.duration = own.value(QStringLiteral("duration")).toDouble();
         if (kind == Kind::Image) {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            const QSize size = reader.size();
-            const bool sideways = reader.transformation() & QImageIOHandler::TransformationRotate90;
-            f.pixelWidth = sideways ? size.height() : size.width();
-            f.pixelHeight = sideways ? size.width() : size.height();
+            const QSize size = media::ImageDecoder::pixelSizeOfFile(path);
+            f.pixelWidth = size.width();
+            f.pixelHeight = size.height();
             const QString partner =
                 QFileInfo(relative).path() + u'/' + QFileInfo(relative).completeBaseName() + ".mov";
             const QString cleanPartner = QDir::cleanPath(partner);
@@ -230,7 +223,15 @@ QList<PhotoAsset> FolderPhotoLibrary::allAssets() const {
                 f.mediaSubtypes = kSubtypePhotoLive;
                 livePartners.insert(cleanPartner);
             }
+        } else {
+            const media::VideoFile video(path);
+            f.pixelWidth = video.pixelSize().width();
+            f.pixelHeight = video.pixelSize().height();
+            f.duration = video.duration();
         }
+        // The manifest's length wins: a cloud placeholder's bytes are no playable movie.
+        if (own.contains(QStringLiteral("duration")))
+            f.duration = own.value(QStringLiteral("duration")).toDouble();
         for (const QJsonValue &tag : own.value(QStringLiteral("tags")).toArray())
             f.tags.append(tag.toString());
         f.mediaSubtypes |= own.value(QStringLiteral("subtypes")).toInteger();

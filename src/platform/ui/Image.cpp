@@ -73,10 +73,10 @@ QImage Image::uprightBitmap() const {
         default:
             break;
     }
-    QImage upright = bitmap_.transformed(turn);
     const bool mirrored = orientation_ == O::UpMirrored || orientation_ == O::DownMirrored ||
                           orientation_ == O::LeftMirrored || orientation_ == O::RightMirrored;
-    return mirrored ? upright.mirrored(true, false) : upright;
+    // Mirrored before the turn: a left-mirrored picture is the stored one transposed, as cameras mean it.
+    return (mirrored ? bitmap_.mirrored(true, false) : bitmap_).transformed(turn);
 }
 
 void Image::draw(QPainter &painter, const QRectF &target) const {

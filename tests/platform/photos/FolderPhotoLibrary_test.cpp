@@ -3,7 +3,11 @@
 #include "photopicker/HLPhotoPickerHelper.h"
 #include "photopicker/HLPhotoPickerManager.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/ClipWriter.h"
 #include "support/EventLoop.h"
+#include "support/FakeHeifDecoder.h"
+#include "support/HeicWriter.h"
+#include "support/SourceTree.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -58,7 +62,12 @@ protected:
         return result;
     }
 
-    QTemporaryDir dir;
+    // The root sits alone in a folder of its own, so a write beside it shows and nothing else lands there.
+    QTemporaryDir outer;
+    QDir dir{[this] {
+        QDir(outer.path()).mkpath("library");
+        return outer.filePath("library");
+    }()};
     FolderPhotoLibrary library;
 };
 
@@ -107,6 +116,56 @@ TEST_F(FolderLibraryTest, AssetsKindsAlbumsAndManifest) {
     EXPECT_EQ(library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, photos).size(), 5);
 }
 
+TEST_F(FolderLibraryTest, SizesAndLengthsComeFromTheFiles) {
+    orvotest::ClipWriter writer;
+    writer.size = {48, 32};
+    writer.frameCount = 15;
+    ASSERT_TRUE(writer.write(dir.filePath("clip.mp4")));
+    ASSERT_TRUE(writer.write(dir.filePath("long.mp4")));
+    writer.clockwiseTurn = 90;
+    ASSERT_TRUE(writer.write(dir.filePath("turned.mov")));
+    bytes("cloud.mp4", kMp4);
+    bytes("fake.heic", QByteArray("\0\0\0\x18"
+                                  "ftypheic",
+                                  12) +
+                           QByteArray(12, '\0'));
+    bytes("library.json",
+          R"({"assets": {"long.mp4": {"duration": 59.6}, "cloud.mp4": {"duration": 12, "cloud": true}}})");
+    orvotest::FakeHeifDecoder heif(QImage(40, 30, QImage::Format_RGB32));
+
+    const struct {
+        const char *id;
+        int width, height;
+        double duration;
+    } cases[] = {
+        {"clip.mp4", 48, 32, 1.5}, {"long.mp4", 48, 32, 59.6}, {"turned.mov", 32, 48, 1.5},
+        {"cloud.mp4", 0, 0, 12},   {"fake.heic", 40, 30, 0},
+    };
+    const QList<PhotoAsset> roll = library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto found = std::find_if(roll.begin(), roll.end(),
+                                        [&](const PhotoAsset &a) { return a.localIdentifier() == c.id; });
+        ASSERT_NE(found, roll.end());
+        EXPECT_EQ(found->pixelWidth(), c.width);
+        EXPECT_EQ(found->pixelHeight(), c.height);
+        EXPECT_NEAR(found->duration(), c.duration, 0.05);
+    }
+    EXPECT_GE(heif.sizes, 1) << "the HEIC size came through the HEIF decoder";
+}
+
+TEST_F(FolderLibraryTest, AHeicMadeByLibheifHasItsSize) {
+    if (!orvotest::HeicWriter::available()) GTEST_SKIP() << "this libheif has no HEVC encoder";
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    bytes("IMG_0001.HEIC", orvotest::HeicWriter::encode(picture));
+    const QList<PhotoAsset> roll = library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
+    ASSERT_EQ(roll.size(), 1);
+    EXPECT_EQ(roll[0].mediaType(), MediaType::Image);
+    EXPECT_EQ(roll[0].pixelWidth(), 64);
+    EXPECT_EQ(roll[0].pixelHeight(), 48);
+}
+
 TEST_F(FolderLibraryTest, ManagerListsOverTheFolderWithPhoneTitles) {
     image("a.jpg");
     bytes("clip.mp4", kMp4);
@@ -134,7 +193,6 @@ TEST_F(FolderLibraryTest, AlbumSavesStayInsideTheRoot) {
     EXPECT_EQ(library.fetchAssetCollections(kCollectionTypeAlbum, kSubtypeAlbumRegular).size(), 1);
     EXPECT_EQ(idsOf(QStringLiteral("album/最近项目")).size(), 2);
 
-    const QStringList before = QDir(dir.path() + "/..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const QString &title : {QString("../x"), QString("a/b")}) {
         EXPECT_TRUE(save(title)) << title.toStdString();
         const auto found = HLPhotoPickerHelper::getCurrentPhotoCollectionWithTitle(title);
@@ -142,7 +200,8 @@ TEST_F(FolderLibraryTest, AlbumSavesStayInsideTheRoot) {
         EXPECT_EQ(found->localizedTitle, title);
         EXPECT_EQ(library.fetchAssets(*found, {}).size(), 1);
     }
-    EXPECT_EQ(QDir(dir.path() + "/..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"library"}));
     EXPECT_FALSE(QDir(dir.path()).exists("a"));
 }
 
@@ -157,4 +216,32 @@ TEST_F(FolderLibraryTest, DeniedAccessAnswersNoAtOnce) {
     EXPECT_TRUE(answered) << "on the calling thread, before returning";
     EXPECT_FALSE(result);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(DemoPhotoLibrary, HoldsEveryKindTheDemoShows) {
+    const FolderPhotoLibrary library(orvotest::sourceTree() + "/demo/photos");
+    FetchOptions byDate;
+    byDate.sortByCreationDate = true;
+    const QList<PhotoAsset> roll = library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, byDate);
+    QStringList ids;
+    for (const PhotoAsset &a : roll) ids << a.localIdentifier();
+    EXPECT_EQ(ids,
+              QStringList({"IMG_0001.jpg", "IMG_0002.png", "IMG_0003.jpg", "IMG_0004.HEIC", "IMG_0006.jpg",
+                           "VID_0007.mp4", "IMG_0008.jpg", QStringLiteral("展会现场/IMG_0101.jpg"),
+                           QStringLiteral("展会现场/IMG_0102.jpg")}));
+    ASSERT_EQ(roll.size(), 9);
+    const auto size = [](const PhotoAsset &a) { return QSize(a.pixelWidth(), a.pixelHeight()); };
+    EXPECT_EQ(size(roll[2]), QSize(480, 360)) << "stored 360 x 480, turned upright by its EXIF orientation";
+    EXPECT_EQ(size(roll[3]), QSize(320, 240));
+    EXPECT_EQ(roll[4].mediaSubtypes(), kSubtypePhotoLive);
+    EXPECT_EQ(roll[5].mediaType(), MediaType::Video);
+    EXPECT_EQ(size(roll[5]), QSize(240, 180));
+    EXPECT_NEAR(roll[5].duration(), 4, 0.05);
+    EXPECT_TRUE(roll[6].valueForKey("isCloudPlaceholder").toBool());
+
+    const auto albums = library.fetchAssetCollections(kCollectionTypeAlbum, kSubtypeAlbumRegular);
+    ASSERT_EQ(albums.size(), 1);
+    EXPECT_EQ(albums[0].localizedTitle, QStringLiteral("展会现场"));
+    EXPECT_EQ(library.fetchAssets({"smart/deleted", {}, 0, 0}, {}).size(), 1);
+    EXPECT_EQ(library.fetchAssets({"smart/favorites", {}, 0, 0}, {}).size(), 2);
 }

@@ -4,25 +4,20 @@
 #include "platform/scan/CameraPermission.h"
 
 #include <gtest/gtest.h>
-#include <QCameraDevice>
-#include <QMediaDevices>
 #include <QThread>
 
 using platform::scan::CameraPermission;
 
 namespace {
 
-TEST(CameraPermission, ThisMachineAuthorisesWhenItHasSomethingToCapture) {
-    {
-        const orvotest::ScopedEnvironment frames("ORVO_CAMERA_FRAMES", "");
-        EXPECT_EQ(CameraPermission::shared().authorizationStatus(), CameraPermission::kAuthorized);
-        bool granted = false;
-        CameraPermission::shared().requestAccess([&](bool answer) { granted = answer; });
-        EXPECT_TRUE(granted);
-    }
-    const bool camera = !QMediaDevices::videoInputs().isEmpty();
-    EXPECT_EQ(CameraPermission::shared().authorizationStatus(),
-              camera ? CameraPermission::kAuthorized : CameraPermission::kRestricted);
+// Without frame files the answer depends on the machine's cameras, which the tests leave alone (the
+// test main sets ORVO_CAMERA_FRAMES so that no test wakes the multimedia back end).
+TEST(CameraPermission, FramePicturesCountAsSomethingToCapture) {
+    const orvotest::ScopedEnvironment frames("ORVO_CAMERA_FRAMES", "");
+    EXPECT_EQ(CameraPermission::shared().authorizationStatus(), CameraPermission::kAuthorized);
+    bool granted = false;
+    CameraPermission::shared().requestAccess([&](bool answer) { granted = answer; });
+    EXPECT_TRUE(granted);
 }
 
 TEST(CameraPermission, TheFakeSaysAnyStateAndAnswersLaterFromAnotherThread) {

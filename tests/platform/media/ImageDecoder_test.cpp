@@ -1,0 +1,141 @@
+#include "platform/media/ImageDecoder.h"
+
+#include <gtest/gtest.h>
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+
+using platform::Image;
+using platform::media::ImageDecoder;
+
+namespace {
+
+// 16 x 8 with a different colour in each quarter, so every turn and mirror gives another picture.
+QImage quarters() {
+    QImage bitmap(16, 8, QImage::Format_RGB32);
+    QPainter painter(&bitmap);
+    painter.fillRect(0, 0, 8, 4, Qt::red);
+    painter.fillRect(8, 0, 8, 4, Qt::green);
+    painter.fillRect(0, 4, 8, 4, Qt::blue);
+    painter.fillRect(8, 4, 8, 4, Qt::yellow);
+    return bitmap;
+}
+
+QByteArray encoded(const QImage &bitmap, const char *format) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(bitmap.save(&buffer, format)) << format;
+    return data;
+}
+
+// A JPEG with an EXIF block that carries only the orientation tag, as cameras write it.
+QByteArray withExifOrientation(const QByteArray &jpeg, int orientation) {
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    tiff += QByteArray("\x01\x00", 2);
+    tiff += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8);
+    tiff += char(orientation);
+    tiff += QByteArray(3, '\0');
+    tiff += QByteArray(4, '\0');
+    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(app1.size()) + 2;
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char(length >> 8);
+    segment += char(length & 0xFF);
+    return jpeg.left(2) + segment + app1 + jpeg.mid(2);
+}
+
+QImage qtUpright(const QByteArray &data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+TEST(ImageDecoder, KeepsTheCameraOrientationOfAJpeg) {
+    const struct {
+        int exif;
+        Image::Orientation orientation;
+        bool sideways;
+    } cases[] = {
+        {1, Image::Orientation::Up, false},           {2, Image::Orientation::UpMirrored, false},
+        {3, Image::Orientation::Down, false},         {4, Image::Orientation::DownMirrored, false},
+        {5, Image::Orientation::LeftMirrored, true},  {6, Image::Orientation::Right, true},
+        {7, Image::Orientation::RightMirrored, true}, {8, Image::Orientation::Left, true},
+    };
+    const QByteArray plain = encoded(quarters(), "JPEG");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.exif);
+        const QByteArray data = withExifOrientation(plain, c.exif);
+        const Image image = ImageDecoder::decode(data);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.orientation(), c.orientation);
+        EXPECT_EQ(image.bitmap().size(), QSize(16, 8)) << "the bitmap stays as stored";
+        EXPECT_EQ(image.uprightBitmap().convertToFormat(QImage::Format_RGB32), qtUpright(data))
+            << "stood upright the way the file means";
+        EXPECT_EQ(ImageDecoder::pixelSize(data), c.sideways ? QSize(8, 16) : QSize(16, 8));
+    }
+}
+
+TEST(ImageDecoder, ReadsEachFormatFromBytesAndFiles) {
+    QTemporaryDir dir;
+    for (const char *format : {"JPEG", "PNG", "TIFF"}) {
+        SCOPED_TRACE(format);
+        const QByteArray data = encoded(quarters(), format);
+        const Image image = ImageDecoder::decode(data);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.orientation(), Image::Orientation::Up);
+        EXPECT_EQ(image.bitmap().size(), QSize(16, 8));
+        EXPECT_EQ(image.bitmap().pixelColor(12, 6).rgb() & 0xF0F0F0, QColor(Qt::yellow).rgb() & 0xF0F0F0);
+
+        const QString path = dir.filePath(QStringLiteral("p.") + QString::fromLatin1(format).toLower());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        file.close();
+        EXPECT_EQ(ImageDecoder::decodeFile(path).bitmap().size(), QSize(16, 8));
+        EXPECT_EQ(ImageDecoder::pixelSizeOfFile(path), QSize(16, 8));
+    }
+}
+
+TEST(ImageDecoder, ReadsAGif) {
+    // Qt writes no GIF: one red pixel, made by hand.
+    const QByteArray gif =
+        QByteArray::fromHex("47494638396101000100800000ff00000000002c00000000010001000002024401003b");
+    const Image image = ImageDecoder::decode(gif);
+    ASSERT_EQ(image.bitmap().size(), QSize(1, 1));
+    EXPECT_EQ(image.bitmap().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(ImageDecoder::pixelSize(gif), QSize(1, 1));
+}
+
+TEST(ImageDecoder, ATiffTurnedByItsWriterComesBackSideways) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "TIFF");
+    if (!writer.supportsOption(QImageIOHandler::ImageTransformation)) GTEST_SKIP() << "no TIFF orientation";
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    ASSERT_TRUE(writer.write(quarters()));
+    const Image image = ImageDecoder::decode(data);
+    EXPECT_EQ(image.orientation(), Image::Orientation::Right);
+    EXPECT_EQ(ImageDecoder::pixelSize(data), QSize(8, 16));
+}
+
+TEST(ImageDecoder, BytesThatAreNoPicture) {
+    for (const QByteArray &data : {QByteArray(), QByteArray("hello"), QByteArray("\xFF\xD8\xFF\xE0", 4),
+                                   QByteArray("\0\0\0\x18"
+                                              "ftypisom",
+                                              12)}) {
+        EXPECT_TRUE(ImageDecoder::decode(data).isNull());
+        EXPECT_TRUE(ImageDecoder::pixelSize(data).isEmpty());
+    }
+    EXPECT_TRUE(ImageDecoder::decodeFile(QStringLiteral("/nonexistent/p.jpg")).isNull());
+    EXPECT_TRUE(ImageDecoder::pixelSizeOfFile(QStringLiteral("/nonexistent/p.jpg")).isEmpty());
+}
