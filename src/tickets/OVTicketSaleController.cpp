@@ -223,13 +223,12 @@ void OVTicketSaleController::layoutContent() {
                                                       : platform::DeviceInfo::screenSize().width();
     const double height = std::max(0.0, collectHeight) + kBelowGrid;
     contentView_->setFrame(QRectF(0, 0, width, height));
-    platform::ConstraintMaker::remake(collectionView)
-        .top(contentView_->anchors().top)
-        .left(contentView_->anchors().left)
-        .right(contentView_->anchors().right)
-        .height(std::max(0.0, collectHeight));
+    // The grid is placed by hand: the code frame below hangs on its frame.
+    collectionView->setFrame(QRectF(0, 0, width, std::max(0.0, collectHeight)));
     scrollView_->setContentSize(QSizeF(width, height));
+    // Now: the code under the grid must be where a finger will find it.
     contentView_->setNeedsLayout();
+    contentView_->layoutIfNeeded();
 }
 
 void OVTicketSaleController::didSelectItem(int section, int row) {

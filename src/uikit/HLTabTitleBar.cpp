@@ -29,6 +29,7 @@ void HLTabTitleBar::setTitles(const QStringList &titles) {
     for (int i = 0; i < titles.size(); ++i) {
         auto *label = new platform::Label(titles[i]);
         label->setTextAlignment(Qt::AlignCenter);
+        label->setUserInteractionEnabled(true);
         addSubview(label);
         label->addTapHandler([this, i] {
             if (i == selected_) return;

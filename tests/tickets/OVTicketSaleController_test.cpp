@@ -36,7 +36,7 @@ QJsonObject options(const QJsonArray &prices, const QJsonArray &payTypes, const 
 
 QJsonObject standardOptions() {
     return options({option("301", u"单人票"_s, true), option("302", u"双人票"_s, false)},
-                   {option("1", u"在线支付"_s, true), option("2", u"现金"_s, true)},
+                   {option("1", u"在线支付"_s, true), option("2", u"现金"_s, true), option("3", u"刷卡"_s, false)},
                    {option("11", u"新客"_s, false), option("12", u"老客"_s, false)});
 }
 
@@ -84,6 +84,8 @@ TEST_F(SaleScreen, ShowsTheOptionGroupsAndTheCodeThatCameWithThem) {
     EXPECT_TRUE(ui.showsText(u"票价类型"_s));
     EXPECT_TRUE(ui.showsText(u"使用后无效"_s));
     EXPECT_EQ(screen->codeView->image().bitmap(), codeImage(u"first-code"_s));
+    const QRectF grid = screen->collectionView->geometry();
+    EXPECT_EQ(screen->codeView->parentWidget()->geometry().top(), grid.bottom() + 2) << "the code sits under the grid";
     EXPECT_EQ(look(screen), Look::Shown);
     EXPECT_TRUE(screen->freshBtn->isVisible());
     EXPECT_EQ(server.count(kPaymentCode), 0) << "the first code comes with the options";
@@ -96,7 +98,10 @@ TEST_F(SaleScreen, ChipsAreAtLeastSeventyWideAndMeasuredWithinTheScreen) {
     server.reply(kSellDetail, options({option("1", u"票"_s, true), option("2", longTitle, false)}, {}, {}));
     OVTicketSaleController *screen = open();
     EXPECT_EQ(screen->collectionView->frameForItem({0, 0}).width(), HLGoodsDetailSpecCell::kMinimumWidth);
-    EXPECT_EQ(screen->collectionView->frameForItem({0, 1}).width(), screenWidth - 30 + 27);
+    // Wrapped within the screen less 30: one line of whole characters, plus the label's margins.
+    const double wide = screen->collectionView->frameForItem({0, 1}).width();
+    EXPECT_LE(wide, screenWidth - 30 + 27);
+    EXPECT_GT(wide, screenWidth - 30 - 14 + 27);
     EXPECT_EQ(screen->collectionView->frameForItem({0, 0}).height(), 28);
 }
 
@@ -117,8 +122,11 @@ TEST_F(SaleScreen, AChipTapAsksTheCodeForTheChosenOptions) {
     EXPECT_EQ(screen->codeView->image().bitmap(), codeImage(u"second-code"_s));
 
     tapChip(screen, 1, 1);
+    EXPECT_EQ(server.count(kPaymentCode), 1) << "the second default is chosen already";
+    tapChip(screen, 1, 2);
     waitForRequests(kPaymentCode, 2);
-    EXPECT_EQ(server.last(kPaymentCode).params.value(u"pay_type"_s), u"2"_s) << "the tap leaves one chosen";
+    EXPECT_EQ(server.last(kPaymentCode).params.value(u"pay_type"_s), u"3"_s) << "the tap leaves one chosen";
+    EXPECT_EQ(screen->dataList[1].getKey(), u"3"_s);
 }
 
 TEST_F(SaleScreen, AGroupWithoutAChoiceSendsNoValue) {
