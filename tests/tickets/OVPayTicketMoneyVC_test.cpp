@@ -188,6 +188,7 @@ TEST_F(DepositScreen, APushedPaymentEndsTheScreenOnlyForOneOfItsOrders) {
     EXPECT_FALSE(successShown());
     pushPaid(u"123"_s);
     EXPECT_TRUE(successShown());
+    settle(1);
     ui.snapshot(u"deposit_paid_alert"_s);
 
     ui.tap(u"确定"_s);
