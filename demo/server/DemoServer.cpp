@@ -120,7 +120,9 @@ FakeReply DemoServer::refreshDepositCode(const RecordedRequest &request) {
         QJsonObject data = reply.value("data"_L1).toObject();
         data.insert("order_id"_L1, orderId);
         reply.insert("data"_L1, data);
-        pushContent(QJsonObject{{"push_type"_L1, 3}, {"order_id"_L1, orderId}, {"pay_state"_L1, 1},
+        pushContent(QJsonObject{{"push_type"_L1, 3},
+                                {"order_id"_L1, orderId},
+                                {"pay_state"_L1, 1},
                                 {"party"_L1, request.params.value(u"pay_party"_s)}},
                     10);
         announce_(u"Deposit order refreshed; its payment is pushed in 10 s"_s);

@@ -66,7 +66,8 @@ void OVPayTicketMoneyVC::viewDidDisappear(bool) {
 void OVPayTicketMoneyVC::configNavigationItem() {
     setTitle(u"收取押金"_s);
     navigationItem()->setHidesBackButton(true);
-    navigationItem()->setLeftBarButtonItem(itemWithTarget(this, [this] { cancelHandle(); }, u"取消"_s));
+    navigationItem()->setLeftBarButtonItem(itemWithTarget(
+        this, [this] { cancelHandle(); }, u"取消"_s));
 }
 
 void OVPayTicketMoneyVC::createUI() {
@@ -224,18 +225,17 @@ void OVPayTicketMoneyVC::requestForOrderPayState() {
     if (allOrderIds.isEmpty() || reqCount >= kLastPoll) return;
     ++reqCount;
     const quint64 series = pollSeries_;
-    auto finish = platform::guard(
-        this, [this, series](bool success, const QString &, const QString &payState, const QJsonValue &,
-                             const QString &) {
-            if (success && payState == "1"_L1) {
-                payOrderSuccess();
-                return;
-            }
-            // A reply of an older series: the newer one polls on its own.
-            if (series != pollSeries_) return;
-            platform::dispatch::after(reqCount < kLastQuickPoll ? 5 : 10, this,
-                                      [this] { requestForOrderPayState(); });
-        });
+    auto finish = platform::guard(this, [this, series](bool success, const QString &, const QString &payState,
+                                                       const QJsonValue &, const QString &) {
+        if (success && payState == "1"_L1) {
+            payOrderSuccess();
+            return;
+        }
+        // A reply of an older series: the newer one polls on its own.
+        if (series != pollSeries_) return;
+        platform::dispatch::after(reqCount < kLastQuickPoll ? 5 : 10, this,
+                                  [this] { requestForOrderPayState(); });
+    });
     const QStringList ids = allOrderIds;
     platform::dispatch::global([ids, finish = std::move(finish)]() mutable {
         OVBaseReq::customerReqForOrderPayStateWithOrder_ids(ids, std::move(finish));
@@ -249,11 +249,13 @@ void OVPayTicketMoneyVC::payOrderIdPushed(const QString &orderId) {
 
 void OVPayTicketMoneyVC::payOrderSuccess() {
     auto present = platform::guard(this, [this] {
-        CKAlertViewController *alert = CKAlertViewController::alertControllerWithTitle(u"支付提示"_s, u"支付成功！"_s);
-        alert->addAction(CKAlertAction::actionWithTitle(u"确定"_s, platform::guard(this, [this](CKAlertAction *) {
-                                                           if (navigationController())
-                                                               navigationController()->popToRootViewController(true);
-                                                       })));
+        CKAlertViewController *alert =
+            CKAlertViewController::alertControllerWithTitle(u"支付提示"_s, u"支付成功！"_s);
+        alert->addAction(
+            CKAlertAction::actionWithTitle(u"确定"_s, platform::guard(this, [this](CKAlertAction *) {
+                                               if (navigationController())
+                                                   navigationController()->popToRootViewController(true);
+                                           })));
         presentViewController(alert, false);
     });
     if (presentedViewController())
@@ -309,9 +311,10 @@ void OVPayTicketMoneyVC::confirmPaidOnce() {
 
 void OVPayTicketMoneyVC::cancelHandle() {
     auto *alert = new OVAlertView(u"提示"_s, u"是否取消此订单？"_s,
-                                  platform::guard(this, [this](OVAlertView *, bool, qint64 buttonIndex) {
-                                      if (buttonIndex == 1) cancelTicket();
-                                  }),
+                                  platform::guard(this,
+                                                  [this](OVAlertView *, bool, qint64 buttonIndex) {
+                                                      if (buttonIndex == 1) cancelTicket();
+                                                  }),
                                   u"取消"_s, {u"确定"_s});
     alert->show();
 }

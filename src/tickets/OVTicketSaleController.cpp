@@ -67,7 +67,8 @@ void OVTicketSaleController::reqForData() {
         platform::guard(this,
                         [this](const QByteArray &bytes) {
                             OVBaseParser::parserUtilityWithData(
-                                bytes, [this](int state, int code, const QJsonValue &reply, const QString &message) {
+                                bytes,
+                                [this](int state, int code, const QJsonValue &reply, const QString &message) {
                                     if (state == OVBaseParser::StateSuccess) {
                                         optionsArrived(reply.toObject().value("data"_L1).toObject());
                                     } else if (state == OVBaseParser::StateFailure) {
@@ -80,7 +81,8 @@ void OVTicketSaleController::reqForData() {
 }
 
 void OVTicketSaleController::optionsArrived(const QJsonObject &data) {
-    dataList = {group(u"票价类型"_s, 0, data.value("price"_L1)), group(u"支付类型"_s, 1, data.value("pay_type"_L1)),
+    dataList = {group(u"票价类型"_s, 0, data.value("price"_L1)),
+                group(u"支付类型"_s, 1, data.value("pay_type"_L1)),
                 group(u"备注标记"_s, 2, data.value("user_class"_L1))};
     if (!collectionView) createUI();
     collectionView->reloadData();
@@ -198,7 +200,8 @@ void OVTicketSaleController::setupCollectionView() {
     };
     grid->delegate.sizeForItem = [this, screenWidth](platform::CollectionView *, platform::IndexPath path) {
         const QString &title = dataList[path.section].subList[path.row].title;
-        return QSizeF(HLGoodsDetailSpecCell::widthForTitle(title, screenWidth - 30), HLGoodsDetailSpecCell::kHeight);
+        return QSizeF(HLGoodsDetailSpecCell::widthForTitle(title, screenWidth - 30),
+                      HLGoodsDetailSpecCell::kHeight);
     };
     grid->delegate.insetForSection = [](platform::CollectionView *, int) {
         return platform::EdgeInsets{10, 16, 27, 16};
@@ -219,8 +222,8 @@ void OVTicketSaleController::viewDidLayoutSubviews() {
 }
 
 void OVTicketSaleController::layoutContent() {
-    const double width = view()->bounds().width() > 0 ? view()->bounds().width()
-                                                      : platform::DeviceInfo::screenSize().width();
+    const double width =
+        view()->bounds().width() > 0 ? view()->bounds().width() : platform::DeviceInfo::screenSize().width();
     const double height = std::max(0.0, collectHeight) + kBelowGrid;
     contentView_->setFrame(QRectF(0, 0, width, height));
     // The grid is placed by hand: the code frame below hangs on its frame.
@@ -232,7 +235,8 @@ void OVTicketSaleController::layoutContent() {
 }
 
 void OVTicketSaleController::didSelectItem(int section, int row) {
-    if (section < 0 || section >= dataList.size() || row < 0 || row >= dataList[section].subList.size()) return;
+    if (section < 0 || section >= dataList.size() || row < 0 || row >= dataList[section].subList.size())
+        return;
     OVTicketSaleCellItem &group = dataList[section];
     if (group.subList[row].isSelected) return;
     group.clearSelectedListItem();

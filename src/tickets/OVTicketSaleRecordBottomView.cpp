@@ -13,7 +13,11 @@ OVTicketSaleRecordBottomView::OVTicketSaleRecordBottomView(QWidget *parent) : pl
     auto *line = new platform::View;
     line->setBackgroundColor(tableViewSeparatorColor());
     addSubview(line);
-    platform::ConstraintMaker::make(line).top(anchors().top).left(anchors().left).right(anchors().right).height(0.5);
+    platform::ConstraintMaker::make(line)
+        .top(anchors().top)
+        .left(anchors().left)
+        .right(anchors().right)
+        .height(0.5);
 
     auto *title = new platform::Label(u"合计："_s);
     title->setFont(platform::Font::boldSystem(17));

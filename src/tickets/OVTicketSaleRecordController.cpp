@@ -52,7 +52,8 @@ void OVTicketSaleRecordController::reqForData() {
         platform::guard(this,
                         [this, fail](const QByteArray &bytes) {
                             OVBaseParser::parserUtilityWithData(
-                                bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
+                                bytes,
+                                [&](int state, int code, const QJsonValue &reply, const QString &message) {
                                     if (state == OVBaseParser::StateSuccess) {
                                         daysArrived(reply.toObject().value("data"_L1).toObject());
                                     } else if (state == OVBaseParser::StateFailure) {
@@ -112,7 +113,9 @@ void OVTicketSaleRecordController::setupViews() {
         list->time = dataList.value(index);
         return list;
     };
-    listContainerView->didScroll = [this](double position) { categoryView_->contentScrollViewDidScroll(position); };
+    listContainerView->didScroll = [this](double position) {
+        categoryView_->contentScrollViewDidScroll(position);
+    };
     listContainerView->didSelectIndex = [this](int index) { categoryView_->selectItemAtIndex(index); };
     categoryView_->didClickSelectedItem = [this](int index) { listContainerView->scrollToIndex(index); };
     listContainerView->reloadData();

@@ -12,7 +12,7 @@ struct OVTicketSaleRecordItem {
     Q_PROPERTY(QString contacts_name MEMBER contacts_name)
     Q_PROPERTY(QString phone MEMBER phone)
 public:
-    QString price;  // yuan
+    QString price;        // yuan
     qint64 pay_type = 0;  // 1 cash, anything else online
     QString contacts_name;
     QString phone;

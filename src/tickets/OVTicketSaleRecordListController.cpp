@@ -97,7 +97,8 @@ void OVTicketSaleRecordListController::reqForListDataWithParamer(const QVariantM
                             if (generation != generation_) return;
                             task_.reset();
                             OVBaseParser::parserUtilityWithData(
-                                bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
+                                bytes,
+                                [&](int state, int code, const QJsonValue &reply, const QString &message) {
                                     if (state == OVBaseParser::StateSignInEnded) return;
                                     if (code == 0 && state == OVBaseParser::StateSuccess) {
                                         pageArrived(reply.toObject().value("data"_L1).toObject(), isAdd);
@@ -116,7 +117,8 @@ void OVTicketSaleRecordListController::reqForListDataWithParamer(const QVariantM
 }
 
 void OVTicketSaleRecordListController::pageArrived(const QJsonObject &data, bool isAdd) {
-    const QList<OVTicketSaleRecordItem> rows = platform::mapArray<OVTicketSaleRecordItem>(data.value("list"_L1));
+    const QList<OVTicketSaleRecordItem> rows =
+        platform::mapArray<OVTicketSaleRecordItem>(data.value("list"_L1));
     isShowTableViewFooterView(rows.size() >= kPageLimit);
     if (isAdd) {
         dataList.append(rows);

@@ -46,8 +46,8 @@ HLPagedContainerView::HLPagedContainerView(QWidget *parent) : platform::View(par
         const double width = scrollView_->bounds().width();
         if (width <= 0) return;
         const int count = numberOfLists ? numberOfLists() : 0;
-        const int index = std::clamp(int(std::lround(scrollView_->contentOffset().x() / width)), 0,
-                                     std::max(0, count - 1));
+        const int index =
+            std::clamp(int(std::lround(scrollView_->contentOffset().x() / width)), 0, std::max(0, count - 1));
         scrollToIndex(index);
         if (didSelectIndex) didSelectIndex(index);
     };

@@ -99,7 +99,8 @@ void HLTabTitleBar::paint(double position) {
         const QFont &font = weight >= 0.5 ? titleSelectedFont : titleFont;
         if (labels_[i]->font() != font) labels_[i]->setFont(font);
     }
-    const double centre = cells_[left].center().x() + (cells_[right].center().x() - cells_[left].center().x()) * t;
+    const double centre =
+        cells_[left].center().x() + (cells_[right].center().x() - cells_[left].center().x()) * t;
     indicator_->setFrame(QRectF(centre - indicatorSize.width() / 2,
                                 bounds().height() - indicatorBottomOffset - indicatorSize.height(),
                                 indicatorSize.width(), indicatorSize.height()));

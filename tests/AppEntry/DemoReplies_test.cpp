@@ -127,9 +127,8 @@ TEST_F(DemoReplies, ADepositOrderIsPaidFromItsThirdPoll) {
     const auto payState = [&](const QStringList &orderIds) {
         std::optional<QString> state;
         OVBaseReq::customerReqForOrderPayStateWithOrder_ids(
-            orderIds, [&](bool, const QString &, const QString &payState, const QJsonValue &, const QString &) {
-                state = payState;
-            });
+            orderIds, [&](bool, const QString &, const QString &payState, const QJsonValue &,
+                          const QString &) { state = payState; });
         EXPECT_TRUE(orvotest::waitUntil([&] { return state.has_value(); }, 10000));
         return state.value_or(QString());
     };

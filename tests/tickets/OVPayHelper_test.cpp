@@ -1,5 +1,5 @@
-#include "platform/payment/PaymentHandoff.h"
 #include "tickets/OVPayHelper.h"
+#include "platform/payment/PaymentHandoff.h"
 
 #include <gtest/gtest.h>
 

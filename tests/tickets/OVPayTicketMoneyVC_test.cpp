@@ -78,7 +78,8 @@ protected:
     void pushPaid(const QString &orderId) {
         HLMessageParserManager::shared().msessageTypeOfRefreshNotice(
             {{"code", 1},
-             {"content", QJsonObject{{"push_type", 3}, {"order_id", orderId}, {"pay_state", 1}, {"party", 0}}}});
+             {"content",
+              QJsonObject{{"push_type", 3}, {"order_id", orderId}, {"pay_state", 1}, {"party", 0}}}});
         ui.flush();
     }
 };
@@ -209,8 +210,9 @@ TEST_F(DepositScreen, APaidPollShowsTheAlertAgainEvenWhileOneIsUp) {
 }
 
 TEST_F(DepositScreen, PaymentAppResults) {
-    server.reply(kSettlement, ok(QJsonObject{{"ali_param", "app_id=1&sign=s"}, {"order_id", 800001},
-                                             {"ali_my_no", "AM1"}}));
+    server.reply(
+        kSettlement,
+        ok(QJsonObject{{"ali_param", "app_id=1&sign=s"}, {"order_id", 800001}, {"ali_my_no", "AM1"}}));
     const struct {
         const char *name;
         QVariantMap result;
@@ -218,9 +220,17 @@ TEST_F(DepositScreen, PaymentAppResults) {
         QString toast;  // empty: none
         bool paid;
     } cases[] = {
-        {"cancelled with a memo", {{"resultStatus", "6002"}, {"memo", u"网络连接出错"_s}}, 0, u"付款失败"_s, false},
+        {"cancelled with a memo",
+         {{"resultStatus", "6002"}, {"memo", u"网络连接出错"_s}},
+         0,
+         u"付款失败"_s,
+         false},
         {"nothing at all", {{"resultStatus", "4000"}, {"memo", ""}, {"result", ""}}, 0, u"付款失败"_s, false},
-        {"another memo", {{"resultStatus", "6001"}, {"memo", u"用户中途取消"_s}}, 0, u"用户中途取消"_s, false},
+        {"another memo",
+         {{"resultStatus", "6001"}, {"memo", u"用户中途取消"_s}},
+         0,
+         u"用户中途取消"_s,
+         false},
         {"success, server unpaid", {{"resultStatus", "9000"}, {"memo", ""}, {"result", "ok"}}, 0, {}, false},
         {"success, server paid", {{"resultStatus", "9000"}, {"memo", ""}, {"result", "ok"}}, 1, {}, true},
     };

@@ -31,13 +31,15 @@ QJsonObject option(const char *id, const QString &title, bool isDefault) {
 }
 
 QJsonObject options(const QJsonArray &prices, const QJsonArray &payTypes, const QJsonArray &marks) {
-    return ok(QJsonObject{{"price", prices}, {"pay_type", payTypes}, {"user_class", marks}, {"code", "first-code"}});
+    return ok(QJsonObject{
+        {"price", prices}, {"pay_type", payTypes}, {"user_class", marks}, {"code", "first-code"}});
 }
 
 QJsonObject standardOptions() {
-    return options({option("301", u"单人票"_s, true), option("302", u"双人票"_s, false)},
-                   {option("1", u"在线支付"_s, true), option("2", u"现金"_s, true), option("3", u"刷卡"_s, false)},
-                   {option("11", u"新客"_s, false), option("12", u"老客"_s, false)});
+    return options(
+        {option("301", u"单人票"_s, true), option("302", u"双人票"_s, false)},
+        {option("1", u"在线支付"_s, true), option("2", u"现金"_s, true), option("3", u"刷卡"_s, false)},
+        {option("11", u"新客"_s, false), option("12", u"老客"_s, false)});
 }
 
 QImage codeImage(const QString &text) {
@@ -85,7 +87,8 @@ TEST_F(SaleScreen, ShowsTheOptionGroupsAndTheCodeThatCameWithThem) {
     EXPECT_TRUE(ui.showsText(u"使用后无效"_s));
     EXPECT_EQ(screen->codeView->image().bitmap(), codeImage(u"first-code"_s));
     const QRectF grid = screen->collectionView->geometry();
-    EXPECT_EQ(screen->codeView->parentWidget()->geometry().top(), grid.bottom() + 2) << "the code sits under the grid";
+    EXPECT_EQ(screen->codeView->parentWidget()->geometry().top(), grid.bottom() + 2)
+        << "the code sits under the grid";
     EXPECT_EQ(look(screen), Look::Shown);
     EXPECT_TRUE(screen->freshBtn->isVisible());
     EXPECT_EQ(server.count(kPaymentCode), 0) << "the first code comes with the options";
@@ -162,7 +165,8 @@ TEST_F(SaleScreen, OnlyTheLastOfTwoQuickTapsFillsTheCode) {
 
 TEST_F(SaleScreen, APushedSaleRenewsTheCodeAndLeavesTheScreenUsable) {
     server.reply(kSellDetail, standardOptions());
-    server.reply(kPaymentCode, FakeReply::json(ok(QJsonObject{{"code", "after-sale"}}), FakeReply::Mode::Hold));
+    server.reply(kPaymentCode,
+                 FakeReply::json(ok(QJsonObject{{"code", "after-sale"}}), FakeReply::Mode::Hold));
     OVTicketSaleController *screen = open();
     tapChip(screen, 0, 1);
     ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(kPaymentCode) == 1; }));

@@ -43,7 +43,8 @@ protected:
     // Answers each page by its time and page number ("0/1"); anything else is a transport failure.
     void servePages(std::map<QString, FakeReply> pages) {
         server.handle(kSellRecord, [pages](const orvotest::RecordedRequest &request) {
-            const auto found = pages.find(request.params.value(u"time"_s) + u'/' + request.params.value(u"page"_s));
+            const auto found =
+                pages.find(request.params.value(u"time"_s) + u'/' + request.params.value(u"page"_s));
             return found == pages.end() ? FakeReply::dropped() : found->second;
         });
     }
@@ -60,7 +61,8 @@ protected:
     }
 
     OVTicketSaleRecordListController *list(OVTicketSaleRecordController *screen, int index) {
-        return qobject_cast<OVTicketSaleRecordListController *>(screen->listContainerView->listAtIndex(index));
+        return qobject_cast<OVTicketSaleRecordListController *>(
+            screen->listContainerView->listAtIndex(index));
     }
 
     // The person drags the list up past its last row and lets go.

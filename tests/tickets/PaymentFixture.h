@@ -42,7 +42,8 @@ protected:
     }
     // The server has received `count` requests of the method, and they are answered.
     void waitForRequests(const QString &method, int count) {
-        ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(method) >= count; })) << method.toStdString();
+        ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(method) >= count; }))
+            << method.toStdString();
         waitForReplies();
     }
     // The values of one parameter over every request of the method, in order.

@@ -67,7 +67,9 @@ void CollectionView::rebuildLayout() {
             return delegate.minimumInteritemSpacing(this, section);
         };
     if (delegate.sizeForHeader)
-        overrides.headerSizeForSection = [this](int section) { return delegate.sizeForHeader(this, section); };
+        overrides.headerSizeForSection = [this](int section) {
+            return delegate.sizeForHeader(this, section);
+        };
     preparedSize_ = bounds().size();
     layout_->prepare(preparedSize_, counts, overrides);
 
