@@ -122,6 +122,18 @@ TEST_F(SaleRecords, EachSaleDayHasATabWhoseListStaysAsItIs) {
     EXPECT_EQ(list(screen, 0)->dataList.size(), 2);
 }
 
+TEST_F(SaleRecords, ASwipeSettlesOnTheNextDayAndItsTitleIsChosen) {
+    servePages({{u"0/1"_s, page(records(2))}, {u"1797004800/1"_s, page(records(1))}});
+    OVTicketSaleRecordController *screen = open({1797004800});
+    HLCollectionView *pages = screen->listContainerView->scrollView();
+    const QPointF middle = pages->mapTo(window.get(), QPointF(pages->width() * 0.8, 200));
+    ui.swipe(middle, middle - QPointF(pages->width() * 0.6, 0));
+    waitForRequests(kSellRecord, 2);
+    EXPECT_EQ(pages->contentOffset().x(), pages->width()) << "settled on a whole page";
+    EXPECT_EQ(screen->categoryView()->selectedIndex(), 1);
+    EXPECT_EQ(server.last(kSellRecord).params.value(u"time"_s), u"1797004800"_s);
+}
+
 TEST_F(SaleRecords, AFullPageOffersMoreAndAnEmptyNextPageEndsIt) {
     servePages({{u"0/1"_s, page(records(20))}, {u"0/2"_s, page({}, "0", "0")}});
     OVTicketSaleRecordController *screen = open();
