@@ -92,18 +92,25 @@ void DemoServer::pushContent(const QJsonObject &content, double delaySeconds) {
     push(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)), delaySeconds);
 }
 
-// Each sale code is new; a buyer "pays" it 8 s later, which the push channel reports (push type 5).
+// Each sale code is new; a buyer "pays" it 8 s later, which the push channel reports (push type 5). The
+// code the app then fetches in its place is not bought again, or the demo would sell forever.
 FakeReply DemoServer::issuePaymentCode(const RecordedRequest &request) {
     int issued = 0;
+    bool sells = false;
     {
         std::lock_guard lock(mutex_);
         issued = ++paymentCodes_;
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        sells = now - lastSaleScheduledAt_ >= 20;
+        if (sells) lastSaleScheduledAt_ = now;
     }
     const QString code = u"https://pay.harlo.example/sale/%1-%2-%3-%4"_s.arg(
         request.params.value(u"price_id"_s), request.params.value(u"pay_type"_s),
         request.params.value(u"user_class"_s), QString::number(issued));
-    pushContent(QJsonObject{{"push_type"_L1, 5}}, 8);
-    announce_(u"Sale code %1 issued; its sale is pushed in 8 s"_s.arg(issued));
+    if (sells) {
+        pushContent(QJsonObject{{"push_type"_L1, 5}}, 8);
+        announce_(u"Sale code %1 issued; its sale is pushed in 8 s"_s.arg(issued));
+    }
     return FakeReply::json(orvotest::ok(QJsonObject{{"code"_L1, code}}));
 }
 

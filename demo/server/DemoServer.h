@@ -71,6 +71,7 @@ private:
     QHash<QString, QJsonObject> replies_;  // method -> the reply file's content
     QHash<QString, int> payStatePolls_;    // order id -> polls that asked for it
     int paymentCodes_ = 0;                 // sale codes issued
+    qint64 lastSaleScheduledAt_ = 0;       // when a sale was last pushed for a code, in seconds
     int pushes_ = 0;
     Push push_;
     orvotest::FakeOrganiserServer server_;
