@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -64,6 +65,90 @@ DemoServer::DemoServer(const QString &dataFolder, const orvotest::TestCertificat
     for (const QString &method :
          {u"harlo.erp.appgift.getUserGifts"_s, u"harlo.erp.appsellergift.getSellerUserGifts"_s})
         server_.handle(method, [this](const RecordedRequest &request) { return lookUpGifts(request); });
+    server_.handle(u"overp.member.ticket.getPaymentCode"_s,
+                   [this](const RecordedRequest &request) { return issuePaymentCode(request); });
+    server_.handle(u"harlo.erp.appticket.refresh_qrcode"_s,
+                   [this](const RecordedRequest &request) { return refreshDepositCode(request); });
+    server_.handle(u"harlo.erp.appticket.get_order_pay_state"_s,
+                   [this](const RecordedRequest &request) { return orderPayState(request); });
+}
+
+void DemoServer::setPush(Push push) {
+    std::lock_guard lock(mutex_);
+    push_ = std::move(push);
+}
+
+// A push message as the channel delivers it; the counter keeps two equal events apart.
+void DemoServer::pushContent(const QJsonObject &content, double delaySeconds) {
+    Push push;
+    QJsonObject numbered = content;
+    {
+        std::lock_guard lock(mutex_);
+        push = push_;
+        numbered.insert("push_id"_L1, ++pushes_);
+    }
+    if (!push) return;
+    const QJsonObject message{{"code"_L1, 1}, {"content"_L1, numbered}};
+    push(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)), delaySeconds);
+}
+
+// Each sale code is new; a buyer "pays" it 8 s later, which the push channel reports (push type 5). The
+// code the app then fetches in its place is not bought again, or the demo would sell forever.
+FakeReply DemoServer::issuePaymentCode(const RecordedRequest &request) {
+    int issued = 0;
+    bool sells = false;
+    {
+        std::lock_guard lock(mutex_);
+        issued = ++paymentCodes_;
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        sells = now - lastSaleScheduledAt_ >= 20;
+        if (sells) lastSaleScheduledAt_ = now;
+    }
+    const QString code = u"https://pay.harlo.example/sale/%1-%2-%3-%4"_s.arg(
+        request.params.value(u"price_id"_s), request.params.value(u"pay_type"_s),
+        request.params.value(u"user_class"_s), QString::number(issued));
+    if (sells) {
+        pushContent(QJsonObject{{"push_type"_L1, 5}}, 8);
+        announce_(u"Sale code %1 issued; its sale is pushed in 8 s"_s.arg(issued));
+    }
+    return FakeReply::json(orvotest::ok(QJsonObject{{"code"_L1, code}}));
+}
+
+// A refreshed deposit code is paid at once by the homeowner: the push channel reports the order paid
+// 10 s later (push type 3).
+FakeReply DemoServer::refreshDepositCode(const RecordedRequest &request) {
+    QJsonObject reply;
+    {
+        std::lock_guard lock(mutex_);
+        reply = replies_.value(request.method);
+    }
+    const QString orderId = request.params.value(u"order_id"_s);
+    if (!orderId.isEmpty()) {
+        QJsonObject data = reply.value("data"_L1).toObject();
+        data.insert("order_id"_L1, orderId);
+        reply.insert("data"_L1, data);
+        pushContent(QJsonObject{{"push_type"_L1, 3},
+                                {"order_id"_L1, orderId},
+                                {"pay_state"_L1, 1},
+                                {"party"_L1, request.params.value(u"pay_party"_s)}},
+                    10);
+        announce_(u"Deposit order refreshed; its payment is pushed in 10 s"_s);
+    }
+    return FakeReply::json(reply);
+}
+
+// An order counts as paid from the third poll that asks for it.
+FakeReply DemoServer::orderPayState(const RecordedRequest &request) {
+    QJsonArray states;
+    std::lock_guard lock(mutex_);
+    for (const QString &orderId : request.params.value(u"order_id"_s).split(u',', Qt::SkipEmptyParts)) {
+        const int polls = ++payStatePolls_[orderId];
+        const bool paid = polls >= 3;
+        states.append(QJsonObject{{"oid"_L1, orderId},
+                                  {"pay_state"_L1, paid ? 1 : 0},
+                                  {"pay_time"_L1, paid ? QDateTime::currentSecsSinceEpoch() : 0}});
+    }
+    return FakeReply::json(orvotest::ok(states));
 }
 
 int DemoServer::accountCount() const {

@@ -19,6 +19,8 @@ class DemoServer {
 public:
     // Where the SMS codes and other notices go (stdout in the program).
     using Announce = std::function<void(const QString &line)>;
+    // Sends a push message to the signed-in app after a delay in seconds (the demo's push channel).
+    using Push = std::function<void(const QString &message, double delaySeconds)>;
 
     DemoServer(const QString &dataFolder, const orvotest::TestCertificates::Identity &identity, quint16 port,
                Announce announce);
@@ -28,6 +30,8 @@ public:
     QString siteRoot() const { return server_.siteRoot(); }
     int replyCount() const { return replyCount_; }
     int accountCount() const;
+    // Without a pusher the payment calls push nothing.
+    void setPush(Push push);
 
 private:
     struct Account {
@@ -53,6 +57,10 @@ private:
     orvotest::FakeReply resetPassword(const orvotest::RecordedRequest &request);
     orvotest::FakeReply sendGiftCode(const orvotest::RecordedRequest &request);
     orvotest::FakeReply lookUpGifts(const orvotest::RecordedRequest &request);
+    orvotest::FakeReply issuePaymentCode(const orvotest::RecordedRequest &request);
+    orvotest::FakeReply refreshDepositCode(const orvotest::RecordedRequest &request);
+    orvotest::FakeReply orderPayState(const orvotest::RecordedRequest &request);
+    void pushContent(const QJsonObject &content, double delaySeconds);
 
     Announce announce_;
     int replyCount_ = 0;
@@ -61,5 +69,10 @@ private:
     QHash<QString, QString> sessions_;     // sid -> account
     QHash<QString, QString> giftCodes_;    // phone -> the last gift SMS code sent; used once
     QHash<QString, QJsonObject> replies_;  // method -> the reply file's content
+    QHash<QString, int> payStatePolls_;    // order id -> polls that asked for it
+    int paymentCodes_ = 0;                 // sale codes issued
+    qint64 lastSaleScheduledAt_ = 0;       // when a sale was last pushed for a code, in seconds
+    int pushes_ = 0;
+    Push push_;
     orvotest::FakeOrganiserServer server_;
 };

@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 #include <cstdio>
 #include <mutex>
 
@@ -61,7 +62,13 @@ int main(int argc, char **argv) {
         announce(u"orvo-demo-server: cannot listen on 127.0.0.1:%1"_s.arg(portNumber));
         return 1;
     }
-    const orvotest::FakePushServer push;
+    orvotest::FakePushServer push;
+    // The organiser's server runs its handlers on threads of its own; the push server lives here.
+    server.setPush([&push](const QString &message, double delaySeconds) {
+        QMetaObject::invokeMethod(&push, [&push, message, delaySeconds] {
+            QTimer::singleShot(int(delaySeconds * 1000), &push, [&push, message] { push.push(message); });
+        });
+    });
     const orvotest::FakeFileServer files;
     const orvotest::FakeMapService map;
     announce(u"orvo-demo-server: %1 demo accounts, %2 replies"_s.arg(server.accountCount())
@@ -72,5 +79,7 @@ int main(int argc, char **argv) {
     announce(u"ORVO_PUSH_URL=%1"_s.arg(push.url()));
     announce(u"ORVO_MAP_API=%1"_s.arg(map.address()));
     announce(u"ORVO_FILE_SERVERS=%1"_s.arg(files.entry()));
-    return app.exec();
+    const int code = app.exec();
+    server.setPush({});  // the push server goes first
+    return code;
 }

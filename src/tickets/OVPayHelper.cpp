@@ -43,6 +43,7 @@ void OVPayHelper::setCodePayHelperBlock(QObject *screen, CodePayBlock block) {
 }
 
 void OVPayHelper::aliPayHelperRequestWithAli_sign(const QString &ali_sign) {
+    if (ali_sign.isEmpty()) return;
     platform::payment::PaymentHandoff::payOrder(ali_sign, QStringLiteral("com.harlo.orvoApp"),
                                                 [](const QVariantMap &result) {
                                                     // Read when the answer comes: the screen may have set a

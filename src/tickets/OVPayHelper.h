@@ -22,7 +22,7 @@ public:
     static OVPayHelper &sharedInstance();
 
     // Hands the server's signed order text to the payment app, which returns to "com.harlo.orvoApp";
-    // its own result goes to payHelperBlock as well.
+    // its own result goes to payHelperBlock as well. An empty text starts nothing.
     void aliPayHelperRequestWithAli_sign(const QString &ali_sign);
 
     // Sets codePayHelperBlock for as long as screen lives: the slot empties when the screen goes, unless

@@ -2,9 +2,16 @@
 
 #include "platform/ui/ViewController.h"
 
+#include <QJsonObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
-// The staff member's ticket sale records of one fair. For now it shows its title only.
+class HLPagedContainerView;
+class HLTabTitleBar;
+
+// "我的售票记录": the staff member's on-site sales of one fair, a tab "全部" and one tab per sale day,
+// each a list of its own that stays as it is while the screen lives.
 class OVTicketSaleRecordController : public platform::ViewController {
     Q_OBJECT
 public:
@@ -12,7 +19,21 @@ public:
 
     // The fair of the records; set before the push.
     QString fireId;
+    // Tab titles, and each tab's time value in the same order ("0" for all days).
+    QStringList titles;
+    QStringList dataList;
+
+    HLTabTitleBar *categoryView() const;
+    QPointer<HLPagedContainerView> listContainerView;
+
+    void reqForData();
 
 protected:
     void viewDidLoad() override;
+
+private:
+    void daysArrived(const QJsonObject &data);
+    void setupViews();
+
+    QPointer<HLTabTitleBar> categoryView_;
 };

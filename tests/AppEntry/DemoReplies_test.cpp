@@ -1,4 +1,5 @@
 // The demo server program answers a method from the reply file that the request's parameters choose.
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Visit.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "platform/net/TrustStore.h"
@@ -120,6 +121,21 @@ TEST_F(DemoReplies, AMethodWithOnlyChosenFilesRefusesTheRest) {
     };
     EXPECT_TRUE(pool(u"88"_s));
     EXPECT_FALSE(pool(u"89"_s));
+}
+
+TEST_F(DemoReplies, ADepositOrderIsPaidFromItsThirdPoll) {
+    const auto payState = [&](const QStringList &orderIds) {
+        std::optional<QString> state;
+        OVBaseReq::customerReqForOrderPayStateWithOrder_ids(
+            orderIds, [&](bool, const QString &, const QString &payState, const QJsonValue &,
+                          const QString &) { state = payState; });
+        EXPECT_TRUE(orvotest::waitUntil([&] { return state.has_value(); }, 10000));
+        return state.value_or(QString());
+    };
+    EXPECT_EQ(payState({u"701"_s}), u"0"_s);
+    EXPECT_EQ(payState({u"701"_s, u"702"_s}), u"0"_s);
+    EXPECT_EQ(payState({u"701"_s, u"702"_s}), u"1"_s) << "the third poll of 701";
+    EXPECT_EQ(payState({u"703"_s}), u"0"_s) << "each order counts its own polls";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -82,6 +83,17 @@ QtScheduler &qtScheduler() {
 
 std::atomic<Scheduler *> installed{nullptr};
 
+// The delayed calls of dispatch::after() still waiting, by the object they serve.
+struct DelayedGroups {
+    QMutex mutex;
+    QMultiHash<const QObject *, Scheduler::TaskId> calls;
+};
+
+DelayedGroups &delayedGroups() {
+    static DelayedGroups groups;
+    return groups;
+}
+
 }  // namespace
 
 Scheduler &Scheduler::current() {
@@ -101,9 +113,31 @@ namespace dispatch {
 
 void after(double seconds, QObject *context, std::function<void()> block) {
     QPointer<QObject> guard(context);
-    Scheduler::current().schedule(seconds, [guard, block = std::move(block)] {
-        if (guard) block();
-    });
+    auto id = std::make_shared<std::atomic<Scheduler::TaskId>>(0);
+    const Scheduler::TaskId scheduled =
+        Scheduler::current().schedule(seconds, [guard, context, id, block = std::move(block)] {
+            {
+                DelayedGroups &groups = delayedGroups();
+                QMutexLocker lock(&groups.mutex);
+                groups.calls.remove(context, id->load());
+            }
+            if (guard) block();
+        });
+    id->store(scheduled);
+    DelayedGroups &groups = delayedGroups();
+    QMutexLocker lock(&groups.mutex);
+    groups.calls.insert(context, scheduled);
+}
+
+void cancelPreviousPerformRequests(QObject *context) {
+    QList<Scheduler::TaskId> ids;
+    {
+        DelayedGroups &groups = delayedGroups();
+        QMutexLocker lock(&groups.mutex);
+        ids = groups.calls.values(context);
+        groups.calls.remove(context);
+    }
+    for (const Scheduler::TaskId id : ids) Scheduler::current().cancel(id);
 }
 
 void main(QObject *context, std::function<void()> block) {

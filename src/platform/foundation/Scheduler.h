@@ -37,6 +37,9 @@ namespace dispatch {
 
 // Runs block on the main thread after `seconds`, only while context lives.
 void after(double seconds, QObject *context, std::function<void()> block);
+// Drops every call that after() still holds for context: the group of delayed calls aimed at one
+// object. Calls aimed at other objects (a HUD's own hide timer among them) stay. Main thread.
+void cancelPreviousPerformRequests(QObject *context);
 // Runs block on the main thread at the next turn of the event loop, only while context lives.
 void main(QObject *context, std::function<void()> block);
 // Runs block on the main thread at the next turn of the event loop (no owner: process-wide singletons).

@@ -10,6 +10,7 @@ namespace {
 struct Recorder {
     QMutex mutex;
     QList<PaymentHandoff::Order> orders;
+    QList<ResultCallback> callbacks;  // one per order
 };
 
 Recorder &recorder() {
@@ -30,12 +31,24 @@ QVariantMap resultOf(const QUrl &url) {
 
 }  // namespace
 
-// No payment app answers on a desktop, so the hand-off's own callback is never called.
-void PaymentHandoff::payOrder(const QString &orderString, const QString &scheme,
-                              ResultCallback /*callback*/) {
+// No payment app answers on a desktop: the callback waits for answerRecordedOrder().
+void PaymentHandoff::payOrder(const QString &orderString, const QString &scheme, ResultCallback callback) {
     Recorder &r = recorder();
     QMutexLocker lock(&r.mutex);
     r.orders.append({orderString, scheme});
+    r.callbacks.append(std::move(callback));
+}
+
+bool PaymentHandoff::answerRecordedOrder(qsizetype index, const QVariantMap &resultDic) {
+    ResultCallback callback;
+    {
+        Recorder &r = recorder();
+        QMutexLocker lock(&r.mutex);
+        if (index < 0 || index >= r.callbacks.size()) return false;
+        callback = r.callbacks.at(index);
+    }
+    if (callback) callback(resultDic);
+    return true;
 }
 
 void PaymentHandoff::processOrderWithPaymentResult(const QUrl &url, const ResultCallback &callback) {
@@ -56,6 +69,7 @@ void PaymentHandoff::clearRecordedOrders() {
     Recorder &r = recorder();
     QMutexLocker lock(&r.mutex);
     r.orders.clear();
+    r.callbacks.clear();
 }
 
 }  // namespace platform::payment

@@ -29,6 +29,9 @@ public:
 
     static QList<Order> recordedOrders();
     static void clearRecordedOrders();
+    // Tests and the demo: answers the recorded order at index through its own callback, as a payment app
+    // would; false when there is no such order.
+    static bool answerRecordedOrder(qsizetype index, const QVariantMap &resultDic);
 };
 
 }  // namespace platform::payment

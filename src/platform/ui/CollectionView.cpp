@@ -66,6 +66,10 @@ void CollectionView::rebuildLayout() {
         overrides.interitemSpacingForSection = [this](int section) {
             return delegate.minimumInteritemSpacing(this, section);
         };
+    if (delegate.sizeForHeader)
+        overrides.headerSizeForSection = [this](int section) {
+            return delegate.sizeForHeader(this, section);
+        };
     preparedSize_ = bounds().size();
     layout_->prepare(preparedSize_, counts, overrides);
 
@@ -75,6 +79,32 @@ void CollectionView::rebuildLayout() {
     std::erase_if(selected_,
                   [this](const IndexPath &path) { return path.row >= numberOfItems(path.section); });
     setContentSize(layout_->contentSize());
+    rebuildHeaders();
+}
+
+// Headers are few (one per section): they are made again on every layout rather than reused.
+void CollectionView::rebuildHeaders() {
+    for (const QPointer<View> &header : headers_) {
+        if (!header) continue;
+        header->hide();
+        header->deleteLater();
+    }
+    headers_.assign(size_t(numberOfSections()), nullptr);
+    if (!dataSource.viewForHeader) return;
+    for (int s = 0; s < numberOfSections(); ++s) {
+        const QRectF frame = frameForHeader(s);
+        if (frame.isEmpty()) continue;
+        View *header = dataSource.viewForHeader(this, s);
+        if (!header) continue;
+        addSubview(header);
+        header->setFrame(frame);
+        header->show();
+        headers_[size_t(s)] = header;
+    }
+}
+
+View *CollectionView::headerView(int section) const {
+    return section >= 0 && section < int(headers_.size()) ? headers_[size_t(section)].data() : nullptr;
 }
 
 void CollectionView::layoutSubviews() {

@@ -20,6 +20,9 @@ struct CollectionViewDataSource {
     std::function<int(CollectionView *)> numberOfSections;  // 1 when absent
     std::function<int(CollectionView *, int section)> numberOfItems;
     std::function<CollectionViewCell *(CollectionView *, IndexPath)> cellForItem;
+    // A section's header view (the collection owns it); asked on every reload for each section whose
+    // header size is not empty.
+    std::function<View *(CollectionView *, int section)> viewForHeader;
 };
 
 // Sizes and taps. Every hook is optional; the size hooks take the place of the layout's own values.
@@ -28,6 +31,7 @@ struct CollectionViewDelegate {
     std::function<EdgeInsets(CollectionView *, int section)> insetForSection;
     std::function<double(CollectionView *, int section)> minimumLineSpacing;
     std::function<double(CollectionView *, int section)> minimumInteritemSpacing;
+    std::function<QSizeF(CollectionView *, int section)> sizeForHeader;
     std::function<void(CollectionView *, IndexPath)> didSelectItem;
     std::function<void(CollectionView *, IndexPath)> didDeselectItem;
     std::function<void(CollectionView *, CollectionViewCell *, IndexPath)> willDisplayCell;
@@ -68,6 +72,9 @@ public:
     int numberOfItems(int section) const { return layout_->numberOfItems(section); }
     // In content coordinates.
     QRectF frameForItem(IndexPath path) const { return layout_->frameForItem(path); }
+    QRectF frameForHeader(int section) const { return layout_->frameForHeader(section); }
+    // The header view of a section, while there is one.
+    View *headerView(int section) const;
     std::optional<IndexPath> indexPathForItem(const QPointF &contentPoint) const;
     std::optional<IndexPath> indexPathForCell(const CollectionViewCell *cell) const;
     CollectionViewCell *cellForItem(IndexPath path) const;
@@ -93,6 +100,7 @@ protected:
 private:
     friend class CollectionViewCell;
     void rebuildLayout();
+    void rebuildHeaders();
     void layoutItems();
     VisibleCells<CollectionViewCell>::Hooks cellHooks();
     void cellTapped(CollectionViewCell *cell);
@@ -100,6 +108,7 @@ private:
     std::unique_ptr<CollectionViewLayout> layout_;
     VisibleCells<CollectionViewCell> cells_;
     std::set<IndexPath> selected_;
+    std::vector<QPointer<View>> headers_;
     bool allowsSelection_ = true;
     bool allowsMultipleSelection_ = false;
     bool needsReload_ = true;

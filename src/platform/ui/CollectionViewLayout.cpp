@@ -23,6 +23,13 @@ void CollectionViewLayout::prepare(const QSizeF &visibleSize, const std::vector<
 
         Section section;
         section.start = v;
+        const QSizeF header =
+            overrides.headerSizeForSection ? overrides.headerSizeForSection(s) : headerReferenceSize;
+        const double headerDepth = std::max(0.0, down ? header.height() : header.width());
+        if (headerDepth > 0)
+            section.header = down ? QRectF(0, v, visibleSize.width(), headerDepth)
+                                  : QRectF(v, 0, headerDepth, visibleSize.height());
+        v += headerDepth;
         v += down ? inset.top : inset.left;
         const int count = std::max(0, itemCounts[size_t(s)]);
         section.frames.resize(size_t(count));
@@ -104,6 +111,10 @@ int CollectionViewLayout::numberOfItems(int section) const {
 QRectF CollectionViewLayout::frameForItem(IndexPath path) const {
     if (path.row < 0 || path.row >= numberOfItems(path.section)) return {};
     return sections_[size_t(path.section)].frames[size_t(path.row)];
+}
+
+QRectF CollectionViewLayout::frameForHeader(int section) const {
+    return section >= 0 && section < numberOfSections() ? sections_[size_t(section)].header : QRectF();
 }
 
 std::vector<IndexPath> CollectionViewLayout::itemsIn(const QRectF &rect) const {

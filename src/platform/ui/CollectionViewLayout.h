@@ -24,6 +24,8 @@ public:
     double minimumLineSpacing = 10;
     double minimumInteritemSpacing = 10;
     EdgeInsets sectionInset;
+    // The header before each section's inset (across the whole line); an empty size gives none.
+    QSizeF headerReferenceSize;
 
     // Per-item and per-section answers that take the place of the values above when given.
     struct Overrides {
@@ -31,6 +33,7 @@ public:
         std::function<EdgeInsets(int section)> insetForSection;
         std::function<double(int section)> lineSpacingForSection;
         std::function<double(int section)> interitemSpacingForSection;
+        std::function<QSizeF(int section)> headerSizeForSection;
     };
 
     // Places every item for a collection of the given visible size and item counts per section.
@@ -41,6 +44,8 @@ public:
     int numberOfSections() const { return int(sections_.size()); }
     int numberOfItems(int section) const;
     QRectF frameForItem(IndexPath path) const;
+    // An empty rectangle for a section without a header.
+    QRectF frameForHeader(int section) const;
     // Items whose frames meet rect, in order.
     std::vector<IndexPath> itemsIn(const QRectF &rect) const;
     std::optional<IndexPath> itemAt(const QPointF &point) const;
@@ -59,6 +64,7 @@ private:
         int count = 0;
     };
     struct Section {
+        QRectF header;
         std::vector<QRectF> frames;
         std::vector<Line> lines;
         double start = 0;

@@ -4,8 +4,14 @@
 
 namespace platform {
 
-LoadMoreFooter::LoadMoreFooter(std::function<void()> block) : loadingBlock(std::move(block)) {
+LoadMoreFooter::LoadMoreFooter(std::function<void()> block, Trigger trigger)
+    : loadingBlock(std::move(block)), trigger_(trigger) {
     setState(State::Idle);
+}
+
+bool LoadMoreFooter::takesRoom() const {
+    if (isHidden()) return false;
+    return trigger_ == Trigger::Automatic || state_ == State::Loading;
 }
 
 ScrollView *LoadMoreFooter::scrollView() const {
@@ -25,8 +31,11 @@ QString LoadMoreFooter::stateText() const {
 }
 
 void LoadMoreFooter::setState(State state) {
+    const bool roomBefore = takesRoom();
     state_ = state;
     showStatus(stateText(), state == State::Loading ? Mark::Spinner : Mark::None);
+    if (roomBefore != takesRoom())
+        if (ScrollView *view = scrollView()) view->refreshViewsChanged();
 }
 
 void LoadMoreFooter::beginLoading() {
@@ -56,7 +65,7 @@ void LoadMoreFooter::setVisible(bool visible) {
 
 void LoadMoreFooter::contentOffsetChanged() {
     ScrollView *view = scrollView();
-    if (state_ != State::Idle || isHidden() || !view) return;
+    if (trigger_ == Trigger::PullPastEnd || state_ != State::Idle || isHidden() || !view) return;
     const double visibleHeight = view->bounds().height();
     const EdgeInsets inset = view->adjustedContentInset();
     // Short content is left to a pull (dragEnded); otherwise load once the footer is wholly in sight.
@@ -68,6 +77,11 @@ void LoadMoreFooter::contentOffsetChanged() {
 void LoadMoreFooter::dragEnded() {
     ScrollView *view = scrollView();
     if (state_ != State::Idle || isHidden() || !view) return;
+    if (trigger_ == Trigger::PullPastEnd) {
+        // The end is the farthest the content goes without the footer; the footer must be wholly out.
+        if (view->contentOffset().y() >= view->maximumContentOffset().y() + kHeight - 0.5) beginLoading();
+        return;
+    }
     if (view->contentSize().height() + view->contentInset().top > view->bounds().height()) return;
     if (view->contentOffset().y() > view->minimumContentOffset().y()) beginLoading();
 }

@@ -12,13 +12,20 @@ class ScrollView;
 // scrolled until the footer is wholly in sight (or, with content shorter than the view, when the
 // content is pulled up and let go), runs loadingBlock, and waits for endLoading(). After
 // endLoadingWithNoMoreData() it only says so. A hidden footer takes no room and never loads.
+// A footer made with Trigger::PullPastEnd waits below the content instead and loads only when a drag
+// pulls it wholly into sight past the end and lets go; it takes room only while loading.
 class LoadMoreFooter : public RefreshStatusView {
     Q_OBJECT
 public:
     enum class State { Idle, Loading, NoMoreData };
+    enum class Trigger { Automatic, PullPastEnd };
     static constexpr double kHeight = 44;
 
-    explicit LoadMoreFooter(std::function<void()> loadingBlock = {});
+    explicit LoadMoreFooter(std::function<void()> loadingBlock = {}, Trigger trigger = Trigger::Automatic);
+
+    Trigger trigger() const { return trigger_; }
+    // The footer's height counts in the scroll view's range.
+    bool takesRoom() const;
 
     State state() const { return state_; }
     bool isLoading() const { return state_ == State::Loading; }
@@ -43,6 +50,7 @@ private:
     void setState(State state);
 
     State state_ = State::Idle;
+    Trigger trigger_ = Trigger::Automatic;
 };
 
 }  // namespace platform

@@ -39,7 +39,7 @@ void ScrollView::setContentInset(const EdgeInsets &inset) {
 EdgeInsets ScrollView::adjustedContentInset() const {
     EdgeInsets inset = contentInset_;
     if (header_ && header_->isRefreshing()) inset.top += RefreshHeader::kHeight;
-    if (footer_ && !footer_->isHidden()) inset.bottom += LoadMoreFooter::kHeight;
+    if (footer_ && footer_->takesRoom()) inset.bottom += LoadMoreFooter::kHeight;
     return inset;
 }
 

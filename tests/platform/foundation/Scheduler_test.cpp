@@ -65,3 +65,18 @@ TEST(SerialQueueTest, RunsBlocksOneAfterAnotherInOrder) {
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(maxConcurrent.load(), 1);
 }
+
+TEST_F(SchedulerTest, CancellingOneObjectsDelayedCallsLeavesOthersAndLaterOnes) {
+    QStringList ran;
+    QObject screen, hud;
+    dispatch::after(1.0, &screen, [&] { ran << "poll"; });
+    dispatch::after(5.0, &screen, [&] { ran << "late poll"; });
+    dispatch::after(1.0, &hud, [&] { ran << "hide"; });
+    dispatch::cancelPreviousPerformRequests(&screen);
+    dispatch::after(2.0, &screen, [&] { ran << "new poll"; });
+    clock.advance(10);
+    EXPECT_EQ(ran, QStringList({"hide", "new poll"}));
+    // A call that has run is no longer in the group.
+    dispatch::cancelPreviousPerformRequests(&screen);
+    EXPECT_EQ(clock.pendingCount(), 0);
+}

@@ -53,3 +53,20 @@ TEST(PaymentHandoff, AnAuthorisationResultReachesItsCallback) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PaymentHandoff, ARecordedOrderCanBeAnsweredThroughItsOwnCallback) {
+    PaymentHandoff::clearRecordedOrders();
+    QVariantMap heard;
+    PaymentHandoff::payOrder(QStringLiteral("order-a"), QStringLiteral("com.harlo.orvoApp"),
+                             [&](const QVariantMap &result) { heard = result; });
+    EXPECT_FALSE(PaymentHandoff::answerRecordedOrder(1, {})) << "no second order";
+    ASSERT_TRUE(
+        PaymentHandoff::answerRecordedOrder(0, {{QStringLiteral("resultStatus"), QStringLiteral("9000")}}));
+    EXPECT_EQ(heard.value("resultStatus").toString(), QStringLiteral("9000"));
+    PaymentHandoff::clearRecordedOrders();
+    EXPECT_FALSE(PaymentHandoff::answerRecordedOrder(0, {}));
+}
+
+}  // namespace

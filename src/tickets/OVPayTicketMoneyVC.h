@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/ui/ViewController.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace platform {
+class ImageView;
+class Label;
+class SegmentedControl;
+class Button;
+}  // namespace platform
+
+// "收取押金": the deposit of a just-issued outreach ticket, paid by scanning the code on screen (Alipay or
+// WeChat) or through the payment app on this phone. Every code belongs to an order; the screen polls the
+// pay state of all its orders and also hears of a payment through a push or the payment app's result.
+class OVPayTicketMoneyVC : public platform::ViewController {
+    Q_OBJECT
+public:
+    explicit OVPayTicketMoneyVC(QObject *parent = nullptr);
+
+    // Handed over by the new-customer form before the push.
+    QString ticket_num;
+    QString ticket_id;
+    QString fair_id;
+    QString ticket_price;
+    // 0 Alipay, 1 WeChat.
+    uint payMoneyType = 0;
+
+    // The order whose code is on screen; every order id received, oldest first.
+    QString oderId;
+    QStringList allOrderIds;
+    // Pay-state polls sent since the last order id.
+    qint32 reqCount = 0;
+
+    QPointer<platform::ImageView> codeImageView;
+    QPointer<platform::ImageView> payTypeImageView;
+    QPointer<platform::SegmentedControl> segmentedControl;
+    QPointer<platform::Label> refreshLabel;
+    QPointer<platform::Button> payAliBtn;
+
+    void configRemindeLabel();
+    void didChangePayType(platform::SegmentedControl *control);
+    void payAliBtnClick();
+    void didAgreePayAli();
+    void requestForTicketCode();
+    void requestForTicketCodeRefresh();
+    void setOderId(const QString &orderId);
+    void requestForOrderPayState();
+    void payOrderSuccess();
+    void cancelHandle();
+    void cancelTicket();
+
+protected:
+    void viewDidLoad() override;
+    void viewDidDisappear(bool animated) override;
+
+private:
+    void configNavigationItem();
+    void createUI();
+    void showCode(const QString &qrCode, double side);
+    void codeFailed(const QString &message);
+    void payResultArrived(const QVariantMap &result);
+    void confirmPaidOnce();
+    void payOrderIdPushed(const QString &orderId);
+
+    QPointer<platform::Label> remindLabel;
+    // Polls of an older order id's series answer into nothing: only the newest series reschedules.
+    quint64 pollSeries_ = 0;
+};

@@ -1,0 +1,304 @@
+#include "PaymentFixture.h"
+
+#include "platform/payment/PaymentHandoff.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Window.h"
+#include "push/HLMessageParserManager.h"
+#include "tickets/OVPayHelper.h"
+#include "tickets/OVPayTicketMoneyVC.h"
+#include "uikit/CKAlertViewController.h"
+
+#include <gtest/gtest.h>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+using orvotest::FakeReply;
+using orvotest::ok;
+using platform::payment::PaymentHandoff;
+
+namespace {
+
+const QString kPrepay = u"harlo.erp.appticket.owner_prepay"_s;
+const QString kRefresh = u"harlo.erp.appticket.refresh_qrcode"_s;
+const QString kPayState = u"harlo.erp.appticket.get_order_pay_state"_s;
+const QString kSettlement = u"harlo.erp.super.super_settlement"_s;
+const QString kCancel = u"harlo.erp.super.super_cancel_pay"_s;
+
+QJsonObject code(const QString &orderId) {
+    return ok(QJsonObject{{"qr_code", u"https://pay.example/q/"_s + orderId}, {"order_id", orderId}});
+}
+
+QJsonObject payState(const QString &orderId, int state) {
+    return ok(QJsonArray{QJsonObject{{"oid", orderId}, {"pay_state", state}, {"pay_time", 0}}});
+}
+
+class DepositScreen : public tickettest::PaymentFixture {
+protected:
+    void SetUp() override {
+        PaymentFixture::SetUp();
+        PaymentHandoff::clearRecordedOrders();
+        server.reply(kPrepay, code(u"123"_s));
+        server.reply(kPayState, payState(u"123"_s, 0));
+    }
+    void TearDown() override {
+        OVPayHelper::sharedInstance().payHelperBlock = nullptr;
+        PaymentFixture::TearDown();
+    }
+
+    // As the new-customer form opens it.
+    OVPayTicketMoneyVC *open() {
+        auto *screen = new OVPayTicketMoneyVC;
+        screen->ticket_id = u"9001"_s;
+        screen->fair_id = u"88"_s;
+        screen->ticket_price = u"30"_s;
+        screen->ticket_num = u"SH20241012003"_s;
+        push(screen);
+        waitForReplies();
+        return screen;
+    }
+
+    // Moves the clock to the next poll and lets it be answered.
+    void pollAfter(double seconds, int expectedPolls) {
+        clock.advance(seconds - 0.01);
+        ui.flush();
+        EXPECT_EQ(server.count(kPayState), expectedPolls - 1) << "poll " << expectedPolls << " came early";
+        clock.advance(0.01);
+        waitForRequests(kPayState, expectedPolls);
+        EXPECT_EQ(server.count(kPayState), expectedPolls);
+    }
+
+    bool successShown() const {
+        CKAlertViewController *alert = presented<CKAlertViewController>();
+        return alert && alert->message() == u"支付成功！"_s;
+    }
+
+    void pushPaid(const QString &orderId) {
+        HLMessageParserManager::shared().msessageTypeOfRefreshNotice(
+            {{"code", 1},
+             {"content",
+              QJsonObject{{"push_type", 3}, {"order_id", orderId}, {"pay_state", 1}, {"party", 0}}}});
+        ui.flush();
+    }
+};
+
+TEST_F(DepositScreen, OpensAnAlipayOrderAndShowsItsCode) {
+    OVPayTicketMoneyVC *screen = open();
+    EXPECT_EQ(screen->title(), u"收取押金"_s);
+    EXPECT_FALSE(screen->isBackSwipeEnabled());
+    const orvotest::RecordedRequest request = server.last(kPrepay);
+    EXPECT_EQ(request.params.value(u"fair_id"_s), u"88"_s);
+    EXPECT_EQ(request.params.value(u"ticket_id"_s), u"9001"_s);
+    EXPECT_EQ(request.params.value(u"pay_party"_s), u"0"_s);
+    EXPECT_EQ(request.params.value(u"channel"_s), u"1"_s);
+    EXPECT_TRUE(ui.showsText(u"正在使用支付宝收款:押金¥30.00"_s));
+    EXPECT_EQ(screen->oderId, u"123"_s);
+    EXPECT_EQ(screen->codeImageView->image().size(), QSizeF(250, 250));
+    EXPECT_EQ(screen->codeImageView->image().scale(), 1);
+    EXPECT_TRUE(ui.hudText(screen->view()).isEmpty());
+    ui.snapshot(u"deposit_alipay"_s);
+}
+
+TEST_F(DepositScreen, PollsThirtySecondsAfterAnOrderThenEveryFiveThenEveryTenUpToFiftyOne) {
+    open();
+    pollAfter(30, 1);
+    EXPECT_EQ(server.last(kPayState).params.value(u"order_id"_s), u"123"_s);
+    for (int poll = 2; poll <= 11; ++poll) pollAfter(5, poll);
+    for (int poll = 12; poll <= 51; ++poll) pollAfter(10, poll);
+    clock.advance(300);
+    ui.flush();
+    EXPECT_EQ(server.count(kPayState), 51) << "polling ends after the 51st poll";
+}
+
+TEST_F(DepositScreen, ANewOrderStartsANewSeriesAndEveryOrderStaysPolled) {
+    OVPayTicketMoneyVC *screen = open();
+    pollAfter(30, 1);
+    pollAfter(5, 2);
+
+    server.reply(kPrepay, code(u"124"_s));
+    ui.tap(screen->segmentedControl->segmentButton(1));
+    waitForRequests(kPrepay, 2);
+    EXPECT_EQ(server.last(kPrepay).params.value(u"pay_party"_s), u"1"_s);
+    EXPECT_TRUE(ui.showsText(u"正在使用微信收款:押金¥30.00"_s));
+    EXPECT_EQ(screen->reqCount, 0);
+    ui.snapshot(u"deposit_wechat"_s);
+
+    // The old series' next poll (5 s) is gone: the new one starts 30 s after the new order.
+    pollAfter(30, 3);
+    EXPECT_EQ(server.last(kPayState).params.value(u"order_id"_s), u"123,124"_s);
+    EXPECT_EQ(screen->reqCount, 1);
+
+    // Paying the first order ends the screen as well.
+    server.reply(kPayState, ok(QJsonArray{QJsonObject{{"oid", "123"}, {"pay_state", 1}},
+                                          QJsonObject{{"oid", "124"}, {"pay_state", 0}}}));
+    pollAfter(5, 4);
+    EXPECT_TRUE(successShown());
+}
+
+TEST_F(DepositScreen, AFailedFirstOrderLeavesNothingToPollAndTheRefreshLineOpensANewOne) {
+    server.reply(kPrepay, orvotest::failure(3001, u"票已作废"_s));
+    OVPayTicketMoneyVC *screen = open();
+    EXPECT_TRUE(screen->allOrderIds.isEmpty());
+    EXPECT_TRUE(screen->codeImageView->image().isNull());
+    EXPECT_EQ(ui.hudText(screen->view()), u"票已作废"_s);
+    clock.advance(60);
+    waitForReplies();
+    EXPECT_EQ(server.count(kPayState), 0);
+
+    server.reply(kPrepay, code(u"125"_s));
+    ui.tap(screen->refreshLabel);
+    waitForRequests(kPrepay, 2);
+    EXPECT_EQ(server.count(kRefresh), 0);
+    EXPECT_EQ(screen->allOrderIds, QStringList{u"125"_s});
+}
+
+TEST_F(DepositScreen, TheRefreshLineRenewsTheCurrentOrdersCodeAtTwoHundredThirty) {
+    OVPayTicketMoneyVC *screen = open();
+    server.reply(kRefresh, code(u"123"_s));
+    ui.tap(screen->refreshLabel);
+    waitForRequests(kRefresh, 1);
+    const orvotest::RecordedRequest request = server.last(kRefresh);
+    EXPECT_EQ(request.params.value(u"order_id"_s), u"123"_s);
+    EXPECT_EQ(request.params.value(u"pay_party"_s), u"0"_s);
+    EXPECT_EQ(screen->codeImageView->image().size(), QSizeF(230, 230));
+
+    server.reply(kRefresh, orvotest::failure(3002, u"订单已关闭"_s));
+    ui.tap(screen->refreshLabel);
+    waitForRequests(kRefresh, 2);
+    EXPECT_TRUE(screen->codeImageView->image().isNull()) << "a failed code empties the image";
+    EXPECT_EQ(screen->oderId, u"123"_s) << "the order stays for the next refresh";
+}
+
+TEST_F(DepositScreen, LeavingTheScreenStopsThePolling) {
+    open();
+    pollAfter(30, 1);
+    navigation().popViewController(false);
+    ui.flush();
+    clock.advance(120);
+    waitForReplies();
+    EXPECT_EQ(server.count(kPayState), 1);
+}
+
+TEST_F(DepositScreen, APushedPaymentEndsTheScreenOnlyForOneOfItsOrders) {
+    open();
+    pushPaid(u"23"_s);
+    EXPECT_FALSE(successShown()) << "\"23\" is not the order \"123\"";
+    pushPaid(u"1234"_s);
+    EXPECT_FALSE(successShown());
+    pushPaid(u"123"_s);
+    EXPECT_TRUE(successShown());
+    settle(1);
+    ui.snapshot(u"deposit_paid_alert"_s);
+
+    ui.tap(u"确定"_s);
+    settle(1);
+    EXPECT_EQ(navigation().topViewController(), root) << "back to the home screen";
+}
+
+TEST_F(DepositScreen, APaidPollShowsTheAlertAgainEvenWhileOneIsUp) {
+    open();
+    pushPaid(u"123"_s);
+    CKAlertViewController *first = presented<CKAlertViewController>();
+    ASSERT_NE(first, nullptr);
+    server.reply(kPayState, payState(u"123"_s, 1));
+    pollAfter(30, 1);
+    settle(1);
+    EXPECT_TRUE(successShown());
+    EXPECT_NE(presented<CKAlertViewController>(), first);
+}
+
+TEST_F(DepositScreen, PaymentAppResults) {
+    server.reply(
+        kSettlement,
+        ok(QJsonObject{{"ali_param", "app_id=1&sign=s"}, {"order_id", 800001}, {"ali_my_no", "AM1"}}));
+    const struct {
+        const char *name;
+        QVariantMap result;
+        int paidState;  // what the server says of the orders
+        QString toast;  // empty: none
+        bool paid;
+    } cases[] = {
+        {"cancelled with a memo",
+         {{"resultStatus", "6002"}, {"memo", u"网络连接出错"_s}},
+         0,
+         u"付款失败"_s,
+         false},
+        {"nothing at all", {{"resultStatus", "4000"}, {"memo", ""}, {"result", ""}}, 0, u"付款失败"_s, false},
+        {"another memo",
+         {{"resultStatus", "6001"}, {"memo", u"用户中途取消"_s}},
+         0,
+         u"用户中途取消"_s,
+         false},
+        {"success, server unpaid", {{"resultStatus", "9000"}, {"memo", ""}, {"result", "ok"}}, 0, {}, false},
+        {"success, server paid", {{"resultStatus", "9000"}, {"memo", ""}, {"result", "ok"}}, 1, {}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        PaymentHandoff::clearRecordedOrders();
+        server.reply(kPayState, payState(u"800001"_s, c.paidState));
+        OVPayTicketMoneyVC *screen = open();
+        ui.tap(u"推广人使用支付宝代业主付款"_s);
+        waitForRequests(kSettlement, 1);
+        EXPECT_EQ(server.last(kSettlement).params.value(u"super_ids"_s), u"9001"_s);
+        const QList<PaymentHandoff::Order> orders = PaymentHandoff::recordedOrders();
+        ASSERT_EQ(orders.size(), 1);
+        EXPECT_EQ(orders[0].orderString, u"app_id=1&sign=s"_s);
+        EXPECT_EQ(orders[0].scheme, u"com.harlo.orvoApp"_s);
+        EXPECT_TRUE(screen->allOrderIds.contains(u"800001"_s)) << "the settlement's order is polled too";
+
+        ASSERT_TRUE(PaymentHandoff::answerRecordedOrder(0, c.result));
+        waitForReplies();
+        EXPECT_EQ(ui.hudText(screen->view()), c.toast);
+        EXPECT_EQ(successShown(), c.paid);
+        EXPECT_EQ(screen->reqCount, 0) << "the confirming poll is not counted";
+        if (c.paid) {
+            ui.tap(u"确定"_s);
+            settle(1);
+        } else {
+            navigation().popToRootViewController(false);
+        }
+        settle(4);
+    }
+}
+
+TEST_F(DepositScreen, ASuccessReturnUrlIsCheckedWithTheServer) {
+    OVPayTicketMoneyVC *screen = open();
+    server.reply(kSettlement, ok(QJsonObject{{"ali_param", "sign"}, {"order_id", "800002"}}));
+    ui.tap(u"推广人使用支付宝代业主付款"_s);
+    waitForRequests(kSettlement, 1);
+    // What the application delegate does with a "safepay" return address.
+    const QUrl url(u"com.harlo.orvoApp://safepay/?resultStatus=9000&memo=&result=paid"_s);
+    PaymentHandoff::processOrderWithPaymentResult(url, OVPayHelper::sharedInstance().payHelperBlock);
+    waitForRequests(kPayState, 1);
+    EXPECT_EQ(server.last(kPayState).params.value(u"order_id"_s), u"123,800002"_s);
+    EXPECT_FALSE(successShown());
+    EXPECT_TRUE(ui.hudText(screen->view()).isEmpty());
+}
+
+TEST_F(DepositScreen, CancellingAsksFirstThenCancelsTheTicketAndLeaves) {
+    server.reply(kCancel, orvotest::failure(3003, u"订单已支付"_s));
+    open();
+    ui.tap(u"取消"_s);
+    settle(0.5);
+    ASSERT_TRUE(ui.showsText(u"是否取消此订单？"_s));
+    ui.tap(u"确定"_s);
+    waitForRequests(kCancel, 1);
+    EXPECT_EQ(server.last(kCancel).params.value(u"ticket_no"_s), u"SH20241012003"_s);
+    EXPECT_EQ(ui.hudText(window.get()), u"订单已支付"_s);
+    EXPECT_NE(top<OVPayTicketMoneyVC>(), nullptr) << "a failed cancel keeps the screen";
+    settle(4);
+
+    server.reply(kCancel, ok());
+    ui.tap(u"取消"_s);
+    settle(0.5);
+    ui.tap(u"确定"_s);
+    waitForRequests(kCancel, 2);
+    settle(1);
+    EXPECT_EQ(navigation().topViewController(), root);
+    EXPECT_TRUE(ui.hudText(window.get()).isEmpty());
+}
+
+}  // namespace
