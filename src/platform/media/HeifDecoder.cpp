@@ -1,6 +1,6 @@
 #include "platform/media/HeifDecoder.h"
 
-#include "platform/media/LibheifDecoder.h"
+#include "platform/media/MediaCodecs.h"
 
 #include <atomic>
 
@@ -14,9 +14,8 @@ std::atomic<HeifDecoder *> installed{nullptr};
 }  // namespace
 
 HeifDecoder &HeifDecoder::shared() {
-    static LibheifDecoder libheif;
     HeifDecoder *decoder = installed.load();
-    return decoder ? *decoder : libheif;
+    return decoder ? *decoder : MediaCodecs::shared().heif();
 }
 
 void HeifDecoder::setShared(HeifDecoder *decoder) {

@@ -1,4 +1,4 @@
-#include "platform/media/LibheifDecoder.h"
+#include "platform/media/codecs/LibheifDecoder.h"
 
 #include <libheif/heif.h>
 #include <memory>

@@ -1,0 +1,28 @@
+// The media library's entry: it installs libheif's decoder and the FFmpeg readers as it loads.
+#include "platform/media/MediaCodecs.h"
+#include "platform/media/codecs/FfmpegVideo.h"
+#include "platform/media/codecs/LibheifDecoder.h"
+
+namespace platform::media {
+
+namespace {
+
+class CodecsLibrary : public MediaCodecs {
+public:
+    HeifDecoder &heif() override { return heif_; }
+    VideoFacts videoFacts(const QString &path) override { return ffmpegVideoFacts(path); }
+    QImage videoFrame(const QString &path, double seconds) override { return ffmpegVideoFrame(path, seconds); }
+
+private:
+    LibheifDecoder heif_;
+};
+
+[[maybe_unused]] const bool installed = [] {
+    static CodecsLibrary library;
+    MediaCodecs::install(&library);
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace platform::media
