@@ -1,3 +1,4 @@
+#include "SignOut.h"
 #include "support/ClockFixture.h"
 #include "support/EventLoop.h"
 #include "support/FakePushServer.h"
@@ -73,6 +74,7 @@ protected:
         }
     }
     void TearDown() override {
+        orvotest::signOutAndWait(manager);
         manager.setCallbackDelegate(nullptr, nullptr);
         ClockFixture::TearDown();
     }

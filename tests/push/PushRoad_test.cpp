@@ -1,5 +1,6 @@
 // The push road end to end: channel -> manager -> (the application delegate's wiring) -> parser ->
 // main-thread notifications.
+#include "SignOut.h"
 #include "support/ClockFixture.h"
 #include "support/EventLoop.h"
 #include "support/FakePushServer.h"
@@ -50,6 +51,7 @@ protected:
         server.setLoginReply(std::nullopt);
     }
     void TearDown() override {
+        orvotest::signOutAndWait(manager);
         manager.setCallbackDelegate(nullptr, nullptr);
         parser.updateParserState(0);
         parser.waitForQueue();
