@@ -351,8 +351,9 @@ OVRefundDepositTipView *HLBarScanController::refundTip() {
     view()->addSubview(refundTipView);
     const double width = view()->bounds().width() - 100;
     ConstraintMaker::make(refundTipView)
-        .center(view()->anchors())
         .left(view()->anchors().left, 50)
+        .right(view()->anchors().right, -50)
+        .centerY(view()->anchors().centerY)
         .height(refundTipView->fittingHeight(width));
     return refundTipView;
 }
