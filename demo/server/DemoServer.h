@@ -60,6 +60,7 @@ private:
     orvotest::FakeReply issuePaymentCode(const orvotest::RecordedRequest &request);
     orvotest::FakeReply refreshDepositCode(const orvotest::RecordedRequest &request);
     orvotest::FakeReply orderPayState(const orvotest::RecordedRequest &request);
+    orvotest::FakeReply reviewTicket(const orvotest::RecordedRequest &request);
     void pushContent(const QJsonObject &content, double delaySeconds);
 
     Announce announce_;
@@ -69,6 +70,8 @@ private:
     QHash<QString, QString> sessions_;     // sid -> account
     QHash<QString, QString> giftCodes_;    // phone -> the last gift SMS code sent; used once
     QHash<QString, QJsonObject> replies_;  // method -> the reply file's content
+    // method -> how its reply files answer (files chosen by parameters)
+    QHash<QString, orvotest::FakeOrganiserServer::Handler> fileAnswers_;
     QHash<QString, int> payStatePolls_;    // order id -> polls that asked for it
     int paymentCodes_ = 0;                 // sale codes issued
     qint64 lastSaleScheduledAt_ = 0;       // when a sale was last pushed for a code, in seconds

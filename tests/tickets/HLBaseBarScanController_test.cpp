@@ -169,6 +169,7 @@ TEST_F(ScannerBase, LandscapeNarrowsTheFrameToAThirdOfTheShorterSide) {
     EXPECT_DOUBLE_EQ(scanner->qRScanView->style().sideInset, longer / 2 - shorter / 6);
     EXPECT_EQ(reader()->videoOrientation(), InterfaceOrientation::LandscapeLeft);
     EXPECT_TRUE(scanner->isLandScape());
+    ui.snapshot(u"scanner_landscape"_s);
 
     OrientationMonitor::shared().setOverride(InterfaceOrientation::PortraitUpsideDown);
     settle(0.1);
