@@ -243,7 +243,8 @@ void DemoServer::answerByParameters(const QString &method, const std::optional<Q
 FakeReply DemoServer::reviewTicket(const RecordedRequest &request) {
     const FakeReply reply = fileAnswers_.value(request.method)(request);
     const QJsonObject body = QJsonDocument::fromJson(reply.body).object();
-    if (request.params.value(u"refund_deposit"_s) == u"1"_s && platform::intValue(body.value("code"_L1)) == 0) {
+    if (request.params.value(u"refund_deposit"_s) == u"1"_s &&
+        platform::intValue(body.value("code"_L1)) == 0) {
         const QJsonArray history = body.value("data"_L1).toObject().value("history_list"_L1).toArray();
         pushContent(QJsonObject{{"push_type"_L1, 4},
                                 {"ticket_num"_L1, request.params.value(u"ticket_num"_s)},

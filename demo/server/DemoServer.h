@@ -70,12 +70,12 @@ private:
     QHash<QString, QString> sessions_;     // sid -> account
     QHash<QString, QString> giftCodes_;    // phone -> the last gift SMS code sent; used once
     QHash<QString, QJsonObject> replies_;  // method -> the reply file's content
-    // method -> how its reply files answer (files chosen by parameters)
-    QHash<QString, orvotest::FakeOrganiserServer::Handler> fileAnswers_;
     QHash<QString, int> payStatePolls_;    // order id -> polls that asked for it
     int paymentCodes_ = 0;                 // sale codes issued
     qint64 lastSaleScheduledAt_ = 0;       // when a sale was last pushed for a code, in seconds
     int pushes_ = 0;
     Push push_;
     orvotest::FakeOrganiserServer server_;
+    // method -> how its reply files answer (files chosen by parameters)
+    QHash<QString, orvotest::FakeOrganiserServer::Handler> fileAnswers_;
 };

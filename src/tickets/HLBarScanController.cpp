@@ -131,7 +131,8 @@ void HLBarScanController::baseBarCreateBottomView() {
         .centerX(bottomView->anchors().centerX, giftType ? 40 + 20 : 0);
     if (!giftType) return;
     inputPhoneButton = bottomButton(u"icon_homepage_phone_pressed"_s, u"输入手机号"_s, bottomView);
-    connect(inputPhoneButton, &platform::Button::touchUpInside, this, &HLBarScanController::inputPhoneClicked);
+    connect(inputPhoneButton, &platform::Button::touchUpInside, this,
+            &HLBarScanController::inputPhoneClicked);
     ConstraintMaker::make(inputPhoneButton)
         .top(bottomView->anchors().top, 10)
         .size({40, 40})
@@ -220,7 +221,8 @@ void HLBarScanController::checkTicketReq(const QString &ticketNumber, const QStr
             playSystemSoundWithID(getMismatchSoundID());
             if (code == kCodeSuspect) {
                 hl_hideHUD(view());
-                auto *alert = new OVCheckTicketAlertView(view()->bounds(), OVCheckTicketAlertView::TitleAndText);
+                auto *alert =
+                    new OVCheckTicketAlertView(view()->bounds(), OVCheckTicketAlertView::TitleAndText);
                 alert->setTitleS(u"疑似问题票原因"_s);
                 alert->setContentS(message);
                 alert->didAlertViewDoneBlock = platform::guard(this, [this] { businessDelayFinish(); });
@@ -257,39 +259,43 @@ void HLBarScanController::carmenChectStatusForBarcode(const QString &barcode) {
     hl_showActivity(view());
     OVBaseReq::ticketsReviewReqForTicketNumber(
         barcode, std::nullopt, kCardGateSource, QString(), false,
-        platform::guard(this, [this, barcode](bool, int code, const std::shared_ptr<OVCheckTicketResultModel> &,
-                                              const QString &message) {
-            if (code != kCodeOk) platform::log::error("{} refused: code {}", OVReqMethod::kTicketsReview, code);
-            playSystemSoundWithID(code == kCodeOk ? getBeepSoundID() : getMismatchSoundID());
-            if (code != kCodeOk && code != kCodeNoSuchTicket) {
-                hl_showError(view(), message, kToastDuration);
+        platform::guard(
+            this, [this, barcode](bool, int code, const std::shared_ptr<OVCheckTicketResultModel> &,
+                                  const QString &message) {
+                if (code != kCodeOk)
+                    platform::log::error("{} refused: code {}", OVReqMethod::kTicketsReview, code);
+                playSystemSoundWithID(code == kCodeOk ? getBeepSoundID() : getMismatchSoundID());
+                if (code != kCodeOk && code != kCodeNoSuchTicket) {
+                    hl_showError(view(), message, kToastDuration);
+                    businessDelayFinish();
+                    return;
+                }
+                hl_hideHUD(view());
+                showCarmenTip(message, barcode);
                 businessDelayFinish();
-                return;
-            }
-            hl_hideHUD(view());
-            showCarmenTip(message, barcode);
-            businessDelayFinish();
-        }));
+            }));
 }
 
 void HLBarScanController::checkSellerExhibitorCode(const QString &code) {
     hl_showActivityMessage(view(), u"正在检票"_s);
     OVBaseReq::checkSellerExhibitorCode(
         code, ticketEntrance,
-        platform::guard(this, [this, code](bool, int replyCode, const std::shared_ptr<OVCheckTicketResultModel> &,
-                                           const QString &message) {
-            if (replyCode != kCodeOk)
-                platform::log::error("{} refused: code {}", OVReqMethod::kCheckSellerExhibitorCode, replyCode);
-            playSystemSoundWithID(replyCode == kCodeOk ? getBeepSoundID() : getMismatchSoundID());
-            if (replyCode > kLastTipCode) {
-                hl_showError(view(), message, kToastDuration);
+        platform::guard(
+            this, [this, code](bool, int replyCode, const std::shared_ptr<OVCheckTicketResultModel> &,
+                               const QString &message) {
+                if (replyCode != kCodeOk)
+                    platform::log::error("{} refused: code {}", OVReqMethod::kCheckSellerExhibitorCode,
+                                         replyCode);
+                playSystemSoundWithID(replyCode == kCodeOk ? getBeepSoundID() : getMismatchSoundID());
+                if (replyCode > kLastTipCode) {
+                    hl_showError(view(), message, kToastDuration);
+                    businessDelayFinish();
+                    return;
+                }
+                hl_hideHUD(view());
+                showCarmenTip(message, code);
                 businessDelayFinish();
-                return;
-            }
-            hl_hideHUD(view());
-            showCarmenTip(message, code);
-            businessDelayFinish();
-        }));
+            }));
 }
 
 void HLBarScanController::showCarmenTip(const QString &message, const QString &ticketNumber) {
@@ -345,7 +351,8 @@ OVRefundDepositTipView *HLBarScanController::refundTip() {
     refundTipView = new OVRefundDepositTipView();
     refundTipView->setHidden(true);
     refundTipView->opreateHandle = platform::guard(
-        this, [this](bool refund, const QString &barCode, const std::shared_ptr<OVCheckTicketResultModel> &ticket) {
+        this,
+        [this](bool refund, const QString &barCode, const std::shared_ptr<OVCheckTicketResultModel> &ticket) {
             refundDeposit(ticket, barCode, refund);
         });
     view()->addSubview(refundTipView);

@@ -69,10 +69,12 @@ void HLBaseBarScanController::viewDidLoad() {
 
 void HLBaseBarScanController::showCameraDeniedAlert() {
     auto *alert = new platform::AlertController(
-        u"相机被禁用"_s, u"请在iPhone的\"设置-隐私-相机\"中允许%1访问你的相机"_s.arg(platform::DeviceInfo::displayName()),
+        u"相机被禁用"_s,
+        u"请在iPhone的\"设置-隐私-相机\"中允许%1访问你的相机"_s.arg(platform::DeviceInfo::displayName()),
         platform::AlertController::Style::Alert);
     alert->addAction({.title = u"确定"_s, .handler = [] {
-                          const QString settings = QString::fromLatin1(platform::system::kOpenSettingsURLString);
+                          const QString settings =
+                              QString::fromLatin1(platform::system::kOpenSettingsURLString);
                           if (platform::system::canOpenURL(settings)) platform::system::openURL(settings);
                       }});
     presentViewController(alert, true);
@@ -237,7 +239,8 @@ bool HLBaseBarScanController::isLandScape() const {
 }
 
 InterfaceOrientation HLBaseBarScanController::videoOrientation() const {
-    switch (const InterfaceOrientation orientation = platform::scan::OrientationMonitor::shared().orientation()) {
+    switch (const InterfaceOrientation orientation =
+                platform::scan::OrientationMonitor::shared().orientation()) {
         case InterfaceOrientation::PortraitUpsideDown:
         case InterfaceOrientation::LandscapeRight:
         case InterfaceOrientation::LandscapeLeft:

@@ -71,7 +71,9 @@ void OVRefundDepositTipView::setupViews() {
     activityLabel = values[3];
 
     tipView = new platform::ImageView(this);
-    ConstraintMaker::make(tipView).left(ticketLabel->anchors().right, 2).centerY(ticketLabel->anchors().centerY);
+    ConstraintMaker::make(tipView)
+        .left(ticketLabel->anchors().right, 2)
+        .centerY(ticketLabel->anchors().centerY);
 
     platform::View *buttonsLine = line(this);
     ConstraintMaker::make(buttonsLine)
@@ -110,7 +112,8 @@ void OVRefundDepositTipView::configTicket(const std::shared_ptr<OVCheckTicketRes
     nameLabel->setText(shown.contacts_name);
     ticketLabel->setText(shown.ticket_num);
     const bool shopping = shown.fairtype_id.toInt() == 1;
-    tipView->setImage(platform::Image::named(shopping ? u"OV_CT_Ticket_Shopping"_s : u"OV_CT_Ticket_Widding"_s));
+    tipView->setImage(
+        platform::Image::named(shopping ? u"OV_CT_Ticket_Shopping"_s : u"OV_CT_Ticket_Widding"_s));
     phoneLabel->setText(u"%1 票价%2元"_s.arg(shown.contacts_mobile, shown.ticket_price));
     activityLabel->setText(shown.fair_name);
     setNeedsLayout();

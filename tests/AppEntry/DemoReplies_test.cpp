@@ -41,8 +41,9 @@ protected:
         writeText(u"harlo.erp.appvisit.get_locker@fair_id=88.json"_s, u"pool"_s);
         writeFile(u"harlo.erp.appvisit.add@state.json"_s, "{}");
         // The gate's deposit question and its refund, as the demo keeps them.
-        for (const QString &name : {u"harlo.erp.scene.tickets_review@ticket_num=10006.json"_s,
-                                    u"harlo.erp.scene.tickets_review@refund_deposit=1@ticket_num=10006.json"_s}) {
+        for (const QString &name :
+             {u"harlo.erp.scene.tickets_review@ticket_num=10006.json"_s,
+              u"harlo.erp.scene.tickets_review@refund_deposit=1@ticket_num=10006.json"_s}) {
             QFile demo(orvotest::sourceTree() + u"/demo/replies/"_s + name);
             ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
             writeFile(name, demo.readAll());

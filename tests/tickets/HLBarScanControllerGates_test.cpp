@@ -8,7 +8,11 @@
 #include "tickets/OVCheckTicketAlertView.h"
 #include "tickets/OVRefundDepositTipView.h"
 
+#include "platform/foundation/Logger.h"
+
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <sstream>
 
 using namespace Qt::StringLiterals;
 using orvotest::failure;
@@ -43,7 +47,8 @@ protected:
         server.handle(kReview, [](const RecordedRequest &request) {
             const QString number = request.params.value(u"ticket_num"_s);
             if (request.params.value(u"refund_deposit"_s) == u"1"_s)
-                return FakeReply::json(demoReply(u"harlo.erp.scene.tickets_review@refund_deposit=1@ticket_num="_s + number));
+                return FakeReply::json(
+                    demoReply(u"harlo.erp.scene.tickets_review@refund_deposit=1@ticket_num="_s + number));
             return FakeReply::json(tickettest::recordedCheck(number));
         });
         hub = openHub(2, gate());
@@ -171,7 +176,9 @@ TEST_F(GatesWithoutRecord, NoGateSendsNoEntrance) {
     EXPECT_FALSE(server.last(kReview).params.contains(u"entrance_id"_s));
 
     openHub(4);
-    ASSERT_TRUE(scanAndWait(u"EX0001"_s, kExhibitor, [&] { return !sounds.played().isEmpty() && top<HLBarScanController>()->carmenTipView; }));
+    ASSERT_TRUE(scanAndWait(u"EX0001"_s, kExhibitor, [&] {
+        return !sounds.played().isEmpty() && top<HLBarScanController>()->carmenTipView;
+    }));
     EXPECT_FALSE(server.last(kExhibitor).params.contains(u"entrance_id"_s));
     EXPECT_EQ(server.last(kExhibitor).params.value(u"unique_code"_s), u"EX0001"_s);
 }
@@ -180,7 +187,7 @@ struct TipCase {
     const char *name;
     FakeReply reply;
     QStringList sound;
-    QString tip;    // empty: a toast instead
+    QString tip;  // empty: a toast instead
     QString toast;
 };
 
@@ -220,9 +227,11 @@ TEST_F(GatesWithoutRecord, TheCardGateShowsItsTipForASecondAndRearmsAtOnce) {
 TEST_F(GatesWithoutRecord, TwoCardGateTipsWithinASecondHideEarly) {
     server.reply(kReview, okWith(u"扫描成功"_s));
     HLBarScanController *hub = openHub(3);
-    ASSERT_TRUE(scanAndWait(u"20001"_s, kReview, [&] { return hub->carmenTipView && hub->carmenTipView->isVisible(); }));
+    ASSERT_TRUE(scanAndWait(u"20001"_s, kReview,
+                            [&] { return hub->carmenTipView && hub->carmenTipView->isVisible(); }));
     settle(0.6);
-    ASSERT_TRUE(scanAndWait(u"20002"_s, kReview, [&] { return hub->carmenTipView->barcodeLabel->text().endsWith(u"20002"_s); }));
+    ASSERT_TRUE(scanAndWait(u"20002"_s, kReview,
+                            [&] { return hub->carmenTipView->barcodeLabel->text().endsWith(u"20002"_s); }));
     settle(0.5);
     EXPECT_FALSE(hub->carmenTipView->isVisible()) << "the first tip's timer hides the second";
 }
@@ -257,7 +266,8 @@ TEST_F(GatesWithoutRecord, TheExhibitorGateTipsUpTo999AndToastsAbove) {
 TEST_F(GatesWithoutRecord, PendingOpeningsAndTipHidingDieWithTheScanner) {
     server.reply(kReview, okWith(u"扫描成功"_s));
     QPointer<HLBarScanController> hub = openHub(3);
-    ASSERT_TRUE(scanAndWait(u"20001"_s, kReview, [&] { return hub->carmenTipView && hub->carmenTipView->isVisible(); }));
+    ASSERT_TRUE(scanAndWait(u"20001"_s, kReview,
+                            [&] { return hub->carmenTipView && hub->carmenTipView->isVisible(); }));
     hub->businessDelayFinish();
     ui.tap(hub->backButton);
     settle(0.3);
@@ -274,6 +284,27 @@ TEST_F(GatesWithoutRecord, PendingOpeningsAndTipHidingDieWithTheScanner) {
     settle(2);
     ASSERT_NE(top<OVNewCustomerVC>(), nullptr);
     EXPECT_EQ(top<OVNewCustomerVC>()->qrScanCodeS, u"30001"_s);
+}
+
+TEST_F(GatesWithoutRecord, LogLinesCarryTheMethodAndTheCodeOnly) {
+    std::ostringstream out;
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
+    sink->set_pattern("%v");
+    platform::log::logger()->sinks().push_back(sink);
+    server.reply(kReview, failure(96, u"该门票已作废 13900001111"_s));
+    server.reply(kExhibitor, failure(1000, u"商家码无效"_s));
+    openHub(2);
+    EXPECT_TRUE(scanAndWait(u"T-31415"_s, kReview, [&] { return !sounds.played().isEmpty(); }));
+    openHub(4);
+    sounds.clear();
+    EXPECT_TRUE(scanAndWait(u"EX-27182"_s, kExhibitor, [&] { return !sounds.played().isEmpty(); }));
+    platform::log::logger()->sinks().pop_back();
+    const QString log = QString::fromStdString(out.str());
+    EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review refused: code 96"_s)) << out.str();
+    EXPECT_TRUE(log.contains(u"harlo.erp.appticket.checkSellerExhibitorCode refused: code 1000"_s))
+        << out.str();
+    for (const QString &secret : {u"13900001111"_s, u"T-31415"_s, u"EX-27182"_s, u"作废"_s})
+        EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
 }
 
 }  // namespace

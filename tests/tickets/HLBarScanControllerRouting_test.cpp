@@ -81,13 +81,15 @@ protected:
         ScanHubFixture::SetUp();
         server.reply(kReview, tickettest::recordedCheck(u"10004"_s));
         hub = openHub(2);
-        ASSERT_TRUE(scanAndWait(u"10004"_s, kReview, [&] { return top<OVCheckTicketResultVC>() != nullptr; }));
+        ASSERT_TRUE(
+            scanAndWait(u"10004"_s, kReview, [&] { return top<OVCheckTicketResultVC>() != nullptr; }));
         shown = top<OVCheckTicketResultVC>()->resultModel;
         ASSERT_GE(shown->history_list.size(), 1);
         before = *shown;
     }
     void post(const QVariant &object) {
-        platform::NotificationCenter::defaultCenter().post(OVNotificationKeyForDepositBackNotification, object);
+        platform::NotificationCenter::defaultCenter().post(OVNotificationKeyForDepositBackNotification,
+                                                           object);
     }
     bool unchanged() const {
         return shown->refund_deposit == before.refund_deposit && shown->history_list == before.history_list;
@@ -102,17 +104,20 @@ TEST_F(PushedRefund, UpdatesOnlyTheTicketItNames) {
     post(QVariant(u"not a dictionary"_s));
     EXPECT_TRUE(unchanged());
 
-    post(QVariant(QJsonObject{{u"ticket_num"_s, u"99999"_s}, {u"review_id"_s, firstId}, {u"note"_s, u"x"_s}}));
+    post(
+        QVariant(QJsonObject{{u"ticket_num"_s, u"99999"_s}, {u"review_id"_s, firstId}, {u"note"_s, u"x"_s}}));
     EXPECT_TRUE(unchanged()) << "another ticket only reloads";
 
-    post(QVariant(QJsonObject{{u"ticket_num"_s, u"10004"_s}, {u"review_id"_s, u"nobody"_s}, {u"note"_s, u"x"_s}}));
+    post(QVariant(
+        QJsonObject{{u"ticket_num"_s, u"10004"_s}, {u"review_id"_s, u"nobody"_s}, {u"note"_s, u"x"_s}}));
     EXPECT_EQ(shown->refund_deposit, u"4"_s);
     EXPECT_EQ(shown->history_list, before.history_list);
 
     post(QVariant(QJsonObject{{u"ticket_num"_s, u"10004"_s}, {u"review_id"_s, firstId}}));
     EXPECT_EQ(shown->history_list.first().refund_deposit_note, u"(null)"_s) << "a missing note prints as nil";
 
-    post(QVariant(QJsonObject{{u"ticket_num"_s, u"10004"_s}, {u"review_id"_s, firstId}, {u"note"_s, u"押金已退"_s}}));
+    post(QVariant(
+        QJsonObject{{u"ticket_num"_s, u"10004"_s}, {u"review_id"_s, firstId}, {u"note"_s, u"押金已退"_s}}));
     EXPECT_EQ(shown->history_list.first().refund_deposit_note, u"押金已退"_s);
 }
 

@@ -1,3 +1,4 @@
+#include "tickets/HLBaseBarScanController.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/scan/ScanOverlayView.h"
 #include "platform/system/URLOpener.h"
@@ -6,7 +7,6 @@
 #include "support/EventLoop.h"
 #include "support/FakeCameraPermission.h"
 #include "support/FakeCodeReaderFactory.h"
-#include "tickets/HLBaseBarScanController.h"
 
 #include <gtest/gtest.h>
 
@@ -65,15 +65,26 @@ TEST_F(ScannerBase, TheGateLetsCodesThroughAsItsKindSays) {
         QList<Step> steps;
         QStringList delivered;
     } cases[] = {
-        {"timed defaults", HLBaseBarScanController::Timed, 1.0,
-         {{0, u"A"_s}, {0.5, u"B"_s}, {1.0, u"C"_s}}, {u"A"_s, u"C"_s}},
+        {"timed defaults",
+         HLBaseBarScanController::Timed,
+         1.0,
+         {{0, u"A"_s}, {0.5, u"B"_s}, {1.0, u"C"_s}},
+         {u"A"_s, u"C"_s}},
         {"timed, no time", HLBaseBarScanController::Timed, 0, {{0, u"A"_s}, {0, u"B"_s}}, {u"A"_s, u"B"_s}},
-        {"held then 0.5 s", HLBaseBarScanController::HeldThenTimed, 0.5,
-         {{0, u"A"_s}, {30, u"B"_s}, {0, {}}, {0.4, u"C"_s}, {0.2, u"D"_s}}, {u"A"_s, u"D"_s}},
-        {"two releases, two openings", HLBaseBarScanController::HeldThenTimed, 0.5,
+        {"held then 0.5 s",
+         HLBaseBarScanController::HeldThenTimed,
+         0.5,
+         {{0, u"A"_s}, {30, u"B"_s}, {0, {}}, {0.4, u"C"_s}, {0.2, u"D"_s}},
+         {u"A"_s, u"D"_s}},
+        {"two releases, two openings",
+         HLBaseBarScanController::HeldThenTimed,
+         0.5,
          {{0, u"A"_s}, {0, {}}, {0.3, {}}, {0.3, u"B"_s}, {0.1, u"C"_s}, {0.2, u"D"_s}},
          {u"A"_s, u"B"_s, u"D"_s}},
-        {"held", HLBaseBarScanController::Held, 0.5, {{0, u"A"_s}, {5, u"B"_s}, {0, {}}, {0, u"C"_s}},
+        {"held",
+         HLBaseBarScanController::Held,
+         0.5,
+         {{0, u"A"_s}, {5, u"B"_s}, {0, {}}, {0, u"C"_s}},
          {u"A"_s, u"C"_s}},
     };
     for (const auto &c : cases) {

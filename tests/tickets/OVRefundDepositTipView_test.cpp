@@ -1,8 +1,8 @@
+#include "tickets/OVRefundDepositTipView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "support/AppFixture.h"
-#include "tickets/OVRefundDepositTipView.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +40,13 @@ TEST_F(RefundPanel, ShowsTheTicketAndHandsBackTheLastRecordAndCode) {
     EXPECT_TRUE(panel->isVisible()) << "without a handler nothing happens";
 
     QList<std::tuple<bool, QString, QString>> answers;
-    panel->opreateHandle = [&](bool refund, const QString &code, const std::shared_ptr<OVCheckTicketResultModel> &t) {
+    panel->opreateHandle = [&](bool refund, const QString &code,
+                               const std::shared_ptr<OVCheckTicketResultModel> &t) {
         answers.append({refund, code, t ? t->ticket_num : QString()});
     };
     panel->configTicket(ticket(u"10006"_s, u"1"_s));
-    EXPECT_TRUE(panel->tipView->image().bitmap() == platform::Image::named(u"OV_CT_Ticket_Shopping"_s).bitmap());
+    EXPECT_TRUE(panel->tipView->image().bitmap() ==
+                platform::Image::named(u"OV_CT_Ticket_Shopping"_s).bitmap());
     panel->configTicket(ticket(u"10008"_s, QString()));
     panel->barCode = u"10008"_s;
     settle(0.1);
@@ -52,12 +54,13 @@ TEST_F(RefundPanel, ShowsTheTicketAndHandsBackTheLastRecordAndCode) {
     EXPECT_EQ(panel->ticketLabel->text(), u"10008"_s);
     EXPECT_EQ(panel->phoneLabel->text(), u"13600003333 票价50元"_s);
     EXPECT_EQ(panel->activityLabel->text(), u"2024上海秋季家博会"_s);
-    EXPECT_TRUE(panel->tipView->image().bitmap() == platform::Image::named(u"OV_CT_Ticket_Widding"_s).bitmap());
+    EXPECT_TRUE(panel->tipView->image().bitmap() ==
+                platform::Image::named(u"OV_CT_Ticket_Widding"_s).bitmap());
 
     ui.tap(panel->refundButton);
     ui.tap(panel->keepButton);
     EXPECT_EQ(answers, (QList<std::tuple<bool, QString, QString>>{{true, u"10008"_s, u"10008"_s},
-                                                                 {false, u"10008"_s, u"10008"_s}}));
+                                                                  {false, u"10008"_s, u"10008"_s}}));
     EXPECT_TRUE(panel->isVisible()) << "the owner hides it";
 }
 
