@@ -1,5 +1,7 @@
 #include "DemoServer.h"
 
+#include "platform/foundation/Json.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -71,6 +73,9 @@ DemoServer::DemoServer(const QString &dataFolder, const orvotest::TestCertificat
                    [this](const RecordedRequest &request) { return refreshDepositCode(request); });
     server_.handle(u"harlo.erp.appticket.get_order_pay_state"_s,
                    [this](const RecordedRequest &request) { return orderPayState(request); });
+    if (fileAnswers_.contains(u"harlo.erp.scene.tickets_review"_s))
+        server_.handle(u"harlo.erp.scene.tickets_review"_s,
+                       [this](const RecordedRequest &request) { return reviewTicket(request); });
 }
 
 void DemoServer::setPush(Push push) {
@@ -217,7 +222,7 @@ void DemoServer::loadReplies(const QString &folder) {
 
 void DemoServer::answerByParameters(const QString &method, const std::optional<QJsonObject> &plain,
                                     const QList<ReplyVariant> &variants) {
-    server_.handle(method, [plain, variants](const RecordedRequest &request) {
+    const auto answer = [plain, variants](const RecordedRequest &request) {
         for (const ReplyVariant &variant : variants) {
             const bool matches =
                 std::all_of(variant.conditions.cbegin(), variant.conditions.cend(),
@@ -228,7 +233,27 @@ void DemoServer::answerByParameters(const QString &method, const std::optional<Q
         }
         if (plain) return FakeReply::json(*plain);
         return refuse(u"no demo reply for these parameters"_s);
-    });
+    };
+    fileAnswers_.insert(method, answer);
+    server_.handle(method, answer);
+}
+
+// A deposit refunded at the gate is confirmed by the push channel 5 s later (push type 4), for the
+// review the reply lists first.
+FakeReply DemoServer::reviewTicket(const RecordedRequest &request) {
+    const FakeReply reply = fileAnswers_.value(request.method)(request);
+    const QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+    if (request.params.value(u"refund_deposit"_s) == u"1"_s &&
+        platform::intValue(body.value("code"_L1)) == 0) {
+        const QJsonArray history = body.value("data"_L1).toObject().value("history_list"_L1).toArray();
+        pushContent(QJsonObject{{"push_type"_L1, 4},
+                                {"ticket_num"_L1, request.params.value(u"ticket_num"_s)},
+                                {"review_id"_L1, history.first().toObject().value("id"_L1)},
+                                {"note"_L1, u"押金已退还"_s}},
+                    5);
+        announce_(u"Deposit refunded at the gate; the refund is pushed in 5 s"_s);
+    }
+    return reply;
 }
 
 void DemoServer::servePage(const QString &path, const QString &file) {

@@ -60,6 +60,7 @@ private:
     orvotest::FakeReply issuePaymentCode(const orvotest::RecordedRequest &request);
     orvotest::FakeReply refreshDepositCode(const orvotest::RecordedRequest &request);
     orvotest::FakeReply orderPayState(const orvotest::RecordedRequest &request);
+    orvotest::FakeReply reviewTicket(const orvotest::RecordedRequest &request);
     void pushContent(const QJsonObject &content, double delaySeconds);
 
     Announce announce_;
@@ -75,4 +76,6 @@ private:
     int pushes_ = 0;
     Push push_;
     orvotest::FakeOrganiserServer server_;
+    // method -> how its reply files answer (files chosen by parameters)
+    QHash<QString, orvotest::FakeOrganiserServer::Handler> fileAnswers_;
 };

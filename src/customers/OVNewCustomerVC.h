@@ -8,6 +8,10 @@ class OVNewCustomerVC : public platform::ViewController {
 public:
     explicit OVNewCustomerVC(QObject *parent = nullptr);
 
+    // The ticket number a scan brought, for the ticket-number row.
+    QString qrScanCodeS;
+    void setQrScanCodeS(const QString &code) { qrScanCodeS = code; }
+
 protected:
     void viewDidLoad() override;
 };

@@ -273,7 +273,8 @@ void OVMainVC::pushScanner(qint64 type, const QString &topBarTitle) {
     if (!stack) return;
     auto *scanner = new HLBarScanController;
     scanner->codeScanFromType = type;
-    scanner->topBarTitle = topBarTitle;
+    // Without a title of its own the scanner keeps its "扫一扫".
+    if (!topBarTitle.isEmpty()) scanner->topBarTitle = topBarTitle;
     stack->pushViewController(scanner, true);
 }
 

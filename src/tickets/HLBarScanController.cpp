@@ -1,79 +1,421 @@
 #include "tickets/HLBarScanController.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GateCheck.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
+#include "customers/OVNewCustomerVC.h"
+#include "gifts/OVGiftInputPhoneView.h"
+#include "platform/foundation/Guard.h"
+#include "platform/foundation/Logger.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Scheduler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "push/HLMessageParserManager.h"
 #include "tickets/HLBlueScanResultController.h"
+#include "tickets/OVCarmenTipView.h"
+#include "tickets/OVCheckTicketAlertView.h"
+#include "tickets/OVCheckTicketResultVC.h"
+#include "tickets/OVRefundDepositTipView.h"
 #include "uikit/HLWebViewController.h"
+#include "uikit/UIView+HLProgressHUD.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
+
+using platform::ConstraintMaker;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The card gate's scan type.
-constexpr qint64 kCardGateScanType = 3;
+enum ScanType : qint64 {
+    NewCustomer = 1,
+    HomeownerGate = 2,
+    CardGate = 3,
+    ExhibitorGate = 4,
+    Gifts = 5,
+    TurnCash = 6,
+    SellerGifts = 7,
+    Welfare = 8,
+};
+
+constexpr double kToastDuration = 1.2;
+constexpr double kTipSeconds = 1.0;
+constexpr int kCodeOk = 0;
+constexpr int kCodeNoSuchTicket = 98;
+constexpr int kCodeDepositQuestion = 97;
+constexpr int kCodeSuspect = 100;
+constexpr int kLastTipCode = 999;
+// Sent as "source" by the card gate.
+const QString kCardGateSource = u"10"_s;
+
+// A value of the pushed content as "%@" prints it: a missing key reads "(null)".
+QString pushedText(const QJsonObject &content, const QString &key) {
+    const QJsonValue value = content.value(key);
+    if (value.isUndefined() || value.isNull()) return u"(null)"_s;
+    if (value.isString()) return value.toString();
+    if (value.isDouble()) return QString::number(value.toDouble(), 'g', 17);
+    if (value.isBool()) return value.toBool() ? u"1"_s : u"0"_s;
+    return value.toVariant().toString();
+}
+
+platform::Button *bottomButton(const QString &image, const QString &caption, platform::View *bar) {
+    auto *button = new platform::Button();
+    button->setBackgroundImage(platform::Image::named(image));
+    bar->addSubview(button);
+    auto *label = new platform::Label(caption);
+    label->setTextColor(Qt::white);
+    label->setFont(platform::Font::system(14));
+    label->setTextAlignment(Qt::AlignCenter);
+    bar->addSubview(label);
+    ConstraintMaker::make(label)
+        .centerX(button->anchors().centerX)
+        .bottom(bar->anchors().bottom, -10)
+        .height(20);
+    return button;
+}
 
 }  // namespace
 
-HLBarScanController::HLBarScanController(QObject *parent) : platform::ViewController(parent) {}
-
-void HLBarScanController::viewDidLoad() {
-    view()->setBackgroundColor(Qt::black);
-
-    backButton = new platform::Button();
-    backButton->setImage(platform::Image::named(u"OV_Navbar_back_high"_s));
-    connect(backButton, &platform::Button::touchUpInside, this, &HLBarScanController::clickNavLeftBtn);
-    view()->addSubview(backButton);
-    platform::ConstraintMaker::make(backButton)
-        .top(view()->safeArea().top)
-        .left(view()->anchors().left, 5)
-        .size({44, 44});
-
-    titleLabel = new platform::Label();
-    titleLabel->setText(topBarTitle.isEmpty() ? u"扫一扫"_s : topBarTitle);
-    titleLabel->setFont(platform::Font::system(16));
-    titleLabel->setTextColor(Qt::white);
-    titleLabel->setTextAlignment(Qt::AlignCenter);
-    view()->addSubview(titleLabel);
-    platform::ConstraintMaker::make(titleLabel)
-        .centerX(view()->anchors().centerX)
-        .centerY(backButton->anchors().centerY);
-
-    if (codeScanFromType != kCardGateScanType) return;
-    blueScanButton = new platform::Button();
-    blueScanButton->setTitle(u"蓝牙扫码"_s);
-    blueScanButton->setTitleColor(Qt::white);
-    blueScanButton->titleLabel()->setFont(platform::Font::system(15));
-    connect(blueScanButton, &platform::Button::touchUpInside, this,
-            &HLBarScanController::didClickBlueScanBtn);
-    view()->addSubview(blueScanButton);
-    platform::ConstraintMaker::make(blueScanButton)
-        .right(view()->anchors().right, -10)
-        .centerY(backButton->anchors().centerY)
-        .size({80, 44});
+HLBarScanController::HLBarScanController(QObject *parent) : HLBaseBarScanController(parent) {
+    delayType = HeldThenTimed;
+    delayTime = 0.5;
+    continuous = true;
 }
 
-void HLBarScanController::didClickBlueScanBtn() {
-    if (platform::NavigationController *stack = navigationController())
-        stack->pushViewController(new HLBlueScanResultController(), true);
+void HLBarScanController::viewDidLoad() {
+    HLBaseBarScanController::viewDidLoad();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, OVNotificationKeyForDepositBackNotification,
+        [this](const QVariant &object) { didReceiveDepositBackNoti(object); });
+}
+
+void HLBarScanController::viewWillAppear(bool animated) {
+    HLBaseBarScanController::viewWillAppear(animated);
+    businessDelayFinish();
+}
+
+void HLBarScanController::baseBarCreateNavView() {
+    buildTopBar([this] { clickNavLeftBtn(); });
+    if (codeScanFromType != CardGate) return;
+    blueScanButton = new platform::Button(platform::Button::Type::System);
+    blueScanButton->setTitle(u"蓝牙扫码"_s);
+    blueScanButton->setTitleColor(Qt::white);
+    blueScanButton->titleLabel()->setFont(platform::Font::system(16));
+    connect(blueScanButton, &platform::Button::touchUpInside, this, &HLBarScanController::clickBlueScanBtn);
+    navView->addSubview(blueScanButton);
+    ConstraintMaker::make(blueScanButton)
+        .right(navView->anchors().right, -10)
+        .bottom(navView->anchors().bottom)
+        .size({75, 44});
+}
+
+void HLBarScanController::baseBarCreateBottomView() {
+    bottomView = new platform::View();
+    bottomView->setBackgroundColor(QColor(0, 0, 0, qRound(0.7 * 255)));
+    view()->addSubview(bottomView);
+    ConstraintMaker::make(bottomView)
+        .left(view()->anchors().left)
+        .right(view()->anchors().right)
+        .bottom(view()->safeArea().bottom)
+        .height(85);
+
+    torchButton = bottomButton(u"Sanner_Open"_s, u"开灯"_s, bottomView);
+    connect(torchButton, &platform::Button::touchUpInside, this, &HLBarScanController::torchSwitch);
+    const bool giftType = codeScanFromType == Gifts || codeScanFromType == SellerGifts;
+    ConstraintMaker::make(torchButton)
+        .top(bottomView->anchors().top, 10)
+        .size({40, 40})
+        .centerX(bottomView->anchors().centerX, giftType ? 40 + 20 : 0);
+    if (!giftType) return;
+    inputPhoneButton = bottomButton(u"icon_homepage_phone_pressed"_s, u"输入手机号"_s, bottomView);
+    connect(inputPhoneButton, &platform::Button::touchUpInside, this,
+            &HLBarScanController::inputPhoneClicked);
+    ConstraintMaker::make(inputPhoneButton)
+        .top(bottomView->anchors().top, 10)
+        .size({40, 40})
+        .right(bottomView->anchors().centerX, -40);
+}
+
+void HLBarScanController::baseBarCodeScanFinish(const QString &text) {
+    didFinishScan(text);
 }
 
 void HLBarScanController::didFinishScan(const QString &text) {
     platform::NavigationController *stack = navigationController();
     const QString lower = text.toLower();
     if (lower.startsWith(u"http://"_s) || lower.startsWith(u"https://"_s)) {
+        // Stays blocked until the scanner shows again.
         if (!stack) return;
         auto *web = new HLWebViewController();
         web->setUrl(text);
         stack->pushViewController(web, true);
         return;
     }
-    if (scanFinishBlock) scanFinishBlock(text);
-    if (stack) stack->popViewController(true);
+    switch (codeScanFromType) {
+        case NewCustomer: {
+            if (!stack) return;
+            auto *form = new OVNewCustomerVC();
+            form->setQrScanCodeS(text);
+            QList<platform::ViewController *> screens = stack->viewControllers();
+            screens.removeLast();
+            screens.append(form);
+            stack->setViewControllers(screens, true);
+            return;
+        }
+        case HomeownerGate:
+            checkTicketReq(text, QString(), false);
+            return;
+        case CardGate:
+            carmenChectStatusForBarcode(text);
+            return;
+        case ExhibitorGate:
+            checkSellerExhibitorCode(text);
+            return;
+        case Gifts:
+        case SellerGifts:
+            loadGiftsForCode(text, QString());
+            return;
+        case TurnCash:
+            tickRefund(text, false);
+            return;
+        case Welfare:
+            // Case matters: only the welfare vouchers' own prefix is looked up.
+            if (text.startsWith(u"welfare:"_s))
+                welfareCheck(text);
+            else
+                businessDelayFinish();
+            return;
+        default:
+            if (scanFinishBlock) scanFinishBlock(text);
+            if (stack) stack->popViewController(true);
+            return;
+    }
+}
+
+void HLBarScanController::checkTicketReq(const QString &ticketNumber, const QString &barCode, bool refund) {
+    hl_showActivityMessage(view(), refund ? u"退押金提交中"_s : u"正在检票"_s);
+    OVBaseReq::ticketsReviewReqForTicketNumber(
+        ticketNumber, ticketEntrance, QString(), barCode, refund,
+        platform::guard(this, [this, ticketNumber](bool success, int code,
+                                                   const std::shared_ptr<OVCheckTicketResultModel> &result,
+                                                   const QString &message) {
+            if (success) {
+                playSystemSoundWithID(getBeepSoundID());
+                hl_hideHUD(view());
+                pushResult(result, true);
+                return;
+            }
+            platform::log::error("{} refused: code {}", OVReqMethod::kTicketsReview, code);
+            if (code == kCodeDepositQuestion) {
+                hl_hideHUD(view());
+                OVRefundDepositTipView *panel = refundTip();
+                panel->configTicket(result);
+                panel->barCode = ticketNumber;
+                view()->bringSubviewToFront(panel);
+                panel->setHidden(false);
+                return;
+            }
+            playSystemSoundWithID(getMismatchSoundID());
+            if (code == kCodeSuspect) {
+                hl_hideHUD(view());
+                auto *alert =
+                    new OVCheckTicketAlertView(view()->bounds(), OVCheckTicketAlertView::TitleAndText);
+                alert->setTitleS(u"疑似问题票原因"_s);
+                alert->setContentS(message);
+                alert->didAlertViewDoneBlock = platform::guard(this, [this] { businessDelayFinish(); });
+                alert->didAlertViewCancelBlock = platform::guard(this, [this] { businessDelayFinish(); });
+                alert->showAlertView();
+                return;
+            }
+            hl_showError(view(), message, kToastDuration);
+            businessDelayFinish();
+        }));
+}
+
+void HLBarScanController::refundDeposit(const std::shared_ptr<OVCheckTicketResultModel> &ticket,
+                                        const QString &barCode, bool refund) {
+    OVRefundDepositTipView *panel = refundTip();
+    view()->sendSubviewToBack(panel);
+    panel->setHidden(true);
+    if (refund)
+        checkTicketReq(ticket ? ticket->ticket_num : QString(), barCode, true);
+    else
+        pushResult(ticket, false);
+}
+
+void HLBarScanController::pushResult(const std::shared_ptr<OVCheckTicketResultModel> &ticket, bool keep) {
+    platform::NavigationController *stack = navigationController();
+    if (!stack) return;
+    auto *screen = new OVCheckTicketResultVC();
+    screen->setResultModel(ticket);
+    if (keep) checkTicketCtl = screen;
+    stack->pushViewController(screen, true);
+}
+
+void HLBarScanController::carmenChectStatusForBarcode(const QString &barcode) {
+    hl_showActivity(view());
+    OVBaseReq::ticketsReviewReqForTicketNumber(
+        barcode, std::nullopt, kCardGateSource, QString(), false,
+        platform::guard(
+            this, [this, barcode](bool, int code, const std::shared_ptr<OVCheckTicketResultModel> &,
+                                  const QString &message) {
+                if (code != kCodeOk)
+                    platform::log::error("{} refused: code {}", OVReqMethod::kTicketsReview, code);
+                playSystemSoundWithID(code == kCodeOk ? getBeepSoundID() : getMismatchSoundID());
+                if (code != kCodeOk && code != kCodeNoSuchTicket) {
+                    hl_showError(view(), message, kToastDuration);
+                    businessDelayFinish();
+                    return;
+                }
+                hl_hideHUD(view());
+                showCarmenTip(message, barcode);
+                businessDelayFinish();
+            }));
+}
+
+void HLBarScanController::checkSellerExhibitorCode(const QString &code) {
+    hl_showActivityMessage(view(), u"正在检票"_s);
+    OVBaseReq::checkSellerExhibitorCode(
+        code, ticketEntrance,
+        platform::guard(
+            this, [this, code](bool, int replyCode, const std::shared_ptr<OVCheckTicketResultModel> &,
+                               const QString &message) {
+                if (replyCode != kCodeOk)
+                    platform::log::error("{} refused: code {}", OVReqMethod::kCheckSellerExhibitorCode,
+                                         replyCode);
+                playSystemSoundWithID(replyCode == kCodeOk ? getBeepSoundID() : getMismatchSoundID());
+                if (replyCode > kLastTipCode) {
+                    hl_showError(view(), message, kToastDuration);
+                    businessDelayFinish();
+                    return;
+                }
+                hl_hideHUD(view());
+                showCarmenTip(message, code);
+                businessDelayFinish();
+            }));
+}
+
+void HLBarScanController::showCarmenTip(const QString &message, const QString &ticketNumber) {
+    OVCarmenTipView *tip = carmenTip();
+    tip->setMessage(message, ticketNumber);
+    view()->bringSubviewToFront(tip);
+    tip->setHidden(false);
+    // Never cancelled: a tip shown within the second is hidden by the earlier tip's timer.
+    platform::dispatch::after(kTipSeconds, this, [this] {
+        if (carmenTipView) carmenTipView->setHidden(true);
+    });
+}
+
+void HLBarScanController::didReceiveDepositBackNoti(const QVariant &object) {
+    QJsonObject content;
+    if (object.typeId() == QMetaType::QJsonObject)
+        content = object.toJsonObject();
+    else if (object.typeId() == QMetaType::QVariantMap)
+        content = QJsonObject::fromVariantMap(object.toMap());
+    else
+        return;
+    const QString ticketNumber = pushedText(content, u"ticket_num"_s);
+    const QString reviewId = pushedText(content, u"review_id"_s);
+    const QString note = pushedText(content, u"note"_s);
+    if (!checkTicketCtl) return;
+    if (const std::shared_ptr<OVCheckTicketResultModel> &shown = checkTicketCtl->resultModel;
+        shown && shown->ticket_num == ticketNumber) {
+        shown->refund_deposit = u"4"_s;
+        for (OVCheckTicketHistoryModel &entry : shown->history_list) {
+            if (entry.mId != reviewId) continue;
+            entry.refund_deposit_note = note;
+            break;
+        }
+    }
+    checkTicketCtl->reloadData();
+}
+
+OVCarmenTipView *HLBarScanController::carmenTip() {
+    if (carmenTipView) return carmenTipView;
+    carmenTipView = new OVCarmenTipView();
+    carmenTipView->setHidden(true);
+    view()->addSubview(carmenTipView);
+    ConstraintMaker::make(carmenTipView)
+        .left(view()->anchors().left, 50)
+        .right(view()->anchors().right, -50)
+        .top(view()->safeArea().top, 100)
+        .height(70);
+    return carmenTipView;
+}
+
+OVRefundDepositTipView *HLBarScanController::refundTip() {
+    if (refundTipView) return refundTipView;
+    refundTipView = new OVRefundDepositTipView();
+    refundTipView->setHidden(true);
+    refundTipView->opreateHandle = platform::guard(
+        this,
+        [this](bool refund, const QString &barCode, const std::shared_ptr<OVCheckTicketResultModel> &ticket) {
+            refundDeposit(ticket, barCode, refund);
+        });
+    view()->addSubview(refundTipView);
+    const double width = view()->bounds().width() - 100;
+    ConstraintMaker::make(refundTipView)
+        .left(view()->anchors().left, 50)
+        .right(view()->anchors().right, -50)
+        .centerY(view()->anchors().centerY)
+        .height(refundTipView->fittingHeight(width));
+    return refundTipView;
+}
+
+void HLBarScanController::clickBlueScanBtn() {
+    if (platform::NavigationController *stack = navigationController())
+        stack->pushViewController(new HLBlueScanResultController(), true);
 }
 
 void HLBarScanController::clickNavLeftBtn() {
     if (platform::NavigationController *stack = navigationController()) stack->popViewController(true);
+}
+
+void HLBarScanController::torchSwitch() {
+    openOrCloseFlash();
+}
+
+void HLBarScanController::inputPhoneClicked() {
+    if (!giftInputView) {
+        giftInputView = new OVGiftInputPhoneView();
+        giftInputView->setHidden(true);
+        giftInputView->setSureHandle(platform::guard(
+            this, [this](const QString &phone, const QString &code) { loadGiftsForCode(phone, code); }));
+        view()->addSubview(giftInputView);
+        ConstraintMaker::make(giftInputView)
+            .width(260)
+            .centerX(view()->anchors().centerX)
+            .centerY(view()->anchors().centerY, -80);
+    }
+    giftInputView->resetToDefault();
+    view()->bringSubviewToFront(giftInputView);
+    giftInputView->setHidden(false);
+}
+
+void HLBarScanController::loadGiftsForCode(const QString &, const QString &) {
+    businessDelayFinish();
+}
+
+void HLBarScanController::tickRefund(const QString &, bool) {
+    businessDelayFinish();
+}
+
+void HLBarScanController::welfareCheck(const QString &) {
+    businessDelayFinish();
+}
+
+void HLBarScanController::playSystemSoundWithID(platform::media::SoundId soundId) {
+    platform::media::SystemSound::play(soundId);
+}
+
+// The Bluetooth screen's ids: the app registers each sound once.
+platform::media::SoundId HLBarScanController::getBeepSoundID() {
+    return HLBlueScanResultController::getBeepSoundID();
+}
+
+platform::media::SoundId HLBarScanController::getMismatchSoundID() {
+    return HLBlueScanResultController::getMismatchSoundID();
 }

@@ -1,10 +1,12 @@
 // The demo server program answers a method from the reply file that the request's parameters choose.
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GateCheck.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Visit.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "platform/net/TrustStore.h"
 #include "support/EventLoop.h"
 #include "support/ScopedEnvironment.h"
+#include "support/SourceTree.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -38,6 +40,14 @@ protected:
         // Only chosen files: a request none of them fits is refused.
         writeText(u"harlo.erp.appvisit.get_locker@fair_id=88.json"_s, u"pool"_s);
         writeFile(u"harlo.erp.appvisit.add@state.json"_s, "{}");
+        // The gate's deposit question and its refund, as the demo keeps them.
+        for (const QString &name :
+             {u"harlo.erp.scene.tickets_review@ticket_num=10006.json"_s,
+              u"harlo.erp.scene.tickets_review@refund_deposit=1@ticket_num=10006.json"_s}) {
+            QFile demo(orvotest::sourceTree() + u"/demo/replies/"_s + name);
+            ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+            writeFile(name, demo.readAll());
+        }
 
         QObject::connect(&server, &QProcess::readyReadStandardOutput,
                          [this] { output += QString::fromUtf8(server.readAllStandardOutput()); });
@@ -136,6 +146,23 @@ TEST_F(DemoReplies, ADepositOrderIsPaidFromItsThirdPoll) {
     EXPECT_EQ(payState({u"701"_s, u"702"_s}), u"0"_s);
     EXPECT_EQ(payState({u"701"_s, u"702"_s}), u"1"_s) << "the third poll of 701";
     EXPECT_EQ(payState({u"703"_s}), u"0"_s) << "each order counts its own polls";
+}
+
+TEST_F(DemoReplies, ADepositRefundedAtTheGateIsPushedAfterwards) {
+    const auto check = [&](bool refund) {
+        std::optional<int> code;
+        OVBaseReq::ticketsReviewReqForTicketNumber(
+            u"10006"_s, std::nullopt, {}, u"10006"_s, refund,
+            [&](bool, int replyCode, const std::shared_ptr<OVCheckTicketResultModel> &, const QString &) {
+                code = replyCode;
+            });
+        EXPECT_TRUE(orvotest::waitUntil([&] { return code.has_value(); }, 10000));
+        return code.value_or(-2);
+    };
+    EXPECT_EQ(check(false), 97);
+    EXPECT_EQ(check(true), 0);
+    EXPECT_TRUE(orvotest::waitUntil([&] { return output.contains(u"the refund is pushed"_s); }, 10000));
+    EXPECT_EQ(output.count(u"the refund is pushed"_s), 1) << "only the refund pushes";
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ TEST_F(HomeScreen, ButtonsAndGridItemsOpenTheirScreens) {
     settle(1);
     ASSERT_NE(top<HLBarScanController>(), nullptr);
     EXPECT_EQ(top<HLBarScanController>()->codeScanFromType, 1);
-    EXPECT_TRUE(top<HLBarScanController>()->topBarTitle.isEmpty());
+    EXPECT_EQ(top<HLBarScanController>()->topBarTitle, u"扫一扫"_s);
     backHome();
 
     ui.tap(screen.addBtn);
@@ -273,8 +273,8 @@ TEST_F(HomeScreen, TheSheetsOfferTheirTwoActionsAndCancel) {
         return [&meta](platform::ViewController *top) { return top && top->metaObject() == &meta; };
     };
     const QList<SheetCase> cases = {
-        {u""_s, u"卡门"_s, scanner(3, {})},
-        {u"余额转现金"_s, u"余额转现金"_s, scanner(6, {})},
+        {u""_s, u"卡门"_s, scanner(3, u"扫一扫"_s)},
+        {u"余额转现金"_s, u"余额转现金"_s, scanner(6, u"扫一扫"_s)},
         {u"余额转现金"_s, u"转现记录"_s, screenOf(OVTurnCashRecordController::staticMetaObject)},
         {u"福利核销"_s, u"核销"_s, scanner(8, u"福利核销"_s)},
         {u"福利核销"_s, u"核销记录"_s, screenOf(HLWelfareCheckRecordController::staticMetaObject)},
@@ -444,9 +444,9 @@ TEST_P(HomeGates, FewerThanTwoGatesOpenTheScannerAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, HomeGates,
-                         ::testing::Values(GateCase{"no_gate_owners", 0, true, {}},
+                         ::testing::Values(GateCase{"no_gate_owners", 0, true, u"扫一扫"_s},
                                            GateCase{"one_gate_owners", 1, true, u"业主-检票口 南登录厅"_s},
-                                           GateCase{"no_gate_exhibitors", 0, false, {}},
+                                           GateCase{"no_gate_exhibitors", 0, false, u"扫一扫"_s},
                                            GateCase{"one_gate_exhibitors", 1, false,
                                                     u"商家-检票口 南登录厅"_s}),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -1,0 +1,290 @@
+#include "tickets/HLBaseBarScanController.h"
+
+#include "platform/device/DeviceInfo.h"
+#include "platform/foundation/Guard.h"
+#include "platform/foundation/Logger.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Scheduler.h"
+#include "platform/scan/CameraPermission.h"
+#include "platform/scan/CodeReader.h"
+#include "platform/scan/ScanOverlayView.h"
+#include "platform/system/URLOpener.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+#include <algorithm>
+
+using platform::ConstraintMaker;
+using platform::scan::CameraPermission;
+using platform::scan::InterfaceOrientation;
+using platform::scan::ScanOverlayStyle;
+using platform::scan::ScanOverlayView;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kFrameUpOffset = 20;
+constexpr double kPortraitSideInset = 50;
+
+}  // namespace
+
+HLBaseBarScanController::HLBaseBarScanController(QObject *parent) : platform::ViewController(parent) {
+    style.centerUpOffset = kFrameUpOffset;
+    style.cornerPlacement = ScanOverlayStyle::CornerPlacement::OnLine;
+    style.cornerColor = QColor(24, 180, 237);
+    style.cornerLineWidth = 2;
+    style.cornerWidth = 2;
+    style.cornerHeight = 20;
+    style.drawsFrameRect = true;
+    style.widthToHeightRatio = 5.0 / 3.0;
+    style.sideInset = kPortraitSideInset;
+    style.animation = ScanOverlayStyle::Animation::GridSweep;
+    style.dimColor = QColor(0, 0, 0, qRound(0.4 * 255));
+}
+
+HLBaseBarScanController::~HLBaseBarScanController() = default;
+
+void HLBaseBarScanController::viewDidLoad() {
+    setPrefersNavigationBarHidden(true);
+    view()->setBackgroundColor(Qt::black);
+    firstLoad_ = true;
+
+    drawScanView();
+    baseBarCreateNavView();
+    baseBarCreateBottomView();
+
+    requestCameraPemissionWithResult(platform::guard(this, [this](bool granted) {
+        if (granted) {
+            startScan();
+            return;
+        }
+        qRScanView->stopDeviceReadying();
+        showCameraDeniedAlert();
+    }));
+}
+
+void HLBaseBarScanController::showCameraDeniedAlert() {
+    auto *alert = new platform::AlertController(
+        u"相机被禁用"_s,
+        u"请在iPhone的\"设置-隐私-相机\"中允许%1访问你的相机"_s.arg(platform::DeviceInfo::displayName()),
+        platform::AlertController::Style::Alert);
+    alert->addAction({.title = u"确定"_s, .handler = [] {
+                          const QString settings =
+                              QString::fromLatin1(platform::system::kOpenSettingsURLString);
+                          if (platform::system::canOpenURL(settings)) platform::system::openURL(settings);
+                      }});
+    presentViewController(alert, true);
+}
+
+void HLBaseBarScanController::requestCameraPemissionWithResult(std::function<void(bool granted)> result) {
+    CameraPermission &permission = CameraPermission::shared();
+    switch (permission.authorizationStatus()) {
+        case CameraPermission::kRestricted:
+        case CameraPermission::kDenied:
+            result(false);
+            break;
+        case CameraPermission::kAuthorized:
+            result(true);
+            break;
+        case CameraPermission::kNotDetermined:
+            // The phone answers on a queue of its own.
+            permission.requestAccess([result = std::move(result)](bool granted) {
+                platform::dispatch::mainQueue([result, granted] { result(granted); });
+            });
+            break;
+        default:
+            break;
+    }
+}
+
+void HLBaseBarScanController::drawScanView() {
+    if (qRScanView) return;
+    refreshLandScapeStyleInfo();
+    qRScanView = new ScanOverlayView(view()->bounds(), style);
+    view()->insertSubview(qRScanView, 1);
+}
+
+void HLBaseBarScanController::refreshLandScapeStyleInfo() {
+    style.centerUpOffset = kFrameUpOffset;
+    if (isLandScape()) {
+        const QSizeF screen = platform::DeviceInfo::screenSize();
+        const double longer = std::max(screen.width(), screen.height());
+        const double shorter = std::min(screen.width(), screen.height());
+        style.sideInset = longer / 2 - shorter / 6;
+    } else {
+        style.sideInset = kPortraitSideInset;
+    }
+}
+
+void HLBaseBarScanController::refreshLandScape() {
+    refreshLandScapeStyleInfo();
+    if (!qRScanView) return;
+    qRScanView->setStyle(style);
+    qRScanView->redraw();
+}
+
+void HLBaseBarScanController::baseBarCreateNavView() {
+    buildTopBar([this] { backButtonClicked(); });
+}
+
+void HLBaseBarScanController::buildTopBar(const std::function<void()> &backAction) {
+    navView = new platform::View();
+    navView->setBackgroundColor(QColor(0, 0, 0, qRound(0.7 * 255)));
+    view()->addSubview(navView);
+    const double height = platform::DeviceInfo::safeAreaInsets().bottom() > 0 ? 88 : 64;
+    ConstraintMaker::make(navView)
+        .top(view()->anchors().top)
+        .left(view()->anchors().left)
+        .right(view()->anchors().right)
+        .height(height);
+
+    backButton = new platform::Button();
+    backButton->setImage(platform::Image::named(u"vq_navigationBar_backArrow_normal"_s));
+    backButton->setImage(platform::Image::named(u"vq_navigationBar_backArrow_highlighted"_s),
+                         platform::Button::Highlighted);
+    connect(backButton, &platform::Button::touchUpInside, this, backAction);
+    navView->addSubview(backButton);
+    ConstraintMaker::make(backButton)
+        .left(navView->anchors().left, 5)
+        .bottom(navView->anchors().bottom)
+        .size({44, 44});
+
+    titleLabel = new platform::Label();
+    titleLabel->setText(topBarTitle);
+    titleLabel->setFont(platform::Font::system(16));
+    titleLabel->setTextColor(Qt::white);
+    titleLabel->setTextAlignment(Qt::AlignCenter);
+    navView->addSubview(titleLabel);
+    ConstraintMaker::make(titleLabel)
+        .centerX(navView->anchors().centerX)
+        .centerY(backButton->anchors().centerY);
+}
+
+void HLBaseBarScanController::startScan() {
+    if (!cameraPreView) {
+        cameraPreView = new platform::View(view()->bounds());
+        cameraPreView->setBackgroundColor(Qt::transparent);
+        view()->insertSubview(cameraPreView, 0);
+    }
+    if (!barcodeReader) {
+        barcodeReader = platform::scan::CodeReader::make(cameraPreView, this);
+        barcodeReader->setResultHandler(
+            platform::guard(this, [this](const QString &text) { handBarcodeResult(text); }));
+        if (isOpenInterestRect)
+            barcodeReader->setRectOfInterest(ScanOverlayView::decodingRect(cameraPreView->bounds(), style));
+        barcodeReader->setStartedHandler(platform::guard(this, [this] {
+            qRScanView->stopDeviceReadying();
+            qRScanView->startScanAnimation();
+        }));
+    }
+    barcodeReader->setContinuous(continuous);
+    barcodeReader->setVideoOrientation(videoOrientation());
+    qRScanView->startDeviceReadying(cameraInvokeMsg);
+    barcodeReader->start();
+}
+
+void HLBaseBarScanController::handBarcodeResult(const QString &text) {
+    if (!continuous) {
+        baseBarCodeScanFinish(text);
+        return;
+    }
+    if (delayType == Timed && delayTime <= 0) {
+        baseBarCodeScanFinish(text);
+        return;
+    }
+    if (enalbeScanRusultForDelay) return;
+    enalbeScanRusultForDelay = true;
+    if (delayType == Timed) platform::dispatch::after(delayTime, this, [this] { delayFinish(); });
+    baseBarCodeScanFinish(text);
+}
+
+void HLBaseBarScanController::delayFinish() {
+    enalbeScanRusultForDelay = false;
+}
+
+void HLBaseBarScanController::businessDelayFinish() {
+    if (!continuous) return;
+    // Never cancelled: every call schedules one more opening.
+    if (delayType == HeldThenTimed)
+        platform::dispatch::after(delayTime, this, [this] { delayFinish(); });
+    else if (delayType == Held)
+        delayFinish();
+}
+
+void HLBaseBarScanController::openOrCloseFlash() {
+    if (barcodeReader) barcodeReader->toggleTorch();
+    isOpenFlash = !isOpenFlash;
+}
+
+void HLBaseBarScanController::stopScan() {
+    if (barcodeReader) barcodeReader->stop();
+}
+
+void HLBaseBarScanController::reStartDevice() {
+    platform::log::logger()->info("重新开始");
+    refreshLandScape();
+    qRScanView->startDeviceReadying(cameraInvokeMsg);
+    if (!barcodeReader) return;
+    barcodeReader->setContinuous(continuous);
+    barcodeReader->setVideoOrientation(videoOrientation());
+    barcodeReader->start();
+}
+
+bool HLBaseBarScanController::isLandScape() const {
+    return platform::scan::isLandscape(platform::scan::OrientationMonitor::shared().orientation());
+}
+
+InterfaceOrientation HLBaseBarScanController::videoOrientation() const {
+    switch (const InterfaceOrientation orientation =
+                platform::scan::OrientationMonitor::shared().orientation()) {
+        case InterfaceOrientation::PortraitUpsideDown:
+        case InterfaceOrientation::LandscapeRight:
+        case InterfaceOrientation::LandscapeLeft:
+            return orientation;
+        default:
+            return InterfaceOrientation::Portrait;
+    }
+}
+
+void HLBaseBarScanController::backButtonClicked() {
+    if (platform::NavigationController *stack = navigationController()) stack->popViewController(true);
+}
+
+void HLBaseBarScanController::viewWillAppear(bool) {
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::scan::kStatusBarOrientationDidChangeNotification,
+        [this](const QVariant &) { statusBarOrientationChanged(); });
+    if (!firstLoad_) reStartDevice();
+}
+
+void HLBaseBarScanController::viewWillDisappear(bool) {
+    platform::NotificationCenter::defaultCenter().removeObserver(
+        this, platform::scan::kStatusBarOrientationDidChangeNotification);
+    firstLoad_ = false;
+    stopScan();
+    qRScanView->stopScanAnimation();
+}
+
+void HLBaseBarScanController::viewDidLayoutSubviews() {
+    qRScanView->setFrame(QRectF(QPointF(0, 0), view()->frame().size()));
+    if (cameraPreView) cameraPreView->setFrame(view()->bounds());
+    if (barcodeReader && cameraPreView) {
+        barcodeReader->setVideoLayerFrame(cameraPreView->frame());
+        // The preview only now has its size: the rectangle follows it.
+        if (isOpenInterestRect)
+            barcodeReader->setRectOfInterest(ScanOverlayView::decodingRect(cameraPreView->bounds(), style));
+    }
+    qRScanView->stopScanAnimation();
+    qRScanView->startScanAnimation();
+}
+
+void HLBaseBarScanController::statusBarOrientationChanged() {
+    refreshLandScape();
+    if (barcodeReader) barcodeReader->setVideoOrientation(videoOrientation());
+    qRScanView->stopScanAnimation();
+    qRScanView->startScanAnimation();
+}

@@ -1,0 +1,310 @@
+#include "ScanHubFixture.h"
+#include "customers/OVNewCustomerVC.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+#include "push/HLMessageParserManager.h"
+#include "tickets/OVCarmenTipView.h"
+#include "tickets/OVCheckTicketAlertView.h"
+#include "tickets/OVRefundDepositTipView.h"
+
+#include "platform/foundation/Logger.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <sstream>
+
+using namespace Qt::StringLiterals;
+using orvotest::failure;
+using orvotest::FakeReply;
+using orvotest::RecordedRequest;
+
+namespace {
+
+const QString kReview = QString::fromLatin1(OVReqMethod::kTicketsReview);
+const QString kExhibitor = QString::fromLatin1(OVReqMethod::kCheckSellerExhibitorCode);
+const QStringList kBeep{u"scannedCodeBeep"_s};
+const QStringList kMismatch{u"scannedCodeMismatch"_s};
+
+QJsonObject okWith(const QString &message) {
+    QJsonObject reply = orvotest::ok();
+    reply.insert(u"msg"_s, message);
+    return reply;
+}
+
+// A reply file of the demo, by its name after the method.
+QJsonObject demoReply(const QString &name) {
+    QFile file(orvotest::sourceTree() + u"/demo/replies/"_s + name + u".json"_s);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+class HomeownerGate : public tickettest::ScanHubFixture {
+protected:
+    void SetUp() override {
+        ScanHubFixture::SetUp();
+        // As the demo answers: by ticket number, and the deposit refund apart.
+        server.handle(kReview, [](const RecordedRequest &request) {
+            const QString number = request.params.value(u"ticket_num"_s);
+            if (request.params.value(u"refund_deposit"_s) == u"1"_s)
+                return FakeReply::json(
+                    demoReply(u"harlo.erp.scene.tickets_review@refund_deposit=1@ticket_num="_s + number));
+            return FakeReply::json(tickettest::recordedCheck(number));
+        });
+        hub = openHub(2, gate());
+    }
+    OVRefundDepositTipView *panel() const { return hub->refundTipView; }
+    bool panelShown() const { return panel() && panel()->isVisible(); }
+    OVCheckTicketAlertView *alert() const { return window->findChild<OVCheckTicketAlertView *>(); }
+
+    HLBarScanController *hub = nullptr;
+};
+
+TEST_F(HomeownerGate, APassingTicketOpensTheResultScreenKeptForPushedRefunds) {
+    ASSERT_TRUE(scanAndWait(u"10001"_s, kReview, [&] { return top<OVCheckTicketResultVC>() != nullptr; }));
+    const RecordedRequest sent = server.last(kReview);
+    EXPECT_EQ(sent.params.value(u"ticket_num"_s), u"10001"_s);
+    EXPECT_EQ(sent.params.value(u"entrance_id"_s), u"7"_s);
+    EXPECT_FALSE(sent.params.contains(u"source"_s));
+    EXPECT_FALSE(sent.params.contains(u"refund_deposit"_s));
+    EXPECT_FALSE(sent.params.contains(u"unique_code"_s));
+    EXPECT_EQ(sounds.playedNames(), kBeep);
+    EXPECT_EQ(hub->checkTicketCtl.data(), top<OVCheckTicketResultVC>());
+    settle(1);
+
+    // The push channel reports the refund of this ticket's deposit.
+    HLMessageParserManager &parser = HLMessageParserManager::shared();
+    parser.updateParserState(HLMessageParserManager::Ready);
+    parser.receivedOnlineMessage(
+        uR"({"code":1,"content":"{\"push_type\":4,\"ticket_num\":\"10001\",\"review_id\":\"1\",\"note\":\"已退\"}"})"_s);
+    const std::shared_ptr<OVCheckTicketResultModel> shown = top<OVCheckTicketResultVC>()->resultModel;
+    EXPECT_TRUE(waitFor([&] {
+        parser.waitForQueue();
+        settle(0.05);
+        return shown->refund_deposit == u"4"_s;
+    }));
+    parser.updateParserState(HLMessageParserManager::NotReady);
+
+    // Back from the result screen the scanner takes codes again.
+    navigation().popViewController(false);
+    settle(1);
+    EXPECT_TRUE(scanAndWait(u"10001"_s, kReview, [&] { return top<OVCheckTicketResultVC>() != nullptr; }));
+}
+
+TEST_F(HomeownerGate, ASuspectTicketShowsTheReasonAndBlocksUntilTheAlertCloses) {
+    ASSERT_TRUE(scanAndWait(u"10007"_s, kReview, [&] { return alert() != nullptr; }));
+    EXPECT_EQ(alert()->titleS(), u"疑似问题票原因"_s);
+    EXPECT_EQ(alert()->contentS(), u"该票当日已在其他检票口入场三次"_s);
+    EXPECT_EQ(sounds.playedNames(), kMismatch);
+    ui.snapshot(u"scanner_suspect"_s);
+
+    settle(2);
+    ASSERT_TRUE(scan(u"10001"_s));
+    settle(0.5);
+    EXPECT_EQ(server.count(kReview), 1) << "a code while the alert is up is dropped";
+
+    ui.tap(alert()->doneBtn);
+    settle(0.6);
+    EXPECT_TRUE(scanAndWait(u"10001"_s, kReview, [&] { return top<OVCheckTicketResultVC>() != nullptr; }));
+}
+
+TEST_F(HomeownerGate, TheDepositQuestionResendsWithTheRefundOrOpensTheResult) {
+    ASSERT_TRUE(scanAndWait(u"10006"_s, kReview, [&] { return panelShown(); }));
+    EXPECT_TRUE(sounds.playedNames().isEmpty()) << "the deposit question plays nothing";
+    EXPECT_EQ(panel()->nameLabel->text(), u"陈静"_s);
+    EXPECT_EQ(panel()->ticketLabel->text(), u"10006"_s);
+    EXPECT_EQ(panel()->phoneLabel->text(), u"13600003333 票价50元"_s);
+    EXPECT_EQ(panel()->barCode, u"10006"_s);
+    EXPECT_DOUBLE_EQ(panel()->frame().left(), 50);
+    EXPECT_DOUBLE_EQ(panel()->frame().width(), hub->view()->bounds().width() - 100);
+    ui.snapshot(u"scanner_refund_panel"_s);
+
+    ui.tap(u"退还押金"_s);
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_EQ(ui.hudText(hub->view()), u"退押金提交中"_s);
+    ASSERT_TRUE(waitFor([&] { return top<OVCheckTicketResultVC>() != nullptr; }));
+    const RecordedRequest sent = server.last(kReview);
+    EXPECT_EQ(sent.params.value(u"ticket_num"_s), u"10006"_s);
+    EXPECT_EQ(sent.params.value(u"refund_deposit"_s), u"1"_s);
+    EXPECT_EQ(sent.params.value(u"unique_code"_s), u"10006"_s);
+    EXPECT_EQ(sent.params.value(u"entrance_id"_s), u"7"_s);
+    EXPECT_EQ(hub->checkTicketCtl.data(), top<OVCheckTicketResultVC>());
+    EXPECT_EQ(sounds.playedNames(), kBeep);
+
+    navigation().popViewController(false);
+    settle(1);
+    ASSERT_TRUE(scanAndWait(u"10006"_s, kReview, [&] { return panelShown(); }));
+    ui.tap(u"不退还"_s);
+    settle(1);
+    ASSERT_NE(top<OVCheckTicketResultVC>(), nullptr);
+    EXPECT_EQ(top<OVCheckTicketResultVC>()->resultModel->ticket_num, u"10006"_s);
+    EXPECT_EQ(hub->checkTicketCtl, nullptr) << "a result without a check of its own is not kept";
+    EXPECT_EQ(server.count(kReview), 3);
+}
+
+TEST_F(HomeownerGate, RefusalsAndLostRepliesShowTheMessageAndRearmAtOnce) {
+    const struct {
+        const char *name;
+        FakeReply reply;
+        QString message;
+    } cases[] = {
+        {"refused", FakeReply::json(failure(96, u"该门票已作废"_s)), u"该门票已作废"_s},
+        {"no reply", FakeReply::dropped(), u"请求超时，请稍后重试"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reply(kReview, c.reply);
+        sounds.clear();
+        ASSERT_TRUE(scanAndWait(u"10003"_s, kReview, [&] { return !sounds.played().isEmpty(); }));
+        EXPECT_EQ(sounds.playedNames(), kMismatch);
+        EXPECT_EQ(ui.hudText(hub->view()), c.message);
+        EXPECT_EQ(top<HLBarScanController>(), hub);
+        settle(0.6);
+    }
+    // The last refusal re-armed the scanner: the next code is checked.
+    server.reply(kReview, tickettest::recordedCheck(u"10001"_s));
+    EXPECT_TRUE(scanAndWait(u"10001"_s, kReview, [&] { return top<OVCheckTicketResultVC>() != nullptr; }));
+}
+
+class GatesWithoutRecord : public tickettest::ScanHubFixture {};
+
+TEST_F(GatesWithoutRecord, NoGateSendsNoEntrance) {
+    server.reply(kReview, tickettest::recordedCheck(u"10001"_s));
+    server.reply(kExhibitor, orvotest::ok());
+    openHub(2);
+    ASSERT_TRUE(scanAndWait(u"10001"_s, kReview, [&] { return top<OVCheckTicketResultVC>() != nullptr; }));
+    EXPECT_FALSE(server.last(kReview).params.contains(u"entrance_id"_s));
+
+    openHub(4);
+    ASSERT_TRUE(scanAndWait(u"EX0001"_s, kExhibitor, [&] {
+        return !sounds.played().isEmpty() && top<HLBarScanController>()->carmenTipView;
+    }));
+    EXPECT_FALSE(server.last(kExhibitor).params.contains(u"entrance_id"_s));
+    EXPECT_EQ(server.last(kExhibitor).params.value(u"unique_code"_s), u"EX0001"_s);
+}
+
+struct TipCase {
+    const char *name;
+    FakeReply reply;
+    QStringList sound;
+    QString tip;  // empty: a toast instead
+    QString toast;
+};
+
+TEST_F(GatesWithoutRecord, TheCardGateShowsItsTipForASecondAndRearmsAtOnce) {
+    const TipCase cases[] = {
+        {"passed", FakeReply::json(okWith(u"扫描成功"_s)), kBeep, u"扫描成功"_s, {}},
+        {"no such ticket", FakeReply::json(failure(98, u"没有该门票"_s)), kMismatch, u"没有该门票"_s, {}},
+        {"refused", FakeReply::json(failure(96, u"该门票已作废"_s)), kMismatch, {}, u"该门票已作废"_s},
+    };
+    HLBarScanController *hub = openHub(3, gate());
+    for (const TipCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reply(kReview, c.reply);
+        sounds.clear();
+        ASSERT_TRUE(scanAndWait(u"20001"_s, kReview, [&] { return !sounds.played().isEmpty(); }));
+        ui.flush();
+        EXPECT_EQ(sounds.playedNames(), c.sound);
+        const RecordedRequest sent = server.last(kReview);
+        EXPECT_EQ(sent.params.value(u"source"_s), u"10"_s);
+        EXPECT_FALSE(sent.params.contains(u"entrance_id"_s)) << "the card gate checks without a gate";
+        if (c.tip.isEmpty()) {
+            EXPECT_EQ(ui.hudText(hub->view()), c.toast);
+            EXPECT_TRUE(!hub->carmenTipView || !hub->carmenTipView->isVisible());
+        } else {
+            ASSERT_TRUE(hub->carmenTipView && hub->carmenTipView->isVisible());
+            EXPECT_EQ(hub->carmenTipView->messageLabel->text(), c.tip);
+            EXPECT_EQ(hub->carmenTipView->barcodeLabel->text(), u"票号 : 20001"_s);
+            if (c.sound == kMismatch) ui.snapshot(u"scanner_card_gate_tip"_s);
+            settle(0.6);
+            EXPECT_TRUE(hub->carmenTipView->isVisible());
+        }
+        settle(0.6);
+        EXPECT_FALSE(hub->carmenTipView && hub->carmenTipView->isVisible());
+    }
+}
+
+TEST_F(GatesWithoutRecord, TwoCardGateTipsWithinASecondHideEarly) {
+    server.reply(kReview, okWith(u"扫描成功"_s));
+    HLBarScanController *hub = openHub(3);
+    ASSERT_TRUE(scanAndWait(u"20001"_s, kReview,
+                            [&] { return hub->carmenTipView && hub->carmenTipView->isVisible(); }));
+    settle(0.6);
+    ASSERT_TRUE(scanAndWait(u"20002"_s, kReview,
+                            [&] { return hub->carmenTipView->barcodeLabel->text().endsWith(u"20002"_s); }));
+    settle(0.5);
+    EXPECT_FALSE(hub->carmenTipView->isVisible()) << "the first tip's timer hides the second";
+}
+
+TEST_F(GatesWithoutRecord, TheExhibitorGateTipsUpTo999AndToastsAbove) {
+    const TipCase cases[] = {
+        {"passed", FakeReply::json(okWith(u"商家入场成功"_s)), kBeep, u"商家入场成功"_s, {}},
+        {"999", FakeReply::json(failure(999, u"商家码已使用"_s)), kMismatch, u"商家码已使用"_s, {}},
+        {"1000", FakeReply::json(failure(1000, u"商家码无效"_s)), kMismatch, {}, u"商家码无效"_s},
+        {"no reply", FakeReply::dropped(), kMismatch, u"请求超时，请稍后重试"_s, {}},
+    };
+    HLBarScanController *hub = openHub(4, gate());
+    for (const TipCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reply(kExhibitor, c.reply);
+        sounds.clear();
+        ASSERT_TRUE(scanAndWait(u"EX0001"_s, kExhibitor, [&] { return !sounds.played().isEmpty(); }));
+        ui.flush();
+        EXPECT_EQ(sounds.playedNames(), c.sound);
+        EXPECT_EQ(server.last(kExhibitor).params.value(u"entrance_id"_s), u"7"_s);
+        if (c.tip.isEmpty()) {
+            EXPECT_EQ(ui.hudText(hub->view()), c.toast);
+            EXPECT_TRUE(!hub->carmenTipView || !hub->carmenTipView->isVisible());
+        } else {
+            ASSERT_TRUE(hub->carmenTipView && hub->carmenTipView->isVisible());
+            EXPECT_EQ(hub->carmenTipView->messageLabel->text(), c.tip);
+        }
+        settle(1.2);
+    }
+}
+
+TEST_F(GatesWithoutRecord, PendingOpeningsAndTipHidingDieWithTheScanner) {
+    server.reply(kReview, okWith(u"扫描成功"_s));
+    QPointer<HLBarScanController> hub = openHub(3);
+    ASSERT_TRUE(scanAndWait(u"20001"_s, kReview,
+                            [&] { return hub->carmenTipView && hub->carmenTipView->isVisible(); }));
+    hub->businessDelayFinish();
+    ui.tap(hub->backButton);
+    settle(0.3);
+    EXPECT_TRUE(waitFor([&] { return hub.isNull(); }));
+    settle(2);
+
+    // Type 1: the form takes the scanner's place while two openings are still due.
+    hub = openHub(1);
+    hub->businessDelayFinish();
+    hub->businessDelayFinish();
+    ASSERT_TRUE(scan(u"30001"_s));
+    settle(0.3);
+    EXPECT_TRUE(waitFor([&] { return hub.isNull(); }));
+    settle(2);
+    ASSERT_NE(top<OVNewCustomerVC>(), nullptr);
+    EXPECT_EQ(top<OVNewCustomerVC>()->qrScanCodeS, u"30001"_s);
+}
+
+TEST_F(GatesWithoutRecord, LogLinesCarryTheMethodAndTheCodeOnly) {
+    std::ostringstream out;
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
+    sink->set_pattern("%v");
+    platform::log::logger()->sinks().push_back(sink);
+    server.reply(kReview, failure(96, u"该门票已作废 13900001111"_s));
+    server.reply(kExhibitor, failure(1000, u"商家码无效"_s));
+    openHub(2);
+    EXPECT_TRUE(scanAndWait(u"T-31415"_s, kReview, [&] { return !sounds.played().isEmpty(); }));
+    openHub(4);
+    sounds.clear();
+    EXPECT_TRUE(scanAndWait(u"EX-27182"_s, kExhibitor, [&] { return !sounds.played().isEmpty(); }));
+    platform::log::logger()->sinks().pop_back();
+    const QString log = QString::fromStdString(out.str());
+    EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review refused: code 96"_s)) << out.str();
+    EXPECT_TRUE(log.contains(u"harlo.erp.appticket.checkSellerExhibitorCode refused: code 1000"_s))
+        << out.str();
+    for (const QString &secret : {u"13900001111"_s, u"T-31415"_s, u"EX-27182"_s, u"作废"_s})
+        EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
+}
+
+}  // namespace
