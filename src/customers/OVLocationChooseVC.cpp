@@ -146,7 +146,8 @@ void OVLocationChooseVC::viewWillDisappear(bool) {
 
 void OVLocationChooseVC::setCurrentPoiInfo(const std::optional<platform::MapPlace> &place) {
     currentPoiInfo = place;
-    if (doneItem && doneItem->button()) doneItem->button()->setEnabled(place && !place->name.isEmpty());
+    if (doneItem && doneItem->customView())
+        doneItem->customView()->setEnabled(place && !place->name.isEmpty());
 }
 
 void OVLocationChooseVC::didUpdateLocation(const QGeoCoordinate &coordinate) {
