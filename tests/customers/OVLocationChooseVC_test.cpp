@@ -140,6 +140,7 @@ TEST_F(LocationChooser, ReverseGeocodingChoosesThePlaceAndStoresTheCity) {
         EXPECT_EQ(chooser->mapView->annotations()[0].title, c.name);
         EXPECT_EQ(chooser->mapView->zoomLevel(), 18);
         EXPECT_EQ(chooser->mapView->annotationViews()[0]->objectName(), u"myAnnotation"_s);
+        if (c.latitude == 31.2) ui.snapshot(u"location_chooser_pin"_s);
         ui.tap(u"完成"_s);
         settle(1);
         ASSERT_EQ(handedBack.size(), 1);
