@@ -28,7 +28,13 @@ QGeoPositionInfoSource *createReplaySource(const QString &path, QObject *parent)
     return source;
 }
 
+LocationManager::SourceFactory &sourceFactory() {
+    static LocationManager::SourceFactory factory;
+    return factory;
+}
+
 QGeoPositionInfoSource *createSource(QObject *parent) {
+    if (sourceFactory()) return sourceFactory()(parent);
     const QString replay = qEnvironmentVariable("ORVO_NMEA_FILE");
     if (!replay.isEmpty()) return createReplaySource(replay, parent);
     if (QGeoPositionInfoSource *receiver = QGeoPositionInfoSource::createDefaultSource(parent))
@@ -48,8 +54,58 @@ QString LocationManager::shippedReplayFile() {
     return QStringLiteral(":/location/replay.nmea");
 }
 
+void LocationManager::setSourceFactory(SourceFactory factory) {
+    sourceFactory() = std::move(factory);
+}
+
+int LocationManager::errorCode(QGeoPositionInfoSource::Error error) {
+    switch (error) {
+        case QGeoPositionInfoSource::AccessError:
+            return Denied;
+        case QGeoPositionInfoSource::ClosedError:
+            return Network;
+        default:
+            return LocationUnknown;
+    }
+}
+
+void LocationManager::startUpdatingLocation() {
+    sequence_.check();
+    dropSource();
+    completion_ = nullptr;
+    ++generation_;
+    updating_ = true;
+    source_ = createSource(this);
+    source_->setPreferredPositioningMethods(QGeoPositionInfoSource::SatellitePositioningMethods);
+    QGeoPositionInfoSource *source = source_;
+    connect(source, &QGeoPositionInfoSource::positionUpdated, this, [this](const QGeoPositionInfo &info) {
+        if (updating_ && didUpdateLocation) didUpdateLocation(info);
+    });
+    connect(source, &QGeoPositionInfoSource::errorOccurred, this, [this, source] {
+        if (updating_ && didFailWithError) didFailWithError(errorCode(source->error()));
+    });
+    source->startUpdates();
+}
+
+void LocationManager::stopUpdatingLocation() {
+    sequence_.check();
+    if (!updating_) return;
+    updating_ = false;
+    dropSource();
+}
+
+void LocationManager::dropSource() {
+    if (!source_) return;
+    source_->stopUpdates();
+    source_->disconnect(this);
+    // The source may be inside its own signal: let it return before it goes.
+    source_->deleteLater();
+    source_ = nullptr;
+}
+
 void LocationManager::requestLocation(Completion completion) {
     sequence_.check();
+    updating_ = false;
     delete source_.data();
     completion_ = std::move(completion);
     const quint64 generation = ++generation_;

@@ -214,6 +214,9 @@ bool NavigationController::eventFilter(QObject *watched, QEvent *event) {
             viewControllers().size() < 2 || presentedViewController() ||
             !(widget == top->view() || top->view()->isAncestorOf(widget)))
             return false;
+        if (top->backSwipeEdgeWidth() > 0 &&
+            top->view()->mapFromGlobal(mouse->globalPosition()).x() > top->backSwipeEdgeWidth())
+            return false;
         swipeTracking_ = true;
         swipeStart_ = mouse->globalPosition();
         return false;

@@ -50,6 +50,9 @@ public:
     // Per-screen switch of the stack's back swipe (a drag to the right anywhere on the screen).
     bool isBackSwipeEnabled() const { return backSwipeEnabled_; }
     void setBackSwipeEnabled(bool enabled) { backSwipeEnabled_ = enabled; }
+    // The back swipe starts only within this many points of the screen's left edge; 0: anywhere.
+    double backSwipeEdgeWidth() const { return backSwipeEdgeWidth_; }
+    void setBackSwipeEdgeWidth(double points) { backSwipeEdgeWidth_ = points; }
 
     // Per-screen switch of the stack's bar, applied whenever this screen comes to the top.
     bool prefersNavigationBarHidden() const { return prefersNavigationBarHidden_; }
@@ -123,6 +126,7 @@ private:
     bool appearanceAnimated_ = false;
     bool hidesBottomBarWhenPushed_ = false;
     bool backSwipeEnabled_ = true;
+    double backSwipeEdgeWidth_ = 0;
     bool prefersNavigationBarHidden_ = false;
     bool dismissing_ = false;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "customers/HLChannelItem.h"
+#include "customers/HLCustomListController.h"
+#include "customers/HLSourceItem.h"
+
+#include <QList>
+
+// The channels of one source. Choosing one announces it under kSelectNotification and takes both
+// lists off the stack in one step.
+class HLCustomChannelListController : public HLCustomListController {
+    Q_OBJECT
+public:
+    // The object is the chosen HLChannelItem, its sourceName set.
+    static inline const QString kSelectNotification =
+        QStringLiteral("OVNotificationKeyForCustomSourceChannelSelect");
+
+    explicit HLCustomChannelListController(const HLSourceItem &sourceItem, QObject *parent = nullptr);
+
+    void viewDidLoad() override;
+
+    HLSourceItem sourceItem;
+    QList<HLChannelItem> channelItems;
+
+protected:
+    void requestPage(quint64 generation, bool isAdd) override;
+    int rowCount() const override { return int(channelItems.size()); }
+    void configCell(platform::TableViewCell *cell, int row) override;
+    void didChooseRow(int row) override;
+};
