@@ -85,7 +85,8 @@ void FolderImageManager::download(ImageRequestId id, const std::shared_ptr<Reque
             dispatch::global([=, this] { run(id, request, info, false, work); });
             return;
         }
-        if (progress) dispatch::global([progress, step] { progress(double(step) / kDownloadSteps, {}); });
+        // Steps report in order, from the scheduler's thread.
+        if (progress) progress(double(step) / kDownloadSteps, {});
         if (step < kDownloadSteps) {
             download(id, request, asset, progress, work, step + 1);
             return;
