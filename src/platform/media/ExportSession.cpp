@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 extern "C" {
@@ -54,8 +55,9 @@ struct ScaleFree {
 const int kPresetWidth = 960;
 const int kPresetHeight = 540;
 
+// Encoders want even sides; the nearest keeps the aspect best.
 int even(double side) {
-    return std::max(2, int(side / 2) * 2);
+    return std::max(2, int(std::lround(side / 2)) * 2);
 }
 
 // One export, run to its end on the worker; an empty answer means it completed.
