@@ -4,6 +4,7 @@
 #include "photopicker/HLPhotoPickerHelper.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/media/VideoFile.h"
+#include "platform/photos/FolderPhotoLibrary.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WindowFixture.h"
 #include "support/ClipWriter.h"
@@ -294,5 +295,51 @@ TEST_F(DoneStep, SendingWithoutProcessingWritesOnlySmallPictures) {
         QDir(HLFileManagerHelper::imageDirectoryPathOfCurrentUser()).filePath(photo->filename)));
     EXPECT_TRUE(photo->filepath.isEmpty());
     settle();
+    EXPECT_TRUE(pickerClosed());
+}
+
+TEST_F(DoneStep, FolderLibraryPictureAndVideoBecomeFiles) {
+    QTemporaryDir root;
+    const QByteArray big = jpegOfLength(200000);
+    QFile picture(root.filePath("big.jpg"));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write(big);
+    picture.close();
+    orvotest::ClipWriter clip;
+    clip.size = {1280, 720};
+    clip.frameCount = 4;
+    ASSERT_TRUE(clip.write(root.filePath("clip.mp4")));
+    FolderPhotoLibrary folder(root.path());
+    PhotoLibrary::setShared(&folder);
+    QList<HLPhotoItemPtr> items;
+    for (const PhotoAsset &asset : folder.fetchAssets(
+             {"smart/cameraRoll", {}, kCollectionTypeSmartAlbum, kSubtypeSmartAlbumUserLibrary}, {})) {
+        auto item = HLPhotoItem::photoModelWithPHAsset(asset);
+        item->type = asset.mediaType() == MediaType::Video ? HLPhotoItem::Video : HLPhotoItem::Photo;
+        items.append(item);
+    }
+    ASSERT_EQ(items.size(), 2);
+    manager->selectedList = items;
+    openPicker(false);
+    runStep();
+    EXPECT_EQ(ui.hudText(window.get()), HLPhotoPickerDoneStep::kProcessingText);
+    ASSERT_TRUE(waitUntil([&] { return !caller.finished.isEmpty(); }, 120000));
+    settle();
+    PhotoLibrary::setShared(&library);
+    ASSERT_EQ(caller.finished.value(0).size(), 2);
+    const HLPhotoItemPtr video = items[0]->type == HLPhotoItem::Video ? items[0] : items[1];
+    const HLPhotoItemPtr photo = items[0] == video ? items[1] : items[0];
+    const qsizetype videoIndex = items.indexOf(video);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{12}\\.video_%1\\.mp4$").arg(videoIndex))
+                    .match(video->filename)
+                    .hasMatch())
+        << video->filename.toStdString();
+    EXPECT_EQ(QFileInfo(video->filepath).dir().absolutePath(),
+              QDir(HLFileManagerHelper::videoDirectoryPathOfCurrentUser()).absolutePath());
+    EXPECT_EQ(video->filesize, QFileInfo(video->filepath).size());
+    EXPECT_EQ(platform::media::VideoFile(video->filepath).pixelSize(), QSize(960, 540));
+    EXPECT_LE(photo->filesize, 150 * 1024);
+    EXPECT_TRUE(QFile::exists(QDir(HLPhotoPickerHelper::smallImageDirectory()).filePath(photo->filename)));
+    EXPECT_TRUE(ui.hudText(window.get()).isEmpty());
     EXPECT_TRUE(pickerClosed());
 }
