@@ -1,6 +1,7 @@
 #include "photopicker/HLPhotoPickerDoneStep.h"
 
 #include "UnwritableFolder.h"
+#include "photopicker/HLPhotoPickerEditHandOff.h"
 #include "photopicker/HLPhotoPickerHelper.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/media/VideoFile.h"
@@ -17,6 +18,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -76,7 +78,10 @@ public:
         originalFlags.append(original);
     }
 
+    void photoPickerFinishEditPhoto(const HLEditPhotoItem &item) override { edited.append(item); }
+
     QList<QList<HLPhotoItemPtr>> finished;
+    QList<HLEditPhotoItem> edited;
     QList<QList<HLPhotoItemPtr>> withoutOperation;
     QList<bool> originalFlags;
 };
@@ -342,4 +347,117 @@ TEST_F(DoneStep, FolderLibraryPictureAndVideoBecomeFiles) {
     EXPECT_TRUE(QFile::exists(QDir(HLPhotoPickerHelper::smallImageDirectory()).filePath(photo->filename)));
     EXPECT_TRUE(ui.hudText(window.get()).isEmpty());
     EXPECT_TRUE(pickerClosed());
+}
+
+namespace {
+
+// Stands in for the editor: notes what it was opened with and waits for the test.
+struct FakeEditors {
+    FakeEditors() {
+        platform::photos::PhotoEditorViewController::setFactory(
+            [this](const platform::Image &image, const platform::photos::PhotoEditorSettings &given,
+                   platform::photos::PhotoEditorDelegate *editorDelegate) {
+                editor = new platform::ViewController;
+                opened = image;
+                settings = given;
+                delegate = editorDelegate;
+                return editor.data();
+            });
+    }
+    ~FakeEditors() { platform::photos::PhotoEditorViewController::setFactory({}); }
+
+    QPointer<platform::ViewController> editor;
+    platform::Image opened;
+    platform::photos::PhotoEditorSettings settings;
+    platform::photos::PhotoEditorDelegate *delegate = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DoneStep, EditedPictureReachesTheCallerAsPng) {
+    FakeEditors editors;
+    for (const bool pushed : {true, false}) {
+        SCOPED_TRACE(pushed ? "pushed" : "presented");
+        caller.edited.clear();
+        manager->selectedList.clear();
+        isPush = pushed;
+        picker = new platform::ViewController;
+        auto *stack = pushed ? navigation : new platform::NavigationController(picker);
+        if (pushed) {
+            navigation->pushViewController(picker, false);
+        } else {
+            root->presentViewController(stack, false);
+        }
+        settle();
+        libraryItem(QStringLiteral("a"));
+        HLPhotoPickerEditHandOff::bottomBarDidClickEditBtn(manager, {picker, isPush, &caller, &caller});
+        const auto request = images().last();
+        EXPECT_TRUE(request.imageOptions.synchronous);
+        images().deliverImage(request.id, platform::Image(noise(90, 160)));
+        ASSERT_TRUE(waitUntil([&] { return !editors.editor.isNull(); }));
+        settle();
+        EXPECT_EQ(stack->topViewController(), editors.editor.data());
+        EXPECT_EQ(editors.opened.size(), QSizeF(90, 160));
+        EXPECT_EQ(editors.settings.operations, 45);
+        EXPECT_EQ(editors.settings.defaultOperation, 1);
+        EXPECT_EQ(editors.settings.cropAspectRatioSetting, 501);
+        EXPECT_FALSE(editors.settings.rotationEnabled);
+        EXPECT_FALSE(editors.settings.aspectRatioChoiceEnabled);
+        EXPECT_EQ(editors.settings.extraAspectRatios, (QList<QSizeF>{{9, 16}, {16, 9}}));
+
+        platform::photos::PhotoEditorResult result;
+        result.editedImage = platform::Image(noise(90, 160));
+        result.previewImage = platform::Image(noise(45, 80));
+        editors.delegate->photoEditorDidFinish(editors.editor, result);
+        settle();
+        ASSERT_EQ(caller.edited.size(), 1);
+        EXPECT_EQ(readAll(caller.edited[0].editPath).left(4), QByteArray("\x89PNG"));
+        EXPECT_EQ(caller.edited[0].editWidth, 45);
+        if (pushed) {
+            EXPECT_EQ(navigation->topViewController(), picker);  // the grid shows again
+            navigation->popViewController(false);
+        } else {
+            EXPECT_EQ(root->presentedViewController(), nullptr);
+        }
+        settle();
+    }
+}
+
+TEST_F(DoneStep, EditCancelledSendsNothing) {
+    FakeEditors editors;
+    openPicker(true);
+    libraryItem(QStringLiteral("a"));
+    HLPhotoPickerEditHandOff::bottomBarDidClickEditBtn(manager, {picker, isPush, &caller, &caller});
+    images().deliverImage(images().last().id, platform::Image(noise(9, 16)));
+    ASSERT_TRUE(waitUntil([&] { return !editors.editor.isNull(); }));
+    editors.delegate->photoEditorDidCancel(editors.editor);
+    settle();
+    EXPECT_TRUE(caller.edited.isEmpty());
+    EXPECT_EQ(navigation->topViewController(), editors.editor.data());  // closing is the editor's own
+}
+
+TEST(PhotoEditor, CropsAroundTheCentreToTheRatio) {
+    QImage bitmap(200, 100, QImage::Format_RGB32);
+    bitmap.fill(Qt::red);
+    const platform::Image tall =
+        platform::photos::PhotoEditorViewController::cropped(platform::Image(bitmap), {9, 16});
+    EXPECT_EQ(tall.size(), QSizeF(56, 100));
+    const platform::Image wide =
+        platform::photos::PhotoEditorViewController::cropped(platform::Image(bitmap), {16, 9});
+    EXPECT_EQ(wide.size(), QSizeF(178, 100));
+}
+
+TEST_F(DoneStep, EditFromThePreviewerIsSentOnlyWithItsFile) {
+    openPicker(true);
+    HLPhotoPickerEditHandOff::photoPickerPreviewDidSendEdit({picker, isPush, &caller, &caller},
+                                                            platform::Image(noise(8, 8)));
+    ASSERT_EQ(caller.edited.size(), 1);
+    EXPECT_TRUE(QFile::exists(caller.edited[0].editPath));
+    {
+        const UnwritableFolder blocked(HLFileManagerHelper::imageDirectoryPathOfCurrentUser());
+        HLPhotoPickerEditHandOff::photoPickerPreviewDidSendEdit({picker, isPush, &caller, &caller},
+                                                                platform::Image(noise(8, 8)));
+    }
+    EXPECT_EQ(caller.edited.size(), 1);
+    EXPECT_EQ(ui.hudText(window.get()), QStringLiteral("有1项处理失败"));
 }
