@@ -63,7 +63,7 @@ int even(double side) {
 // One export, run to its end on the worker; an empty answer means it completed.
 class Transcoder {
 public:
-    Transcoder(const std::atomic<bool> &cancelled) : cancelled_(cancelled) {}
+    explicit Transcoder(const std::atomic<bool> &cancelled) : cancelled_(cancelled) {}
 
     QString run(const QString &inputPath, const QString &outputPath, bool fastStart) {
         if (const QString error = openInput(inputPath); !error.isEmpty()) return error;
