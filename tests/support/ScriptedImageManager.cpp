@@ -33,7 +33,10 @@ ScriptedImageManager::Entry ScriptedImageManager::entry(ImageRequestId id) const
 ImageRequestId ScriptedImageManager::requestImage(const PhotoAsset &asset, QSizeF targetSize, int,
                                                   const ImageRequestOptions &options, ImageHandler handler) {
     Entry entry;
-    entry.request = {0, Kind::Image, asset, targetSize, options, {}, {}, false};
+    entry.request.kind = Kind::Image;
+    entry.request.asset = asset;
+    entry.request.targetSize = targetSize;
+    entry.request.imageOptions = options;
     entry.image = std::move(handler);
     return add(entry);
 }
@@ -42,7 +45,9 @@ ImageRequestId ScriptedImageManager::requestImageData(const PhotoAsset &asset,
                                                       const ImageRequestOptions &options,
                                                       DataHandler handler) {
     Entry entry;
-    entry.request = {0, Kind::Data, asset, {}, options, {}, {}, false};
+    entry.request.kind = Kind::Data;
+    entry.request.asset = asset;
+    entry.request.imageOptions = options;
     entry.data = std::move(handler);
     return add(entry);
 }
@@ -51,7 +56,10 @@ ImageRequestId ScriptedImageManager::requestLivePhoto(const PhotoAsset &asset, Q
                                                       const ImageRequestOptions &options,
                                                       LivePhotoHandler handler) {
     Entry entry;
-    entry.request = {0, Kind::LivePhoto, asset, targetSize, options, {}, {}, false};
+    entry.request.kind = Kind::LivePhoto;
+    entry.request.asset = asset;
+    entry.request.targetSize = targetSize;
+    entry.request.imageOptions = options;
     entry.livePhoto = std::move(handler);
     return add(entry);
 }
@@ -59,7 +67,9 @@ ImageRequestId ScriptedImageManager::requestLivePhoto(const PhotoAsset &asset, Q
 ImageRequestId ScriptedImageManager::requestVideo(const PhotoAsset &asset, const VideoRequestOptions &options,
                                                   VideoHandler handler) {
     Entry entry;
-    entry.request = {0, Kind::Video, asset, {}, {}, options, {}, false};
+    entry.request.kind = Kind::Video;
+    entry.request.asset = asset;
+    entry.request.videoOptions = options;
     entry.video = std::move(handler);
     return add(entry);
 }
@@ -68,7 +78,10 @@ ImageRequestId ScriptedImageManager::requestExportSession(const PhotoAsset &asse
                                                           const VideoRequestOptions &options,
                                                           const QString &presetName, ExportHandler handler) {
     Entry entry;
-    entry.request = {0, Kind::Export, asset, {}, {}, options, presetName, false};
+    entry.request.kind = Kind::Export;
+    entry.request.asset = asset;
+    entry.request.videoOptions = options;
+    entry.request.presetName = presetName;
     entry.exportSession = std::move(handler);
     return add(entry);
 }
