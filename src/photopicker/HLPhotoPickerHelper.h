@@ -5,6 +5,9 @@
 #include <QString>
 #include <functional>
 
+#include "photopicker/HLAlbumItem.h"
+#include "photopicker/HLPhotoItem.h"
+#include "platform/media/ExportSession.h"
 #include "platform/photos/PhotoLibrary.h"
 
 #include <optional>
@@ -43,6 +46,66 @@ public:
     // The first user album whose title contains the text.
     static std::optional<platform::photos::AssetCollection> getCurrentPhotoCollectionWithTitle(
         const QString &title);
+
+    // Library requests. Every callback may be empty and runs on the main queue; each returns the id of
+    // its first request (0: none), which callers cancel through the shared library's image manager.
+    using RequestId = platform::photos::ImageRequestId;
+    using Info = platform::photos::ImageResultInfo;
+    template <typename... Args>
+    using Block = std::function<void(Args...)>;
+
+    static RequestId getPhotoImage(const HLPhotoItemPtr &item,
+                                   Block<const platform::Image &, const HLPhotoItemPtr &> completion);
+    // Waits for the picture; the completion still runs later on the main queue.
+    static RequestId getPhotoOriginalImage(const HLPhotoItemPtr &item,
+                                           Block<const platform::Image &, const HLPhotoItemPtr &> completion);
+    static RequestId getPhotoForPHAsset(const platform::photos::PhotoAsset &asset, QSizeF size,
+                                        Block<const platform::Image &, const Info &> completion);
+    static RequestId getPhotoWithAlbum(const HLAlbumItemPtr &album, QSizeF size,
+                                       Block<const platform::Image &, const HLAlbumItemPtr &> completion);
+
+    // Downloading requests: a result that lies in the cloud starts one second request.
+    static RequestId getHighQualityFormatPhoto(const platform::photos::PhotoAsset &asset, QSizeF size,
+                                               Block<RequestId> startRequestIcloud,
+                                               Block<double> progressHandler,
+                                               Block<const platform::Image &> completion,
+                                               Block<const Info &> failed);
+    static RequestId getImageData(const platform::photos::PhotoAsset &asset,
+                                  Block<RequestId> startRequestIcloud, Block<double> progressHandler,
+                                  Block<const QByteArray &, int> completion, Block<const Info &> failed);
+    static RequestId getLivePhotoForAsset(const platform::photos::PhotoAsset &asset, QSizeF size,
+                                          Block<RequestId> startRequestICloud, Block<double> progressHandler,
+                                          Block<const platform::photos::LivePhoto &> completion,
+                                          Block<> failed);
+    static RequestId getAVAssetWithPHAsset(const platform::photos::PhotoAsset &asset,
+                                           Block<RequestId> startRequestIcloud, Block<double> progressHandler,
+                                           Block<const platform::media::VideoAsset &> completion,
+                                           Block<const Info &> failed);
+    static RequestId getExportSessionWithPHAsset(
+        const platform::photos::PhotoAsset &asset, platform::photos::VideoDeliveryMode deliveryMode,
+        const QString &presetName, Block<RequestId> startRequestIcloud, Block<double> progressHandler,
+        Block<const std::shared_ptr<platform::media::ExportSession> &, const Info &> completion,
+        Block<const Info &> failed);
+
+    // Item requests keep the download's flags, progress and request id in the item.
+    static RequestId getImageDataWithModel(const HLPhotoItemPtr &item,
+                                           Block<const HLPhotoItemPtr &, RequestId> startRequestIcloud,
+                                           Block<const HLPhotoItemPtr &, double> progressHandler,
+                                           Block<const HLPhotoItemPtr &, const QByteArray &, int> completion,
+                                           Block<const HLPhotoItemPtr &, const Info &> failed);
+    static RequestId getLivePhotoWithModel(
+        const HLPhotoItemPtr &item, QSizeF size, Block<const HLPhotoItemPtr &, RequestId> startRequestICloud,
+        Block<const HLPhotoItemPtr &, double> progressHandler,
+        Block<const HLPhotoItemPtr &, const platform::photos::LivePhoto &> completion,
+        Block<const HLPhotoItemPtr &, const Info &> failed);
+    static RequestId getAVAssetWithModel(
+        const HLPhotoItemPtr &item, Block<const HLPhotoItemPtr &, RequestId> startRequestIcloud,
+        Block<const HLPhotoItemPtr &, double> progressHandler,
+        Block<const HLPhotoItemPtr &, const platform::media::VideoAsset &> completion,
+        Block<const HLPhotoItemPtr &, const Info &> failed);
+
+    // The stored size of the items as a size text, once, on the main queue ("0B" for none).
+    static void calculatePhotosBytes(const QList<HLPhotoItemPtr> &items, Block<const QString &> completion);
 
 private:
     using AssetRequest = std::function<QString(platform::photos::ChangeRequests &)>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/photos/PhotoLibrary.h"
+#include "support/ScriptedImageManager.h"
 
 #include <QMap>
 
@@ -36,6 +37,9 @@ public:
     void visitConcurrently(
         const QList<platform::photos::AssetCollection> &collections,
         const std::function<void(const platform::photos::AssetCollection &)> &visit) const override;
+
+    platform::photos::ImageManager &imageManager() override { return images; }
+    ScriptedImageManager images;
 
 private:
     QList<std::pair<platform::photos::AssetCollection, QList<platform::photos::PhotoAsset>>> collections_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/photos/FolderImageManager.h"
 #include "platform/photos/PhotoLibrary.h"
 
 #include <QJsonObject>
@@ -31,6 +32,7 @@ public:
                                   const FetchOptions &options) const override;
     void performChanges(std::function<void(ChangeRequests &)> changes,
                         std::function<void(bool)> done) override;
+    ImageManager &imageManager() override { return imageManager_; }
 
 private:
     class Changes;
@@ -41,6 +43,7 @@ private:
 
     QString root_;
     mutable QMutex changeMutex_;
+    FolderImageManager imageManager_;
 };
 
 }  // namespace platform::photos

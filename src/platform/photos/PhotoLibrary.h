@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/photos/ImageManager.h"
 #include "platform/photos/PhotoAsset.h"
 #include "platform/ui/Image.h"
 
@@ -59,6 +60,9 @@ public:
     // Runs the block on the library's own thread; done(true) when every request of it succeeded.
     virtual void performChanges(std::function<void(ChangeRequests &)> changes,
                                 std::function<void(bool)> done) = 0;
+
+    // Pixels, bytes and media of the assets.
+    virtual ImageManager &imageManager() = 0;
 
     // Called after each change the library made; returns a token for removeChangeObserver.
     int addChangeObserver(std::function<void()> observer);

@@ -225,11 +225,11 @@ TEST(DemoPhotoLibrary, HoldsEveryKindTheDemoShows) {
     const QList<PhotoAsset> roll = library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, byDate);
     QStringList ids;
     for (const PhotoAsset &a : roll) ids << a.localIdentifier();
-    EXPECT_EQ(ids,
-              QStringList({"IMG_0001.jpg", "IMG_0002.png", "IMG_0003.jpg", "IMG_0004.HEIC", "IMG_0006.jpg",
-                           "VID_0007.mp4", "IMG_0008.jpg", QStringLiteral("展会现场/IMG_0101.jpg"),
-                           QStringLiteral("展会现场/IMG_0102.jpg")}));
-    ASSERT_EQ(roll.size(), 9);
+    EXPECT_EQ(
+        ids, QStringList({"IMG_0001.jpg", "IMG_0002.png", "IMG_0003.jpg", "IMG_0004.HEIC", "IMG_0006.jpg",
+                          "VID_0007.mp4", "IMG_0008.jpg", "IMG_0009.jpg",
+                          QStringLiteral("展会现场/IMG_0101.jpg"), QStringLiteral("展会现场/IMG_0102.jpg")}));
+    ASSERT_EQ(roll.size(), 10);
     const auto size = [](const PhotoAsset &a) { return QSize(a.pixelWidth(), a.pixelHeight()); };
     EXPECT_EQ(size(roll[2]), QSize(480, 360)) << "stored 360 x 480, turned upright by its EXIF orientation";
     EXPECT_EQ(size(roll[3]), QSize(320, 240));
@@ -238,6 +238,7 @@ TEST(DemoPhotoLibrary, HoldsEveryKindTheDemoShows) {
     EXPECT_EQ(size(roll[5]), QSize(240, 180));
     EXPECT_NEAR(roll[5].duration(), 4, 0.05);
     EXPECT_TRUE(roll[6].valueForKey("isCloudPlaceholder").toBool());
+    EXPECT_GT(QFileInfo(roll[7].facts().filePath).size(), 150 * 1024) << "shows the small copy and the limit";
 
     const auto albums = library.fetchAssetCollections(kCollectionTypeAlbum, kSubtypeAlbumRegular);
     ASSERT_EQ(albums.size(), 1);

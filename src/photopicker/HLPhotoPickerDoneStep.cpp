@@ -1,0 +1,199 @@
+#include "photopicker/HLPhotoPickerDoneStep.h"
+
+#include "photopicker/HLPhotoPickerHelper.h"
+#include "platform/foundation/Guard.h"
+#include "platform/media/ExportSession.h"
+#include "platform/media/ImageDecoder.h"
+#include "platform/media/ImageEncoder.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "uikit/HLFileManagerHelper.h"
+#include "uikit/HLImageHelper.h"
+#include "uikit/UIView+HLProgressHUD.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+using platform::media::ExportSession;
+using platform::media::ImageDecoder;
+using platform::media::ImageEncoder;
+
+const QString HLPhotoPickerDoneStep::kProcessingText = QStringLiteral("正在处理...");
+
+namespace {
+
+// Below this the size-derived limit comes out as 0 KB, which gives the compression nothing to aim at.
+constexpr qint64 kSmallestLimitedPicture = 2048;
+
+QString hashName(qsizetype index, const QString &kind) {
+    return HLPhotoPickerHelper::createHashName(QStringLiteral("%1.%2").arg(index).arg(kind));
+}
+
+// The full copy: the bytes as they are when original size was chosen, else JPEG within a limit; a HEIC
+// picture always becomes JPEG.
+QByteArray fullCopy(const QByteArray &data, const platform::Image &image, bool isOriginal) {
+    QByteArray full;
+    if (isOriginal) {
+        full = data;
+    } else if (data.size() < kSmallestLimitedPicture) {
+        full = ImageEncoder::jpeg(image, 0.82);
+    } else {
+        const int limit =
+            data.size() > HLPhotoPickerDoneStep::kSmallCopyThreshold ? 150 : int(data.size() / 1024 * 0.8);
+        full = HLImageHelper::hl_compressImage(image.uprightBitmap(), limit);
+    }
+    if (HLPhotoPickerHelper::contentTypeForImageData(full) == QStringLiteral("HEIC"))
+        full = ImageEncoder::jpeg(image, 0.83);
+    return full;
+}
+
+}  // namespace
+
+HLPhotoPickerDoneStep::HLPhotoPickerDoneStep(std::shared_ptr<HLPhotoPickerManager> manager, Picker picker)
+    : QObject(picker.screen), manager_(std::move(manager)), picker_(std::move(picker)) {}
+
+void HLPhotoPickerDoneStep::run(std::shared_ptr<HLPhotoPickerManager> manager, const Picker &picker) {
+    if (!picker.screen) return;
+    auto *step = new HLPhotoPickerDoneStep(std::move(manager), picker);
+    if (step->manager_->configuration()->isSendWithoutOperation)
+        step->sendWithoutOperation();
+    else
+        step->start();
+}
+
+HLPhotoPickerPicListVCDelegate *HLPhotoPickerDoneStep::delegate() const {
+    return picker_.delegateOwner ? picker_.delegate : nullptr;
+}
+
+void HLPhotoPickerDoneStep::start() {
+    hl_showActivityMessage(platform::Window::keyWindow(), kProcessingText);
+    for (qsizetype i = 0; i < manager_->selectedList.size(); ++i) {
+        const HLPhotoItemPtr item = manager_->selectedList.at(i);
+        group_.enter();
+        if (!item->filepath.isEmpty()) {
+            result_.append(item);
+            group_.leave();
+        } else if (item->type == HLPhotoItem::Video) {
+            exportVideo(item, i);
+        } else {
+            writePicture(item, i);
+        }
+    }
+    group_.notify(this, [this] { finish(); });
+}
+
+void HLPhotoPickerDoneStep::writePicture(const HLPhotoItemPtr &item, qsizetype index) {
+    HLPhotoPickerHelper::getImageDataWithModel(
+        item, {}, {},
+        platform::guard(this,
+                        [this, index](const HLPhotoItemPtr &item, const QByteArray &data, int) {
+                            const platform::Image image = ImageDecoder::decode(data);
+                            if (image.isNull()) return failOne();
+                            const QByteArray small =
+                                data.size() > kSmallCopyThreshold
+                                    ? HLImageHelper::hl_compressImage(image.uprightBitmap(), 150)
+                                    : QByteArray();
+                            const QByteArray full = fullCopy(data, image, manager_->isOriginal);
+                            const QString name =
+                                hashName(index, HLPhotoPickerHelper::contentTypeForImageData(full));
+                            const QString path = HLPhotoPickerHelper::saveImageData(full, name);
+                            // A picture whose file was not written is a failed item, not a result.
+                            if (path.isEmpty()) return failOne();
+                            if (!small.isEmpty()) HLPhotoPickerHelper::saveSmallImageData(small, name);
+                            item->filename = name;
+                            item->filesize = full.size();
+                            item->filepath = path;
+                            result_.append(item);
+                            group_.leave();
+                        }),
+        platform::guard(this,
+                        [this](const HLPhotoItemPtr &, const HLPhotoPickerHelper::Info &) { failOne(); }));
+}
+
+void HLPhotoPickerDoneStep::exportVideo(const HLPhotoItemPtr &item, qsizetype index) {
+    HLPhotoPickerHelper::getExportSessionWithPHAsset(
+        item->asset, platform::photos::VideoDeliveryMode::Automatic, ExportSession::kPreset960x540, {}, {},
+        platform::guard(this,
+                        [this, item, index](const std::shared_ptr<ExportSession> &session,
+                                            const HLPhotoPickerHelper::Info &) {
+                            const QString name =
+                                HLPhotoPickerHelper::createHashName(QStringLiteral("video_%1").arg(index)) +
+                                QStringLiteral(".mp4");
+                            const QString folder = HLFileManagerHelper::videoDirectoryPathOfCurrentUser();
+                            QDir().mkpath(folder);
+                            const QString path = QDir(folder).filePath(name);
+                            QFile::remove(path);
+                            session->setOutputPath(path);
+                            session->setOutputFileType(ExportSession::kFileTypeMPEG4);
+                            session->setShouldOptimizeForNetworkUse(true);
+                            session->exportAsynchronously(
+                                platform::guard(this, [this, item, session, name, path] {
+                                    // Only a finished file is named in the item.
+                                    if (session->status() != ExportSession::Status::Completed)
+                                        return failOne();
+                                    item->filepath = path;
+                                    item->filename = name;
+                                    item->filesize = QFileInfo(path).size();
+                                    result_.append(item);
+                                    group_.leave();
+                                }));
+                        }),
+        platform::guard(this, [this](const HLPhotoPickerHelper::Info &) { failOne(); }));
+}
+
+void HLPhotoPickerDoneStep::failOne() {
+    ++failed_;
+    group_.leave();
+}
+
+void HLPhotoPickerDoneStep::finish() {
+    platform::View *window = platform::Window::keyWindow();
+    hl_hideHUD(window);
+    if (failed_ > 0) hl_showError(window, QString::asprintf("有%zd项处理失败", size_t(failed_)), 2.0);
+    if (HLPhotoPickerPicListVCDelegate *caller = delegate();
+        caller && caller->implements(HLPhotoPickerPicListVCDelegate::FinishSelectPhotos))
+        caller->photoPickerFinishSelectPhotos(result_);
+    close();
+}
+
+void HLPhotoPickerDoneStep::sendWithoutOperation() {
+    platform::View *window = platform::Window::keyWindow();
+    hl_showActivityMessage(window, kProcessingText);
+    QList<HLPhotoItemPtr> result;
+    for (qsizetype i = 0; i < manager_->selectedList.size(); ++i) {
+        const HLPhotoItemPtr item = manager_->selectedList.at(i);
+        if (manager_->isOriginal) item->filesize = QFileInfo(item->asset.facts().filePath).size();
+        const QByteArray png =
+            ImageEncoder::png(item->thumbPhoto.isNull() ? item->previewPhoto : item->thumbPhoto);
+        QString pngName;
+        if (item->type == HLPhotoItem::Video) {
+            item->filename = HLPhotoPickerHelper::createHashName(
+                                 QStringLiteral("video_%1").arg(QRandomGenerator::global()->bounded(1000))) +
+                             QStringLiteral(".mp4");
+            pngName = item->filename;
+            pngName.replace(QStringLiteral(".mp4"), QStringLiteral(".PNG"));
+        } else {
+            pngName = hashName(i, HLPhotoPickerHelper::contentTypeForImageData(png));
+            item->filename = pngName;
+        }
+        if (!png.isEmpty()) HLPhotoPickerHelper::saveSmallImageData(png, pngName);
+        result.append(item);
+    }
+    hl_hideHUD(window);
+    if (HLPhotoPickerPicListVCDelegate *caller = delegate();
+        caller && caller->implements(HLPhotoPickerPicListVCDelegate::FinishSelectPhotosWithoutOperation))
+        caller->photoPickerFinishSelectPhotosWithoutOperation(result, manager_->isOriginal);
+    close();
+}
+
+void HLPhotoPickerDoneStep::close() {
+    if (platform::ViewController *screen = picker_.screen) {
+        if (picker_.isPush && screen->navigationController())
+            screen->navigationController()->popViewController(true);
+        else
+            screen->dismissViewController(true);
+    }
+    deleteLater();
+}

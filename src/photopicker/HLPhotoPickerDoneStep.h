@@ -1,0 +1,47 @@
+#pragma once
+
+#include "photopicker/HLPhotoPickerManager.h"
+#include "photopicker/HLPhotoPickerPicListVCDelegate.h"
+#include "platform/foundation/WaitGroup.h"
+#include "platform/ui/ViewController.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+// The end of a picking, the same for the grid and the previewer: writes every chosen item to a file,
+// hands the list to the caller and closes the picker. Lives as a child of the picker screen until then.
+class HLPhotoPickerDoneStep : public QObject {
+    Q_OBJECT
+public:
+    // The screen that closes (popped when pushed, else dismissed) and the caller, held weakly.
+    struct Picker {
+        QPointer<platform::ViewController> screen;
+        bool isPush = false;
+        QPointer<QObject> delegateOwner;
+        HLPhotoPickerPicListVCDelegate *delegate = nullptr;
+    };
+
+    static void run(std::shared_ptr<HLPhotoPickerManager> manager, const Picker &picker);
+
+    static constexpr qint64 kSmallCopyThreshold = 153600;
+    static const QString kProcessingText;
+
+private:
+    HLPhotoPickerDoneStep(std::shared_ptr<HLPhotoPickerManager> manager, Picker picker);
+
+    HLPhotoPickerPicListVCDelegate *delegate() const;
+    void start();
+    void sendWithoutOperation();
+    void writePicture(const HLPhotoItemPtr &item, qsizetype index);
+    void exportVideo(const HLPhotoItemPtr &item, qsizetype index);
+    void failOne();
+    void finish();
+    void close();
+
+    std::shared_ptr<HLPhotoPickerManager> manager_;
+    Picker picker_;
+    platform::WaitGroup group_;
+    QList<HLPhotoItemPtr> result_;
+    qsizetype failed_ = 0;
+};

@@ -1,0 +1,463 @@
+#include "photopicker/HLPhotoPickerDoneStep.h"
+
+#include "UnwritableFolder.h"
+#include "photopicker/HLPhotoPickerEditHandOff.h"
+#include "photopicker/HLPhotoPickerHelper.h"
+#include "platform/media/ImageDecoder.h"
+#include "platform/media/VideoFile.h"
+#include "platform/photos/FolderPhotoLibrary.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/WindowFixture.h"
+#include "support/ClipWriter.h"
+#include "support/EventLoop.h"
+#include "support/HeicWriter.h"
+#include "support/ScriptedPhotoLibrary.h"
+#include "uikit/HLFileManagerHelper.h"
+
+#include <gtest/gtest.h>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace platform::photos;
+using orvotest::waitUntil;
+
+namespace {
+
+QImage noise(int width, int height, quint32 seed = 7) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, random.generate() | 0xFF000000u);
+    return image;
+}
+
+QByteArray encoded(const QImage &image, const char *format, int quality = -1) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return data;
+}
+
+// A JPEG brought to an exact length with comment segments right after its start marker.
+QByteArray jpegOfLength(qint64 length, const QImage &picture = noise(64, 48)) {
+    QByteArray data = encoded(picture, "JPEG", 90);
+    QByteArray padding;
+    qint64 missing = length - data.size();
+    while (missing > 0) {
+        const qint64 body = std::clamp<qint64>(missing - 4, 0, 60000);
+        const qint64 segment = body + 2;
+        padding +=
+            QByteArray("\xFF\xFE", 2) + char(segment >> 8) + char(segment & 0xFF) + QByteArray(body, 'p');
+        missing -= body + 4;
+    }
+    data.insert(2, padding);
+    return data;
+}
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class Caller : public QObject, public HLPhotoPickerPicListVCDelegate {
+public:
+    int implemented = FinishSelectPhotos | FinishSelectPhotosWithoutOperation | FinishEditPhoto;
+    int implementedMethods() const override { return implemented; }
+    void photoPickerFinishSelectPhotos(const QList<HLPhotoItemPtr> &items) override {
+        finished.append(items);
+    }
+    void photoPickerFinishSelectPhotosWithoutOperation(const QList<HLPhotoItemPtr> &items,
+                                                       bool original) override {
+        withoutOperation.append(items);
+        originalFlags.append(original);
+    }
+
+    void photoPickerFinishEditPhoto(const HLEditPhotoItem &item) override { edited.append(item); }
+
+    QList<QList<HLPhotoItemPtr>> finished;
+    QList<HLEditPhotoItem> edited;
+    QList<QList<HLPhotoItemPtr>> withoutOperation;
+    QList<bool> originalFlags;
+};
+
+class DoneStep : public orvotest::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        root = new platform::ViewController;
+        navigation = new platform::NavigationController(root);
+        window->setRootViewController(navigation);
+        manager->setConfiguration(std::make_shared<HLPhotoPickerConfig>());
+        settle();
+    }
+
+    // The picker as a screen pushed on the caller's stack, or presented over it.
+    void openPicker(bool pushed) {
+        isPush = pushed;
+        picker = new platform::ViewController;
+        if (pushed) {
+            navigation->pushViewController(picker, false);
+        } else {
+            root->presentViewController(picker, false);
+        }
+        settle();
+    }
+    void runStep() { HLPhotoPickerDoneStep::run(manager, {picker, isPush, &caller, &caller}); }
+    bool pickerClosed() const {
+        return isPush ? navigation->topViewController() == root : root->presentedViewController() == nullptr;
+    }
+    // Runs the main queue until the caller has its list.
+    void finishStep() {
+        ASSERT_TRUE(waitUntil([&] { return !caller.finished.isEmpty(); }));
+        settle();
+    }
+
+    HLPhotoItemPtr libraryItem(const QString &id, quint64 type = HLPhotoItem::Photo) {
+        auto item = std::make_shared<HLPhotoItem>();
+        item->type = type;
+        item->asset = type == HLPhotoItem::Video ? orvotest::ScriptedPhotoLibrary::video(id, 2)
+                                                 : orvotest::ScriptedPhotoLibrary::image(id);
+        manager->selectedList.append(item);
+        return item;
+    }
+    HLPhotoItemPtr fileItem(const QString &path) {
+        auto item = std::make_shared<HLPhotoItem>();
+        item->type = HLPhotoItem::CameraImage;
+        item->filepath = path;
+        manager->selectedList.append(item);
+        return item;
+    }
+    orvotest::ScriptedImageManager &images() { return library.images; }
+
+    orvotest::ScriptedPhotoLibrary library;
+    std::shared_ptr<HLPhotoPickerManager> manager = std::make_shared<HLPhotoPickerManager>();
+    Caller caller;
+    platform::ViewController *root = nullptr;
+    platform::NavigationController *navigation = nullptr;
+    platform::ViewController *picker = nullptr;
+    bool isPush = true;
+};
+
+}  // namespace
+
+TEST_F(DoneStep, PicturesAreWrittenAsTheirSizeAndKindAsk) {
+    const QByteArray gif(
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
+        "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+        43);
+    const QByteArray png = encoded(noise(20, 10), "PNG");
+    struct Case {
+        const char *name;
+        QByteArray data;
+        bool original;
+        bool smallCopy;
+        QString kind;
+        bool sameBytes;
+        qint64 limitBytes;  // 0: no limit to check
+    };
+    QList<Case> cases = {
+        {"150 KB exactly", jpegOfLength(153600), false, false, "JPEG", false, 120 * 1024},
+        {"one byte more", jpegOfLength(153601), false, true, "JPEG", false, 150 * 1024},
+        {"100 KB", jpegOfLength(102400), false, false, "JPEG", false, 80 * 1024},
+        {"500,000 bytes", jpegOfLength(500000), false, true, "JPEG", false, 150 * 1024},
+        {"under 2 KB", jpegOfLength(1500, noise(4, 4)), false, false, "JPEG", false, 0},
+        {"original PNG", png, true, false, "PNG", true, 0},
+        {"original GIF", gif, true, false, "GIF", true, 0},
+        {"GIF made smaller", gif, false, false, "JPEG", false, 0},
+        {"original JPEG over 150 KB", jpegOfLength(200000), true, true, "JPEG", true, 0},
+    };
+    if (orvotest::HeicWriter::available())
+        cases.append(
+            {"original HEIC", orvotest::HeicWriter::encode(noise(32, 32)), true, false, "JPEG", false, 0});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->selectedList.clear();
+        caller.finished.clear();
+        manager->isOriginal = c.original;
+        openPicker(true);
+        const HLPhotoItemPtr item = libraryItem(QStringLiteral("p"));
+        runStep();
+        EXPECT_EQ(ui.hudText(window.get()), HLPhotoPickerDoneStep::kProcessingText);
+        images().deliverData(images().last().id, c.data, 1);
+        finishStep();
+        ASSERT_EQ(caller.finished.value(0), QList<HLPhotoItemPtr>{item});
+        const QByteArray written = readAll(item->filepath);
+        EXPECT_TRUE(item->filename.endsWith(u'.' + c.kind)) << item->filename.toStdString();
+        EXPECT_EQ(QFileInfo(item->filepath).fileName(), item->filename);
+        EXPECT_EQ(item->filesize, written.size());
+        EXPECT_EQ(HLPhotoPickerHelper::contentTypeForImageData(written), c.kind);
+        EXPECT_FALSE(platform::media::ImageDecoder::decode(written).isNull());
+        if (c.sameBytes) {
+            EXPECT_EQ(written, c.data);
+        }
+        if (c.limitBytes > 0) {
+            EXPECT_LE(written.size(), c.limitBytes);
+        }
+        const QString small = QDir(HLPhotoPickerHelper::smallImageDirectory()).filePath(item->filename);
+        EXPECT_EQ(QFile::exists(small), c.smallCopy);
+        if (c.smallCopy) {
+            EXPECT_LE(readAll(small).size(), 150 * 1024);
+        }
+        EXPECT_TRUE(pickerClosed());
+    }
+}
+
+TEST_F(DoneStep, FilesComeFirstAndFailedItemsAreCountedOut) {
+    QTemporaryDir media;
+    orvotest::ClipWriter clip;
+    ASSERT_TRUE(clip.write(media.filePath("clip.mp4")));
+    openPicker(true);
+    const HLPhotoItemPtr first = fileItem(QStringLiteral("/pictures/a.PNG"));
+    const HLPhotoItemPtr photo = libraryItem(QStringLiteral("a"));
+    const HLPhotoItemPtr second = fileItem(QStringLiteral("/pictures/b.PNG"));
+    const HLPhotoItemPtr video = libraryItem(QStringLiteral("v"), HLPhotoItem::Video);
+    const HLPhotoItemPtr cloud = libraryItem(QStringLiteral("c"));
+    runStep();
+    const auto requests = images().requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[1].kind, orvotest::ScriptedImageManager::Kind::Export);
+    images().deliverData(requests[0].id, jpegOfLength(3000), 1);
+    const auto session = std::make_shared<platform::media::ExportSession>(
+        platform::media::VideoAsset::fromFile(media.filePath("clip.mp4")), requests[1].presetName);
+    images().deliverExport(requests[1].id, session);
+    session->cancelExport();
+    ImageResultInfo inCloud;
+    inCloud.inCloud = true;
+    images().deliverData(requests[2].id, {}, 0, inCloud);
+    ASSERT_TRUE(waitUntil([&] { return images().requests().size() == 4; }));
+    ImageResultInfo error;
+    error.error = QStringLiteral("download failed");
+    images().deliverData(images().last().id, {}, 0, error);
+    finishStep();
+    EXPECT_EQ(caller.finished.value(0), (QList<HLPhotoItemPtr>{first, second, photo}));
+    EXPECT_EQ(session->status(), platform::media::ExportSession::Status::Cancelled);
+    EXPECT_TRUE(video->filepath.isEmpty());
+    EXPECT_TRUE(video->filename.isEmpty());
+    EXPECT_EQ(QDir(HLFileManagerHelper::videoDirectoryPathOfCurrentUser())
+                  .entryList({QStringLiteral("*.mp4")}, QDir::Files),
+              QStringList());
+    EXPECT_EQ(ui.hudText(window.get()), QStringLiteral("有2项处理失败"));
+    EXPECT_TRUE(pickerClosed());
+}
+
+TEST_F(DoneStep, APictureThatCouldNotBeWrittenIsAFailure) {
+    const UnwritableFolder blocked(HLFileManagerHelper::imageDirectoryPathOfCurrentUser());
+    openPicker(true);
+    const HLPhotoItemPtr item = libraryItem(QStringLiteral("a"));
+    runStep();
+    images().deliverData(images().last().id, jpegOfLength(3000), 1);
+    finishStep();
+    EXPECT_TRUE(caller.finished.value(0).isEmpty());
+    EXPECT_TRUE(item->filepath.isEmpty());
+    EXPECT_EQ(ui.hudText(window.get()), QStringLiteral("有1项处理失败"));
+}
+
+TEST_F(DoneStep, PickerClosesWithoutAnyDelegateMethod) {
+    for (const bool pushed : {true, false}) {
+        SCOPED_TRACE(pushed ? "pushed" : "presented");
+        caller.implemented = 0;
+        manager->selectedList.clear();
+        openPicker(pushed);
+        fileItem(QStringLiteral("/pictures/a.PNG"));
+        runStep();
+        ASSERT_TRUE(waitUntil([&] {
+            settle(0.1);
+            return pickerClosed();
+        }));
+        EXPECT_TRUE(caller.finished.isEmpty());
+        EXPECT_TRUE(ui.hudText(window.get()).isEmpty());
+    }
+}
+
+TEST_F(DoneStep, SendingWithoutProcessingWritesOnlySmallPictures) {
+    manager->configuration()->isSendWithoutOperation = true;
+    manager->isOriginal = true;
+    openPicker(false);
+    const HLPhotoItemPtr photo = libraryItem(QStringLiteral("a"));
+    photo->thumbPhoto = platform::Image(noise(10, 10));
+    const HLPhotoItemPtr video = libraryItem(QStringLiteral("v"), HLPhotoItem::Video);
+    video->previewPhoto = platform::Image(noise(12, 8));
+    runStep();
+    ASSERT_EQ(caller.withoutOperation.value(0), (QList<HLPhotoItemPtr>{photo, video}));
+    EXPECT_EQ(caller.originalFlags, QList<bool>{true});
+    EXPECT_TRUE(caller.finished.isEmpty());
+    EXPECT_TRUE(images().requests().isEmpty());
+    EXPECT_TRUE(photo->filename.endsWith(QStringLiteral(".PNG")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{12}\\.video_[0-9]{1,3}\\.mp4$"))
+                    .match(video->filename)
+                    .hasMatch())
+        << video->filename.toStdString();
+    const QDir small(HLPhotoPickerHelper::smallImageDirectory());
+    EXPECT_EQ(readAll(small.filePath(photo->filename)).left(4), QByteArray("\x89PNG"));
+    EXPECT_TRUE(small.exists(QString(video->filename).replace(".mp4", ".PNG")));
+    EXPECT_FALSE(QFile::exists(
+        QDir(HLFileManagerHelper::imageDirectoryPathOfCurrentUser()).filePath(photo->filename)));
+    EXPECT_TRUE(photo->filepath.isEmpty());
+    settle();
+    EXPECT_TRUE(pickerClosed());
+}
+
+TEST_F(DoneStep, FolderLibraryPictureAndVideoBecomeFiles) {
+    QTemporaryDir root;
+    const QByteArray big = jpegOfLength(200000);
+    QFile picture(root.filePath("big.jpg"));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write(big);
+    picture.close();
+    orvotest::ClipWriter clip;
+    clip.size = {1280, 720};
+    clip.frameCount = 4;
+    ASSERT_TRUE(clip.write(root.filePath("clip.mp4")));
+    FolderPhotoLibrary folder(root.path());
+    PhotoLibrary::setShared(&folder);
+    QList<HLPhotoItemPtr> items;
+    for (const PhotoAsset &asset : folder.fetchAssets(
+             {"smart/cameraRoll", {}, kCollectionTypeSmartAlbum, kSubtypeSmartAlbumUserLibrary}, {})) {
+        auto item = HLPhotoItem::photoModelWithPHAsset(asset);
+        item->type = asset.mediaType() == MediaType::Video ? HLPhotoItem::Video : HLPhotoItem::Photo;
+        items.append(item);
+    }
+    ASSERT_EQ(items.size(), 2);
+    manager->selectedList = items;
+    openPicker(false);
+    runStep();
+    EXPECT_EQ(ui.hudText(window.get()), HLPhotoPickerDoneStep::kProcessingText);
+    ASSERT_TRUE(waitUntil([&] { return !caller.finished.isEmpty(); }, 120000));
+    settle();
+    PhotoLibrary::setShared(&library);
+    ASSERT_EQ(caller.finished.value(0).size(), 2);
+    const HLPhotoItemPtr video = items[0]->type == HLPhotoItem::Video ? items[0] : items[1];
+    const HLPhotoItemPtr photo = items[0] == video ? items[1] : items[0];
+    const qsizetype videoIndex = items.indexOf(video);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{12}\\.video_%1\\.mp4$").arg(videoIndex))
+                    .match(video->filename)
+                    .hasMatch())
+        << video->filename.toStdString();
+    EXPECT_EQ(QFileInfo(video->filepath).dir().absolutePath(),
+              QDir(HLFileManagerHelper::videoDirectoryPathOfCurrentUser()).absolutePath());
+    EXPECT_EQ(video->filesize, QFileInfo(video->filepath).size());
+    EXPECT_EQ(platform::media::VideoFile(video->filepath).pixelSize(), QSize(960, 540));
+    EXPECT_LE(photo->filesize, 150 * 1024);
+    EXPECT_TRUE(QFile::exists(QDir(HLPhotoPickerHelper::smallImageDirectory()).filePath(photo->filename)));
+    EXPECT_TRUE(ui.hudText(window.get()).isEmpty());
+    EXPECT_TRUE(pickerClosed());
+}
+
+namespace {
+
+// Stands in for the editor: notes what it was opened with and waits for the test.
+struct FakeEditors {
+    FakeEditors() {
+        platform::photos::PhotoEditorViewController::setFactory(
+            [this](const platform::Image &image, const platform::photos::PhotoEditorSettings &given,
+                   platform::photos::PhotoEditorDelegate *editorDelegate) {
+                editor = new platform::ViewController;
+                opened = image;
+                settings = given;
+                delegate = editorDelegate;
+                return editor.data();
+            });
+    }
+    ~FakeEditors() { platform::photos::PhotoEditorViewController::setFactory({}); }
+
+    QPointer<platform::ViewController> editor;
+    platform::Image opened;
+    platform::photos::PhotoEditorSettings settings;
+    platform::photos::PhotoEditorDelegate *delegate = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DoneStep, EditedPictureReachesTheCallerAsPng) {
+    FakeEditors editors;
+    for (const bool pushed : {true, false}) {
+        SCOPED_TRACE(pushed ? "pushed" : "presented");
+        caller.edited.clear();
+        manager->selectedList.clear();
+        isPush = pushed;
+        picker = new platform::ViewController;
+        auto *stack = pushed ? navigation : new platform::NavigationController(picker);
+        if (pushed) {
+            navigation->pushViewController(picker, false);
+        } else {
+            root->presentViewController(stack, false);
+        }
+        settle();
+        libraryItem(QStringLiteral("a"));
+        HLPhotoPickerEditHandOff::bottomBarDidClickEditBtn(manager, {picker, isPush, &caller, &caller});
+        const auto request = images().last();
+        EXPECT_TRUE(request.imageOptions.synchronous);
+        images().deliverImage(request.id, platform::Image(noise(90, 160)));
+        ASSERT_TRUE(waitUntil([&] { return !editors.editor.isNull(); }));
+        settle();
+        EXPECT_EQ(stack->topViewController(), editors.editor.data());
+        EXPECT_EQ(editors.opened.size(), QSizeF(90, 160));
+        EXPECT_EQ(editors.settings.operations, 45);
+        EXPECT_EQ(editors.settings.defaultOperation, 1);
+        EXPECT_EQ(editors.settings.cropAspectRatioSetting, 501);
+        EXPECT_FALSE(editors.settings.rotationEnabled);
+        EXPECT_FALSE(editors.settings.aspectRatioChoiceEnabled);
+        EXPECT_EQ(editors.settings.extraAspectRatios, (QList<QSizeF>{{9, 16}, {16, 9}}));
+
+        platform::photos::PhotoEditorResult result;
+        result.editedImage = platform::Image(noise(90, 160));
+        result.previewImage = platform::Image(noise(45, 80));
+        editors.delegate->photoEditorDidFinish(editors.editor, result);
+        settle();
+        ASSERT_EQ(caller.edited.size(), 1);
+        EXPECT_EQ(readAll(caller.edited[0].editPath).left(4), QByteArray("\x89PNG"));
+        EXPECT_EQ(caller.edited[0].editWidth, 45);
+        if (pushed) {
+            EXPECT_EQ(navigation->topViewController(), picker);  // the grid shows again
+            navigation->popViewController(false);
+        } else {
+            EXPECT_EQ(root->presentedViewController(), nullptr);
+        }
+        settle();
+    }
+}
+
+TEST_F(DoneStep, EditCancelledSendsNothing) {
+    FakeEditors editors;
+    openPicker(true);
+    libraryItem(QStringLiteral("a"));
+    HLPhotoPickerEditHandOff::bottomBarDidClickEditBtn(manager, {picker, isPush, &caller, &caller});
+    images().deliverImage(images().last().id, platform::Image(noise(9, 16)));
+    ASSERT_TRUE(waitUntil([&] { return !editors.editor.isNull(); }));
+    editors.delegate->photoEditorDidCancel(editors.editor);
+    settle();
+    EXPECT_TRUE(caller.edited.isEmpty());
+    EXPECT_EQ(navigation->topViewController(), editors.editor.data());  // closing is the editor's own
+}
+
+TEST(PhotoEditor, CropsAroundTheCentreToTheRatio) {
+    QImage bitmap(200, 100, QImage::Format_RGB32);
+    bitmap.fill(Qt::red);
+    const platform::Image tall =
+        platform::photos::PhotoEditorViewController::cropped(platform::Image(bitmap), {9, 16});
+    EXPECT_EQ(tall.size(), QSizeF(56, 100));
+    const platform::Image wide =
+        platform::photos::PhotoEditorViewController::cropped(platform::Image(bitmap), {16, 9});
+    EXPECT_EQ(wide.size(), QSizeF(178, 100));
+}
+
+TEST_F(DoneStep, EditFromThePreviewerIsSentOnlyWithItsFile) {
+    openPicker(true);
+    HLPhotoPickerEditHandOff::photoPickerPreviewDidSendEdit({picker, isPush, &caller, &caller},
+                                                            platform::Image(noise(8, 8)));
+    ASSERT_EQ(caller.edited.size(), 1);
+    EXPECT_TRUE(QFile::exists(caller.edited[0].editPath));
+    {
+        const UnwritableFolder blocked(HLFileManagerHelper::imageDirectoryPathOfCurrentUser());
+        HLPhotoPickerEditHandOff::photoPickerPreviewDidSendEdit({picker, isPush, &caller, &caller},
+                                                                platform::Image(noise(8, 8)));
+    }
+    EXPECT_EQ(caller.edited.size(), 1);
+    EXPECT_EQ(ui.hudText(window.get()), QStringLiteral("有1项处理失败"));
+}

@@ -1,0 +1,201 @@
+#include "platform/photos/FolderImageManager.h"
+
+#include "platform/media/ExportSession.h"
+#include "platform/photos/FolderPhotoLibrary.h"
+#include "support/ClipWriter.h"
+#include "support/ClockFixture.h"
+#include "support/EventLoop.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QTemporaryDir>
+
+using namespace platform::photos;
+using orvotest::waitUntil;
+
+namespace {
+
+// Results as the pool threads hand them over.
+template <typename Value>
+struct Deliveries {
+    void add(const Value &value, const ImageResultInfo &info) {
+        QMutexLocker locker(&mutex);
+        values.append(value);
+        infos.append(info);
+    }
+    qsizetype size() {
+        QMutexLocker locker(&mutex);
+        return infos.size();
+    }
+    QMutex mutex;
+    QList<Value> values;
+    QList<ImageResultInfo> infos;
+};
+
+class FolderImages : public orvotest::ClockFixture {
+protected:
+    void SetUp() override {
+        ClockFixture::SetUp();
+        QImage bitmap(400, 200, QImage::Format_RGB32);
+        bitmap.fill(Qt::blue);
+        ASSERT_TRUE(bitmap.save(dir.filePath("a.jpg"), "JPEG"));
+        ASSERT_TRUE(bitmap.save(dir.filePath("cloud.jpg"), "JPEG"));
+        ASSERT_TRUE(bitmap.save(dir.filePath("live.jpg"), "JPEG"));
+        ASSERT_TRUE(orvotest::ClipWriter().write(dir.filePath("live.mov")));
+        ASSERT_TRUE(orvotest::ClipWriter().write(dir.filePath("clip.mp4")));
+        QFile manifest(dir.filePath("library.json"));
+        ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+        manifest.write(R"({"assets": {"cloud.jpg": {"cloud": true}, "live.jpg": {"live": true}}})");
+    }
+    PhotoAsset asset(const QString &id) {
+        for (const PhotoAsset &a : library.fetchAssets(
+                 {"smart/cameraRoll", {}, kCollectionTypeSmartAlbum, kSubtypeSmartAlbumUserLibrary}, {}))
+            if (a.localIdentifier() == id) return a;
+        ADD_FAILURE() << "no asset " << id.toStdString();
+        return {};
+    }
+    ImageManager &images() { return library.imageManager(); }
+    ImageRequestOptions network(ImageProgressHandler progress = {}) {
+        ImageRequestOptions options;
+        options.deliveryMode = ImageDeliveryMode::HighQualityFormat;
+        options.networkAccessAllowed = true;
+        options.progressHandler = std::move(progress);
+        return options;
+    }
+
+    QTemporaryDir dir;
+    FolderPhotoLibrary library{dir.path()};
+};
+
+}  // namespace
+
+TEST_F(FolderImages, OpportunisticImageGivesASmallPictureBeforeTheFinalOne) {
+    Deliveries<QSizeF> got;
+    const auto id = images().requestImage(
+        asset("a.jpg"), {100, 100}, kContentModeAspectFill, {},
+        [&](const platform::Image &image, const ImageResultInfo &info) { got.add(image.size(), info); });
+    EXPECT_NE(id, 0);
+    ASSERT_TRUE(waitUntil([&] { return got.size() == 2; }));
+    EXPECT_TRUE(got.infos[0].degraded);
+    EXPECT_FALSE(got.infos[1].degraded);
+    EXPECT_EQ(got.values[1], QSizeF(200, 100));  // fills 100 x 100
+    EXPECT_LT(got.values[0].width(), 200);
+
+    ImageRequestOptions synchronous;
+    synchronous.synchronous = true;
+    QList<QSizeF> original;
+    images().requestImage(
+        asset("a.jpg"), kImageManagerMaximumSize, kContentModeAspectFill, synchronous,
+        [&](const platform::Image &image, const ImageResultInfo &) { original.append(image.size()); });
+    EXPECT_EQ(original, QList<QSizeF>{QSizeF(400, 200)});  // once, before the request returned
+}
+
+TEST_F(FolderImages, DataAndLivePhotoAndVideo) {
+    Deliveries<QByteArray> data;
+    images().requestImageData(asset("a.jpg"), {},
+                              [&](const QByteArray &bytes, int orientation, const ImageResultInfo &info) {
+                                  EXPECT_EQ(orientation, 0);
+                                  data.add(bytes, info);
+                              });
+    Deliveries<LivePhoto> live;
+    images().requestLivePhoto(
+        asset("live.jpg"), {50, 50}, kContentModeAspectFill, {},
+        [&](const LivePhoto &photo, const ImageResultInfo &info) { live.add(photo, info); });
+    Deliveries<LivePhoto> notLive;
+    images().requestLivePhoto(
+        asset("a.jpg"), {50, 50}, kContentModeAspectFill, {},
+        [&](const LivePhoto &photo, const ImageResultInfo &info) { notLive.add(photo, info); });
+    Deliveries<QString> video;
+    images().requestVideo(asset("clip.mp4"), {},
+                          [&](const platform::media::VideoAsset &movie, const ImageResultInfo &info) {
+                              video.add(movie.path, info);
+                          });
+    ASSERT_TRUE(waitUntil([&] { return data.size() && live.size() && notLive.size() && video.size(); }));
+    QFile file(dir.filePath("a.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(data.values[0], file.readAll());
+    EXPECT_EQ(live.values[0].moviePath, dir.filePath("live.mov"));
+    EXPECT_FALSE(live.values[0].isNull());
+    EXPECT_TRUE(notLive.values[0].isNull());
+    EXPECT_FALSE(notLive.infos[0].error.isEmpty());
+    EXPECT_EQ(video.values[0], dir.filePath("clip.mp4"));
+}
+
+TEST_F(FolderImages, CloudPictureAnswersInCloudWithoutNetworkAndDownloadsWithIt) {
+    Deliveries<QByteArray> offline;
+    images().requestImageData(
+        asset("cloud.jpg"), {},
+        [&](const QByteArray &bytes, int, const ImageResultInfo &info) { offline.add(bytes, info); });
+    ASSERT_TRUE(waitUntil([&] { return offline.size() == 1; }));
+    EXPECT_TRUE(offline.infos[0].inCloud);
+    EXPECT_TRUE(offline.values[0].isEmpty());
+
+    QMutex progressMutex;
+    QList<double> progress;
+    Deliveries<QByteArray> online;
+    images().requestImageData(
+        asset("cloud.jpg"), network([&](double value, const ImageResultInfo &) {
+            QMutexLocker locker(&progressMutex);
+            progress.append(value);
+        }),
+        [&](const QByteArray &bytes, int, const ImageResultInfo &info) { online.add(bytes, info); });
+    for (int step = 0; step < FolderImageManager::kDownloadSteps; ++step) {
+        EXPECT_EQ(online.size(), 0);
+        clock.advance(FolderImageManager::kDownloadStepSeconds);
+    }
+    ASSERT_TRUE(waitUntil([&] { return online.size() == 1; }));
+    EXPECT_FALSE(online.values[0].isEmpty());
+    EXPECT_FALSE(online.infos[0].inCloud);
+    {
+        QMutexLocker locker(&progressMutex);
+        EXPECT_EQ(progress, (QList<double>{0.25, 0.5, 0.75, 1.0}));
+    }
+    // Downloaded once, the picture is there without the network.
+    Deliveries<QByteArray> later;
+    images().requestImageData(
+        asset("cloud.jpg"), {},
+        [&](const QByteArray &bytes, int, const ImageResultInfo &info) { later.add(bytes, info); });
+    ASSERT_TRUE(waitUntil([&] { return later.size() == 1; }));
+    EXPECT_FALSE(later.values[0].isEmpty());
+}
+
+TEST_F(FolderImages, CloudDownloadCanBeCancelledOrFail) {
+    const PhotoAsset cloud = asset("cloud.jpg");
+    Deliveries<QByteArray> cancelled;
+    const auto id = images().requestImageData(
+        cloud, network(),
+        [&](const QByteArray &bytes, int, const ImageResultInfo &info) { cancelled.add(bytes, info); });
+    clock.advance(FolderImageManager::kDownloadStepSeconds);
+    images().cancelImageRequest(id);
+    clock.advance(FolderImageManager::kDownloadStepSeconds);
+    ASSERT_TRUE(waitUntil([&] { return cancelled.size() == 1; }));
+    EXPECT_TRUE(cancelled.infos[0].cancelled);
+    EXPECT_TRUE(cancelled.values[0].isEmpty());
+
+    ASSERT_TRUE(QFile::remove(dir.filePath("cloud.jpg")));
+    Deliveries<QByteArray> failed;
+    images().requestImageData(
+        cloud, network(),
+        [&](const QByteArray &bytes, int, const ImageResultInfo &info) { failed.add(bytes, info); });
+    clock.advance(FolderImageManager::kDownloadStepSeconds);
+    ASSERT_TRUE(waitUntil([&] { return failed.size() == 1; }));
+    EXPECT_FALSE(failed.infos[0].error.isEmpty());
+    EXPECT_FALSE(failed.infos[0].cancelled);
+}
+
+TEST_F(FolderImages, ExportSessionForTheNamedPresetOnly) {
+    Deliveries<std::shared_ptr<platform::media::ExportSession>> sessions;
+    const auto handler = [&](const std::shared_ptr<platform::media::ExportSession> &session,
+                             const ImageResultInfo &info) { sessions.add(session, info); };
+    images().requestExportSession(asset("clip.mp4"), {}, platform::media::ExportSession::kPreset960x540,
+                                  handler);
+    ASSERT_TRUE(waitUntil([&] { return sessions.size() == 1; }));
+    images().requestExportSession(asset("clip.mp4"), {}, QStringLiteral("4K"), handler);
+    ASSERT_TRUE(waitUntil([&] { return sessions.size() == 2; }));
+    ASSERT_NE(sessions.values[0], nullptr);
+    EXPECT_EQ(sessions.values[0]->asset().path, dir.filePath("clip.mp4"));
+    EXPECT_EQ(sessions.values[1], nullptr);
+    EXPECT_FALSE(sessions.infos[1].error.isEmpty());
+}
