@@ -9,8 +9,8 @@
 namespace platform::media {
 
 // Writes a movie again at a preset size, in-process through the FFmpeg libraries: H.264 (MPEG-4 video when
-// the encoder is missing) and AAC, scaled to fit the preset keeping the aspect, as MPEG-4 whose index can
-// stand at the front. Runs on a worker thread; the end is reported once, on the main thread.
+// the encoder is missing), scaled to fit the preset keeping the aspect, as MPEG-4 whose index can stand at
+// the front. The sound is not carried over yet. Runs on a worker thread; the end is reported once, on the main thread.
 class ExportSession {
 public:
     enum class Status { Waiting, Exporting, Completed, Failed, Cancelled };

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <atomic>
 
 namespace platform::media {
 
@@ -26,6 +27,9 @@ public:
     virtual VideoFacts videoFacts(const QString &path) = 0;
     // The key frame at or before `seconds` (the start for a shorter movie), upright; null when nothing decodes.
     virtual QImage videoFrame(const QString &path, double seconds) = 0;
+    // The 960 x 540 export (ExportSession); an empty answer means it completed, else what stopped it.
+    virtual QString exportVideo(const QString &inputPath, const QString &outputPath, bool fastStart,
+                                const std::atomic<bool> &cancelled) = 0;
 
     // Loads the library on first use; without it the process cannot go on.
     static MediaCodecs &shared();
