@@ -1,6 +1,6 @@
 #include "platform/scan/FrameCodeReader.h"
 
-#include "platform/scan/AspectFill.h"
+#include "platform/scan/PreviewPixels.h"
 #include "platform/scan/LuminanceDecoder.h"
 #include "platform/scan/PreviewLayer.h"
 

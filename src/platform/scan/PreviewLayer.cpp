@@ -1,6 +1,6 @@
 #include "platform/scan/PreviewLayer.h"
 
-#include "platform/scan/AspectFill.h"
+#include "platform/ui/ContentMode.h"
 
 #include <QPainter>
 
@@ -21,7 +21,7 @@ void PreviewLayer::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
     painter.setClipRect(rect());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(aspectFillRect(frame_.size(), bounds().size()), frame_);
+    painter.drawImage(contentModeRect(ContentMode::ScaleAspectFill, QSizeF(frame_.size()), bounds()), frame_);
 }
 
 }  // namespace platform::scan

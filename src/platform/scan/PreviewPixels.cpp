@@ -1,21 +1,15 @@
-#include "platform/scan/AspectFill.h"
+#include "platform/scan/PreviewPixels.h"
 
-#include <algorithm>
+#include "platform/ui/ContentMode.h"
+
 #include <cmath>
 
 namespace platform::scan {
 
-QRectF aspectFillRect(const QSize &pictureSize, const QSizeF &viewSize) {
-    if (pictureSize.isEmpty() || viewSize.isEmpty()) return {};
-    const double scale =
-        std::max(viewSize.width() / pictureSize.width(), viewSize.height() / pictureSize.height());
-    const QSizeF shown(pictureSize.width() * scale, pictureSize.height() * scale);
-    return {QPointF((viewSize.width() - shown.width()) / 2, (viewSize.height() - shown.height()) / 2), shown};
-}
-
 QRect viewRectInPicture(const QRectF &viewRect, const QSizeF &viewSize, const QSize &pictureSize) {
-    const QRectF shown = aspectFillRect(pictureSize, viewSize);
-    if (shown.isEmpty() || viewRect.isEmpty()) return {};
+    if (pictureSize.isEmpty() || viewSize.isEmpty() || viewRect.isEmpty()) return {};
+    const QRectF shown = contentModeRect(ContentMode::ScaleAspectFill, QSizeF(pictureSize),
+                                         QRectF(QPointF(0, 0), viewSize));
     const double scale = shown.width() / pictureSize.width();
     const QRectF inPicture((viewRect.x() - shown.x()) / scale, (viewRect.y() - shown.y()) / scale,
                            viewRect.width() / scale, viewRect.height() / scale);

@@ -1,4 +1,4 @@
-#include "platform/scan/AspectFill.h"
+#include "platform/scan/PreviewPixels.h"
 #include "platform/scan/ScanOverlayView.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ struct Mapping {
     QRect inPicture;
 };
 
-TEST(AspectFill, ViewRectanglesMapToThePixelsTheyShow) {
+TEST(PreviewPixels, ViewRectanglesMapToThePixelsTheyShow) {
     const Mapping cases[] = {
         // The same shape at half size: everything doubles.
         {"same aspect", {200, 100}, {100, 50}, {10, 10, 20, 10}, {20, 20, 40, 20}},
@@ -34,14 +34,14 @@ TEST(AspectFill, ViewRectanglesMapToThePixelsTheyShow) {
         EXPECT_EQ(viewRectInPicture(c.inView, c.view, c.picture), c.inPicture) << c.name;
 }
 
-TEST(AspectFill, NothingShownMapsToNothing) {
+TEST(PreviewPixels, NothingShownMapsToNothing) {
     // The part of the view beyond the shown picture (none: fill covers it), an empty rectangle, no picture.
     EXPECT_TRUE(viewRectInPicture({150, 0, 10, 10}, {100, 100}, {100, 100}).isEmpty());
     EXPECT_TRUE(viewRectInPicture({10, 10, 0, 10}, {100, 100}, {100, 100}).isEmpty());
     EXPECT_TRUE(viewRectInPicture({10, 10, 10, 10}, {100, 100}, {}).isEmpty());
 }
 
-TEST(AspectFill, TheScanFrameOfAPhoneCutsTheMiddleOfACameraFrame) {
+TEST(PreviewPixels, TheScanFrameOfAPhoneCutsTheMiddleOfACameraFrame) {
     platform::scan::ScanOverlayStyle style;
     style.centerUpOffset = 20;
     style.sideInset = 50;
