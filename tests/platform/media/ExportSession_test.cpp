@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 using platform::media::ExportSession;
 using platform::media::VideoAsset;
 
@@ -32,6 +36,28 @@ QMap<QByteArray, qint64> topLevelBoxes(const QString &path) {
         offset += qint64(size);
     }
     return boxes;
+}
+
+struct Sound {
+    AVCodecID codec = AV_CODEC_ID_NONE;
+    double seconds = 0;
+};
+
+// The movie's sound stream as its container describes it; no codec when it has none.
+Sound soundOf(const QString &path) {
+    Sound sound;
+    AVFormatContext *input = nullptr;
+    if (avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr) < 0) return sound;
+    if (avformat_find_stream_info(input, nullptr) >= 0) {
+        const int index = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (index >= 0) {
+            const AVStream *stream = input->streams[index];
+            sound.codec = stream->codecpar->codec_id;
+            sound.seconds = double(stream->duration) * av_q2d(stream->time_base);
+        }
+    }
+    avformat_close_input(&input);
+    return sound;
 }
 
 struct Exported {
@@ -86,6 +112,42 @@ TEST(ExportSession, WritesMpeg4ThatFitsThePresetWithItsIndexFirst) {
         EXPECT_LT(boxes["moov"], boxes["mdat"]);
         orvotest::waitUntil([] { return false; }, 0);
         EXPECT_EQ(exported.ends, 1);
+    }
+}
+
+// Phones record AAC, which the container takes as it is; raw samples are written again as AAC.
+TEST(ExportSession, CarriesTheMoviesSound) {
+    QTemporaryDir dir;
+    using Kind = orvotest::ClipWriter::Sound;
+    struct Case {
+        const char *name;
+        Kind sound;
+        int sampleRate;
+        AVCodecID exported;
+    };
+    const Case cases[] = {
+        {"silent", Kind::None, 44100, AV_CODEC_ID_NONE},
+        {"aac", Kind::Aac, 44100, AV_CODEC_ID_AAC},
+        {"raw", Kind::RawSamples, 48000, AV_CODEC_ID_AAC},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        orvotest::ClipWriter clip;
+        clip.size = {320, 240};
+        clip.sound = c.sound;
+        clip.sampleRate = c.sampleRate;
+        const QString input = dir.filePath(QString("%1.mov").arg(c.name));
+        ASSERT_TRUE(clip.write(input));
+        const QString output = dir.filePath(QString("%1.mp4").arg(c.name));
+        Exported exported;
+        exportClip(exported, input, output);
+        ASSERT_EQ(exported.session->status(), ExportSession::Status::Completed)
+            << exported.session->error().toStdString();
+        const Sound sound = soundOf(output);
+        EXPECT_EQ(sound.codec, c.exported);
+        if (c.exported != AV_CODEC_ID_NONE) {
+            EXPECT_NEAR(sound.seconds, 1.0, 0.05);
+        }
     }
 }
 

@@ -1,43 +1,21 @@
 #include "platform/media/codecs/FfmpegExport.h"
 
+#include "platform/media/codecs/FfmpegSoundTrack.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
 namespace platform::media {
 
 namespace {
 
-struct InputClose {
-    void operator()(AVFormatContext *input) const { avformat_close_input(&input); }
-};
-struct OutputFree {
-    void operator()(AVFormatContext *output) const {
-        if (output->pb) avio_closep(&output->pb);
-        avformat_free_context(output);
-    }
-};
-struct CodecFree {
-    void operator()(AVCodecContext *codec) const { avcodec_free_context(&codec); }
-};
-struct PacketFree {
-    void operator()(AVPacket *packet) const { av_packet_free(&packet); }
-};
-struct FrameFree {
-    void operator()(AVFrame *frame) const { av_frame_free(&frame); }
-};
-struct ScaleFree {
-    void operator()(SwsContext *scale) const { sws_freeContext(scale); }
-};
+using namespace ffmpeg;
 
 const int kPresetWidth = 960;
 const int kPresetHeight = 540;
@@ -55,9 +33,13 @@ public:
     QString run(const QString &inputPath, const QString &outputPath, bool fastStart) {
         if (const QString error = openInput(inputPath); !error.isEmpty()) return error;
         if (const QString error = openOutput(outputPath, fastStart); !error.isEmpty()) return error;
-        std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+        Packet packet(av_packet_alloc());
         while (av_read_frame(input_.get(), packet.get()) >= 0) {
             if (cancelled_) return QStringLiteral("cancelled");
+            if (packet->stream_index == sound_.inputStream()) {
+                if (!sound_.write(packet.get())) return QStringLiteral("sound");
+                continue;
+            }
             const bool ours = packet->stream_index == stream_;
             const int sent = ours ? avcodec_send_packet(decoder_.get(), packet.get()) : 0;
             av_packet_unref(packet.get());
@@ -67,6 +49,7 @@ public:
         if (cancelled_) return QStringLiteral("cancelled");
         avcodec_send_packet(decoder_.get(), nullptr);
         if (!drainDecoder() || !encode(nullptr)) return QStringLiteral("encode");
+        if (!sound_.finish()) return QStringLiteral("sound");
         if (av_write_trailer(output_.get()) < 0) return QStringLiteral("write");
         return {};
     }
@@ -130,6 +113,7 @@ private:
             if (uint8_t *copy = av_stream_new_side_data(out_, AV_PKT_DATA_DISPLAYMATRIX, size))
                 std::memcpy(copy, matrix, size);
         }
+        if (const QString error = sound_.open(input_.get(), output); !error.isEmpty()) return error;
         if (avio_open(&output->pb, local.constData(), AVIO_FLAG_WRITE) < 0) return QStringLiteral("write");
         AVDictionary *options = nullptr;
         if (fastStart) av_dict_set(&options, "movflags", "+faststart", 0);
@@ -143,9 +127,9 @@ private:
     }
 
     bool drainDecoder() {
-        std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
+        Frame frame(av_frame_alloc());
         while (avcodec_receive_frame(decoder_.get(), frame.get()) >= 0) {
-            std::unique_ptr<AVFrame, FrameFree> scaled(av_frame_alloc());
+            Frame scaled(av_frame_alloc());
             scaled->format = encoder_->pix_fmt;
             scaled->width = encoder_->width;
             scaled->height = encoder_->height;
@@ -161,7 +145,7 @@ private:
 
     bool encode(const AVFrame *frame) {
         if (avcodec_send_frame(encoder_.get(), frame) < 0) return false;
-        std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+        Packet packet(av_packet_alloc());
         int received = 0;
         while ((received = avcodec_receive_packet(encoder_.get(), packet.get())) >= 0) {
             av_packet_rescale_ts(packet.get(), encoder_->time_base, out_->time_base);
@@ -172,11 +156,12 @@ private:
     }
 
     const std::atomic<bool> &cancelled_;
-    std::unique_ptr<AVFormatContext, InputClose> input_;
-    std::unique_ptr<AVFormatContext, OutputFree> output_;
-    std::unique_ptr<AVCodecContext, CodecFree> decoder_;
-    std::unique_ptr<AVCodecContext, CodecFree> encoder_;
-    std::unique_ptr<SwsContext, ScaleFree> scale_;
+    Input input_;
+    Output output_;
+    Codec decoder_;
+    Codec encoder_;
+    Scale scale_;
+    FfmpegSoundTrack sound_;
     AVStream *out_ = nullptr;
     int stream_ = -1;
     int64_t nextPts_ = 0;

@@ -1,38 +1,21 @@
 #include "platform/media/codecs/FfmpegVideo.h"
 
+#include "platform/media/codecs/FfmpegHandles.h"
+
 #include <QFile>
 #include <QTransform>
 #include <cmath>
-#include <memory>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/display.h>
 #include <libavutil/log.h>
-#include <libswscale/swscale.h>
 }
 
 namespace platform::media {
 
 namespace {
 
-struct InputClose {
-    void operator()(AVFormatContext *input) const { avformat_close_input(&input); }
-};
-struct CodecFree {
-    void operator()(AVCodecContext *codec) const { avcodec_free_context(&codec); }
-};
-struct PacketFree {
-    void operator()(AVPacket *packet) const { av_packet_free(&packet); }
-};
-struct FrameFree {
-    void operator()(AVFrame *frame) const { av_frame_free(&frame); }
-};
-struct ScaleFree {
-    void operator()(SwsContext *scale) const { sws_freeContext(scale); }
-};
-using Input = std::unique_ptr<AVFormatContext, InputClose>;
+using namespace ffmpeg;
 
 struct Opened {
     Input input;
@@ -66,7 +49,7 @@ int clockwiseTurn(const AVStream *stream) {
 }
 
 QImage toImage(const AVFrame *frame) {
-    const std::unique_ptr<SwsContext, ScaleFree> scale(
+    const Scale scale(
         sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width, frame->height,
                        AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!scale) return {};
@@ -102,7 +85,7 @@ QImage ffmpegVideoFrame(const QString &path, double seconds) {
     AVFormatContext *input = opened.input.get();
     const AVStream *stream = input->streams[opened.stream];
     const AVCodec *codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    const std::unique_ptr<AVCodecContext, CodecFree> decoder(avcodec_alloc_context3(codec));
+    const Codec decoder(avcodec_alloc_context3(codec));
     if (!codec || !decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0 ||
         avcodec_open2(decoder.get(), codec, nullptr) < 0)
         return {};
@@ -113,8 +96,8 @@ QImage ffmpegVideoFrame(const QString &path, double seconds) {
     if (av_seek_frame(input, opened.stream, target, AVSEEK_FLAG_BACKWARD) < 0)
         av_seek_frame(input, opened.stream, 0, AVSEEK_FLAG_BACKWARD);
 
-    const std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-    const std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
+    const Packet packet(av_packet_alloc());
+    const Frame frame(av_frame_alloc());
     if (!packet || !frame) return {};
     bool draining = false;
     while (true) {
