@@ -82,10 +82,13 @@ QString pushedText(const QJsonObject &content, const QString &key) {
     return value.toVariant().toString();
 }
 
-platform::Button *bottomButton(const QString &image, const QString &caption, platform::View *bar) {
+// The caption is hung from the button, so the button is placed first: constraints resolve in order.
+platform::Button *bottomButton(const QString &image, const QString &caption, platform::View *bar,
+                               const std::function<void(platform::Button *)> &place) {
     auto *button = new platform::Button();
     button->setBackgroundImage(platform::Image::named(image));
     bar->addSubview(button);
+    place(button);
     auto *label = new platform::Label(caption);
     label->setTextColor(Qt::white);
     label->setFont(platform::Font::system(14));
@@ -143,21 +146,25 @@ void HLBarScanController::baseBarCreateBottomView() {
         .bottom(view()->safeArea().bottom)
         .height(85);
 
-    torchButton = bottomButton(u"Sanner_Open"_s, u"开灯"_s, bottomView);
-    connect(torchButton, &platform::Button::touchUpInside, this, &HLBarScanController::torchSwitch);
     const bool giftType = codeScanFromType == Gifts || codeScanFromType == SellerGifts;
-    ConstraintMaker::make(torchButton)
-        .top(bottomView->anchors().top, 10)
-        .size({40, 40})
-        .centerX(bottomView->anchors().centerX, giftType ? 40 + 20 : 0);
+    torchButton =
+        bottomButton(u"Sanner_Open"_s, u"开灯"_s, bottomView, [this, giftType](platform::Button *button) {
+            ConstraintMaker::make(button)
+                .top(bottomView->anchors().top, 10)
+                .size({40, 40})
+                .centerX(bottomView->anchors().centerX, giftType ? 40 + 20 : 0);
+        });
+    connect(torchButton, &platform::Button::touchUpInside, this, &HLBarScanController::torchSwitch);
     if (!giftType) return;
-    inputPhoneButton = bottomButton(u"icon_homepage_phone_pressed"_s, u"输入手机号"_s, bottomView);
+    inputPhoneButton = bottomButton(u"icon_homepage_phone_pressed"_s, u"输入手机号"_s, bottomView,
+                                    [this](platform::Button *button) {
+                                        ConstraintMaker::make(button)
+                                            .top(bottomView->anchors().top, 10)
+                                            .size({40, 40})
+                                            .right(bottomView->anchors().centerX, -40);
+                                    });
     connect(inputPhoneButton, &platform::Button::touchUpInside, this,
             &HLBarScanController::inputPhoneClicked);
-    ConstraintMaker::make(inputPhoneButton)
-        .top(bottomView->anchors().top, 10)
-        .size({40, 40})
-        .right(bottomView->anchors().centerX, -40);
 }
 
 void HLBarScanController::baseBarCodeScanFinish(const QString &text) {
