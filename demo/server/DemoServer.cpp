@@ -355,5 +355,8 @@ FakeReply DemoServer::lookUpGifts(const RecordedRequest &request) {
         if (sent.isEmpty() || sent != request.params.value(u"sms_code"_s)) return refuse(u"验证码错误"_s);
         giftCodes_.remove(phone);
     }
+    // A code with a reply file of its own (a code without gifts) answers from it.
+    if (const auto byCode = fileAnswers_.constFind(request.method); byCode != fileAnswers_.constEnd())
+        return (*byCode)(request);
     return FakeReply::json(replies_.value(request.method));
 }

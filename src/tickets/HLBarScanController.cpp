@@ -1,12 +1,21 @@
 #include "tickets/HLBarScanController.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GateCheck.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GiftRefund.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "customers/OVNewCustomerVC.h"
+#include "gifts/OVGiftDistributionController.h"
+#include "gifts/OVGiftGrantWriteBack.h"
 #include "gifts/OVGiftInputPhoneView.h"
+#include "gifts/OVGiftMultiSelectView.h"
 #include "platform/foundation/Guard.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Logger.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Records.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ConstraintMaker.h"
@@ -19,8 +28,13 @@
 #include "tickets/OVCheckTicketAlertView.h"
 #include "tickets/OVCheckTicketResultVC.h"
 #include "tickets/OVRefundDepositTipView.h"
+#include "tickets/OVTurnCashTipView.h"
+#include "uikit/HLControllerHelper.h"
 #include "uikit/HLWebViewController.h"
+#include "uikit/OVAlertFactory.h"
 #include "uikit/UIView+HLProgressHUD.h"
+#include "uikit/UIViewController+InterfaceOrientationsConfig.h"
+#include "welfare/HLWelfareCheckConfirmController.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -42,6 +56,13 @@ enum ScanType : qint64 {
 };
 
 constexpr double kToastDuration = 1.2;
+constexpr int kTransportFailed = -1;
+constexpr quint64 kCouponVoucher = 1;
+constexpr quint64 kCashBackVoucher = 2;
+constexpr quint64 kGiftVoucher = 3;
+const QString kTimeoutMessage = u"请求超时，请稍后重试"_s;
+const QString kGetUserWelfare = u"harlo.erp.vrk.getUserWelfare"_s;
+const QString kVerification = u"harlo.erp.vrk.verification"_s;
 constexpr double kTipSeconds = 1.0;
 constexpr int kCodeOk = 0;
 constexpr int kCodeNoSuchTicket = 98;
@@ -61,10 +82,13 @@ QString pushedText(const QJsonObject &content, const QString &key) {
     return value.toVariant().toString();
 }
 
-platform::Button *bottomButton(const QString &image, const QString &caption, platform::View *bar) {
+// The caption is hung from the button, so the button is placed first: constraints resolve in order.
+platform::Button *bottomButton(const QString &image, const QString &caption, platform::View *bar,
+                               const std::function<void(platform::Button *)> &place) {
     auto *button = new platform::Button();
     button->setBackgroundImage(platform::Image::named(image));
     bar->addSubview(button);
+    place(button);
     auto *label = new platform::Label(caption);
     label->setTextColor(Qt::white);
     label->setFont(platform::Font::system(14));
@@ -122,21 +146,25 @@ void HLBarScanController::baseBarCreateBottomView() {
         .bottom(view()->safeArea().bottom)
         .height(85);
 
-    torchButton = bottomButton(u"Sanner_Open"_s, u"开灯"_s, bottomView);
-    connect(torchButton, &platform::Button::touchUpInside, this, &HLBarScanController::torchSwitch);
     const bool giftType = codeScanFromType == Gifts || codeScanFromType == SellerGifts;
-    ConstraintMaker::make(torchButton)
-        .top(bottomView->anchors().top, 10)
-        .size({40, 40})
-        .centerX(bottomView->anchors().centerX, giftType ? 40 + 20 : 0);
+    torchButton =
+        bottomButton(u"Sanner_Open"_s, u"开灯"_s, bottomView, [this, giftType](platform::Button *button) {
+            ConstraintMaker::make(button)
+                .top(bottomView->anchors().top, 10)
+                .size({40, 40})
+                .centerX(bottomView->anchors().centerX, giftType ? 40 + 20 : 0);
+        });
+    connect(torchButton, &platform::Button::touchUpInside, this, &HLBarScanController::torchSwitch);
     if (!giftType) return;
-    inputPhoneButton = bottomButton(u"icon_homepage_phone_pressed"_s, u"输入手机号"_s, bottomView);
+    inputPhoneButton = bottomButton(u"icon_homepage_phone_pressed"_s, u"输入手机号"_s, bottomView,
+                                    [this](platform::Button *button) {
+                                        ConstraintMaker::make(button)
+                                            .top(bottomView->anchors().top, 10)
+                                            .size({40, 40})
+                                            .right(bottomView->anchors().centerX, -40);
+                                    });
     connect(inputPhoneButton, &platform::Button::touchUpInside, this,
             &HLBarScanController::inputPhoneClicked);
-    ConstraintMaker::make(inputPhoneButton)
-        .top(bottomView->anchors().top, 10)
-        .size({40, 40})
-        .right(bottomView->anchors().centerX, -40);
 }
 
 void HLBarScanController::baseBarCodeScanFinish(const QString &text) {
@@ -379,32 +407,285 @@ void HLBarScanController::torchSwitch() {
 }
 
 void HLBarScanController::inputPhoneClicked() {
-    if (!giftInputView) {
-        giftInputView = new OVGiftInputPhoneView();
-        giftInputView->setHidden(true);
-        giftInputView->setSureHandle(platform::guard(
-            this, [this](const QString &phone, const QString &code) { loadGiftsForCode(phone, code); }));
-        view()->addSubview(giftInputView);
-        ConstraintMaker::make(giftInputView)
-            .width(260)
-            .centerX(view()->anchors().centerX)
-            .centerY(view()->anchors().centerY, -80);
+    OVGiftInputPhoneView *panel = giftInput();
+    panel->resetToDefault();
+    view()->bringSubviewToFront(panel);
+    panel->setHidden(false);
+}
+
+OVGiftInputPhoneView *HLBarScanController::giftInput() {
+    if (giftInputView) return giftInputView;
+    giftInputView = new OVGiftInputPhoneView();
+    giftInputView->setHidden(true);
+    giftInputView->setSendHandle(
+        platform::guard(this, [this](const QString &phone) { sendCodeForPhone(phone); }));
+    giftInputView->setSureHandle(platform::guard(
+        this, [this](const QString &phone, const QString &code) { loadGiftsForCode(phone, code); }));
+    view()->addSubview(giftInputView);
+    ConstraintMaker::make(giftInputView)
+        .width(260)
+        .centerX(view()->anchors().centerX)
+        .centerY(view()->anchors().centerY, -80);
+    return giftInputView;
+}
+
+OVGiftMultiSelectView *HLBarScanController::giftList() {
+    if (multiSelectView) return multiSelectView;
+    multiSelectView = new OVGiftMultiSelectView();
+    multiSelectView->setHidden(true);
+    multiSelectView->setOpreateHandle(platform::guard(
+        this, [this](bool operate, const std::shared_ptr<OVGiftItem> &gift, const QString &code) {
+            if (operate)
+                distributeGift(gift, code);
+            else
+                closeGiftDistribution();
+        }));
+    view()->addSubview(multiSelectView);
+    ConstraintMaker::make(multiSelectView).edges(view()->anchors());
+    return multiSelectView;
+}
+
+void HLBarScanController::hideGiftInput() {
+    if (!giftInputView) return;
+    giftInputView->resignFirstResponder();
+    giftInputView->setHidden(true);
+    view()->sendSubviewToBack(giftInputView);
+}
+
+void HLBarScanController::loadGiftsForCode(const QString &code, const QString &verifyCode) {
+    hl_showActivityMessage(view(), u"礼品数据加载中"_s);
+    const bool saleGifts = codeScanFromType == SellerGifts;
+    auto finish = platform::guard(
+        this, [this, code, saleGifts](bool success, const QList<OVGiftItem> &gifts, const QString &message) {
+            if (!success) {
+                platform::log::error(
+                    "{} failed", saleGifts ? OVReqMethod::kGetSellerUserGifts : OVReqMethod::kGetUserGifts);
+                playSystemSoundWithID(getMismatchSoundID());
+                hl_showError(view(), message, kToastDuration);
+                businessDelayFinish();
+                return;
+            }
+            hideGiftInput();
+            if (gifts.isEmpty()) {
+                playSystemSoundWithID(getMismatchSoundID());
+                hl_showSuccess(view(), u"暂无可领取的礼品"_s, kToastDuration);
+                businessDelayFinish();
+                return;
+            }
+            hl_hideHUD(view());
+            OVGiftMultiSelectView *list = giftList();
+            list->setCurrentCode(code);
+            list->setGiftItems(OVGiftMultiSelectView::makeGiftItems(gifts));
+            view()->bringSubviewToFront(list);
+            list->setHidden(false);
+            // A list found by phone came without a scan: no code may replace it until it is closed.
+            enalbeScanRusultForDelay = true;
+        });
+    if (saleGifts)
+        OVBaseReq::userSaleGiftsReqForCode(code, verifyCode, std::move(finish));
+    else
+        OVBaseReq::userGiftsReqForCode(code, verifyCode, std::move(finish));
+}
+
+void HLBarScanController::sendCodeForPhone(const QString &phone) {
+    hl_showActivityMessage(view(), u"验证码获取中"_s);
+    const bool saleGifts = codeScanFromType == SellerGifts;
+    // The code in the reply is never used: the homeowner reads the texted code out and it is typed in, so
+    // the phone's owner is the one who confirms.
+    auto finish =
+        platform::guard(this, [this, saleGifts](bool success, const QString &, const QString &message) {
+            OVGiftInputPhoneView *panel = giftInput();
+            if (!success) {
+                platform::log::error("{} failed",
+                                     saleGifts ? OVReqMethod::kAppSellerGiftCode : OVReqMethod::kAppGiftCode);
+                panel->sendBtn->setEnabled(true);
+                hl_showError(view(), message, kToastDuration);
+                return;
+            }
+            hl_hideHUD(view());
+            panel->sendBtn->setEnabled(false);
+        });
+    if (saleGifts)
+        OVBaseReq::appSaleGiftSmsCodeReqFor(phone, std::move(finish));
+    else
+        OVBaseReq::appGiftSmsCodeReqFor(phone, std::move(finish));
+}
+
+void HLBarScanController::distributeGift(const std::shared_ptr<OVGiftItem> &gift,
+                                         const QString &sourceBarCode) {
+    if (!gift) return;
+    auto *confirmation = new OVGiftDistributionController(gift);
+    confirmation->setSourceBarCode(sourceBarCode);
+    confirmation->setIsSaleGift(codeScanFromType == SellerGifts);
+    confirmation->setModalPresentationStyle(platform::ModalPresentationStyle::OverFullScreen);
+    confirmation->setDistributeResultHandle(
+        platform::guard(this, [this, gift](bool success, bool changedToIOU) {
+            applyGiftGrantResult(*gift, success, changedToIOU);
+            if (!success) {
+                playSystemSoundWithID(getMismatchSoundID());
+                return;
+            }
+            if (multiSelectView) multiSelectView->reloadData();
+            playSystemSoundWithID(getBeepSoundID());
+        }));
+    presentViewController(confirmation, false);
+}
+
+void HLBarScanController::closeGiftDistribution() {
+    if (multiSelectView) {
+        view()->sendSubviewToBack(multiSelectView);
+        multiSelectView->setHidden(true);
     }
-    giftInputView->resetToDefault();
-    view()->bringSubviewToFront(giftInputView);
-    giftInputView->setHidden(false);
-}
-
-void HLBarScanController::loadGiftsForCode(const QString &, const QString &) {
     businessDelayFinish();
 }
 
-void HLBarScanController::tickRefund(const QString &, bool) {
+OVTurnCashTipView *HLBarScanController::turnCashTip() {
+    if (turnCashTipView) return turnCashTipView;
+    turnCashTipView = new OVTurnCashTipView();
+    turnCashTipView->setHidden(true);
+    turnCashTipView->didClickCancelBtnBlock = platform::guard(this, [this] { removeTurnCashTipView(); });
+    turnCashTipView->didClickFinishBtnBlock = platform::guard(this, [this](const QString &ticketNumber) {
+        // One payout per panel: its buttons stay off until the payout's toast removes it.
+        if (turnCashTipView) {
+            turnCashTipView->finishBtn->setEnabled(false);
+            turnCashTipView->cancelBtn->setEnabled(false);
+        }
+        tickRefund(ticketNumber, true);
+    });
+    view()->addSubview(turnCashTipView);
+    ConstraintMaker::make(turnCashTipView).edges(view()->anchors());
+    return turnCashTipView;
+}
+
+void HLBarScanController::removeTurnCashTipView() {
+    if (turnCashTipView) {
+        turnCashTipView->removeFromSuperview();
+        turnCashTipView = nullptr;
+    }
     businessDelayFinish();
 }
 
-void HLBarScanController::welfareCheck(const QString &) {
-    businessDelayFinish();
+void HLBarScanController::tickRefund(const QString &ticketNumber, bool turn) {
+    const QVariantMap params{{u"ticket_num"_s, ticketNumber}, {u"get"_s, turn ? u"0"_s : u"1"_s}};
+    hl_showActivityMessage(view(), turn ? u"提交中"_s : u"门票信息获取中"_s);
+    OVBaseReq::ticketRefundWithParamer(
+        params,
+        platform::guard(this, [this, turn](bool success, const QString &message, const QJsonObject &reply) {
+            if (!success) platform::log::error("{} failed", OVReqMethod::kTicketRefund);
+            auto removePanel = platform::guard(this, [this] { removeTurnCashTipView(); });
+            if (turn) {
+                if (success)
+                    hl_showMessage(view(), message, kToastDuration, removePanel);
+                else
+                    hl_showError(view(), message, kToastDuration, removePanel);
+                return;
+            }
+            if (!success) {
+                playSystemSoundWithID(getMismatchSoundID());
+                hl_showError(view(), message, kToastDuration,
+                             platform::guard(this, [this] { businessDelayFinish(); }));
+                return;
+            }
+            hl_hideHUD(view());
+            playSystemSoundWithID(getBeepSoundID());
+            const QJsonObject data = reply.value("data"_L1).toObject();
+            auto text = [&data](QLatin1StringView key) { return platform::textValue(data.value(key)); };
+            OVTurnCashTipView *panel = turnCashTip();
+            view()->bringSubviewToFront(panel);
+            panel->configTitle(text("fair_name"_L1), text("contacts_mobile"_L1), text("ticket_price"_L1),
+                               text("refund_note"_L1), text("ticket_num"_L1));
+            panel->setHidden(false);
+        }));
+}
+
+void HLBarScanController::postWelfare(const QVariantMap &params, WelfareReply reply) {
+    const QString method = params.value(u"method"_s).toString();
+    PXNetWorking::postWithUrl(
+        OVInterface::sharedInterface().commonDomain(), false, params,
+        platform::guard(this,
+                        [reply, method](const QByteArray &bytes) {
+                            OVBaseParser::parserUtilityWithData(
+                                bytes,
+                                [&](int state, int code, const QJsonValue &parsed, const QString &message) {
+                                    if (state == OVBaseParser::StateFailure)
+                                        platform::log::error("{} failed with code {}", method, code);
+                                    reply(state, code, parsed.toObject(), message);
+                                });
+                        }),
+        platform::guard(this, [reply, method](const platform::net::Error &) {
+            platform::log::error("{} failed with code {}", method, kTransportFailed);
+            reply(kTransportFailed, kTransportFailed, {}, kTimeoutMessage);
+        }));
+}
+
+void HLBarScanController::welfareCheck(const QString &code) {
+    hl_showActivityMessage(view(), u"获取信息中"_s);
+    postWelfare({{u"method"_s, kGetUserWelfare}, {u"code_info"_s, code}},
+                [this](int state, int, const QJsonObject &reply, const QString &message) {
+                    if (state == OVBaseParser::StateSignInEnded) return;
+                    auto rearm = platform::guard(this, [this] { removeTurnCashTipView(); });
+                    if (state != OVBaseParser::StateSuccess) {
+                        hl_showError(view(), message, kToastDuration, rearm);
+                        return;
+                    }
+                    hl_hideHUD(view());
+                    welfareItem = platform::map<HLWelfareItem>(reply.value("data"_L1).toObject());
+                    switch (welfareItem.type) {
+                        case kCouponVoucher:
+                        case kGiftVoucher:
+                            showWelfareConfirmation();
+                            return;
+                        case kCashBackVoucher: {
+                            // Re-armed when the scanner shows again.
+                            auto *form = new HLWelfareCheckConfirmController();
+                            form->setWelfareItem(welfareItem);
+                            if (platform::NavigationController *stack = navigationController())
+                                stack->pushViewController(form, true);
+                            else
+                                delete form;
+                            return;
+                        }
+                        default:
+                            hl_showError(view(), u"福利类型不支持"_s, kToastDuration, rearm);
+                            return;
+                    }
+                });
+}
+
+void HLBarScanController::showWelfareConfirmation() {
+    auto cancel = [this] { clickWelfareCancelBtn(); };
+    auto confirm = [this] { clickWelfareConfirmBtn(); };
+    platform::CustomAlertController *alert =
+        welfareItem.type == kGiftVoucher
+            ? OVAlertFactory::factoryWelfareGiftConfirmAlert(welfareItem, this, cancel, confirm)
+            : OVAlertFactory::factoryWelfareCouponConfirmAlert(welfareItem, this, cancel, confirm);
+    setHl_automaticallySetModalPresentationStyle(alert, false);
+    alert->setModalPresentationStyle(platform::ModalPresentationStyle::Custom);
+    presentViewController(alert, true);
+}
+
+void HLBarScanController::clickWelfareCancelBtn() {
+    if (!presentedViewController()) return;
+    dismissViewController(true, platform::guard(this, [this] { removeTurnCashTipView(); }));
+}
+
+void HLBarScanController::clickWelfareConfirmBtn() {
+    platform::ViewController *shown = HLControllerHelper::getTopDisplayCtl();
+    QPointer<platform::View> hudView = shown ? shown->view() : view();
+    hl_showActivityMessage(hudView, u"核销中"_s);
+    postWelfare({{u"method"_s, kVerification},
+                 {u"u_welfare_id"_s, welfareItem.welfare_id},
+                 {u"seller_id"_s, welfareItem.seller_id}},
+                [this, hudView](int state, int, const QJsonObject &, const QString &message) {
+                    if (state == OVBaseParser::StateSignInEnded || !hudView) return;
+                    if (state != OVBaseParser::StateSuccess) {
+                        // The confirmation stays for another try or its "取消".
+                        hl_showError(hudView, message, kToastDuration);
+                        return;
+                    }
+                    hl_showSuccess(hudView, u"核销成功"_s, kToastDuration,
+                                   platform::guard(this, [this] { clickWelfareCancelBtn(); }));
+                });
 }
 
 void HLBarScanController::playSystemSoundWithID(platform::media::SoundId soundId) {

@@ -4,7 +4,9 @@
 #include "tickets/HLBaseBarScanController.h"
 #include "tickets/OVCheckTicketResultModel.h"
 #include "tickets/OVTicketEntrance.h"
+#include "welfare/HLWelfareItem.h"
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -15,7 +17,10 @@
 class OVCarmenTipView;
 class OVCheckTicketResultVC;
 class OVGiftInputPhoneView;
+class OVGiftMultiSelectView;
 class OVRefundDepositTipView;
+class OVTurnCashTipView;
+struct OVGiftItem;
 
 // The one code scanner of the app. Its opener sets a scan type that decides what a read code does: hand it
 // back, open the new-customer form, check it at a gate, or look up gifts, balances and welfare vouchers.
@@ -34,6 +39,11 @@ public:
     QPointer<OVCarmenTipView> carmenTipView;
     QPointer<OVRefundDepositTipView> refundTipView;
     QPointer<OVGiftInputPhoneView> giftInputView;
+    QPointer<OVGiftMultiSelectView> multiSelectView;
+    // Made for each balance look-up and dropped when it is done with.
+    QPointer<OVTurnCashTipView> turnCashTipView;
+    // The voucher of the last welfare code looked up.
+    HLWelfareItem welfareItem;
     // The result screen of the last successful homeowner check, while it lives.
     QPointer<OVCheckTicketResultVC> checkTicketCtl;
 
@@ -59,10 +69,19 @@ public:
     void checkSellerExhibitorCode(const QString &code);
     void didReceiveDepositBackNoti(const QVariant &object);
 
-    // Gift, balance and welfare routes; until they are built each only re-arms the scanner.
+    // Gift routes: a scanned gift code, or the phone panel's phone number with the SMS code typed in.
     void loadGiftsForCode(const QString &code, const QString &verifyCode);
+    void sendCodeForPhone(const QString &phone);
+    void distributeGift(const std::shared_ptr<OVGiftItem> &gift, const QString &sourceBarCode);
+    void closeGiftDistribution();
+    // Balance to cash: turn NO looks the balance up, YES pays it out.
     void tickRefund(const QString &ticketNumber, bool turn);
+    // Welfare vouchers: a coupon or gift voucher is verified here, a cash-back voucher on its form.
     void welfareCheck(const QString &code);
+    void clickWelfareCancelBtn();
+    void clickWelfareConfirmBtn();
+    // Drops the balance panel when there is one, and re-arms the scanner in any case.
+    void removeTurnCashTipView();
 
     static void playSystemSoundWithID(platform::media::SoundId soundId);
     static platform::media::SoundId getBeepSoundID();
@@ -78,6 +97,15 @@ protected:
 private:
     OVCarmenTipView *carmenTip();
     OVRefundDepositTipView *refundTip();
+    OVGiftInputPhoneView *giftInput();
+    OVGiftMultiSelectView *giftList();
+    OVTurnCashTipView *turnCashTip();
+    void hideGiftInput();
+    void showWelfareConfirmation();
+    using WelfareReply =
+        std::function<void(int state, int code, const QJsonObject &reply, const QString &message)>;
+    // The welfare calls post their own dictionaries; a failed transport arrives as state -1.
+    void postWelfare(const QVariantMap &params, WelfareReply reply);
     void showCarmenTip(const QString &message, const QString &ticketNumber);
     void pushResult(const std::shared_ptr<OVCheckTicketResultModel> &ticket, bool keep);
 };

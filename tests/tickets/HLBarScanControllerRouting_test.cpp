@@ -57,6 +57,14 @@ TEST_F(ScanHubRouting, OwnButtonsFollowTheType) {
         EXPECT_NE(hub->torchButton, nullptr);
         EXPECT_EQ(ui.showsText(u"输入手机号"_s), type == 5 || type == 7);
         EXPECT_EQ(ui.showsText(u"蓝牙扫码"_s), type == 3);
+        // Each caption sits centred under its own button.
+        const auto centreX = [&](QWidget *widget) {
+            return widget->mapTo(window.get(), QPointF(widget->width() / 2.0, 0)).x();
+        };
+        EXPECT_DOUBLE_EQ(centreX(ui.findText(u"开灯"_s)), centreX(hub->torchButton));
+        if (hub->inputPhoneButton) {
+            EXPECT_DOUBLE_EQ(centreX(ui.findText(u"输入手机号"_s)), centreX(hub->inputPhoneButton));
+        }
         if (type == 2 || type == 3 || type == 5) ui.snapshot(u"scanner_type_%1"_s.arg(type));
     }
 }

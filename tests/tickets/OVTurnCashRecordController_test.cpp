@@ -1,0 +1,265 @@
+// "转现列表": the fair from the cached limited list or the server, the records 30 to a page with the
+// fair's total, the fair drop-down, and how failures and late replies leave the list.
+#include "tickets/OVTurnCashRecordController.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "account/GeneralProperty.h"
+#include "customers/OVActivityListArchive.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/TableView.h"
+#include "support/AppFixture.h"
+#include "support/EventLoop.h"
+#include "support/FakeOrganiserServer.h"
+#include "tickets/OVTurnCashActivityCell.h"
+#include "tickets/OVTurnCashRecordCell.h"
+#include "uikit/OVLocalPathHelper.h"
+#include "uikit/UIView+VQPlaceholderView.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+using orvotest::failure;
+using orvotest::FakeReply;
+using orvotest::ok;
+using orvotest::RecordedRequest;
+
+namespace {
+
+const QString kFairs = QString::fromLatin1(OVReqMethod::kGetFair);
+const QString kRecords = QString::fromLatin1(OVReqMethod::kTicketRefundList);
+
+OVActivityListModel fair(const QString &id, const QString &name) {
+    OVActivityListModel made;
+    made.mId = id;
+    made.fair_name = name;
+    return made;
+}
+
+QJsonObject fairJson(const QString &id, const QString &name) {
+    return {{"id", id}, {"fair_name", name}};
+}
+
+// count records of the fair, numbered from first; the total as given (absent when null).
+QJsonObject page(const QString &fairId, int first, int count, const QJsonValue &total) {
+    QJsonArray rows;
+    for (int i = first; i < first + count; ++i)
+        rows.append(QJsonObject{{"ticket_refund_id", i},
+                                {"fair_id", fairId},
+                                {"ticket_num", u"T%1"_s.arg(i)},
+                                {"ticket_price", u"%1.00"_s.arg(i)},
+                                {"create_time", QString::number(1728703800 + 60 * i)},
+                                {"contacts_mobile", u"138%1"_s.arg(i, 8, 10, QChar(u'0'))}});
+    QJsonObject data{{"rows", rows}};
+    if (!total.isNull()) data.insert(u"refund_total"_s, total);
+    return ok(data);
+}
+
+class TurnCashRecords : public orvotest::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        QDir(QDir(OVLocalPathHelper::documentsPath())
+                 .filePath(OVLocalPathHelper::accountFolderName(u"10001"_s)))
+            .removeRecursively();
+        orvoUser()->account = u"10001"_s;
+        server.reply(kFairs, ok(QJsonArray{fairJson(u"90"_s, u"2025南京春季家博会"_s),
+                                           fairJson(u"88"_s, u"2024上海秋季家博会"_s)}));
+        // Records by fair and page, as scripted in `pages`; any other page is empty.
+        server.handle(kRecords, [this](const RecordedRequest &request) {
+            const QString key =
+                request.params.value(u"fair_id"_s) + u"/"_s + request.params.value(u"current"_s);
+            std::lock_guard lock(mutex);
+            return pages.value(key, FakeReply::json(page(request.params.value(u"fair_id"_s), 0, 0, u"0"_s)));
+        });
+    }
+    void TearDown() override {
+        orvoUser()->account.clear();
+        AppFixture::TearDown();
+    }
+    void servePage(const QString &fairId, int current, const FakeReply &reply) {
+        std::lock_guard lock(mutex);
+        pages.insert(fairId + u"/"_s + QString::number(current), reply);
+    }
+    OVTurnCashRecordController *open() {
+        show(new platform::ViewController);
+        screen = new OVTurnCashRecordController;
+        navigation().pushViewController(screen, false);
+        ui.flush();
+        return screen;
+    }
+    bool waitFor(const std::function<bool()> &condition) {
+        return orvotest::waitUntil([&] {
+            ui.flush();
+            return condition();
+        });
+    }
+    bool waitForRequests(const QString &method, int count) {
+        return waitFor([&] { return server.count(method) >= count; });
+    }
+    QStringList asked() const {
+        QStringList list;
+        for (const RecordedRequest &request : server.requests())
+            if (request.method == kRecords)
+                list.append(request.params.value(u"fair_id"_s) + u"/"_s + request.params.value(u"current"_s));
+        return list;
+    }
+    OVTurnCashRecordCell *row(int index) const {
+        return static_cast<OVTurnCashRecordCell *>(screen->tableView->cellForRow({0, index}));
+    }
+    OVTurnCashActivityCell *fairRow(int index) const {
+        return static_cast<OVTurnCashActivityCell *>(screen->topMenuTableView->cellForRow({0, index}));
+    }
+    QString total() const { return screen->bottomSumLabel->text(); }
+
+    orvotest::FakeOrganiserServer server;
+    std::mutex mutex;
+    QHash<QString, FakeReply> pages;
+    OVTurnCashRecordController *screen = nullptr;
+};
+
+TEST_F(TurnCashRecords, ACachedFairShowsAtOnceAndTheQuietListOnlyReplacesTheDropDown) {
+    ASSERT_TRUE(OVActivityListArchive::saveLimitActivityList(
+        {fair(u"88"_s, u"2024上海秋季家博会"_s), fair(u"89"_s, u"2024杭州秋季家博会"_s)}));
+    servePage(u"88"_s, 1, FakeReply::json(page(u"88"_s, 1, 2, u"40.00"_s)));
+    servePage(u"90"_s, 1, FakeReply::json(page(u"90"_s, 7, 1, u"7.00"_s)));
+    open();
+    EXPECT_EQ(screen->title(), u"转现列表"_s);
+    EXPECT_EQ(screen->topLabel->text(), u"2024上海秋季家博会"_s) << "shown before any reply";
+    EXPECT_TRUE(ui.showsText(u"正在请求，请稍后"_s));
+    ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 2 && server.count(kFairs) == 1; }));
+    ASSERT_TRUE(
+        waitFor([&] { return screen->activityList.size() == 2 && screen->activityList[0].mId == u"90"_s; }));
+    const RecordedRequest sent = server.last(kRecords);
+    EXPECT_EQ(sent.params.value(u"fair_id"_s), u"88"_s);
+    EXPECT_EQ(sent.params.value(u"current"_s), u"1"_s);
+    EXPECT_EQ(sent.params.value(u"rowCount"_s), u"30"_s);
+    EXPECT_EQ(server.last(kFairs).params.value(u"get_all"_s), u"1"_s);
+    EXPECT_EQ(screen->activityItem.mId, u"88"_s) << "the quiet list keeps the chosen fair";
+    EXPECT_EQ(OVActivityListArchive::limitActivityList()->first().mId, u"90"_s) << "archived";
+    EXPECT_EQ(total(), u"¥40.00"_s);
+    EXPECT_EQ(row(0)->phoneLabel->text(), u"13800000001"_s);
+    EXPECT_EQ(row(0)->timeLabel->text(), u"2024-10-12 11:31"_s);
+    EXPECT_EQ(row(1)->moneyLabel->text(), u"¥2.00"_s);
+    EXPECT_EQ(screen->tableView->loadMoreFooter(), nullptr) << "a short page ends paging";
+
+    ui.tap(screen->topView);
+    EXPECT_TRUE(screen->isTopMenuShow);
+    EXPECT_TRUE(screen->topMenuContainerView->isVisible());
+    EXPECT_FALSE(fairRow(0)->checkView->isVisible());
+    EXPECT_TRUE(fairRow(1)->checkView->isVisible()) << "the chosen fair, now second";
+    EXPECT_EQ(fairRow(1)->nameLabel->textColor(), QColor(24, 180, 237));
+    ui.snapshot(u"turn_cash_records_dropdown"_s);
+
+    // The chosen fair again only closes the drop-down.
+    const int before = server.count(kRecords);
+    ui.tap(fairRow(1));
+    settle(0.5);
+    EXPECT_FALSE(screen->topMenuContainerView->isVisible());
+    EXPECT_EQ(server.count(kRecords), before);
+
+    ui.tap(screen->topView);
+    ui.tap(fairRow(0));
+    ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 1; }));
+    EXPECT_FALSE(screen->isTopMenuShow);
+    EXPECT_EQ(screen->topLabel->text(), u"2025南京春季家博会"_s);
+    EXPECT_EQ(server.last(kRecords).params.value(u"fair_id"_s), u"90"_s);
+    EXPECT_EQ(total(), u"¥7.00"_s);
+}
+
+TEST_F(TurnCashRecords, WithoutACacheTheLoadingCoverRetriesOnATap) {
+    server.reply(kFairs, failure(1, u"活动加载失败"_s));
+    open();
+    EXPECT_TRUE(ui.showsText(u"加载中"_s));
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(screen->view()) == u"活动加载失败"_s; }));
+    settle(2);
+    EXPECT_TRUE(ui.showsText(u"加载中"_s)) << "the cover stays";
+    EXPECT_EQ(server.count(kRecords), 0);
+
+    server.reply(kFairs, ok(QJsonArray{fairJson(u"88"_s, u"2024上海秋季家博会"_s)}));
+    ui.tap(u"加载中"_s);
+    ASSERT_TRUE(waitFor([&] { return server.count(kRecords) == 1; }));
+    EXPECT_EQ(screen->activityItem.mId, u"88"_s);
+    EXPECT_EQ(vq_placeholderContainer(screen->view()), nullptr);
+    ASSERT_TRUE(waitFor([&] { return ui.showsText(u"暂无数据"_s); })) << "an empty first page";
+}
+
+TEST_F(TurnCashRecords, AnEmptyFairListCoversTheScreen) {
+    server.reply(kFairs, ok(QJsonArray{}));
+    open();
+    ASSERT_TRUE(waitFor([&] { return ui.showsText(u"暂无活动信息"_s); }));
+    EXPECT_EQ(server.count(kRecords), 0);
+    EXPECT_TRUE(OVActivityListArchive::limitActivityList().has_value()) << "the empty list is archived";
+}
+
+TEST_F(TurnCashRecords, AFullPageOffersMoreAndAnEmptyNextPageEndsIt) {
+    ASSERT_TRUE(OVActivityListArchive::saveLimitActivityList({fair(u"88"_s, u"2024上海秋季家博会"_s)}));
+    servePage(u"88"_s, 1, FakeReply::json(page(u"88"_s, 1, 30, u"465.00"_s)));
+    servePage(u"88"_s, 2, FakeReply::json(page(u"88"_s, 0, 0, QJsonValue(u""_s))));
+    open();
+    ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 30; }));
+    ASSERT_NE(screen->tableView->loadMoreFooter(), nullptr);
+    EXPECT_EQ(screen->currentPage, 2);
+
+    screen->tableView->setContentOffset(screen->tableView->maximumContentOffset());
+    ASSERT_TRUE(waitFor([&] { return screen->tableView->loadMoreFooter() == nullptr; }));
+    EXPECT_EQ(asked(), (QStringList{u"88/1"_s, u"88/2"_s}));
+    EXPECT_EQ(screen->dataList.size(), 30) << "the list stays";
+    EXPECT_EQ(total(), u"¥0"_s) << "an empty total reads 0";
+    EXPECT_EQ(screen->bottomSumLabel->attributedText()->attributesAt(0).font->pointSizeF(),
+              platform::Font::boldSystem(12).pointSizeF());
+
+    // Every row shows its own record, also after reuse.
+    screen->tableView->setContentOffset({0, 0});
+    ui.flush();
+    EXPECT_EQ(row(0)->phoneLabel->text(), u"13800000001"_s);
+    screen->tableView->setContentOffset(screen->tableView->maximumContentOffset());
+    ui.flush();
+    EXPECT_EQ(row(29)->phoneLabel->text(), u"13800000030"_s);
+    EXPECT_EQ(row(29)->moneyLabel->text(), u"¥30.00"_s);
+}
+
+TEST_F(TurnCashRecords, AFailedNextPageCoversTheTableAndIsAskedAgain) {
+    ASSERT_TRUE(OVActivityListArchive::saveLimitActivityList({fair(u"88"_s, u"2024上海秋季家博会"_s)}));
+    servePage(u"88"_s, 1, FakeReply::json(page(u"88"_s, 1, 30, u"465.00"_s)));
+    servePage(u"88"_s, 2, FakeReply::json(failure(1, u"服务繁忙"_s)));
+    open();
+    ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 30; }));
+    screen->tableView->setContentOffset(screen->tableView->maximumContentOffset());
+    ASSERT_TRUE(waitFor([&] { return ui.showsText(u"服务繁忙"_s); }));
+    EXPECT_EQ(screen->dataList.size(), 30);
+    EXPECT_EQ(total(), u"¥465.00"_s);
+    EXPECT_EQ(screen->currentPage, 2);
+    ASSERT_NE(screen->tableView->loadMoreFooter(), nullptr);
+    EXPECT_FALSE(screen->tableView->loadMoreFooter()->isLoading());
+
+    servePage(u"88"_s, 2, FakeReply::json(page(u"88"_s, 31, 5, u"620.00"_s)));
+    screen->tableView->loadMoreFooter()->beginLoading();
+    ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 35; }));
+    EXPECT_EQ(asked(), (QStringList{u"88/1"_s, u"88/2"_s, u"88/2"_s})) << "the same page again";
+    EXPECT_EQ(total(), u"¥620.00"_s);
+}
+
+TEST_F(TurnCashRecords, AReplyForAnEarlierFairNeverReachesTheList) {
+    ASSERT_TRUE(OVActivityListArchive::saveLimitActivityList(
+        {fair(u"88"_s, u"2024上海秋季家博会"_s), fair(u"89"_s, u"2024杭州秋季家博会"_s)}));
+    server.reply(kFairs, failure(1, u"x"_s));
+    servePage(u"88"_s, 1, FakeReply::json(page(u"88"_s, 1, 3, u"6.00"_s), FakeReply::Mode::Hold));
+    servePage(u"89"_s, 1, FakeReply::json(page(u"89"_s, 50, 1, u"50.00"_s)));
+    open();
+    ASSERT_TRUE(waitForRequests(kRecords, 1));
+    ui.tap(screen->topView);
+    ui.tap(fairRow(1));
+    ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 1; }));
+    server.release();
+    ASSERT_TRUE(waitFor([&] { return PXNetWorking::allTasks().isEmpty(); })) << "the late reply has come";
+    EXPECT_EQ(screen->dataList.size(), 1);
+    EXPECT_EQ(screen->dataList.first().fairId, u"89"_s);
+    EXPECT_EQ(total(), u"¥50.00"_s);
+}
+
+}  // namespace
