@@ -65,5 +65,7 @@ void HLWelfareConfirmOrderTypeCell::choose(int index) {
     if (cellItem) cellItem->index = index;
     unLimitBtn->setSelected(index == 0);
     limitBtn->setSelected(index == 1);
-    if (limitStatusChangeBlock && cellItem) limitStatusChangeBlock(cellItem);
+    // Copies: the form reloads the table from the block, which configures this row anew.
+    const auto block = limitStatusChangeBlock;
+    if (block && cellItem) block(Row(cellItem));
 }

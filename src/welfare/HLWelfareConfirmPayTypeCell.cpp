@@ -75,5 +75,7 @@ void HLWelfareConfirmPayTypeCell::clickMiniBalanceCashBtn() {
 void HLWelfareConfirmPayTypeCell::choose(int index) {
     if (cellItem) cellItem->index = index;
     showChoice(index);
-    if (limitStatusChangeBlock && cellItem) limitStatusChangeBlock(cellItem);
+    // Copies: the block may have the table configure this row anew.
+    const auto block = limitStatusChangeBlock;
+    if (block && cellItem) block(Row(cellItem));
 }

@@ -51,14 +51,17 @@ void HLWelfareConfirmPicCell::commonInit() {
         const Pic picture = imageList().at(size_t(path.row));
         tile->configImageItem(picture, false);
         tile->clickDeleteBlock = [this](const Pic &deleted) {
-            if (didDeleteImageItemCellBlock) didDeleteImageItemCellBlock(cellItem, deleted);
+            // Copies: the form reloads the table from the block, which configures this row anew.
+            const auto block = didDeleteImageItemCellBlock;
+            if (block) block(Row(cellItem), Pic(deleted));
         };
         return tile;
     };
     mCollectionView->delegate.didSelectItem = [this](platform::CollectionView *grid, platform::IndexPath path) {
         grid->deselectItem(path, true);
         if (path.row < 0 || size_t(path.row) >= imageList().size()) return;
-        if (didClickImageItemCellBlock) didClickImageItemCellBlock(cellItem, imageList().at(size_t(path.row)));
+        const auto block = didClickImageItemCellBlock;
+        if (block) block(Row(cellItem), Pic(imageList().at(size_t(path.row))));
     };
     placeGrid(itemWidth);
 }

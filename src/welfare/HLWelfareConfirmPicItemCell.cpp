@@ -114,7 +114,8 @@ void HLWelfareConfirmPicItemCell::tapReqLabel() {
 
 void HLWelfareConfirmPicItemCell::clickDeleteBtn() {
     imageView()->setImage(platform::Image());
-    if (clickDeleteBlock) clickDeleteBlock(item);
+    const auto block = clickDeleteBlock;
+    if (block) block(Pic(item));
 }
 
 void HLWelfareConfirmPicItemCell::prepareForReuse() {

@@ -80,7 +80,8 @@ void HLWelfareConfirmRemarkCell::textDidChange() {
     if (!item) return;
     // Shown once, the remark is sent even when empty.
     item->content = text.isNull() ? u""_s : text;
-    if (didInputCellTextChangedBlock) didInputCellTextChangedBlock(item, item->content);
+    const auto block = didInputCellTextChangedBlock;
+    if (block) block(item, item->content);
 }
 
 bool HLWelfareConfirmRemarkCell::textViewShouldChangeText(platform::TextView *, platform::TextRange,

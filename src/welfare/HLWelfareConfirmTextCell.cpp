@@ -62,5 +62,7 @@ void HLWelfareConfirmTextCell::configList(const Row &item) {
 void HLWelfareConfirmTextCell::hl_textFieldTextChange(HLTextField *textField) {
     if (!cellItem) return;
     cellItem->content = textField->text();
-    if (didInputCellTextChangedBlock) didInputCellTextChangedBlock(cellItem, textField->text());
+    // Copies: the block may have the table configure this row anew.
+    const auto block = didInputCellTextChangedBlock;
+    if (block) block(Row(cellItem), textField->text());
 }
