@@ -5,6 +5,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
 #include "welfare/HLWelfareCheckSellerListController.h"
 #include "welfare/HLWelfareConfirmInfoCell.h"
 #include "welfare/HLWelfareConfirmOrderTypeCell.h"
@@ -231,7 +232,8 @@ TEST_F(WelfareForm, TheBarRidesOnTheKeyboard) {
     pushForm();
     platform::View *root = form->view();
     auto barGap = [&] { return root->bounds().height() - form->bottomView->frame().bottom(); };
-    EXPECT_EQ(barGap(), 10);
+    const double resting = platform::Window::keyWindow()->safeAreaInsets().bottom() > 0 ? 44 : 10;
+    EXPECT_EQ(barGap(), resting);
     platform::KeyboardManager &keyboard = platform::KeyboardManager::shared();
     keyboard.simulateKeyboardFrame(300);
     EXPECT_EQ(barGap(), 310);
@@ -239,7 +241,7 @@ TEST_F(WelfareForm, TheBarRidesOnTheKeyboard) {
     keyboard.simulateKeyboardFrame(260);
     EXPECT_EQ(barGap(), 270);
     keyboard.simulateKeyboardHide();
-    EXPECT_EQ(barGap(), 10);
+    EXPECT_EQ(barGap(), resting);
     EXPECT_EQ(form->listTableView->frame().bottom(), form->bottomView->frame().top() - 10);
 
     // Away on a chooser the form stops following the keyboard, and follows again on return.

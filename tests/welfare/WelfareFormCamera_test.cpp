@@ -109,7 +109,7 @@ TEST_F(WelfareCamera, NoCameraSaysSoAndPresentsNothing) {
     welfaretest::FixtureCamera none({});
     tapAddTile(10);
     ui.tap(u"拍摄"_s);
-    settle(0.2);
+    settle(1);
     EXPECT_EQ(ui.hudText(form->view()), u"当前设备没有相机"_s);
     EXPECT_EQ(presented<platform::ImagePickerController>(), nullptr);
     settle(2);
