@@ -45,7 +45,8 @@ void HLWelfareCheckConfirmController::presentSheetView() {
     platform::CustomAlertController *sheet = platform::CustomAlertController::actionSheet({}, {});
     sheet->setModalPresentationStyle(platform::ModalPresentationStyle::Custom);
     setHl_automaticallySetModalPresentationStyle(sheet, false);
-    sheet->addAction({u"拍摄"_s, platform::AlertAction::Style::Default, platform::guard(this, [this] { showCameraCtl(); })});
+    sheet->addAction({u"拍摄"_s, platform::AlertAction::Style::Default,
+                      platform::guard(this, [this] { showCameraCtl(); })});
     sheet->addAction({u"从手机相册选择"_s, platform::AlertAction::Style::Default,
                       platform::guard(this, [this] { showPhotoPickerCtl(); })});
     sheet->addAction({u"取消"_s, platform::AlertAction::Style::Cancel, {}, Qt::gray});
@@ -58,7 +59,8 @@ void HLWelfareCheckConfirmController::showPhotoPickerCtl() {
 
 void HLWelfareCheckConfirmController::showCameraCtl() {
     view()->endEditing(true);
-    if (!platform::ImagePickerController::isSourceTypeAvailable(platform::ImagePickerController::SourceType::Camera)) {
+    if (!platform::ImagePickerController::isSourceTypeAvailable(
+            platform::ImagePickerController::SourceType::Camera)) {
         hl_showError(view(), u"当前设备没有相机"_s, 1.2);
         return;
     }
@@ -100,7 +102,8 @@ void HLWelfareCheckConfirmController::showCameraDeniedAlert() {
         u"请在iPhone的\"设置-隐私-相机\"中允许%1访问你的相机"_s.arg(platform::DeviceInfo::displayName()),
         platform::AlertController::Style::Alert);
     alert->addAction({.title = u"确定"_s, .handler = [] {
-                          const QString settings = QString::fromLatin1(platform::system::kOpenSettingsURLString);
+                          const QString settings =
+                              QString::fromLatin1(platform::system::kOpenSettingsURLString);
                           if (platform::system::canOpenURL(settings)) platform::system::openURL(settings);
                       }});
     presentViewController(alert, true);
@@ -161,7 +164,8 @@ void HLWelfareCheckConfirmController::reqForUpload(const Row &row) {
         HLUdpFileTaskManager::OrdinaryFiles, paths, uid, [](const QString &, int, int, int, int, double) {},
         [pictures, next](int result, const QString &, const QStringList &urls, const QString &) mutable {
             // Fewer addresses than pictures would leave the row short and start the same upload again.
-            const bool stored = result == HLUdpFileTaskManager::kResultStored && urls.size() >= qsizetype(pictures.size());
+            const bool stored =
+                result == HLUdpFileTaskManager::kResultStored && urls.size() >= qsizetype(pictures.size());
             if (!stored) {
                 platform::log::error("upload of a picture row failed with result {}", result);
                 next(false);
@@ -173,7 +177,8 @@ void HLWelfareCheckConfirmController::reqForUpload(const Row &row) {
 }
 
 QVariantMap HLWelfareCheckConfirmController::verificationParams() const {
-    QVariantMap params{{u"method"_s, QString::fromLatin1(kMethod)}, {u"u_welfare_id"_s, m_welfareItem.welfare_id}};
+    QVariantMap params{{u"method"_s, QString::fromLatin1(kMethod)},
+                       {u"u_welfare_id"_s, m_welfareItem.welfare_id}};
     auto putText = [&params](const QString &key, const QString &value) {
         if (!value.isNull()) params.insert(key, value);
     };
@@ -204,7 +209,8 @@ QVariantMap HLWelfareCheckConfirmController::verificationParams() const {
             case 11: {
                 QStringList urls;
                 for (const Pic &pic : realPictures(*row)) urls.append(pic->fileUrl);
-                if (!urls.isEmpty()) params.insert(row->cellType == 10 ? u"order_data"_s : u"pay_data"_s, urls.join(u','));
+                if (!urls.isEmpty())
+                    params.insert(row->cellType == 10 ? u"order_data"_s : u"pay_data"_s, urls.join(u','));
                 break;
             }
             case 12:
@@ -229,7 +235,8 @@ void HLWelfareCheckConfirmController::postVerification() {
                             OVBaseParser::parserUtilityWithData(
                                 bytes, [&](int state, int code, const QJsonValue &, const QString &message) {
                                     if (state == OVBaseParser::StateSuccess) {
-                                        hl_showSuccess(view(), u"核销成功"_s, 1.2, platform::guard(this, [this] {
+                                        hl_showSuccess(view(), u"核销成功"_s, 1.2,
+                                                       platform::guard(this, [this] {
                                                            navigationController()->popViewController(true);
                                                        }));
                                         return;

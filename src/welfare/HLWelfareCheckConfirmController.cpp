@@ -159,8 +159,10 @@ void HLWelfareCheckConfirmController::createUI() {
         .left(bar->anchors().centerX, 7.5)
         .right(bar->anchors().right, -15)
         .height(kBarHeight);
-    connect(cancelBtn, &platform::Button::touchUpInside, this, &HLWelfareCheckConfirmController::clickCancelBtn);
-    connect(applyBtn, &platform::Button::touchUpInside, this, &HLWelfareCheckConfirmController::clickApplyBtn);
+    connect(cancelBtn, &platform::Button::touchUpInside, this,
+            &HLWelfareCheckConfirmController::clickCancelBtn);
+    connect(applyBtn, &platform::Button::touchUpInside, this,
+            &HLWelfareCheckConfirmController::clickApplyBtn);
     applyBtn->setEnabled(false);
     placeBottomBar(restingBottomInset());
 }
@@ -191,8 +193,8 @@ void HLWelfareCheckConfirmController::addKeyboardCtl() {
     if (isKeyboardTracking) return;
     isKeyboardTracking = true;
     platform::KeyboardManager &keyboard = platform::KeyboardManager::shared();
-    keyboardConnections_.push_back(connect(&keyboard, &platform::KeyboardManager::keyboardWillChangeFrame, this,
-                                           [this](double height) { placeBottomBar(height + 10); }));
+    keyboardConnections_.push_back(connect(&keyboard, &platform::KeyboardManager::keyboardWillChangeFrame,
+                                           this, [this](double height) { placeBottomBar(height + 10); }));
     keyboardConnections_.push_back(connect(&keyboard, &platform::KeyboardManager::keyboardWillHide, this,
                                            [this] { placeBottomBar(restingBottomInset()); }));
 }
@@ -204,8 +206,8 @@ void HLWelfareCheckConfirmController::removeKeyboardCtl() {
 }
 
 HLWelfareCheckConfirmController::Row HLWelfareCheckConfirmController::rowOfType(quint64 cellType) const {
-    const auto found =
-        std::find_if(dataList.begin(), dataList.end(), [cellType](const Row &row) { return row->cellType == cellType; });
+    const auto found = std::find_if(dataList.begin(), dataList.end(),
+                                    [cellType](const Row &row) { return row->cellType == cellType; });
     return found == dataList.end() ? nullptr : *found;
 }
 
@@ -224,11 +226,12 @@ platform::TableViewCell *HLWelfareCheckConfirmController::cellForRow(const Row &
         case 7: {
             auto *cell = static_cast<HLWelfareConfirmTextCell *>(
                 table->dequeueReusableCell(HLWelfareConfirmTextCell::kReuseIdentifier, any));
-            cell->didInputCellTextChangedBlock = platform::guard(this, [this](const Row &changed, const QString &text) {
-                configApplyBtnStatus();
-                remeasureRows();
-                if (changed->cellType == 7) configCashBackMoneyWithCurrentValue(text);
-            });
+            cell->didInputCellTextChangedBlock =
+                platform::guard(this, [this](const Row &changed, const QString &text) {
+                    configApplyBtnStatus();
+                    remeasureRows();
+                    if (changed->cellType == 7) configCashBackMoneyWithCurrentValue(text);
+                });
             cell->configList(row);
             return cell;
         }
@@ -248,17 +251,18 @@ platform::TableViewCell *HLWelfareCheckConfirmController::cellForRow(const Row &
         case 11: {
             auto *cell = static_cast<HLWelfareConfirmPicCell *>(
                 table->dequeueReusableCell(HLWelfareConfirmPicCell::kReuseIdentifier, any));
-            cell->didClickImageItemCellBlock = platform::guard(this, [this](const Row &tapped, const Pic &pic) {
-                currentPicItem = tapped;
-                if (pic && pic->isDefalut)
-                    presentSheetView();
-                // The preview of a row's pictures comes with the album path.
-            });
-            cell->didDeleteImageItemCellBlock = platform::guard(this, [this](const Row &changed, const Pic &pic) {
-                changed->deletePic(pic);
-                listTableView->reloadData();
-                configApplyBtnStatus();
-            });
+            cell->didClickImageItemCellBlock =
+                platform::guard(this, [this](const Row &tapped, const Pic &pic) {
+                    currentPicItem = tapped;
+                    if (pic && pic->isDefalut) presentSheetView();
+                    // The preview of a row's pictures comes with the album path.
+                });
+            cell->didDeleteImageItemCellBlock =
+                platform::guard(this, [this](const Row &changed, const Pic &pic) {
+                    changed->deletePic(pic);
+                    listTableView->reloadData();
+                    configApplyBtnStatus();
+                });
             cell->configList(row);
             return cell;
         }
@@ -322,8 +326,8 @@ void HLWelfareCheckConfirmController::didSelectRow(const Row &row) {
 
 void HLWelfareCheckConfirmController::insertOrDeleteActivityCellItem(bool insert) {
     if (insert) {
-        const auto orderType = std::find_if(dataList.begin(), dataList.end(),
-                                            [](const Row &row) { return row->cellType == 2; });
+        const auto orderType =
+            std::find_if(dataList.begin(), dataList.end(), [](const Row &row) { return row->cellType == 2; });
         const auto at = orderType == dataList.end() ? dataList.end() : orderType + 1;
         dataList.insert(at, HLWelfareCheckConfirmCellItem::factoryActivityItem());
         return;
@@ -367,7 +371,8 @@ void HLWelfareCheckConfirmController::configApplyBtnStatus() {
                 if (fairOrder && row->content.isEmpty()) soft = false;
                 break;
             case 7:
-                if (!(platform::doubleValue(QJsonValue(row->content)) > 0)) return applyBtn->setEnabled(false);
+                if (!(platform::doubleValue(QJsonValue(row->content)) > 0))
+                    return applyBtn->setEnabled(false);
                 break;
             case 10:
             case 11:
@@ -394,5 +399,6 @@ void HLWelfareCheckConfirmController::clickApplyBtn() {
 
 qint32 HLWelfareCheckConfirmController::uploadUid(const QString &account) {
     const qint64 number = platform::integerValue(account);
-    return qint32(std::clamp<qint64>(number, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    return qint32(
+        std::clamp<qint64>(number, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }

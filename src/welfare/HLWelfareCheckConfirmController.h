@@ -44,8 +44,8 @@ public:
     void presentSheetView();
     void showCameraCtl();
     void showPhotoPickerCtl();
-    void imagePickerControllerDidFinishPickingMediaWithInfo(platform::ImagePickerController *picker,
-                                                            const platform::ImagePickerMediaInfo &info) override;
+    void imagePickerControllerDidFinishPickingMediaWithInfo(
+        platform::ImagePickerController *picker, const platform::ImagePickerMediaInfo &info) override;
 
     // One pass of a submission: uploads the first picture row that lacks addresses, or verifies.
     void reqForCheckWelfare();

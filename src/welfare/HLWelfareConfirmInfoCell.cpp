@@ -23,7 +23,10 @@ void HLWelfareConfirmInfoCell::commonInit() {
     titleLabel->setFont(platform::Font::system(16));
     titleLabel->setTextColor(textBlackColor());
     titleLabel->setNumberOfLines(2);
-    ConstraintMaker::make(titleLabel).top(content->anchors().top, 5).left(content->anchors().left, 15).size({66, 48});
+    ConstraintMaker::make(titleLabel)
+        .top(content->anchors().top, 5)
+        .left(content->anchors().left, 15)
+        .size({66, 48});
 
     contentLabel = new platform::Label(content);
     contentLabel->setFont(platform::Font::system(16));
@@ -46,7 +49,8 @@ void HLWelfareConfirmInfoCell::configList(const std::shared_ptr<HLWelfareCheckCo
     if (!item) return;
     const QColor black = textBlackColor();
     const QColor grey = textDarkGrayColor();
-    auto show = [this](const QString &title, const QColor &titleColor, const QString &value, const QColor &valueColor) {
+    auto show = [this](const QString &title, const QColor &titleColor, const QString &value,
+                       const QColor &valueColor) {
         titleLabel->setText(title);
         titleLabel->setTextColor(titleColor);
         contentLabel->setText(value);
@@ -75,7 +79,8 @@ void HLWelfareConfirmInfoCell::configList(const std::shared_ptr<HLWelfareCheckCo
             show(u"返现利率"_s, grey, item->content, grey);
             break;
         case 9:
-            show(u"返现金额"_s, grey, item->content.isEmpty() ? u"输入付款金额自动计算"_s : item->content, grey);
+            show(u"返现金额"_s, grey, item->content.isEmpty() ? u"输入付款金额自动计算"_s : item->content,
+                 grey);
             break;
         default:
             break;

@@ -15,7 +15,8 @@ class HLWelfareConfirmInfoCell : public platform::TableViewCell {
 public:
     static inline const QString kReuseIdentifier = QStringLiteral("HLWelfareConfirmInfoCell");
 
-    explicit HLWelfareConfirmInfoCell(Style style = Style::Default, const QString &reuseIdentifier = kReuseIdentifier);
+    explicit HLWelfareConfirmInfoCell(Style style = Style::Default,
+                                      const QString &reuseIdentifier = kReuseIdentifier);
 
     void configList(const std::shared_ptr<HLWelfareCheckConfirmCellItem> &item);
 

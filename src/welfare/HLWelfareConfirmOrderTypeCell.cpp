@@ -33,14 +33,16 @@ void HLWelfareConfirmOrderTypeCell::commonInit() {
         .centerY(titleLabel->anchors().centerY)
         .left(content->anchors().left, 95)
         .size({65, 40});
-    connect(unLimitBtn, &platform::Button::touchUpInside, this, &HLWelfareConfirmOrderTypeCell::clickIsHarloBtn);
+    connect(unLimitBtn, &platform::Button::touchUpInside, this,
+            &HLWelfareConfirmOrderTypeCell::clickIsHarloBtn);
 
     limitBtn = makeWelfareChoiceButton(u"否"_s, content);
     ConstraintMaker::make(limitBtn)
         .centerY(titleLabel->anchors().centerY)
         .left(unLimitBtn->anchors().right, 18)
         .size({65, 45});
-    connect(limitBtn, &platform::Button::touchUpInside, this, &HLWelfareConfirmOrderTypeCell::clickIsNotHarloBtn);
+    connect(limitBtn, &platform::Button::touchUpInside, this,
+            &HLWelfareConfirmOrderTypeCell::clickIsNotHarloBtn);
 }
 
 void HLWelfareConfirmOrderTypeCell::configList(const Row &item) {

@@ -29,7 +29,10 @@ void HLWelfareConfirmPayTypeCell::commonInit() {
         .bottom(content->anchors().bottom, -45);
 
     cashBtn = makeWelfareChoiceButton(u"现金"_s, content);
-    ConstraintMaker::make(cashBtn).centerY(titleLabel->anchors().centerY).left(content->anchors().left, 103).size({65, 40});
+    ConstraintMaker::make(cashBtn)
+        .centerY(titleLabel->anchors().centerY)
+        .left(content->anchors().left, 103)
+        .size({65, 40});
     connect(cashBtn, &platform::Button::touchUpInside, this, &HLWelfareConfirmPayTypeCell::clickCashBtn);
 
     miniBalanceBtn = makeWelfareChoiceButton(u"小程序余额"_s, content);
@@ -37,7 +40,8 @@ void HLWelfareConfirmPayTypeCell::commonInit() {
         .centerY(titleLabel->anchors().centerY)
         .left(cashBtn->anchors().right, 18)
         .size({120, 40});
-    connect(miniBalanceBtn, &platform::Button::touchUpInside, this, &HLWelfareConfirmPayTypeCell::clickMiniBalanceBtn);
+    connect(miniBalanceBtn, &platform::Button::touchUpInside, this,
+            &HLWelfareConfirmPayTypeCell::clickMiniBalanceBtn);
 
     miniBalanceCashBtn = makeWelfareChoiceButton(u"小程序余额(待收货后可提现)"_s, content);
     ConstraintMaker::make(miniBalanceCashBtn)

@@ -32,7 +32,10 @@ void HLWelfareConfirmPicCell::commonInit() {
     titleLabel->setFont(platform::Font::system(16));
     titleLabel->setTextColor(textBlackColor());
     titleLabel->setNumberOfLines(1);
-    ConstraintMaker::make(titleLabel).left(content->anchors().left, 15).centerY(content->anchors().centerY).size({66, 20});
+    ConstraintMaker::make(titleLabel)
+        .left(content->anchors().left, 15)
+        .centerY(content->anchors().centerY)
+        .size({66, 20});
 
     auto layout = std::make_unique<platform::CollectionViewLayout>();
     layout->itemSize = QSizeF(itemWidth, itemWidth);
@@ -41,11 +44,13 @@ void HLWelfareConfirmPicCell::commonInit() {
     mCollectionView = new platform::CollectionView(std::move(layout), content);
     mCollectionView->setBackgroundColor(Qt::white);
     mCollectionView->setScrollEnabled(false);
-    mCollectionView->registerClass<HLWelfareConfirmPicItemCell>(HLWelfareConfirmPicItemCell::kReuseIdentifier);
+    mCollectionView->registerClass<HLWelfareConfirmPicItemCell>(
+        HLWelfareConfirmPicItemCell::kReuseIdentifier);
     mCollectionView->dataSource.numberOfItems = [this](platform::CollectionView *, int) {
         return int(imageList().size());
     };
-    mCollectionView->dataSource.cellForItem = [this](platform::CollectionView *grid, platform::IndexPath path) {
+    mCollectionView->dataSource.cellForItem = [this](platform::CollectionView *grid,
+                                                     platform::IndexPath path) {
         auto *tile = static_cast<HLWelfareConfirmPicItemCell *>(
             grid->dequeueReusableCell(HLWelfareConfirmPicItemCell::kReuseIdentifier, path));
         const Pic picture = imageList().at(size_t(path.row));
@@ -57,7 +62,8 @@ void HLWelfareConfirmPicCell::commonInit() {
         };
         return tile;
     };
-    mCollectionView->delegate.didSelectItem = [this](platform::CollectionView *grid, platform::IndexPath path) {
+    mCollectionView->delegate.didSelectItem = [this](platform::CollectionView *grid,
+                                                     platform::IndexPath path) {
         grid->deselectItem(path, true);
         if (path.row < 0 || size_t(path.row) >= imageList().size()) return;
         const auto block = didClickImageItemCellBlock;

@@ -19,7 +19,8 @@ public:
     using Pic = HLWelfareCheckConfirmCellItem::Pic;
     static inline const QString kReuseIdentifier = QStringLiteral("HLWelfareConfirmPicCell");
 
-    explicit HLWelfareConfirmPicCell(Style style = Style::Default, const QString &reuseIdentifier = kReuseIdentifier);
+    explicit HLWelfareConfirmPicCell(Style style = Style::Default,
+                                     const QString &reuseIdentifier = kReuseIdentifier);
 
     // The side of a tile on a screen of this width: three tiles and their gaps fill the grid.
     static int itemWidthForScreenWidth(double screenWidth);

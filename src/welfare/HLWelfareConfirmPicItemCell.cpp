@@ -46,7 +46,10 @@ void HLWelfareConfirmPicItemCell::commonInit() {
 
     deleteBtn = new platform::Button(platform::Button::Type::System, content);
     deleteBtn->setImage(platform::Image::named(u"icon_delete_pictures_normal"_s));
-    ConstraintMaker::make(deleteBtn).top(content->anchors().top).right(content->anchors().right).size({17, 17});
+    ConstraintMaker::make(deleteBtn)
+        .top(content->anchors().top)
+        .right(content->anchors().right)
+        .size({17, 17});
     connect(deleteBtn, &platform::Button::touchUpInside, this, &HLWelfareConfirmPicItemCell::clickDeleteBtn);
 }
 
@@ -97,14 +100,15 @@ void HLWelfareConfirmPicItemCell::configImageItem(const Pic &picture, bool hideD
 void HLWelfareConfirmPicItemCell::loadAddress(bool firstLoad) {
     showSpinner(true);
     reqLabel->setHidden(true);
-    ImageLoader::shared().loadInto(imageView(), item->fileUrl, hl_imageWithColor(commonBackgroundColor()),
-                                   platform::guard(this, [this, firstLoad](const platform::Image &, int errorCode) {
-                                       showSpinner(false);
-                                       if (errorCode == ImageLoader::kNoError)
-                                           reqLabel->setHidden(true);
-                                       else if (!firstLoad || errorCode != ImageLoader::kCancelled)
-                                           reqLabel->setHidden(false);
-                                   }));
+    ImageLoader::shared().loadInto(
+        imageView(), item->fileUrl, hl_imageWithColor(commonBackgroundColor()),
+        platform::guard(this, [this, firstLoad](const platform::Image &, int errorCode) {
+            showSpinner(false);
+            if (errorCode == ImageLoader::kNoError)
+                reqLabel->setHidden(true);
+            else if (!firstLoad || errorCode != ImageLoader::kCancelled)
+                reqLabel->setHidden(false);
+        }));
 }
 
 void HLWelfareConfirmPicItemCell::tapReqLabel() {

@@ -28,7 +28,10 @@ void HLWelfareConfirmRemarkCell::commonInit() {
     titleLabel = new platform::Label(content);
     titleLabel->setFont(platform::Font::system(16));
     titleLabel->setTextColor(textBlackColor());
-    ConstraintMaker::make(titleLabel).top(content->anchors().top, 20).left(content->anchors().left, 15).height(18);
+    ConstraintMaker::make(titleLabel)
+        .top(content->anchors().top, 20)
+        .left(content->anchors().left, 15)
+        .height(18);
 
     textView = new HLPlaceholderTextView(content);
     textView->setPlaceholder(u"输入内容"_s);

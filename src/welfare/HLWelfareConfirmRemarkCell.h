@@ -23,14 +23,16 @@ public:
     static constexpr double kMaxTextHeight = 200;
     static constexpr double kMinTextHeight = 36;
 
-    explicit HLWelfareConfirmRemarkCell(Style style = Style::Default, const QString &reuseIdentifier = kReuseIdentifier);
+    explicit HLWelfareConfirmRemarkCell(Style style = Style::Default,
+                                        const QString &reuseIdentifier = kReuseIdentifier);
 
     void configList(const Row &item);
     void becomeResponder();
     QString inputText() const;
     void setReturnKeyType(int type) { returnKeyType = type; }
 
-    bool textViewShouldChangeText(platform::TextView *, platform::TextRange range, const QString &text) override;
+    bool textViewShouldChangeText(platform::TextView *, platform::TextRange range,
+                                  const QString &text) override;
 
     platform::Label *titleLabel = nullptr;
     HLPlaceholderTextView *textView = nullptr;

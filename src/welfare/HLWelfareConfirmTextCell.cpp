@@ -19,7 +19,10 @@ void HLWelfareConfirmTextCell::commonInit() {
     titleLabel = new platform::Label(content);
     titleLabel->setFont(platform::Font::system(16));
     titleLabel->setTextColor(textBlackColor());
-    ConstraintMaker::make(titleLabel).top(content->anchors().top, 20).left(content->anchors().left, 15).height(18);
+    ConstraintMaker::make(titleLabel)
+        .top(content->anchors().top, 20)
+        .left(content->anchors().left, 15)
+        .height(18);
 
     contentTextField = new HLTextField(content);
     contentTextField->setFont(platform::Font::system(16));

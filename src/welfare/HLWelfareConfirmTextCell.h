@@ -18,7 +18,8 @@ public:
     using Row = std::shared_ptr<HLWelfareCheckConfirmCellItem>;
     static inline const QString kReuseIdentifier = QStringLiteral("HLWelfareConfirmTextCell");
 
-    explicit HLWelfareConfirmTextCell(Style style = Style::Default, const QString &reuseIdentifier = kReuseIdentifier);
+    explicit HLWelfareConfirmTextCell(Style style = Style::Default,
+                                      const QString &reuseIdentifier = kReuseIdentifier);
 
     void configList(const Row &item);
     void hl_textFieldTextChange(HLTextField *textField) override;

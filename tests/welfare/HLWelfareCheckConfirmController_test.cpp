@@ -195,8 +195,8 @@ TEST(WelfareCashBack, IsTheAmountTimesTheRateInSinglePrecision) {
     const struct {
         QString amount, ratio, shown;
     } cases[] = {
-        {u"1000"_s, u"5"_s, u"50"_s},   {u"333"_s, u"3"_s, u"9.99"_s}, {u"12.5"_s, u"2"_s, u"0.25"_s},
-        {u""_s, u"5"_s, u"0"_s},        {u"1000"_s, u""_s, u"0"_s},    {u"100"_s, u"1.5"_s, u"1.5"_s},
+        {u"1000"_s, u"5"_s, u"50"_s},    {u"333"_s, u"3"_s, u"9.99"_s}, {u"12.5"_s, u"2"_s, u"0.25"_s},
+        {u""_s, u"5"_s, u"0"_s},         {u"1000"_s, u""_s, u"0"_s},    {u"100"_s, u"1.5"_s, u"1.5"_s},
         {u"12abc"_s, u"10"_s, u"1.2"_s},
     };
     for (const auto &c : cases) {
@@ -222,8 +222,12 @@ TEST(WelfareUploadUid, IsTheAccountsLeadingNumberHeldAtTheLimits) {
         QString account;
         qint32 uid;
     } cases[] = {
-        {u"10001"_s, 10001},     {u"12ab"_s, 12},          {u"abc"_s, 0},
-        {u""_s, 0},              {u"99999999999"_s, 2147483647}, {u"-99999999999"_s, -2147483647 - 1},
+        {u"10001"_s, 10001},
+        {u"12ab"_s, 12},
+        {u"abc"_s, 0},
+        {u""_s, 0},
+        {u"99999999999"_s, 2147483647},
+        {u"-99999999999"_s, -2147483647 - 1},
     };
     for (const auto &c : cases) EXPECT_EQ(HLWelfareCheckConfirmController::uploadUid(c.account), c.uid);
 }

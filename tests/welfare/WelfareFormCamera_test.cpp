@@ -2,18 +2,18 @@
 
 #include "../photopicker/UnwritableFolder.h"
 #include "platform/device/DeviceInfo.h"
-#include "platform/ui/Button.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/system/URLOpener.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImagePickerController.h"
 #include "uikit/HLFileManagerHelper.h"
 #include "welfare/HLWelfareConfirmPicCell.h"
 
+#include <gtest/gtest.h>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using platform::scan::CameraPermission;
@@ -51,7 +51,8 @@ TEST_F(WelfareCamera, ASidewaysCaptureIsStoredUprightBeforeTheAddTile) {
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_TRUE(pictures.back()->isDefalut);
     const auto &pic = pictures.front();
-    EXPECT_TRUE(QRegularExpression(u"^[0-9a-f]{12}\\.JPG$"_s).match(pic->filename).hasMatch()) << pic->filename.toStdString();
+    EXPECT_TRUE(QRegularExpression(u"^[0-9a-f]{12}\\.JPG$"_s).match(pic->filename).hasMatch())
+        << pic->filename.toStdString();
     EXPECT_EQ(QFileInfo(pic->filepath).fileName(), pic->filename);
     EXPECT_EQ(pic->imageSize, QSizeF(20, 40)) << "the size as the picture is seen";
     EXPECT_TRUE(pic->fileUrl.isEmpty());
@@ -79,7 +80,8 @@ TEST_F(WelfareCamera, ARefusedCameraPointsToTheSettings) {
         if (status == CameraPermission::kDenied) ui.snapshot(u"welfare_form_camera_refused"_s);
         ui.tap(u"确定"_s);
         settle(1);
-        EXPECT_EQ(platform::system::openedURLs(), QStringList{QString::fromLatin1(platform::system::kOpenSettingsURLString)});
+        EXPECT_EQ(platform::system::openedURLs(),
+                  QStringList{QString::fromLatin1(platform::system::kOpenSettingsURLString)});
         EXPECT_EQ(realPictureCount(10), 0);
     }
 }

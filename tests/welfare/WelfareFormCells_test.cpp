@@ -1,8 +1,8 @@
 #include "WelfareFormFixture.h"
 
 #include "platform/device/DeviceInfo.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
@@ -15,9 +15,9 @@
 #include "welfare/HLWelfareConfirmRemarkCell.h"
 #include "welfare/HLWelfareConfirmTextCell.h"
 
+#include <gtest/gtest.h>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
@@ -30,7 +30,7 @@ TEST_F(WelfareCells, TheAmountKeepsToSixDigitsAndTwoDecimals) {
     const struct {
         QString typed, kept;
     } cases[] = {
-        {u"1000000"_s, u"100000"_s}, {u"12.345"_s, u"12.34"_s}, {u"999999."_s, u"999999."_s},
+        {u"1000000"_s, u"100000"_s},   {u"12.345"_s, u"12.34"_s}, {u"999999."_s, u"999999."_s},
         {u"999999.5"_s, u"999999."_s}, {u"0.01"_s, u"0.01"_s},
     };
     for (const auto &c : cases) {

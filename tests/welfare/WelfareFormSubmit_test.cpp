@@ -73,7 +73,8 @@ TEST_F(WelfareSubmit, UploadsOrderPicturesThenPaymentPicturesThenVerifies) {
         {u"back_type"_s, u"3"_s},
     };
     ASSERT_EQ(verifications().size(), 1);
-    EXPECT_EQ(verifications().first().params, expected) << "an open exhibitor row left empty sends no seller_id";
+    EXPECT_EQ(verifications().first().params, expected)
+        << "an open exhibitor row left empty sends no seller_id";
 
     waitFor([&] { return hud() == u"核销成功"_s; });
     settle(0.5);
@@ -129,7 +130,8 @@ TEST_F(WelfareSubmit, AStoredUploadWithTooFewAddressesIsAFailure) {
     confirm();
     waitFor([&] { return fileServer.holding() > 0; });
     const QString guid = fileServer.uploads().first().guid;
-    HLUdpFileTaskManager::shared().udpFileUploadFinishWithResult(100, guid, {u"https://files.example/one.JPG"_s});
+    HLUdpFileTaskManager::shared().udpFileUploadFinishWithResult(100, guid,
+                                                                 {u"https://files.example/one.JPG"_s});
     waitFor([&] { return hud() == u"上传失败，请稍后重试"_s; });
     fileServer.release();
     settle(4);

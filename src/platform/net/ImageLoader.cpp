@@ -141,10 +141,12 @@ void ImageLoader::Impl::load(const QString &address, Finish completion) {
             if (!impl) return;
             const QImage image = QImage::fromData(bytes);
             if (!image.isNull()) impl->store(address, image, bytes);
-            impl->finish(address, image.isNull() ? Image() : Image(image), image.isNull() ? kNotAPicture : kNoError);
+            impl->finish(address, image.isNull() ? Image() : Image(image),
+                         image.isNull() ? kNotAPicture : kNoError);
         },
         [weak, address](const Error &) {
-            if (const std::shared_ptr<Impl> impl = weak.lock()) impl->finish(address, Image(), kTransportFailure);
+            if (const std::shared_ptr<Impl> impl = weak.lock())
+                impl->finish(address, Image(), kTransportFailure);
         });
 }
 

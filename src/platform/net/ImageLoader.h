@@ -46,7 +46,8 @@ public:
     void loadInto(ImageView *view, const QString &address, Completion completion = {});
     // As above, with `placeholder` shown until the picture is there (and left when the load fails), and
     // the reason of a failure for the completion.
-    void loadInto(ImageView *view, const QString &address, const Image &placeholder, ViewCompletion completion);
+    void loadInto(ImageView *view, const QString &address, const Image &placeholder,
+                  ViewCompletion completion);
     // Stops waiting for the view's load: its completion runs now with kCancelled. The download itself
     // goes on for whoever else waits for the address, and fills the caches.
     void cancelLoad(ImageView *view);

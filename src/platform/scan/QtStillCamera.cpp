@@ -28,9 +28,10 @@ void QtStillCamera::capture(QObject *context, Completion completion) {
         holder->deleteLater();
         call(picture);
     };
-    QObject::connect(imageCapture, &QImageCapture::readyForCaptureChanged, holder, [imageCapture](bool ready) {
-        if (ready) imageCapture->capture();
-    });
+    QObject::connect(imageCapture, &QImageCapture::readyForCaptureChanged, holder,
+                     [imageCapture](bool ready) {
+                         if (ready) imageCapture->capture();
+                     });
     QObject::connect(imageCapture, &QImageCapture::imageCaptured, holder,
                      [finish](int, const QImage &image) { finish(Image(image)); });
     QObject::connect(imageCapture, &QImageCapture::errorOccurred, holder,

@@ -54,16 +54,16 @@ void ImagePickerController::viewDidLoad() {
 void ImagePickerController::takePicture() {
     if (capturing_) return;
     capturing_ = true;
-    scan::StillCamera::shared().capture(this, guard(this, [this](const Image &picture) {
-                                            capturing_ = false;
-                                            if (picture.isNull()) return;
-                                            ImagePickerMediaInfo info{QString::fromLatin1(kMediaTypeImage),
-                                                                      picture, Image()};
-                                            if (ImagePickerControllerDelegate *d = delegate())
-                                                d->imagePickerControllerDidFinishPickingMediaWithInfo(this, info);
-                                            else
-                                                dismissViewController(true);
-                                        }));
+    scan::StillCamera::shared().capture(
+        this, guard(this, [this](const Image &picture) {
+            capturing_ = false;
+            if (picture.isNull()) return;
+            ImagePickerMediaInfo info{QString::fromLatin1(kMediaTypeImage), picture, Image()};
+            if (ImagePickerControllerDelegate *d = delegate())
+                d->imagePickerControllerDidFinishPickingMediaWithInfo(this, info);
+            else
+                dismissViewController(true);
+        }));
 }
 
 void ImagePickerController::cancel() {
