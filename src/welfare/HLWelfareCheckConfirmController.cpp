@@ -6,6 +6,7 @@
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/KeyboardManager.h"
+#include "platform/ui/KeyboardReturnKeyHandler.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -54,6 +55,7 @@ void HLWelfareCheckConfirmController::viewDidLoad() {
     configDataList();
     createUI();
     addKeyboardCtl();
+    returnKeyHandler = new platform::KeyboardReturnKeyHandler(view());
 }
 
 void HLWelfareCheckConfirmController::viewWillAppear(bool) {

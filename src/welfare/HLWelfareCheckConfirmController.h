@@ -10,6 +10,7 @@
 
 namespace platform {
 class Button;
+class KeyboardReturnKeyHandler;
 class TableView;
 class TableViewCell;
 struct IndexPath;
@@ -65,6 +66,8 @@ public:
     std::vector<Row> dataList;
     Row currentPicItem;
     bool isKeyboardTracking = false;
+    // Return moves to the next field; on the last one it is the done key.
+    platform::KeyboardReturnKeyHandler *returnKeyHandler = nullptr;
     // From the first pass of "确认" until its chain ends: further taps are ignored.
     bool isSubmitting = false;
 

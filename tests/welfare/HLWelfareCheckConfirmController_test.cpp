@@ -261,4 +261,21 @@ TEST_F(WelfareForm, TheBarRidesOnTheKeyboard) {
     keyboard.simulateKeyboardHide();
 }
 
+TEST_F(WelfareForm, ReturnMovesToTheNextFieldAndIsDoneOnTheLast) {
+    pushForm();
+    auto *name = cellOf<HLWelfareConfirmTextCell>(4);
+    ASSERT_NE(name, nullptr);
+    ui.type(name->contentTextField, u"张三"_s);
+    ui.pressReturn();
+    ui.flush();
+    auto *orderNo = cellOf<HLWelfareConfirmTextCell>(6);
+    EXPECT_TRUE(orderNo->contentTextField->isEditing());
+    auto *amount = cellOf<HLWelfareConfirmTextCell>(7);
+    ui.type(amount->contentTextField, u"5"_s);
+    ui.pressReturn();
+    ui.flush();
+    EXPECT_FALSE(amount->contentTextField->isEditing()) << "the last field's return key is done";
+    EXPECT_EQ(form->rowOfType(4)->content, u"张三"_s);
+}
+
 }  // namespace
