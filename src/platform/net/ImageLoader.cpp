@@ -32,10 +32,13 @@ int costOf(const QImage &image) {
 
 }  // namespace
 
-struct ImageLoader::Impl {
+struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
     QString folder;
     QCache<QString, QImage> memory{kMemoryBudget};
-    QHash<QString, std::vector<Completion>> waiting;
+    using Finish = std::function<void(const Image &, int errorCode)>;
+    QHash<QString, std::vector<Finish>> waiting;
+    // Completions of loadInto() by ticket, until their load ends or is cancelled.
+    QHash<quint64, ViewCompletion> viewCompletions;
     quint64 lastTicket = 0;
     Session session;
 
@@ -70,11 +73,13 @@ struct ImageLoader::Impl {
         if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) file.commit();
     }
 
-    void finish(const QString &address, const Image &image) {
-        const std::vector<Completion> completions = waiting.take(address);
-        for (const Completion &completion : completions)
-            if (completion) completion(image);
+    void finish(const QString &address, const Image &image, int errorCode) {
+        const std::vector<Finish> completions = waiting.take(address);
+        for (const Finish &completion : completions)
+            if (completion) completion(image, errorCode);
     }
+
+    void load(const QString &address, Finish completion);
 };
 
 ImageLoader &ImageLoader::shared() {
@@ -95,45 +100,53 @@ bool ImageLoader::isLoadableAddress(const QString &address) {
 }
 
 void ImageLoader::load(const QString &address, Completion completion) {
-    auto deliverLater = [completion](const Image &image) {
-        dispatch::mainQueue([completion, image] {
-            if (completion) completion(image);
+    d->load(address, [completion = std::move(completion)](const Image &image, int) {
+        if (completion) completion(image);
+    });
+}
+
+void ImageLoader::Impl::load(const QString &address, Finish completion) {
+    auto deliverLater = [completion](const Image &image, int errorCode) {
+        dispatch::mainQueue([completion, image, errorCode] {
+            if (completion) completion(image, errorCode);
         });
     };
     if (!isLoadableAddress(address)) {
-        deliverLater(Image());
+        deliverLater(Image(), kUnsupportedAddress);
         return;
     }
-    if (const std::optional<QImage> image = d->fromMemory(address)) {
-        deliverLater(Image(*image));
+    if (const std::optional<QImage> image = fromMemory(address)) {
+        deliverLater(Image(*image), kNoError);
         return;
     }
-    if (const std::optional<QImage> image = d->fromDisk(address)) {
-        deliverLater(Image(*image));
+    if (const std::optional<QImage> image = fromDisk(address)) {
+        deliverLater(Image(*image), kNoError);
         return;
     }
-    auto found = d->waiting.find(address);
-    if (found != d->waiting.end()) {
+    auto found = waiting.find(address);
+    if (found != waiting.end()) {
         found->push_back(std::move(completion));
         return;
     }
-    d->waiting[address].push_back(std::move(completion));
+    waiting[address].push_back(std::move(completion));
 
     Request request;
     request.method = Request::Method::Get;
     request.url = QUrl(address, QUrl::StrictMode);
-    std::weak_ptr<Impl> weak = d;
-    d->session.start(
+    std::weak_ptr<Impl> weak = shared_from_this();
+    session.start(
         std::move(request),
         [weak, address](const QByteArray &bytes) {
             const std::shared_ptr<Impl> impl = weak.lock();
             if (!impl) return;
             const QImage image = QImage::fromData(bytes);
             if (!image.isNull()) impl->store(address, image, bytes);
-            impl->finish(address, image.isNull() ? Image() : Image(image));
+            impl->finish(address, image.isNull() ? Image() : Image(image),
+                         image.isNull() ? kNotAPicture : kNoError);
         },
         [weak, address](const Error &) {
-            if (const std::shared_ptr<Impl> impl = weak.lock()) impl->finish(address, Image());
+            if (const std::shared_ptr<Impl> impl = weak.lock())
+                impl->finish(address, Image(), kTransportFailure);
         });
 }
 
@@ -152,6 +165,34 @@ void ImageLoader::loadInto(ImageView *view, const QString &address, Completion c
         if (!image.isNull()) target->setImage(image);
         if (completion) completion(image);
     });
+}
+
+void ImageLoader::loadInto(ImageView *view, const QString &address, const Image &placeholder,
+                           ViewCompletion completion) {
+    const quint64 previous = view->property(kTicketProperty).toULongLong();
+    d->viewCompletions.remove(previous);
+    const quint64 ticket = ++d->lastTicket;
+    view->setProperty(kTicketProperty, ticket);
+    const std::optional<QImage> cached = isLoadableAddress(address) ? d->fromMemory(address) : std::nullopt;
+    view->setImage(cached ? Image(*cached) : placeholder);
+    d->viewCompletions.insert(ticket, std::move(completion));
+    QPointer<ImageView> target(view);
+    std::weak_ptr<Impl> weak = d;
+    d->load(address, [weak, target, ticket](const Image &image, int errorCode) {
+        const std::shared_ptr<Impl> impl = weak.lock();
+        if (!impl || !impl->viewCompletions.contains(ticket)) return;
+        const ViewCompletion done = impl->viewCompletions.take(ticket);
+        if (!target || target->property(kTicketProperty).toULongLong() != ticket) return;
+        if (!image.isNull()) target->setImage(image);
+        if (done) done(image, errorCode);
+    });
+}
+
+void ImageLoader::cancelLoad(ImageView *view) {
+    const quint64 ticket = view->property(kTicketProperty).toULongLong();
+    view->setProperty(kTicketProperty, ++d->lastTicket);
+    const ViewCompletion done = d->viewCompletions.take(ticket);
+    if (done) done(Image(), kCancelled);
 }
 
 bool ImageLoader::isInMemory(const QString &address) const {

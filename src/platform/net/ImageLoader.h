@@ -19,6 +19,15 @@ namespace platform::net {
 class ImageLoader {
 public:
     using Completion = std::function<void(const Image &image)>;
+    // Why a load gave no picture.
+    enum ErrorCode {
+        kNoError = 0,
+        kUnsupportedAddress = 1000,  // not an http or https address
+        kTransportFailure = 1001,    // no answer, an HTTP error or a refused certificate
+        kNotAPicture = 1002,         // an answer that no image reader takes
+        kCancelled = 2002,           // cancelLoad() for the view
+    };
+    using ViewCompletion = std::function<void(const Image &image, int errorCode)>;
 
     // The app's loader, caching under <caches>/RemoteImages.
     static ImageLoader &shared();
@@ -35,6 +44,13 @@ public:
     // only the latest address asked for a view reaches it (a reused row never shows an earlier picture).
     // The completion runs only while the view lives.
     void loadInto(ImageView *view, const QString &address, Completion completion = {});
+    // As above, with `placeholder` shown until the picture is there (and left when the load fails), and
+    // the reason of a failure for the completion.
+    void loadInto(ImageView *view, const QString &address, const Image &placeholder,
+                  ViewCompletion completion);
+    // Stops waiting for the view's load: its completion runs now with kCancelled. The download itself
+    // goes on for whoever else waits for the address, and fills the caches.
+    void cancelLoad(ImageView *view);
 
     // Pictures in memory only; the disk keeps its copies.
     bool isInMemory(const QString &address) const;

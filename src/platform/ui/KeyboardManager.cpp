@@ -66,4 +66,14 @@ bool KeyboardManager::eventFilter(QObject *watched, QEvent *event) {
     return false;
 }
 
+void KeyboardManager::simulateKeyboardFrame(double height) {
+    keyboardHeight_ = height;
+    Q_EMIT keyboardWillChangeFrame(height);
+}
+
+void KeyboardManager::simulateKeyboardHide() {
+    keyboardHeight_ = 0;
+    Q_EMIT keyboardWillHide();
+}
+
 }  // namespace platform

@@ -23,6 +23,20 @@ public:
     // off while they show.
     bool isAutoToolbarEnabled() const { return autoToolbarEnabled_; }
     void setEnableAutoToolbar(bool enabled) { autoToolbarEnabled_ = enabled; }
+    // The gap the manager keeps between the field being edited and the keyboard.
+    double keyboardDistanceFromTextField() const { return keyboardDistance_; }
+    void setKeyboardDistanceFromTextField(double distance) { keyboardDistance_ = distance; }
+
+    // This machine shows no keyboard of its own: whoever stands in for one (a test, the demo) says
+    // when it opens or moves and when it closes, and screens hear it as they would on a phone.
+    void simulateKeyboardFrame(double height);
+    void simulateKeyboardHide();
+    double keyboardHeight() const { return keyboardHeight_; }
+
+Q_SIGNALS:
+    // The keyboard opens or moves; its height in points.
+    void keyboardWillChangeFrame(double height);
+    void keyboardWillHide();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -32,6 +46,8 @@ private:
     bool resignOnTouchOutside_ = false;
     bool enabled_ = true;
     bool autoToolbarEnabled_ = true;
+    double keyboardDistance_ = 10;
+    double keyboardHeight_ = 0;
 };
 
 }  // namespace platform

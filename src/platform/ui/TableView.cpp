@@ -1,5 +1,6 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/foundation/Scheduler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -117,6 +118,23 @@ void TableView::reloadRows(const std::vector<IndexPath> &paths) {
     rebuildLayout();
     cells_.recycle(paths, cellHooks());
     layoutVisibleContent();
+}
+
+void TableView::beginUpdates() {
+    ++updatesDepth_;
+}
+
+void TableView::endUpdates() {
+    if (updatesDepth_ > 0) --updatesDepth_;
+    // A pass measures every row, so what its own measuring asks for is already done.
+    if (updatesDepth_ > 0 || remeasurePosted_ || remeasuring_) return;
+    remeasurePosted_ = true;
+    dispatch::main(this, [this] {
+        remeasurePosted_ = false;
+        remeasuring_ = true;
+        relayout();
+        remeasuring_ = false;
+    });
 }
 
 void TableView::rebuildLayout() {

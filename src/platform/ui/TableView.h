@@ -116,6 +116,10 @@ public:
     void reloadData();
     // Asks again for the heights and the cells of these rows.
     void reloadRows(const std::vector<IndexPath> &paths);
+    // An empty pair measures the rows again. The pass runs at the next turn of the event loop, once
+    // for every pair asked before it, because a cell may ask while the table is configuring it.
+    void beginUpdates();
+    void endUpdates();
 
     int numberOfSections() const { return layout_.numberOfSections(); }
     int numberOfRows(int section) const { return layout_.numberOfRows(section); }
@@ -201,6 +205,9 @@ private:
     std::set<IndexPath> selected_;
     bool layingOut_ = false;
     bool needsReload_ = true;
+    int updatesDepth_ = 0;
+    bool remeasurePosted_ = false;
+    bool remeasuring_ = false;
 
     // The swipe in progress or left open.
     struct Swipe {

@@ -184,4 +184,46 @@ TEST_F(RemoteImages, AViewShowsOnlyTheLatestAddressAskedForIt) {
     EXPECT_TRUE(view.image().isNull());
 }
 
+TEST_F(RemoteImages, APlaceholderShowsUntilThePictureAndFailuresSayWhy) {
+    ImageLoader loader(cacheDir.path());
+    platform::ImageView view;
+    const Image placeholder(QImage(2, 2, QImage::Format_ARGB32));
+    struct Ending {
+        QString address;
+        int code;
+        bool placeholderStays;
+    };
+    const Ending endings[] = {
+        {server.url(u"/red.png"_s), ImageLoader::kNoError, false},
+        {u"file:///etc/hosts"_s, ImageLoader::kUnsupportedAddress, true},
+        {server.url(u"/page"_s), ImageLoader::kNotAPicture, true},
+        {server.url(u"/red.png"_s, u"127.0.0.2"_s), ImageLoader::kTransportFailure, true},
+    };
+    for (const Ending &ending : endings) {
+        SCOPED_TRACE(ending.address.toStdString());
+        loader.clearMemory();
+        std::optional<int> code;
+        loader.loadInto(&view, ending.address, placeholder, [&](const Image &, int errorCode) { code = errorCode; });
+        EXPECT_TRUE(view.image().isSameImage(placeholder));
+        ASSERT_TRUE(orvotest::waitUntil([&] { return code.has_value(); }));
+        EXPECT_EQ(*code, ending.code);
+        EXPECT_EQ(view.image().isSameImage(placeholder), ending.placeholderStays);
+    }
+}
+
+TEST_F(RemoteImages, CancellingAViewsLoadEndsItAtOnceAndOnlyOnce) {
+    ImageLoader loader(cacheDir.path());
+    platform::ImageView view;
+    QList<int> codes;
+    loader.loadInto(&view, server.url(u"/blue.png"_s), Image(), [&](const Image &, int code) { codes.append(code); });
+    loader.cancelLoad(&view);
+    EXPECT_EQ(codes, QList<int>{ImageLoader::kCancelled});
+    ASSERT_TRUE(orvotest::waitUntil([&] { return loader.isInMemory(server.url(u"/blue.png"_s)); }));
+    // The store and the waiting completions come in the same turn.
+    EXPECT_EQ(codes.size(), 1) << "the download still fills the cache but tells the view nothing";
+    EXPECT_TRUE(view.image().isNull());
+    loader.cancelLoad(&view);
+    EXPECT_EQ(codes.size(), 1);
+}
+
 }  // namespace

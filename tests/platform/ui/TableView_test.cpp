@@ -383,4 +383,48 @@ TEST_F(TableViewTest, AnAutomaticRowWhoseCellPinsNothingTakesTheEstimate) {
     EXPECT_EQ(table->rectForRow({0, 1}), QRectF(0, 60, 320, 60));
 }
 
+// A row whose cell asks the table to measure again while it is being configured, as a cell does whose
+// text view reports the text it is given.
+TEST_F(TableViewTest, ARemeasureAskedWhileConfiguringRunsOnceAtTheNextTurn) {
+    std::vector<double> heights{40, 40, 40};
+    auto *table = new TableView(QRectF(0, 0, 320, 480), TableView::Style::Plain, &window);
+    table->setRowHeight(TableView::automaticDimension);
+    table->registerCell(QStringLiteral("sized"), [] {
+        auto *cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("sized"));
+        auto *box = new View(cell->contentView());
+        box->setObjectName(QStringLiteral("box"));
+        return cell;
+    });
+    table->dataSource.numberOfRows = [&](TableView *, int) { return int(heights.size()); };
+    table->dataSource.cellForRow = [&](TableView *t, IndexPath path) {
+        ++cellRequests;
+        TableViewCell *cell = t->dequeueReusableCell(QStringLiteral("sized"), path);
+        auto *box = cell->contentView()->findChild<View *>(QStringLiteral("box"));
+        platform::ConstraintMaker::remake(box)
+            .top(cell->contentView()->anchors().top)
+            .left(cell->contentView()->anchors().left)
+            .bottom(cell->contentView()->anchors().bottom)
+            .size({10, heights[size_t(path.row)]});
+        t->beginUpdates();
+        t->endUpdates();
+        return cell;
+    };
+    table->reloadData();
+    EXPECT_EQ(table->rectForRow({0, 1}).height(), 40);
+
+    heights[1] = 90;
+    table->beginUpdates();
+    table->endUpdates();
+    EXPECT_EQ(table->rectForRow({0, 1}).height(), 40) << "not inside the call";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->rectForRow({0, 1}).height(), 90);
+    EXPECT_EQ(table->rectForRow({0, 2}).top(), 130);
+
+    // The pass's own asks are already answered: the table settles instead of measuring for ever.
+    QCoreApplication::processEvents();
+    const int settled = cellRequests;
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(cellRequests, settled);
+}
+
 }  // namespace

@@ -1,0 +1,262 @@
+// The form's second half: where new pictures come from, the camera, the uploads and the verification.
+#include "welfare/HLWelfareCheckConfirmController.h"
+
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "account/OVUser.h"
+#include "photopicker/HLPhotoPickerHelper.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/foundation/Guard.h"
+#include "platform/foundation/Logger.h"
+#include "platform/foundation/Scheduler.h"
+#include "platform/media/ImageEncoder.h"
+#include "platform/scan/CameraPermission.h"
+#include "platform/system/URLOpener.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/CustomAlertController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "push/HLUdpFileTaskManager.h"
+#include "uikit/UIImage+HLFixOrientation.h"
+#include "uikit/UIView+HLProgressHUD.h"
+#include "uikit/UIViewController+InterfaceOrientationsConfig.h"
+
+using namespace Qt::StringLiterals;
+using platform::scan::CameraPermission;
+
+namespace {
+
+bool lacksAddress(const HLWelfareCheckConfirmCellItem &row) {
+    return std::any_of(row.picList.begin(), row.picList.end(),
+                       [](const auto &pic) { return !pic->isDefalut && pic->fileUrl.isEmpty(); });
+}
+
+std::vector<HLWelfareCheckConfirmCellItem::Pic> realPictures(const HLWelfareCheckConfirmCellItem &row) {
+    std::vector<HLWelfareCheckConfirmCellItem::Pic> pictures;
+    for (const auto &pic : row.picList)
+        if (!pic->isDefalut) pictures.push_back(pic);
+    return pictures;
+}
+
+}  // namespace
+
+void HLWelfareCheckConfirmController::presentSheetView() {
+    platform::CustomAlertController *sheet = platform::CustomAlertController::actionSheet({}, {});
+    sheet->setModalPresentationStyle(platform::ModalPresentationStyle::Custom);
+    setHl_automaticallySetModalPresentationStyle(sheet, false);
+    sheet->addAction({u"拍摄"_s, platform::AlertAction::Style::Default,
+                      platform::guard(this, [this] { showCameraCtl(); })});
+    sheet->addAction({u"从手机相册选择"_s, platform::AlertAction::Style::Default,
+                      platform::guard(this, [this] { showPhotoPickerCtl(); })});
+    sheet->addAction({u"取消"_s, platform::AlertAction::Style::Cancel, {}, Qt::gray});
+    presentViewController(sheet, true);
+}
+
+void HLWelfareCheckConfirmController::showPhotoPickerCtl() {
+    // The album path fills this in.
+}
+
+void HLWelfareCheckConfirmController::showCameraCtl() {
+    view()->endEditing(true);
+    if (!platform::ImagePickerController::isSourceTypeAvailable(
+            platform::ImagePickerController::SourceType::Camera)) {
+        hl_showError(view(), u"当前设备没有相机"_s, 1.2);
+        return;
+    }
+    CameraPermission &permission = CameraPermission::shared();
+    switch (permission.authorizationStatus()) {
+        case CameraPermission::kRestricted:
+        case CameraPermission::kDenied:
+            showCameraDeniedAlert();
+            return;
+        case CameraPermission::kNotDetermined: {
+            // The phone asks the person before the camera opens; the answer may come on any thread.
+            auto answered = platform::guard(this, [this](bool granted) {
+                if (granted)
+                    showCamera();
+                else
+                    showCameraDeniedAlert();
+            });
+            permission.requestAccess([answered](bool granted) {
+                platform::dispatch::mainQueue([answered, granted]() mutable { answered(granted); });
+            });
+            return;
+        }
+        default:
+            showCamera();
+    }
+}
+
+void HLWelfareCheckConfirmController::showCamera() {
+    auto *picker = new platform::ImagePickerController;
+    picker->setSourceType(platform::ImagePickerController::SourceType::Camera);
+    picker->setAllowsEditing(false);
+    picker->setDelegate(this);
+    presentViewController(picker, true);
+}
+
+void HLWelfareCheckConfirmController::showCameraDeniedAlert() {
+    auto *alert = new platform::AlertController(
+        u"相机被禁用"_s,
+        u"请在iPhone的\"设置-隐私-相机\"中允许%1访问你的相机"_s.arg(platform::DeviceInfo::displayName()),
+        platform::AlertController::Style::Alert);
+    alert->addAction({.title = u"确定"_s, .handler = [] {
+                          const QString settings =
+                              QString::fromLatin1(platform::system::kOpenSettingsURLString);
+                          if (platform::system::canOpenURL(settings)) platform::system::openURL(settings);
+                      }});
+    presentViewController(alert, true);
+}
+
+void HLWelfareCheckConfirmController::imagePickerControllerDidFinishPickingMediaWithInfo(
+    platform::ImagePickerController *picker, const platform::ImagePickerMediaInfo &info) {
+    if (info.mediaType == QLatin1String(platform::ImagePickerController::kMediaTypeImage) && currentPicItem) {
+        const platform::Image captured = info.originalImage;
+        const QByteArray data = platform::media::ImageEncoder::jpeg(hl_fixOrientation(captured), 0.8);
+        const qint32 seconds = qint32(platform::Clock::now());
+        const QString name = HLPhotoPickerHelper::createHashName(u"IMG_HEADIMAGE_000%1.JPG"_s.arg(seconds));
+        const QString path = data.isEmpty() ? QString() : HLPhotoPickerHelper::saveImageData(data, name);
+        if (path.isEmpty()) {
+            hl_showError(view(), u"照片保存失败，请重试"_s, 1.2);
+        } else {
+            auto pic = std::make_shared<HLWelfareCheckConfirmPicItem>();
+            pic->filename = name;
+            pic->filepath = path;
+            pic->imageSize = captured.size();
+            currentPicItem->insertPic(pic);
+            listTableView->reloadData();
+            configApplyBtnStatus();
+        }
+    }
+    picker->dismissViewController(true);
+}
+
+void HLWelfareCheckConfirmController::reqForCheckWelfare() {
+    hl_showActivity(view());
+    for (quint64 type : {10, 11}) {
+        const Row row = rowOfType(type);
+        if (row && lacksAddress(*row)) {
+            reqForUpload(row);
+            return;
+        }
+    }
+    postVerification();
+}
+
+void HLWelfareCheckConfirmController::reqForUpload(const Row &row) {
+    hl_showActivityMessage(view(), u"图片上传中"_s);
+    const std::vector<Pic> pictures = realPictures(*row);
+    QStringList paths;
+    for (const Pic &pic : pictures) paths.append(pic->filepath);
+    const std::shared_ptr<OVUser> user = OVUser::currentOrvoUser();
+    const qint32 uid = uploadUid(user ? user->account : QString());
+    // The addresses belong to the pictures, which outlive the form; the rest of the chain does not.
+    auto next = platform::guard(this, [this](bool stored) {
+        if (stored) {
+            reqForCheckWelfare();
+            return;
+        }
+        hl_showError(view(), u"上传失败，请稍后重试"_s, 1.2);
+        submissionEnded();
+    });
+    HLUdpFileTaskManager::shared().uploadFileWithModuleTypePathList(
+        HLUdpFileTaskManager::OrdinaryFiles, paths, uid, [](const QString &, int, int, int, int, double) {},
+        [pictures, next](int result, const QString &, const QStringList &urls, const QString &) mutable {
+            // Fewer addresses than pictures would leave the row short and start the same upload again.
+            const bool stored =
+                result == HLUdpFileTaskManager::kResultStored && urls.size() >= qsizetype(pictures.size());
+            if (!stored) {
+                platform::log::error("upload of a picture row failed with result {}", result);
+                next(false);
+                return;
+            }
+            for (size_t i = 0; i < pictures.size(); ++i) pictures[i]->fileUrl = urls.at(qsizetype(i));
+            next(true);
+        });
+}
+
+QVariantMap HLWelfareCheckConfirmController::verificationParams() const {
+    QVariantMap params{{u"method"_s, QString::fromLatin1(kMethod)},
+                       {u"u_welfare_id"_s, m_welfareItem.welfare_id}};
+    auto putText = [&params](const QString &key, const QString &value) {
+        if (!value.isNull()) params.insert(key, value);
+    };
+    for (const Row &row : dataList) {
+        switch (row->cellType) {
+            case 1:
+                if (row->selectSeller) params.insert(u"seller_id"_s, row->selectSeller->seller_id);
+                break;
+            case 2:
+                params.insert(u"order_type"_s, row->index == 0 ? u"2"_s : u"1"_s);
+                break;
+            case 3:
+                if (row->selectActivity) {
+                    params.insert(u"fair_id"_s, row->selectActivity->activityId);
+                    params.insert(u"fair_name"_s, row->selectActivity->title);
+                }
+                break;
+            case 4:
+                putText(u"name"_s, row->content);
+                break;
+            case 6:
+                putText(u"order_no"_s, row->content);
+                break;
+            case 7:
+                putText(u"amount"_s, row->content);
+                break;
+            case 10:
+            case 11: {
+                QStringList urls;
+                for (const Pic &pic : realPictures(*row)) urls.append(pic->fileUrl);
+                if (!urls.isEmpty())
+                    params.insert(row->cellType == 10 ? u"order_data"_s : u"pay_data"_s, urls.join(u','));
+                break;
+            }
+            case 12:
+                putText(u"remark"_s, row->content);
+                break;
+            case 13:
+                params.insert(u"back_type"_s, row->index == 1 ? u"2"_s : row->index == 2 ? u"3"_s : u"1"_s);
+                break;
+            default:
+                break;
+        }
+    }
+    return params;
+}
+
+void HLWelfareCheckConfirmController::postVerification() {
+    const QString method = QString::fromLatin1(kMethod);
+    PXNetWorking::postWithUrl(
+        OVInterface::sharedInterface().commonDomain(), false, verificationParams(),
+        platform::guard(this,
+                        [this, method](const QByteArray &bytes) {
+                            OVBaseParser::parserUtilityWithData(
+                                bytes, [&](int state, int code, const QJsonValue &, const QString &message) {
+                                    if (state == OVBaseParser::StateSuccess) {
+                                        hl_showSuccess(view(), u"核销成功"_s, 1.2,
+                                                       platform::guard(this, [this] {
+                                                           navigationController()->popViewController(true);
+                                                       }));
+                                        return;
+                                    }
+                                    platform::log::error("{} failed with code {}", method, code);
+                                    hl_showError(view(), message, 1.2);
+                                    submissionEnded();
+                                });
+                        }),
+        platform::guard(this, [this, method](const platform::net::Error &error) {
+            if (error.cancelled) {
+                hl_hideHUD(view());
+            } else {
+                platform::log::error("{} failed in transport", method);
+                hl_showError(view(), u"请求超时，请稍后重试"_s, 1.2);
+            }
+            submissionEnded();
+        }));
+}
+
+void HLWelfareCheckConfirmController::submissionEnded() {
+    isSubmitting = false;
+}

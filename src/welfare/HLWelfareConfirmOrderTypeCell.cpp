@@ -1,0 +1,73 @@
+#include "welfare/HLWelfareConfirmOrderTypeCell.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "uikit/UIColor+Theme.h"
+#include "welfare/WelfareChoiceButton.h"
+
+using namespace Qt::StringLiterals;
+using platform::ConstraintMaker;
+
+HLWelfareConfirmOrderTypeCell::HLWelfareConfirmOrderTypeCell(Style style, const QString &reuseIdentifier)
+    : platform::TableViewCell(style, reuseIdentifier) {
+    setSelectionStyle(SelectionStyle::None);
+    commonInit();
+}
+
+void HLWelfareConfirmOrderTypeCell::commonInit() {
+    View *content = contentView();
+    titleLabel = new platform::Label(u"家博会订单"_s, content);
+    titleLabel->setFont(platform::Font::system(16));
+    titleLabel->setTextColor(textBlackColor());
+    titleLabel->setNumberOfLines(2);
+    ConstraintMaker::make(titleLabel)
+        .top(content->anchors().top, 5)
+        .left(content->anchors().left, 15)
+        .size({66, 48})
+        .bottom(content->anchors().bottom, -5);
+
+    unLimitBtn = makeWelfareChoiceButton(u"是"_s, content);
+    ConstraintMaker::make(unLimitBtn)
+        .centerY(titleLabel->anchors().centerY)
+        .left(content->anchors().left, 95)
+        .size({65, 40});
+    connect(unLimitBtn, &platform::Button::touchUpInside, this,
+            &HLWelfareConfirmOrderTypeCell::clickIsHarloBtn);
+
+    limitBtn = makeWelfareChoiceButton(u"否"_s, content);
+    ConstraintMaker::make(limitBtn)
+        .centerY(titleLabel->anchors().centerY)
+        .left(unLimitBtn->anchors().right, 18)
+        .size({65, 45});
+    connect(limitBtn, &platform::Button::touchUpInside, this,
+            &HLWelfareConfirmOrderTypeCell::clickIsNotHarloBtn);
+}
+
+void HLWelfareConfirmOrderTypeCell::configList(const Row &item) {
+    cellItem = item;
+    if (!item) return;
+    if (item->cellType == 2) titleLabel->setText(u"家博会订单"_s);
+    unLimitBtn->setSelected(item->index == 0);
+    limitBtn->setSelected(item->index == 1);
+}
+
+void HLWelfareConfirmOrderTypeCell::clickIsHarloBtn() {
+    if (unLimitBtn->isSelected()) return;
+    choose(0);
+}
+
+void HLWelfareConfirmOrderTypeCell::clickIsNotHarloBtn() {
+    if (limitBtn->isSelected()) return;
+    choose(1);
+}
+
+void HLWelfareConfirmOrderTypeCell::choose(int index) {
+    if (cellItem) cellItem->index = index;
+    unLimitBtn->setSelected(index == 0);
+    limitBtn->setSelected(index == 1);
+    // Copies: the form reloads the table from the block, which configures this row anew.
+    const auto block = limitStatusChangeBlock;
+    if (block && cellItem) block(Row(cellItem));
+}

@@ -1,0 +1,281 @@
+#include "WelfareFormFixture.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardManager.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+#include "welfare/HLWelfareCheckSellerListController.h"
+#include "welfare/HLWelfareConfirmInfoCell.h"
+#include "welfare/HLWelfareConfirmOrderTypeCell.h"
+#include "welfare/HLWelfareConfirmPicCell.h"
+#include "welfare/HLWelfareConfirmPicItemCell.h"
+#include "welfare/HLWelfareConfirmTextCell.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using Row = HLWelfareCheckConfirmController::Row;
+
+namespace {
+
+class WelfareForm : public welfaretest::WelfareFormFixture {
+protected:
+    std::vector<quint64> rowTypes() const {
+        std::vector<quint64> types;
+        for (const Row &row : form->dataList) types.push_back(row->cellType);
+        return types;
+    }
+
+    static HLWelfareCheckConfirmController::Pic picture() {
+        auto pic = std::make_shared<HLWelfareCheckConfirmPicItem>();
+        pic->filepath = u"/nowhere/a.JPG"_s;
+        return pic;
+    }
+};
+
+TEST_F(WelfareForm, ShowsTheVoucherAndStartsWithConfirmDisabled) {
+    pushForm();
+    EXPECT_EQ(form->title(), u"福利信息"_s);
+    EXPECT_EQ(rowTypes(), (std::vector<quint64>{0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+    EXPECT_FALSE(form->applyBtn->isEnabled());
+
+    auto *name = cellOf<HLWelfareConfirmInfoCell>(0);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->titleLabel->text(), u"福利名称"_s);
+    EXPECT_EQ(name->contentLabel->text(), u"下单返现5%"_s);
+    auto *seller = cellOf<HLWelfareConfirmInfoCell>(1);
+    EXPECT_EQ(seller->contentLabel->text(), u"点击选择"_s);
+    EXPECT_FALSE(seller->indicatorView->isHidden()) << "an open exhibitor row shows its arrow";
+    EXPECT_EQ(cellOf<HLWelfareConfirmInfoCell>(5)->contentLabel->text(), u"13800000000"_s);
+    EXPECT_EQ(cellOf<HLWelfareConfirmInfoCell>(8)->contentLabel->text(), u"5%"_s);
+    auto *cashBack = cellOf<HLWelfareConfirmInfoCell>(9);
+    EXPECT_EQ(cashBack->contentLabel->text(), u"输入付款金额自动计算"_s);
+    EXPECT_TRUE(cashBack->indicatorView->isHidden());
+
+    auto *orderType = cellOf<HLWelfareConfirmOrderTypeCell>(2);
+    EXPECT_FALSE(orderType->unLimitBtn->isSelected());
+    EXPECT_FALSE(orderType->limitBtn->isSelected());
+    form->listTableView->setContentOffset({0, 0});
+    ui.flush();
+    ui.snapshot(u"welfare_form_empty"_s);
+}
+
+TEST_F(WelfareForm, VoucherTextsShowAsPlainText) {
+    HLWelfareItem voucher = cashBackVoucher();
+    voucher.title = u"<img src=x>"_s;
+    pushForm(voucher);
+    auto *name = cellOf<HLWelfareConfirmInfoCell>(0);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->contentLabel->text(), u"<img src=x>"_s);
+    EXPECT_TRUE(ui.showsText(u"<img src=x>"_s));
+}
+
+TEST_F(WelfareForm, AVoucherWithItsOwnExhibitorLocksTheRow) {
+    const struct {
+        QString sellerId;
+        bool locked;
+    } cases[] = {{u"12"_s, true}, {u"0"_s, false}, {u""_s, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sellerId.toStdString());
+        HLWelfareItem voucher = cashBackVoucher();
+        voucher.seller_id = c.sellerId;
+        voucher.seller_name = u"林氏木业"_s;
+        pushForm(voucher);
+        auto *seller = cellOf<HLWelfareConfirmInfoCell>(1);
+        ASSERT_NE(seller, nullptr);
+        EXPECT_EQ(seller->contentLabel->text(), c.locked ? u"林氏木业"_s : u"点击选择"_s);
+        EXPECT_EQ(seller->indicatorView->isHidden(), c.locked);
+        ui.tap(seller);
+        settle(1);
+        EXPECT_EQ(top<HLWelfareCheckSellerListController>() != nullptr, !c.locked)
+            << "only an open exhibitor row opens the chooser";
+        while (navigation().viewControllers().size() > 1) navigation().popViewController(false);
+        settle(1);
+    }
+}
+
+TEST_F(WelfareForm, TheFairRowFollowsTheOrderType) {
+    pushForm();
+    chooseOrderType(false);
+    EXPECT_EQ(rowIndex(3), -1) << "\"否\" as the first choice adds no fair row";
+    chooseOrderType(true);
+    EXPECT_EQ(rowIndex(3), rowIndex(2) + 1);
+    chooseFair(u"91"_s, u"2026冬季家博会"_s);
+    EXPECT_EQ(form->rowOfType(3)->selectActivity->activityId, u"91"_s);
+    EXPECT_EQ(cellOf<HLWelfareConfirmInfoCell>(3)->contentLabel->text(), u"2026冬季家博会"_s);
+    chooseOrderType(false);
+    EXPECT_EQ(rowIndex(3), -1);
+    chooseOrderType(true);
+    ASSERT_NE(form->rowOfType(3), nullptr);
+    EXPECT_FALSE(form->rowOfType(3)->selectActivity.has_value()) << "the earlier fair is gone";
+}
+
+TEST_F(WelfareForm, ConfirmIsEnabledOnlyWhenTheRulesHold) {
+    struct Case {
+        const char *name;
+        std::function<void(HLWelfareCheckConfirmController &)> change;
+        bool enabled;
+    };
+    // Starting from a complete "否" form with a picture in each row.
+    const Case cases[] = {
+        {"all met", [](auto &) {}, true},
+        {"order type unset", [](auto &f) { f.rowOfType(2)->index = -1; }, false},
+        {"是 without a fair",
+         [](auto &f) {
+             f.rowOfType(2)->index = 0;
+             f.insertOrDeleteActivityCellItem(true);
+             f.rowOfType(6)->content = u"88"_s;
+         },
+         false},
+        {"是 with a fair and no order number",
+         [](auto &f) {
+             f.rowOfType(2)->index = 0;
+             f.insertOrDeleteActivityCellItem(true);
+             f.rowOfType(3)->selectActivity = HLWelfareCheckActivityItem{u"91"_s, u"冬季"_s};
+         },
+         false},
+        {"是 with a fair and an order number",
+         [](auto &f) {
+             f.rowOfType(2)->index = 0;
+             f.insertOrDeleteActivityCellItem(true);
+             f.rowOfType(3)->selectActivity = HLWelfareCheckActivityItem{u"91"_s, u"冬季"_s};
+             f.rowOfType(6)->content = u"88"_s;
+         },
+         true},
+        {"no name", [](auto &f) { f.rowOfType(4)->content.clear(); }, false},
+        {"amount 0", [](auto &f) { f.rowOfType(7)->content = u"0"_s; }, false},
+        {"amount abc", [](auto &f) { f.rowOfType(7)->content = u"abc"_s; }, false},
+        {"amount 0.01", [](auto &f) { f.rowOfType(7)->content = u"0.01"_s; }, true},
+        {"order pictures: only the add tile",
+         [](auto &f) { f.rowOfType(10)->deletePic(f.rowOfType(10)->picList.front()); }, false},
+        {"payment pictures: only the add tile",
+         [](auto &f) { f.rowOfType(11)->deletePic(f.rowOfType(11)->picList.front()); }, false},
+    };
+    pushForm();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->configDataList();
+        form->rowOfType(2)->index = 1;
+        form->rowOfType(4)->content = u"张三"_s;
+        form->rowOfType(7)->content = u"100"_s;
+        form->rowOfType(10)->insertPic(picture());
+        form->rowOfType(11)->insertPic(picture());
+        c.change(*form);
+        form->configApplyBtnStatus();
+        EXPECT_EQ(form->applyBtn->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(WelfareForm, DeletingTheOnlyPictureDisablesConfirmAgain) {
+    pushForm();
+    chooseOrderType(false);
+    typeInto(4, u"张三"_s);
+    typeInto(7, u"100"_s);
+    takeCameraPhoto(10);
+    EXPECT_FALSE(form->applyBtn->isEnabled());
+    takeCameraPhoto(11);
+    EXPECT_TRUE(form->applyBtn->isEnabled());
+
+    auto *row = cellOf<HLWelfareConfirmPicCell>(11);
+    ASSERT_NE(row, nullptr);
+    auto *tile = qobject_cast<HLWelfareConfirmPicItemCell *>(row->mCollectionView->cellForItem({0, 0}));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_FALSE(tile->deleteBtn->isHidden());
+    ui.tap(tile->deleteBtn);
+    settle(1);
+    EXPECT_EQ(realPictureCount(11), 0);
+    EXPECT_FALSE(form->applyBtn->isEnabled());
+    auto *shrunk = cellOf<HLWelfareConfirmPicCell>(11);
+    EXPECT_EQ(shrunk->gridHeight(), shrunk->itemWidth) << "the add tile alone on one line";
+}
+
+TEST(WelfareCashBack, IsTheAmountTimesTheRateInSinglePrecision) {
+    const struct {
+        QString amount, ratio, shown;
+    } cases[] = {
+        {u"1000"_s, u"5"_s, u"50"_s},    {u"333"_s, u"3"_s, u"9.99"_s}, {u"12.5"_s, u"2"_s, u"0.25"_s},
+        {u""_s, u"5"_s, u"0"_s},         {u"1000"_s, u""_s, u"0"_s},    {u"100"_s, u"1.5"_s, u"1.5"_s},
+        {u"12abc"_s, u"10"_s, u"1.2"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.amount + u" x "_s + c.ratio).toStdString());
+        EXPECT_EQ(HLWelfareCheckConfirmController::cashBackText(c.amount, c.ratio), c.shown);
+    }
+}
+
+TEST_F(WelfareForm, TypingTheAmountShowsTheCashBackAtOnce) {
+    pushForm();
+    typeInto(7, u"1000"_s);
+    EXPECT_EQ(form->rowOfType(9)->content, u"50"_s);
+    EXPECT_EQ(cellOf<HLWelfareConfirmInfoCell>(9)->contentLabel->text(), u"50"_s);
+    auto *amount = cellOf<HLWelfareConfirmTextCell>(7);
+    ui.tap(amount->contentTextField);
+    ui.backspace(4);
+    ui.flush();
+    EXPECT_EQ(form->rowOfType(9)->content, u"0"_s);
+}
+
+TEST(WelfareUploadUid, IsTheAccountsLeadingNumberHeldAtTheLimits) {
+    const struct {
+        QString account;
+        qint32 uid;
+    } cases[] = {
+        {u"10001"_s, 10001},
+        {u"12ab"_s, 12},
+        {u"abc"_s, 0},
+        {u""_s, 0},
+        {u"99999999999"_s, 2147483647},
+        {u"-99999999999"_s, -2147483647 - 1},
+    };
+    for (const auto &c : cases) EXPECT_EQ(HLWelfareCheckConfirmController::uploadUid(c.account), c.uid);
+}
+
+TEST_F(WelfareForm, TheBarRidesOnTheKeyboard) {
+    pushForm();
+    platform::View *root = form->view();
+    auto barGap = [&] { return root->bounds().height() - form->bottomView->frame().bottom(); };
+    const double resting = platform::Window::keyWindow()->safeAreaInsets().bottom() > 0 ? 44 : 10;
+    EXPECT_EQ(barGap(), resting);
+    platform::KeyboardManager &keyboard = platform::KeyboardManager::shared();
+    keyboard.simulateKeyboardFrame(300);
+    EXPECT_EQ(barGap(), 310);
+    EXPECT_EQ(keyboard.keyboardDistanceFromTextField(), 100);
+    keyboard.simulateKeyboardFrame(260);
+    EXPECT_EQ(barGap(), 270);
+    keyboard.simulateKeyboardHide();
+    EXPECT_EQ(barGap(), resting);
+    EXPECT_EQ(form->listTableView->frame().bottom(), form->bottomView->frame().top() - 10);
+
+    // Away on a chooser the form stops following the keyboard, and follows again on return.
+    ui.tap(visibleCell(1));
+    settle(1);
+    ASSERT_NE(top<HLWelfareCheckSellerListController>(), nullptr);
+    EXPECT_FALSE(form->isKeyboardTracking);
+    navigation().popViewController(false);
+    settle(1);
+    EXPECT_TRUE(form->isKeyboardTracking);
+    keyboard.simulateKeyboardFrame(200);
+    EXPECT_EQ(barGap(), 210);
+    keyboard.simulateKeyboardHide();
+}
+
+TEST_F(WelfareForm, ReturnMovesToTheNextFieldAndIsDoneOnTheLast) {
+    pushForm();
+    auto *name = cellOf<HLWelfareConfirmTextCell>(4);
+    ASSERT_NE(name, nullptr);
+    ui.type(name->contentTextField, u"张三"_s);
+    ui.pressReturn();
+    ui.flush();
+    auto *orderNo = cellOf<HLWelfareConfirmTextCell>(6);
+    EXPECT_TRUE(orderNo->contentTextField->isEditing());
+    auto *amount = cellOf<HLWelfareConfirmTextCell>(7);
+    ui.type(amount->contentTextField, u"5"_s);
+    ui.pressReturn();
+    ui.flush();
+    EXPECT_FALSE(amount->contentTextField->isEditing()) << "the last field's return key is done";
+    EXPECT_EQ(form->rowOfType(4)->content, u"张三"_s);
+}
+
+}  // namespace

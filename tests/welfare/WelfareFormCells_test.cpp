@@ -1,0 +1,173 @@
+#include "WelfareFormFixture.h"
+
+#include "platform/device/DeviceInfo.h"
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+#include "uikit/HLPlaceholderTextView.h"
+#include "uikit/UIView+HLProgressHUD.h"
+#include "welfare/HLWelfareConfirmOrderTypeCell.h"
+#include "welfare/HLWelfareConfirmPayTypeCell.h"
+#include "welfare/HLWelfareConfirmPicCell.h"
+#include "welfare/HLWelfareConfirmPicItemCell.h"
+#include "welfare/HLWelfareConfirmRemarkCell.h"
+#include "welfare/HLWelfareConfirmTextCell.h"
+
+#include <gtest/gtest.h>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class WelfareCells : public welfaretest::WelfareFormFixture {};
+
+TEST_F(WelfareCells, TheAmountKeepsToSixDigitsAndTwoDecimals) {
+    pushForm();
+    const struct {
+        QString typed, kept;
+    } cases[] = {
+        {u"1000000"_s, u"100000"_s},   {u"12.345"_s, u"12.34"_s}, {u"999999."_s, u"999999."_s},
+        {u"999999.5"_s, u"999999."_s}, {u"0.01"_s, u"0.01"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        auto *amount = cellOf<HLWelfareConfirmTextCell>(7);
+        ASSERT_NE(amount, nullptr);
+        ui.tap(amount->contentTextField);
+        ui.backspace(12);
+        ui.typeIntoFocus(c.typed);
+        ui.flush();
+        EXPECT_EQ(amount->contentTextField->text(), c.kept);
+        EXPECT_EQ(form->rowOfType(7)->content, c.kept);
+    }
+}
+
+TEST_F(WelfareCells, NameAndOrderNumberKeepTheirRules) {
+    pushForm();
+    typeInto(4, QString(25, u'名'));
+    EXPECT_EQ(form->rowOfType(4)->content, QString(20, u'名'));
+    typeInto(6, u"12ab34"_s);
+    EXPECT_EQ(form->rowOfType(6)->content, u"1234"_s);
+    typeInto(6, QString(40, u'7'));
+    EXPECT_EQ(form->rowOfType(6)->content.size(), 30);
+}
+
+TEST_F(WelfareCells, AChoiceCallsBackOnlyWhenItChanges) {
+    pushForm();
+    auto *orderType = cellOf<HLWelfareConfirmOrderTypeCell>(2);
+    ASSERT_NE(orderType, nullptr);
+    int calls = 0;
+    orderType->limitStatusChangeBlock = [&](const auto &) { ++calls; };
+    ui.tap(orderType->unLimitBtn);
+    ui.tap(orderType->unLimitBtn);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(form->rowOfType(2)->index, 0);
+    EXPECT_TRUE(orderType->unLimitBtn->isSelected());
+    EXPECT_FALSE(orderType->limitBtn->isSelected());
+
+    auto *payout = cellOf<HLWelfareConfirmPayTypeCell>(13);
+    ASSERT_NE(payout, nullptr);
+    EXPECT_TRUE(payout->cashBtn->isSelected());
+    int payoutCalls = 0;
+    payout->limitStatusChangeBlock = [&](const auto &) { ++payoutCalls; };
+    ui.tap(payout->cashBtn);
+    ui.tap(payout->miniBalanceBtn);
+    EXPECT_EQ(payoutCalls, 1);
+    EXPECT_EQ(form->rowOfType(13)->index, 1);
+    EXPECT_FALSE(payout->cashBtn->isSelected());
+}
+
+TEST_F(WelfareCells, ARemarkIsCutAt2000Characters) {
+    pushForm();
+    auto *remark = cellOf<HLWelfareConfirmRemarkCell>(12);
+    ASSERT_NE(remark, nullptr);
+    EXPECT_EQ(form->rowOfType(12)->content, u""_s) << "shown once, the remark row holds an empty text";
+    ui.tap(remark->textView);
+    ui.paste(QString(2500, u'a'));
+    ui.flush();
+    EXPECT_EQ(remark->textView->text().size(), 2000);
+    EXPECT_EQ(form->rowOfType(12)->content.size(), 2000);
+    EXPECT_EQ(ui.hudText(platform::Window::keyWindow()), u"已达到最大输入长度"_s);
+}
+
+TEST_F(WelfareCells, TheRemarkGrowsUpTo200PointsAndThenScrolls) {
+    pushForm();
+    auto *remark = cellOf<HLWelfareConfirmRemarkCell>(12);
+    ASSERT_NE(remark, nullptr);
+    const double emptyRow = form->listTableView->rectForRow({0, rowIndex(12)}).height();
+    ui.tap(remark->textView);
+    ui.typeIntoFocus(u"line"_s);
+    for (int i = 0; i < 3; ++i) {
+        ui.pressReturn();
+        ui.typeIntoFocus(u"line"_s);
+    }
+    settle(0.1);
+    const double grown = form->listTableView->rectForRow({0, rowIndex(12)}).height();
+    EXPECT_GT(grown, emptyRow);
+    EXPECT_FALSE(remark->scrollsText);
+    for (int i = 0; i < 20; ++i) {
+        ui.pressReturn();
+        ui.typeIntoFocus(u"line"_s);
+    }
+    settle(0.1);
+    EXPECT_TRUE(remark->scrollsText);
+    EXPECT_EQ(remark->textView->frame().height(), 200);
+    EXPECT_EQ(form->listTableView->rectForRow({0, rowIndex(12)}).height(), 222);
+    ui.backspace(100);
+    settle(0.1);
+    EXPECT_FALSE(remark->scrollsText);
+    EXPECT_LT(form->listTableView->rectForRow({0, rowIndex(12)}).height(), 222);
+}
+
+TEST(WelfarePictureRow, TheTileSideFitsThreeTilesToALine) {
+    EXPECT_EQ(HLWelfareConfirmPicCell::itemWidthForScreenWidth(375), 78);
+    EXPECT_EQ(HLWelfareConfirmPicCell::itemWidthForScreenWidth(320), 60);
+    EXPECT_EQ(HLWelfareConfirmPicCell::itemWidthForScreenWidth(414), 91);
+}
+
+TEST_F(WelfareCells, PictureRowsGrowByLines) {
+    pushForm();
+    auto row = form->rowOfType(10);
+    auto *cell = cellOf<HLWelfareConfirmPicCell>(10);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->gridHeight(), cell->itemWidth);
+    auto *addTile = qobject_cast<HLWelfareConfirmPicItemCell *>(cell->mCollectionView->cellForItem({0, 0}));
+    ASSERT_NE(addTile, nullptr);
+    EXPECT_TRUE(addTile->deleteBtn->isHidden());
+    for (int i = 0; i < 3; ++i) row->insertPic(std::make_shared<HLWelfareCheckConfirmPicItem>());
+    form->listTableView->reloadData();
+    ui.flush();
+    cell = cellOf<HLWelfareConfirmPicCell>(10);
+    EXPECT_EQ(cell->gridHeight(), 2 * cell->itemWidth + 15);
+}
+
+TEST_F(WelfareCells, AnUploadedPictureThatCannotLoadOffersToReload) {
+    pushForm();
+    auto pic = std::make_shared<HLWelfareCheckConfirmPicItem>();
+    pic->filepath = u"/nowhere/x.JPG"_s;
+    pic->fileUrl = u"file:///etc/hosts"_s;
+    form->rowOfType(10)->insertPic(pic);
+    form->listTableView->reloadData();
+    ui.flush();
+    auto *cell = cellOf<HLWelfareConfirmPicCell>(10);
+    ASSERT_NE(cell, nullptr);
+    auto *tile = qobject_cast<HLWelfareConfirmPicItemCell *>(cell->mCollectionView->cellForItem({0, 0}));
+    ASSERT_NE(tile, nullptr);
+    waitFor([&] { return !tile->reqLabel->isHidden(); });
+    EXPECT_TRUE(tile->indicatorView->isHidden());
+    EXPECT_TRUE(ui.showsText(u"点击重新加载"_s));
+
+    // The retry fails again and offers the text again, any number of times.
+    for (int i = 0; i < 2; ++i) {
+        ui.tap(tile->reqLabel);
+        waitFor([&] { return !tile->reqLabel->isHidden(); });
+        EXPECT_TRUE(tile->indicatorView->isHidden());
+    }
+    EXPECT_EQ(form->currentPicItem, nullptr) << "a tap on the reload text is no tap on the tile";
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include "WelfareFormFixture.h"
+
+#include "account/GeneralProperty.h"
+#include "account/OVUser.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/NavigationController.h"
+#include "push/HLUdpFileTaskManager.h"
+#include "welfare/HLWelfareCheckActivityListController.h"
+#include "welfare/HLWelfareConfirmOrderTypeCell.h"
+#include "welfare/HLWelfareConfirmPicCell.h"
+#include "welfare/HLWelfareConfirmTextCell.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace welfaretest {
+
+namespace {
+
+// A JPEG with an EXIF block that carries only the orientation tag, as cameras write it.
+QByteArray withExifOrientation(const QByteArray &jpeg, int orientation) {
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    tiff += QByteArray("\x01\x00", 2);
+    tiff += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8);
+    tiff += char(orientation);
+    tiff += QByteArray(3, '\0');
+    tiff += QByteArray(4, '\0');
+    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(app1.size()) + 2;
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char(length >> 8);
+    segment += char(length & 0xFF);
+    return jpeg.left(2) + segment + app1 + jpeg.mid(2);
+}
+
+}  // namespace
+
+QByteArray WelfareFormFixture::sidewaysJpeg() {
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x) image.setPixel(x, y, qRgb(0, 0, 255));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    return withExifOrientation(buffer.data(), 6);
+}
+
+void WelfareFormFixture::SetUp() {
+    AppFixture::SetUp();
+    orvoUser()->account = u"10001"_s;
+    HLUdpFileTaskManager::shared().setupWithProjectType(4, 1);
+    cameraPermission.status = platform::scan::CameraPermission::kAuthorized;
+    const QString picture = cameraFolder.filePath(u"capture.jpg"_s);
+    QFile file(picture);
+    file.open(QIODevice::WriteOnly);
+    file.write(sidewaysJpeg());
+    file.close();
+    camera = std::make_unique<FixtureCamera>(QStringList{picture});
+    root = show(new platform::ViewController);
+}
+
+void WelfareFormFixture::TearDown() {
+    form = nullptr;
+    camera.reset();
+    AppFixture::TearDown();
+}
+
+HLWelfareItem WelfareFormFixture::cashBackVoucher() {
+    HLWelfareItem voucher;
+    voucher.welfare_id = u"8801"_s;
+    voucher.type = 2;
+    voucher.title = u"下单返现5%"_s;
+    voucher.back_ratio = u"5"_s;
+    voucher.mobile = u"13800000000"_s;
+    return voucher;
+}
+
+HLWelfareCheckConfirmController *WelfareFormFixture::pushForm(const HLWelfareItem &voucher) {
+    form = new HLWelfareCheckConfirmController;
+    form->setWelfareItem(voucher);
+    navigation().pushViewController(form, true);
+    settle(1);
+    return form;
+}
+
+int WelfareFormFixture::rowIndex(quint64 cellType) const {
+    for (size_t i = 0; i < form->dataList.size(); ++i)
+        if (form->dataList[i]->cellType == cellType) return int(i);
+    return -1;
+}
+
+platform::TableViewCell *WelfareFormFixture::visibleCell(quint64 cellType) {
+    const int row = rowIndex(cellType);
+    if (row < 0) return nullptr;
+    form->listTableView->scrollToRow({0, row}, platform::TableView::ScrollPosition::Middle);
+    ui.flush();
+    return form->listTableView->cellForRow({0, row});
+}
+
+void WelfareFormFixture::typeInto(quint64 cellType, const QString &text) {
+    auto *cell = cellOf<HLWelfareConfirmTextCell>(cellType);
+    ASSERT_NE(cell, nullptr) << cellType;
+    ui.type(cell->contentTextField, text);
+    ui.flush();
+}
+
+void WelfareFormFixture::chooseOrderType(bool fairOrder) {
+    auto *cell = cellOf<HLWelfareConfirmOrderTypeCell>(2);
+    ASSERT_NE(cell, nullptr);
+    ui.tap(fairOrder ? cell->unLimitBtn : cell->limitBtn);
+    ui.flush();
+}
+
+void WelfareFormFixture::chooseFair(const QString &id, const QString &title) {
+    server.reply(u"harlo.erp.apporderprize.getFairSelectList"_s,
+                 orvotest::ok(QJsonArray{QJsonObject{{"id", id}, {"fair_name", title}}}));
+    platform::TableViewCell *row = visibleCell(3);
+    ASSERT_NE(row, nullptr);
+    ui.tap(row);
+    settle(1);
+    auto *chooser = top<HLWelfareCheckActivityListController>();
+    ASSERT_NE(chooser, nullptr);
+    waitFor([&] { return ui.showsText(title); });
+    ui.tap(title);
+    settle(1);
+    waitFor([&] { return top<HLWelfareCheckConfirmController>() == form; });
+}
+
+void WelfareFormFixture::takeCameraPhoto(quint64 cellType) {
+    const int before = realPictureCount(cellType);
+    auto *cell = cellOf<HLWelfareConfirmPicCell>(cellType);
+    ASSERT_NE(cell, nullptr);
+    const int addTile = int(form->rowOfType(cellType)->picList.size()) - 1;
+    platform::CollectionViewCell *tile = cell->mCollectionView->cellForItem({0, addTile});
+    ASSERT_NE(tile, nullptr);
+    ui.tap(tile);
+    settle(1);
+    ASSERT_TRUE(ui.showsText(u"拍摄"_s));
+    ui.tap(u"拍摄"_s);
+    settle(1);
+    auto *picker = presented<platform::ImagePickerController>();
+    ASSERT_NE(picker, nullptr);
+    ui.tap(picker->shutterButton);
+    waitFor([&] { return realPictureCount(cellType) == before + 1; });
+    settle(1);
+}
+
+int WelfareFormFixture::realPictureCount(quint64 cellType) const {
+    const auto row = form->rowOfType(cellType);
+    return row ? int(row->picList.size()) - 1 : -1;
+}
+
+void WelfareFormFixture::fillForm(int orderPictures, int payPictures) {
+    chooseOrderType(true);
+    chooseFair(u"91"_s, u"2026冬季家博会"_s);
+    typeInto(4, u"张三"_s);
+    typeInto(6, u"20261214"_s);
+    typeInto(7, u"1000"_s);
+    for (int i = 0; i < orderPictures; ++i) takeCameraPhoto(10);
+    for (int i = 0; i < payPictures; ++i) takeCameraPhoto(11);
+}
+
+QList<orvotest::RecordedRequest> WelfareFormFixture::verifications() const {
+    QList<orvotest::RecordedRequest> found;
+    for (const auto &request : server.requests())
+        if (request.method == QLatin1String(HLWelfareCheckConfirmController::kMethod)) found.append(request);
+    return found;
+}
+
+QStringList WelfareFormFixture::uploadJobs() const {
+    QStringList jobs;
+    for (const auto &upload : fileServer.uploads())
+        if (!jobs.contains(upload.guid)) jobs.append(upload.guid);
+    return jobs;
+}
+
+int WelfareFormFixture::filesInJob(const QString &guid) const {
+    int count = 0;
+    for (const auto &upload : fileServer.uploads())
+        if (upload.guid == guid) ++count;
+    return count;
+}
+
+void WelfareFormFixture::waitFor(const std::function<bool()> &condition, int timeoutMs) {
+    ASSERT_TRUE(orvotest::waitUntil(
+        [&] {
+            ui.flush();
+            return condition();
+        },
+        timeoutMs));
+}
+
+}  // namespace welfaretest

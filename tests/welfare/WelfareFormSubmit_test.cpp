@@ -1,0 +1,187 @@
+#include "WelfareFormFixture.h"
+
+#include "platform/ui/Button.h"
+#include "push/HLUdpFileTaskManager.h"
+#include "welfare/HLWelfareConfirmPayTypeCell.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using orvotest::FakeFileServer;
+using orvotest::FakeReply;
+
+namespace {
+
+class WelfareSubmit : public welfaretest::WelfareFormFixture {
+protected:
+    void SetUp() override {
+        WelfareFormFixture::SetUp();
+        server.reply(u"harlo.erp.vrk.verification"_s, orvotest::ok());
+    }
+
+    void confirm() {
+        ASSERT_TRUE(form->applyBtn->isEnabled());
+        ui.tap(form->applyBtn);
+        ui.flush();
+    }
+
+    QString hud() const { return ui.hudText(form->view()); }
+
+    QStringList addresses(quint64 cellType) const {
+        QStringList urls;
+        for (const auto &pic : form->rowOfType(cellType)->picList)
+            if (!pic->isDefalut) urls.append(pic->fileUrl);
+        return urls;
+    }
+};
+
+TEST_F(WelfareSubmit, UploadsOrderPicturesThenPaymentPicturesThenVerifies) {
+    pushForm();
+    fillForm(2, 1);
+    form->listTableView->setContentOffset({0, 0});
+    ui.flush();
+    ui.snapshot(u"welfare_form_filled"_s);
+    {
+        auto *payout = cellOf<HLWelfareConfirmPayTypeCell>(13);
+        ASSERT_NE(payout, nullptr);
+        ui.tap(payout->miniBalanceCashBtn);
+    }
+    confirm();
+    waitFor([&] { return !verifications().isEmpty(); });
+
+    const QStringList jobs = uploadJobs();
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_EQ(filesInJob(jobs[0]), 2) << "the order pictures go first, in one job";
+    EXPECT_EQ(filesInJob(jobs[1]), 1);
+    for (const auto &upload : fileServer.uploads()) EXPECT_EQ(upload.uid, u"10001"_s);
+    const QStringList order = addresses(10), pay = addresses(11);
+    ASSERT_EQ(order.size(), 2);
+    EXPECT_FALSE(order[0].isEmpty());
+
+    const QMap<QString, QString> expected{
+        {u"method"_s, u"harlo.erp.vrk.verification"_s},
+        {u"u_welfare_id"_s, u"8801"_s},
+        {u"order_type"_s, u"2"_s},
+        {u"fair_id"_s, u"91"_s},
+        {u"fair_name"_s, u"2026冬季家博会"_s},
+        {u"name"_s, u"张三"_s},
+        {u"order_no"_s, u"20261214"_s},
+        {u"amount"_s, u"1000"_s},
+        {u"order_data"_s, order.join(u',')},
+        {u"pay_data"_s, pay.join(u',')},
+        {u"remark"_s, u""_s},
+        {u"back_type"_s, u"3"_s},
+    };
+    ASSERT_EQ(verifications().size(), 1);
+    EXPECT_EQ(verifications().first().params, expected)
+        << "an open exhibitor row left empty sends no seller_id";
+
+    waitFor([&] { return hud() == u"核销成功"_s; });
+    settle(0.5);
+    EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form) << "the form waits for the toast";
+    settle(2);
+    EXPECT_EQ(navigation().topViewController(), root);
+}
+
+TEST_F(WelfareSubmit, ANonFairOrderSendsNoFairKeysAndAnUntouchedOrderNumberNotAtAll) {
+    HLWelfareItem voucher = cashBackVoucher();
+    voucher.seller_id = u"12"_s;
+    voucher.seller_name = u"林氏木业"_s;
+    pushForm(voucher);
+    chooseOrderType(false);
+    typeInto(4, u"李四"_s);
+    typeInto(7, u"12.5"_s);
+    takeCameraPhoto(10);
+    takeCameraPhoto(11);
+    confirm();
+    waitFor([&] { return !verifications().isEmpty(); });
+    const QMap<QString, QString> sent = verifications().first().params;
+    EXPECT_EQ(sent.value(u"order_type"_s), u"1"_s);
+    EXPECT_FALSE(sent.contains(u"order_no"_s));
+    EXPECT_FALSE(sent.contains(u"fair_id"_s));
+    EXPECT_FALSE(sent.contains(u"fair_name"_s));
+    EXPECT_EQ(sent.value(u"seller_id"_s), u"12"_s) << "a locked exhibitor row sends the voucher's";
+    EXPECT_EQ(sent.value(u"back_type"_s), u"1"_s) << "the default payout is cash";
+    EXPECT_EQ(sent.value(u"amount"_s), u"12.5"_s);
+}
+
+TEST_F(WelfareSubmit, ARefusedUploadStoresNothingAndStopsTheChain) {
+    pushForm();
+    fillForm(1, 1);
+    fileServer.setMode(FakeFileServer::Mode::Refuse);
+    confirm();
+    waitFor([&] { return hud() == u"上传失败，请稍后重试"_s; });
+    settle(4);
+    EXPECT_EQ(uploadJobs().size(), 1) << "the payment row is not tried after the order row failed";
+    EXPECT_EQ(addresses(10), QStringList{u""_s});
+    EXPECT_TRUE(verifications().isEmpty());
+
+    // A second press starts over with the first row that lacks addresses.
+    fileServer.setMode(FakeFileServer::Mode::Store);
+    confirm();
+    waitFor([&] { return verifications().size() == 1; });
+    EXPECT_EQ(uploadJobs().size(), 3);
+}
+
+TEST_F(WelfareSubmit, AStoredUploadWithTooFewAddressesIsAFailure) {
+    pushForm();
+    fillForm(2, 1);
+    fileServer.setMode(FakeFileServer::Mode::Hold);
+    confirm();
+    waitFor([&] { return fileServer.holding() > 0; });
+    const QString guid = fileServer.uploads().first().guid;
+    HLUdpFileTaskManager::shared().udpFileUploadFinishWithResult(100, guid,
+                                                                 {u"https://files.example/one.JPG"_s});
+    waitFor([&] { return hud() == u"上传失败，请稍后重试"_s; });
+    fileServer.release();
+    settle(4);
+    EXPECT_EQ(uploadJobs().size(), 1) << "one upload per row per press";
+    EXPECT_EQ(addresses(10), (QStringList{u""_s, u""_s})) << "no address is stored";
+    EXPECT_TRUE(verifications().isEmpty());
+}
+
+TEST_F(WelfareSubmit, AFailedVerificationKeepsEverythingAndPostsAgainWithoutUploading) {
+    pushForm();
+    fillForm(1, 1);
+    server.reply(u"harlo.erp.vrk.verification"_s, orvotest::failure(3001, u"福利已核销"_s));
+    confirm();
+    waitFor([&] { return hud() == u"福利已核销"_s; });
+    settle(4);
+    EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form);
+    EXPECT_EQ(form->rowOfType(4)->content, u"张三"_s);
+    const QStringList stored = addresses(10);
+    EXPECT_FALSE(stored.first().isEmpty());
+
+    server.reply(u"harlo.erp.vrk.verification"_s, orvotest::ok());
+    confirm();
+    waitFor([&] { return verifications().size() == 2; });
+    EXPECT_EQ(uploadJobs().size(), 2) << "no upload the second time";
+    EXPECT_EQ(verifications().last().params.value(u"order_data"_s), stored.first());
+    waitFor([&] { return hud() == u"核销成功"_s; });
+}
+
+TEST_F(WelfareSubmit, ATransportFailureSaysTheRequestTimedOut) {
+    pushForm();
+    fillForm(1, 1);
+    server.reply(u"harlo.erp.vrk.verification"_s, FakeReply::dropped());
+    confirm();
+    waitFor([&] { return hud() == u"请求超时，请稍后重试"_s; });
+    EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form);
+}
+
+TEST_F(WelfareSubmit, QuickSecondTapsMakeOneSubmission) {
+    pushForm();
+    fillForm(1, 1);
+    confirm();
+    form->clickApplyBtn();
+    waitFor([&] { return verifications().size() == 1; });
+    form->clickApplyBtn();
+    waitFor([&] { return hud() == u"核销成功"_s; });
+    form->clickApplyBtn();
+    settle(0.5);
+    EXPECT_EQ(uploadJobs().size(), 2);
+    EXPECT_EQ(verifications().size(), 1);
+    settle(2);
+}
+
+}  // namespace
