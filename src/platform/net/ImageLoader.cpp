@@ -94,7 +94,7 @@ bool ImageLoader::isLoadableAddress(const QString &address) {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
-void ImageLoader::load(const QString &address, Completion completion) {
+void ImageLoader::load(const QString &address, Completion completion, Progress progress) {
     auto deliverLater = [completion](const Image &image) {
         dispatch::mainQueue([completion, image] {
             if (completion) completion(image);
@@ -122,6 +122,7 @@ void ImageLoader::load(const QString &address, Completion completion) {
     Request request;
     request.method = Request::Method::Get;
     request.url = QUrl(address, QUrl::StrictMode);
+    request.downloadProgress = std::move(progress);
     std::weak_ptr<Impl> weak = d;
     d->session.start(
         std::move(request),
@@ -138,20 +139,29 @@ void ImageLoader::load(const QString &address, Completion completion) {
 }
 
 void ImageLoader::loadInto(ImageView *view, const QString &address, Completion completion) {
+    loadInto(view, address, Image(), {}, std::move(completion));
+}
+
+void ImageLoader::cancelLoad(ImageView *view) {
+    view->setProperty(kTicketProperty, ++d->lastTicket);
+}
+
+void ImageLoader::loadInto(ImageView *view, const QString &address, const Image &placeholder,
+                           Progress progress, Completion completion) {
     const quint64 ticket = ++d->lastTicket;
     view->setProperty(kTicketProperty, ticket);
     if (const std::optional<QImage> image =
             isLoadableAddress(address) ? d->fromMemory(address) : std::nullopt) {
         view->setImage(Image(*image));
     } else {
-        view->setImage(Image());
+        view->setImage(placeholder);
     }
     QPointer<ImageView> target(view);
     load(address, [target, ticket, completion = std::move(completion)](const Image &image) {
         if (!target || target->property(kTicketProperty).toULongLong() != ticket) return;
         if (!image.isNull()) target->setImage(image);
         if (completion) completion(image);
-    });
+    }, std::move(progress));
 }
 
 bool ImageLoader::isInMemory(const QString &address) const {

@@ -19,6 +19,8 @@ namespace platform::net {
 class ImageLoader {
 public:
     using Completion = std::function<void(const Image &image)>;
+    // Bytes received and expected (0 or less while unknown) of a load that goes to the network.
+    using Progress = std::function<void(qint64 received, qint64 expected)>;
 
     // The app's loader, caching under <caches>/RemoteImages.
     static ImageLoader &shared();
@@ -30,11 +32,16 @@ public:
 
     static bool isLoadableAddress(const QString &address);
 
-    void load(const QString &address, Completion completion);
+    void load(const QString &address, Completion completion, Progress progress = {});
     // Shows the picture in the view once it is there, without a placeholder: the view is emptied first, and
     // only the latest address asked for a view reaches it (a reused row never shows an earlier picture).
     // The completion runs only while the view lives.
     void loadInto(ImageView *view, const QString &address, Completion completion = {});
+    // As above, showing the placeholder until the picture is there.
+    void loadInto(ImageView *view, const QString &address, const Image &placeholder, Progress progress,
+                  Completion completion);
+    // The view no longer waits for its latest load (a reused cell).
+    void cancelLoad(ImageView *view);
 
     // Pictures in memory only; the disk keeps its copies.
     bool isInMemory(const QString &address) const;
