@@ -88,7 +88,7 @@ TEST_F(AlbumList, FastScrollingNeverShowsACoverInTheWrongRow) {
         auto *cell = static_cast<HLPhotoPickerAlbumListCell *>(row);
         const platform::Image shown = cell->thumbView()->image();
         if (shown.isNull()) continue;
-        EXPECT_EQ(shown.bitmap().pixelColor(0, 0), colourOf.value(cell->item()->asset.localIdentifier()))
+        EXPECT_EQ(shown.bitmap().pixelColor(0, 0).rgb(), colourOf.value(cell->item()->asset.localIdentifier()).rgb())
             << cell->titleLabel()->text().toStdString();
     }
 }

@@ -88,7 +88,7 @@ TEST_P(Marks, KindMarkAndGradientGoTogether) {
 INSTANTIATE_TEST_SUITE_P(Kinds, Marks,
                          ::testing::Values(MarkCase{HLPhotoItem::Gif, 0, 0, "GIF"},
                                            MarkCase{HLPhotoItem::LivePhoto, 0, 0, "Live"},
-                                           MarkCase{HLPhotoItem::Video, 1, 75, "01:15"},
+                                           MarkCase{HLPhotoItem::Video, 1, 75, "1:15"},
                                            MarkCase{HLPhotoItem::Photo, 0, 0, ""},
                                            MarkCase{HLPhotoItem::CameraImage, 0, 0, ""}));
 

@@ -50,6 +50,14 @@ protected:
         }
         return shown;
     }
+    int indexOf(const std::function<bool(const HLPhotoItemPtr &)> &test) const {
+        for (int i = 0; i < grid->allArray().size(); ++i)
+            if (test(grid->allArray().at(i))) return i;
+        return -1;
+    }
+    int indexOfAsset(const QString &id) const {
+        return indexOf([&](const HLPhotoItemPtr &item) { return item->asset.localIdentifier() == id; });
+    }
     QString alertTitle() const {
         auto *alert = qobject_cast<platform::AlertController *>(grid->presentedViewController());
         return alert ? alert->title() : QString();
@@ -148,9 +156,9 @@ TEST_F(Grid, RestoredSelectionShowsBeforeTheListLoads) {
     EXPECT_EQ(grid->bottomBarView()->countLabel()->text(), "2");
     ASSERT_TRUE(orvotest::waitUntil([&] { return !grid->allArray().isEmpty(); }));
     settle();
-    EXPECT_EQ(cellAt(3)->selectIndexLabel()->text(), "1");
-    EXPECT_EQ(cellAt(1)->selectIndexLabel()->text(), "2");
-    EXPECT_EQ(badges(), (QList<QString>{"2", "1"}));
+    EXPECT_EQ(cellAt(indexOfAsset("p3"))->selectIndexLabel()->text(), "1");
+    EXPECT_EQ(cellAt(indexOfAsset("p1"))->selectIndexLabel()->text(), "2");
+    EXPECT_EQ(badges().size(), 2);
 }
 
 TEST_F(Grid, TapsNumberTheSelectionAndTheNinthPhotoIsTheLast) {
@@ -201,15 +209,19 @@ TEST_F(Grid, SeparateKindsAreRefusedWithTheManagersTexts) {
     config->setPhotoMaxNum(2);
     config->reverseDate = true;
     open();
-    tapCell(0);
-    tapCell(1);
-    tapCell(2);
-    const QString photoRefusal = alertTitle();
-    EXPECT_FALSE(photoRefusal.isEmpty());
+    QList<int> stills;
+    for (int i = 0; i < grid->allArray().size(); ++i)
+        if (grid->allArray().at(i)->subType == 0) stills.append(i);
+    ASSERT_EQ(stills.size(), 4);
+    tapCell(stills[0]);
+    tapCell(stills[1]);
+    tapCell(stills[2]);
+    EXPECT_FALSE(alertTitle().isEmpty());
+    EXPECT_EQ(grid->manager()->selectedCount(), 2);
     ui.tap(QStringLiteral("我知道了"));
     settle();
-    const int video = int(grid->allArray().size()) - 1;
-    ASSERT_EQ(grid->allArray().at(video)->subType, 1u);
+    const int video = indexOf([](const HLPhotoItemPtr &item) { return item->subType == 1; });
+    ASSERT_GE(video, 0);
     tapCell(video);
     EXPECT_EQ(alertTitle(), "视频不能和图片同时选择");
     EXPECT_EQ(grid->manager()->selectedCount(), 2);

@@ -70,7 +70,7 @@ TEST_F(ProgressViews, PulseStartedTwiceRunsOnce) {
 class Closing : public ProgressViews, public ::testing::WithParamInterface<double> {};
 
 TEST_P(Closing, OneOrMoreClosesAndHidesAfterTheBadgeHasShrunk) {
-    HLDownloadProgressView progress(QRectF(0, 0, 90, 90));
+    HLDownloadProgressView progress(QRectF(0, 0, 90, 90), window.get());
     const QPainterPath start = progress.edgeShapeLayer()->path();
     progress.startAnima();
     progress.setProgress(GetParam());
@@ -88,7 +88,7 @@ TEST_P(Closing, OneOrMoreClosesAndHidesAfterTheBadgeHasShrunk) {
 INSTANTIATE_TEST_SUITE_P(Values, Closing, ::testing::Values(1.0, 1.2));
 
 TEST_F(ProgressViews, RemovedAnimationsDoNotHideTheView) {
-    HLDownloadProgressView progress(QRectF(0, 0, 90, 90));
+    HLDownloadProgressView progress(QRectF(0, 0, 90, 90), window.get());
     progress.setProgress(1.0);
     platform::removeAnimation(progress.centerView(), QStringLiteral("transform.scale"));
     platform::removeAnimation(progress.edgeShapeLayer(), QStringLiteral("path"));

@@ -4,6 +4,7 @@
 #include "platform/ui/View.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 
 namespace platform {
@@ -31,23 +32,24 @@ void PanGestureRecognizer::report(State state) {
     if (action_) action_(this);
 }
 
-bool PanGestureRecognizer::eventFilter(QObject *watched, QEvent *event) {
-    if (!view_ || !watched->isWidgetType()) return false;
+bool PanGestureRecognizer::eventFilter(QObject *, QEvent *event) {
+    if (!view_) return false;
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
+    // Each event is seen at its window and again at each widget it reaches (a scroll view's drag
+    // may stop it at the window): repeats are told apart by the finger's place and the state.
     auto *mouse = static_cast<QMouseEvent *>(event);
-    auto *widget = static_cast<QWidget *>(watched);
-    // An ignored mouse event travels up the parents: the first widget to see a press is the one
-    // touched, and repeats of a move or release are dropped below.
     switch (type) {
-        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonPress: {
             if (tracking_ || mouse->button() != Qt::LeftButton || !view_->isVisible()) break;
-            if (widget != view_ && !view_->isAncestorOf(widget)) break;
+            QWidget *touched = QApplication::widgetAt(mouse->globalPosition().toPoint());
+            if (!touched || (touched != view_ && !view_->isAncestorOf(touched))) break;
             tracking_ = true;
             state_ = State::Possible;
             startGlobal_ = global_ = mouse->globalPosition();
             break;
+        }
         case QEvent::MouseMove:
             if (!tracking_ || global_ == mouse->globalPosition()) break;
             global_ = mouse->globalPosition();
@@ -59,7 +61,10 @@ bool PanGestureRecognizer::eventFilter(QObject *watched, QEvent *event) {
             }
             break;
         case QEvent::MouseButtonRelease:
+            // A scroll view that takes the drag cancels the touched widget's press with a release of
+            // its own while the finger stays down: the pan goes on.
             if (!tracking_ || mouse->button() != Qt::LeftButton) break;
+            if (QGuiApplication::mouseButtons() & Qt::LeftButton) break;
             tracking_ = false;
             global_ = mouse->globalPosition();
             if (state_ != State::Possible) report(State::Ended);
