@@ -114,6 +114,7 @@ TEST_F(Grid, CameraRollOpensAtItsLastItemUnlessNewestFirst) {
     const QRectF last = grid->photoListView()->frameForItem({0, 39});
     EXPECT_NEAR(grid->photoListView()->contentOffset().y() + grid->photoListView()->bounds().height(),
                 last.bottom(), 3.5);
+    deliverThumbnails();
     ui.snapshot("photopicker_grid_camera_roll");
 }
 
@@ -171,6 +172,7 @@ TEST_F(Grid, TapsNumberTheSelectionAndTheNinthPhotoIsTheLast) {
     EXPECT_EQ(grid->bottomBarView()->countLabel()->text(), "9");
     EXPECT_FALSE(cellAt(10)->unableSelectMaskLayer()->isHidden());
     EXPECT_TRUE(cellAt(2)->unableSelectMaskLayer()->isHidden());
+    deliverThumbnails();
     ui.snapshot("photopicker_grid_nine_selected");
     tapCell(9);
     EXPECT_EQ(alertTitle(), QStringLiteral("最多只能选择%1张图片").arg(9));
@@ -250,6 +252,20 @@ TEST_F(Grid, MovingBackInTheSamePanDeselectsOnEntry) {
     EXPECT_EQ(cellAt(1)->selectIndexLabel()->text(), "2");
     EXPECT_EQ(cellAt(4)->selectIndexLabel()->text(), "3");
     EXPECT_EQ(grid->bottomBarView()->countLabel()->text(), "3");
+}
+
+TEST_F(Grid, TheSwipeKeepsItsMovesWhileTheGridScrolls) {
+    addRoll(60);
+    config->reverseDate = true;
+    open();
+    // Up first: the grid takes the drag and scrolls with the finger, which stays on its cell; then
+    // sideways into the next cell, which the swipe still sees.
+    const QPointF start = cellCenter(4);
+    const QPointF raised = start - QPointF(0, 80);
+    const QPointF beside = raised + QPointF(cellCenter(5).x() - start.x(), 0);
+    swipeThrough({start, raised, beside}, 20);
+    EXPECT_GT(grid->photoListView()->contentOffset().y(), 40);
+    EXPECT_EQ(grid->manager()->selectedList, (QList<HLPhotoItemPtr>{grid->allArray().at(4), grid->allArray().at(5)}));
 }
 
 TEST_F(Grid, AFingerRestingInTheGapChangesNothing) {

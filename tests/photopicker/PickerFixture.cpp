@@ -19,3 +19,14 @@ void PickerFixture::swipeThrough(const std::vector<QPointF> &stops, int steps) {
     ui.flush();
     settle();
 }
+
+void PickerFixture::deliverThumbnails() {
+    int shade = 0;
+    for (const orvotest::ScriptedImageManager::Request &request : library.images.requests()) {
+        if (request.kind != orvotest::ScriptedImageManager::Kind::Image || request.cancelled) continue;
+        QImage thumbnail(60, 60, QImage::Format_RGB32);
+        thumbnail.fill(QColor::fromHsv((shade++ * 47) % 360, 90, 220));
+        library.images.deliverImage(request.id, platform::Image(thumbnail));
+    }
+    ui.flush();
+}

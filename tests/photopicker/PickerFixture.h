@@ -88,6 +88,8 @@ protected:
     }
     // One finger down at the first stop, through the others in steps per leg, lifted at the last.
     void swipeThrough(const std::vector<QPointF> &stops, int steps);
+    // Every thumbnail asked for so far arrives, each in a colour of its own.
+    void deliverThumbnails();
     QPointF cellCenter(int index) const {
         return platform::rectInAncestor(cellAt(index), window.get()).center();
     }
