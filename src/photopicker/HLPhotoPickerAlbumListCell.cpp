@@ -35,7 +35,8 @@ void HLPhotoPickerAlbumListCell::layoutSubviews() {
     thumbView_->setFrame({16, middle - 32, 64, 64});
     indicatorView_->setFrame({area.width() - 15 - 8, middle - 7, 8, 14});
     const double titleX = 16 + 64 + 20;
-    titleLabel_->setFrame({titleX, middle - 15, std::max(0.0, indicatorView_->frame().left() - 10 - titleX), 30});
+    titleLabel_->setFrame(
+        {titleX, middle - 15, std::max(0.0, indicatorView_->frame().left() - 10 - titleX), 30});
 }
 
 void HLPhotoPickerAlbumListCell::configAlbumListCell(const HLAlbumItemPtr &item) {
@@ -44,7 +45,8 @@ void HLPhotoPickerAlbumListCell::configAlbumListCell(const HLAlbumItemPtr &item)
     thumbView_->setImage(platform::Image());
     std::weak_ptr<HLAlbumItem> asked = item;
     requestID_ = HLPhotoPickerHelper::getPhotoWithAlbum(
-        item, {128, 128}, platform::guard(this, [this, asked](const platform::Image &image, const HLAlbumItemPtr &) {
+        item, {128, 128},
+        platform::guard(this, [this, asked](const platform::Image &image, const HLAlbumItemPtr &) {
             const HLAlbumItemPtr wanted = asked.lock();
             if (wanted && item_ == wanted) thumbView_->setImage(image);
         }));

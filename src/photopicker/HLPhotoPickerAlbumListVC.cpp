@@ -23,9 +23,9 @@ HLPhotoPickerAlbumListDelegate *HLPhotoPickerAlbumListVC::delegate() const {
 void HLPhotoPickerAlbumListVC::viewDidLoad() {
     setTitle(QStringLiteral("相册"));
     const std::shared_ptr<HLPhotoPickerConfig> config = manager_->configuration();
-    navigationItem()->setRightBarButtonItem(itemWithTarget(this, [this] { navRightClick(); }, QStringLiteral("取消"),
-                                                           platform::Font::system(17), config->btnNormalColor,
-                                                           config->btnHighColor, {0, -4, 0, 0}));
+    navigationItem()->setRightBarButtonItem(
+        itemWithTarget(this, [this] { navRightClick(); }, QStringLiteral("取消"), platform::Font::system(17),
+                       config->btnNormalColor, config->btnHighColor, {0, -4, 0, 0}));
 
     tableView_ = new platform::TableView(platform::TableView::Style::Plain, view());
     tableView_->setFrame(view()->bounds());
@@ -36,8 +36,11 @@ void HLPhotoPickerAlbumListVC::viewDidLoad() {
     footer->setBackgroundColor(Qt::transparent);
     tableView_->setTableFooterView(footer);
     tableView_->setRowHeight(kRowHeight);
-    tableView_->registerCell(HLPhotoPickerAlbumListCell::kReuseIdentifier, [] { return new HLPhotoPickerAlbumListCell; });
-    tableView_->dataSource.numberOfRows = [this](platform::TableView *, int) { return int(albumItemArray_.size()); };
+    tableView_->registerCell(HLPhotoPickerAlbumListCell::kReuseIdentifier,
+                             [] { return new HLPhotoPickerAlbumListCell; });
+    tableView_->dataSource.numberOfRows = [this](platform::TableView *, int) {
+        return int(albumItemArray_.size());
+    };
     tableView_->dataSource.cellForRow = [this](platform::TableView *table, platform::IndexPath path) {
         auto *cell = static_cast<HLPhotoPickerAlbumListCell *>(
             table->dequeueReusableCell(HLPhotoPickerAlbumListCell::kReuseIdentifier, path));
@@ -53,7 +56,8 @@ void HLPhotoPickerAlbumListVC::viewDidLoad() {
                                                    platform::IndexPath) {
         static_cast<HLPhotoPickerAlbumListCell *>(cell)->cancelRequest();
     };
-    connect(view(), &platform::View::didLayoutSubviews, tableView_, [this] { tableView_->setFrame(view()->bounds()); });
+    connect(view(), &platform::View::didLayoutSubviews, tableView_,
+            [this] { tableView_->setFrame(view()->bounds()); });
 
     // The full album load may still be adding on a background queue: take what is there now.
     albumItemArray_ = manager_->albumsCopy();
@@ -63,7 +67,8 @@ void HLPhotoPickerAlbumListVC::viewDidLoad() {
 void HLPhotoPickerAlbumListVC::didSelectRow(int row) {
     if (row < 0 || row >= albumItemArray_.size()) return;
     if (HLPhotoPickerAlbumListDelegate *d = delegate()) d->didAlbumListSelectAlbum(albumItemArray_.at(row));
-    if (platform::NavigationController *navigation = navigationController()) navigation->popViewController(true);
+    if (platform::NavigationController *navigation = navigationController())
+        navigation->popViewController(true);
 }
 
 void HLPhotoPickerAlbumListVC::navRightClick() {

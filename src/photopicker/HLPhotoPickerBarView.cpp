@@ -74,7 +74,8 @@ void HLPhotoPickerBarView::commonInitWithPreViewBtnHidden(bool preViewBtnHidden,
     originalBtn_->setTitleColor(config->btnNormalColor);
     originalBtn_->setTitleColor(config->btnHighColor, platform::Button::Highlighted);
     originalBtn_->setTitleColor(config->btnDisableColor, platform::Button::Disabled);
-    const platform::Image chosen = photoPickerImage(QStringLiteral("icon_pod_photoPicker_original_status_selected"));
+    const platform::Image chosen =
+        photoPickerImage(QStringLiteral("icon_pod_photoPicker_original_status_selected"));
     originalBtn_->setImage(photoPickerImage(QStringLiteral("icon_pod_photoPicker_original_status_normal")));
     originalBtn_->setImage(chosen, platform::Button::Highlighted);
     originalBtn_->setImage(chosen, platform::Button::Selected);
@@ -139,7 +140,8 @@ void HLPhotoPickerBarView::refreshBarViewStateWithAllListCount(qint64 allCount, 
         doneBtn_->setTitleEdgeInsets({0, 0, 0, -25});
         if (config) doneLine_->setBackgroundColor(config->badgeNumColor);
         const bool one = allCount == 1;
-        editBtn_->setEnabled(one && ((photoEditable && photoCount == 1) || (videoEditable && videoCount == 1)));
+        editBtn_->setEnabled(one &&
+                             ((photoEditable && photoCount == 1) || (videoEditable && videoCount == 1)));
         return;
     }
     doneBtn_->setEnabled(false);

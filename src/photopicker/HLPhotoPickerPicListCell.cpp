@@ -71,7 +71,8 @@ void HLPhotoPickerPicListCell::setupUI() {
     unableSelectMaskLayer_ = new platform::Layer(maskView_);
     unableSelectMaskLayer_->setBackgroundColor(withAlpha(Qt::white, 0.5));
 
-    iCloudIcon_ = new platform::ImageView(photoPickerImage(QStringLiteral("icon_pod_photoPicker_icloud")), maskView_);
+    iCloudIcon_ =
+        new platform::ImageView(photoPickerImage(QStringLiteral("icon_pod_photoPicker_icloud")), maskView_);
     stateLb_ = new platform::Label(maskView_);
     stateLb_->setTextColor(Qt::white);
     stateLb_->setFont(platform::Font::system(12));
@@ -145,7 +146,8 @@ void HLPhotoPickerPicListCell::configPicListCell(const HLPhotoItemPtr &item, qui
     } else if (item->subType == 1) {
         mark = item->videoTime();
     }
-    const bool marked = item->type == HLPhotoItem::Gif || item->type == HLPhotoItem::LivePhoto || item->subType == 1;
+    const bool marked =
+        item->type == HLPhotoItem::Gif || item->type == HLPhotoItem::LivePhoto || item->subType == 1;
     stateLb_->setText(marked ? mark : QString());
     stateLb_->setHidden(!marked);
     bottomMaskLayer_->setHidden(!marked);
@@ -198,7 +200,8 @@ void HLPhotoPickerPicListCell::configSelectedStatus(bool selected) {
     }
     selectIndexLabel_->setText(photoItem_ ? photoItem_->selectIndexStr : QString());
     selectIndexLabel_->setHidden(false);
-    selectStatusView_->setImage(tinted(photoPickerImage(QStringLiteral("icon_pod_photoPicker_status_selected")), badgeTint_));
+    selectStatusView_->setImage(
+        tinted(photoPickerImage(QStringLiteral("icon_pod_photoPicker_status_selected")), badgeTint_));
     // The badge pops: from a tenth of its size back to full, on a 0.7 s spring (damping 0.4).
     selectStatusView_->setScale(0.1);
     platform::animate(this, 0.7, [this] { selectStatusView_->setScale(1); });
@@ -215,11 +218,12 @@ void HLPhotoPickerPicListCell::startRequestICloudAsset() {
         const HLPhotoItemPtr wanted = asked.lock();
         return wanted && item == wanted && photoItem_ == wanted;
     };
-    auto start = platform::guard(this, [this, mine](const HLPhotoItemPtr &item, HLPhotoPickerHelper::RequestId id) {
-        if (!mine(item)) return;
-        downloadView_->setHidden(false);
-        iCloudRequestID_ = id;
-    });
+    auto start =
+        platform::guard(this, [this, mine](const HLPhotoItemPtr &item, HLPhotoPickerHelper::RequestId id) {
+            if (!mine(item)) return;
+            downloadView_->setHidden(false);
+            iCloudRequestID_ = id;
+        });
     auto progress = platform::guard(this, [this, mine](const HLPhotoItemPtr &item, double fraction) {
         if (!mine(item)) return;
         downloadView_->setHidden(false);
@@ -231,30 +235,34 @@ void HLPhotoPickerPicListCell::startRequestICloudAsset() {
         if (HLPhotoPickerPicListCellDelegate *d = delegate(); d && d->answersICloudComplete())
             d->picListCellRequestICloudAssetComplete(this);
     };
-    auto failed = platform::guard(this, [this, mine](const HLPhotoItemPtr &item, const HLPhotoPickerHelper::Info &info) {
-        if (!mine(item)) return;
-        downloadError(info);
-    });
+    auto failed = platform::guard(
+        this, [this, mine](const HLPhotoItemPtr &item, const HLPhotoPickerHelper::Info &info) {
+            if (!mine(item)) return;
+            downloadError(info);
+        });
 
     switch (photoItem_->type) {
         case HLPhotoItem::Video:
             iCloudRequestID_ = HLPhotoPickerHelper::getAVAssetWithModel(
                 photoItem_, start, progress,
-                platform::guard(this, [done](const HLPhotoItemPtr &item, const platform::media::VideoAsset &) { done(item); }),
+                platform::guard(this, [done](const HLPhotoItemPtr &item,
+                                             const platform::media::VideoAsset &) { done(item); }),
                 failed);
             break;
         case HLPhotoItem::LivePhoto: {
             const QSizeF size = photoItem_->previewViewSize() * 1.5;
             iCloudRequestID_ = HLPhotoPickerHelper::getLivePhotoWithModel(
                 photoItem_, size, start, progress,
-                platform::guard(this, [done](const HLPhotoItemPtr &item, const platform::photos::LivePhoto &) { done(item); }),
+                platform::guard(this, [done](const HLPhotoItemPtr &item,
+                                             const platform::photos::LivePhoto &) { done(item); }),
                 failed);
             break;
         }
         default:
             iCloudRequestID_ = HLPhotoPickerHelper::getImageDataWithModel(
                 photoItem_, start, progress,
-                platform::guard(this, [done](const HLPhotoItemPtr &item, const QByteArray &, int) { done(item); }),
+                platform::guard(this,
+                                [done](const HLPhotoItemPtr &item, const QByteArray &, int) { done(item); }),
                 failed);
             break;
     }

@@ -8,10 +8,10 @@
 #include "photopicker/HLPhotoPickerPicListCell.h"
 #include "photopicker/HLPhotoPickerPreviewVC.h"
 #include "photopicker/HLPhotoPickerResources.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/device/DeviceInfo.h"
 #include "platform/photos/PhotoLibrary.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Animation.h"
@@ -72,13 +72,14 @@ void HLPhotoPickerPicListVC::setupNavigation() {
     auto *back = new platform::Button(platform::Button::Type::Custom);
     back->setFrame({0, 0, 40, 44});
     back->setImage(photoPickerImage(QStringLiteral("icon_pod_photoPicker_nav_back_normal")));
-    back->setImage(photoPickerImage(QStringLiteral("icon_pod_photoPicker_nav_back_high")), platform::Button::Highlighted);
+    back->setImage(photoPickerImage(QStringLiteral("icon_pod_photoPicker_nav_back_high")),
+                   platform::Button::Highlighted);
     connect(back, &platform::Button::touchUpInside, this, [this] { navLeftClick(); });
     navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(back));
-    navigationItem()->setRightBarButtonItem(
-        itemWithTarget(this, [this] { navRightClick(); },
-                       photoPickerImage(QStringLiteral("icon_pod_photoPicker_nav_brand_normal")),
-                       photoPickerImage(QStringLiteral("icon_pod_photoPicker_nav_brand_high")), platform::EdgeInsets{}));
+    navigationItem()->setRightBarButtonItem(itemWithTarget(
+        this, [this] { navRightClick(); },
+        photoPickerImage(QStringLiteral("icon_pod_photoPicker_nav_brand_normal")),
+        photoPickerImage(QStringLiteral("icon_pod_photoPicker_nav_brand_high")), platform::EdgeInsets{}));
 }
 
 void HLPhotoPickerPicListVC::setupManager() {
@@ -87,7 +88,8 @@ void HLPhotoPickerPicListVC::setupManager() {
     if (lastSelectedList_.isEmpty()) return;
     QList<HLPhotoItemPtr> cameraItems;
     for (const HLPhotoItemPtr &item : lastSelectedList_)
-        if (item->type == HLPhotoItem::CameraImage || item->type == HLPhotoItem::RecordedVideo) cameraItems.append(item);
+        if (item->type == HLPhotoItem::CameraImage || item->type == HLPhotoItem::RecordedVideo)
+            cameraItems.append(item);
     if (!cameraItems.isEmpty()) manager_->addLocalImagePhotoWithList(cameraItems);
     for (const HLPhotoItemPtr &item : lastSelectedList_)
         if (item->type != HLPhotoItem::CameraImage && item->type != HLPhotoItem::RecordedVideo)
@@ -100,8 +102,8 @@ void HLPhotoPickerPicListVC::setupViews() {
     const bool single = config->selectedStatusViewType() == 2;
     panGesView_ = new platform::View(view());
     if (!single) {
-        bottomBarView_ = new HLPhotoPickerBarView(QRectF(0, 0, view()->bounds().width(), kBarHeight), false, false,
-                                                  config, view());
+        bottomBarView_ = new HLPhotoPickerBarView(QRectF(0, 0, view()->bounds().width(), kBarHeight), false,
+                                                  false, config, view());
         bottomBarView_->setBackgroundColor(Qt::white);
         bottomBarView_->setDelegate(this);
         bottomBarView_->configOriginalBtnSelected(manager_->isOriginal);
@@ -119,9 +121,13 @@ void HLPhotoPickerPicListVC::setupViews() {
     photoListView_ = new platform::CollectionView(std::move(layout), panGesView_);
     photoListView_->setBackgroundColor(Qt::white);
     photoListView_->setAlwaysBounceVertical(true);
-    photoListView_->registerCell(HLPhotoPickerPicListCell::kReuseIdentifier, [] { return new HLPhotoPickerPicListCell; });
-    photoListView_->dataSource.numberOfItems = [this](platform::CollectionView *, int) { return int(allArray_.size()); };
-    photoListView_->dataSource.cellForItem = [this](platform::CollectionView *list, platform::IndexPath path) {
+    photoListView_->registerCell(HLPhotoPickerPicListCell::kReuseIdentifier,
+                                 [] { return new HLPhotoPickerPicListCell; });
+    photoListView_->dataSource.numberOfItems = [this](platform::CollectionView *, int) {
+        return int(allArray_.size());
+    };
+    photoListView_->dataSource.cellForItem = [this](platform::CollectionView *list,
+                                                    platform::IndexPath path) {
         const HLPhotoItemPtr &item = allArray_.at(path.row);
         const std::shared_ptr<HLPhotoPickerConfig> config = manager_->configuration();
         item->rowCount = config->rowCount;
@@ -133,14 +139,15 @@ void HLPhotoPickerPicListVC::setupViews() {
         cell->configPicListCell(item, manager_->selectedStatus, config->selectedStatusViewType());
         return cell;
     };
-    photoListView_->delegate.didSelectItem = [this](platform::CollectionView *list, platform::IndexPath path) {
+    photoListView_->delegate.didSelectItem = [this](platform::CollectionView *list,
+                                                    platform::IndexPath path) {
         list->deselectItem(path);
         collectionViewDidSelectItem(path);
     };
-    photoListView_->delegate.didEndDisplayingCell = [](platform::CollectionView *, platform::CollectionViewCell *cell,
-                                                       platform::IndexPath) {
-        static_cast<HLPhotoPickerPicListCell *>(cell)->cancelRequest();
-    };
+    photoListView_->delegate.didEndDisplayingCell =
+        [](platform::CollectionView *, platform::CollectionViewCell *cell, platform::IndexPath) {
+            static_cast<HLPhotoPickerPicListCell *>(cell)->cancelRequest();
+        };
 
     if (!single && config->maxNum() >= 2)
         pan_ = new platform::PanGestureRecognizer(
@@ -181,8 +188,10 @@ void HLPhotoPickerPicListVC::startLoading() {
 void HLPhotoPickerPicListVC::showRefusal() {
     setTitle(kAllPhotosTitle);
     navigationItem()->setRightBarButtonItem(nullptr);
-    vq_showPlaceholderViewWithType(view(), 2, QStringLiteral("无法访问相册 请在设置-隐私-相册中允许访问相册"), {});
-    auto *alert = new platform::AlertController(QStringLiteral("无法访问相册"), QStringLiteral("请在设置-隐私-相册中允许访问相册"),
+    vq_showPlaceholderViewWithType(view(), 2, QStringLiteral("无法访问相册 请在设置-隐私-相册中允许访问相册"),
+                                   {});
+    auto *alert = new platform::AlertController(QStringLiteral("无法访问相册"),
+                                                QStringLiteral("请在设置-隐私-相册中允许访问相册"),
                                                 platform::AlertController::Style::Alert);
     alert->addAction({QStringLiteral("确定"), platform::AlertAction::Style::Default,
                       [] { OVSystemSettingHelper::ov_gotoSystermSettings(); }});
@@ -205,9 +214,10 @@ void HLPhotoPickerPicListVC::firstLoad() {
                 found = true;
                 platform::dispatch::mainQueue([setAlbum, album] { setAlbum(album); });
                 manager->getPhotoListWithAlbum(
-                    album, [showList](const HLPhotoPickerManager::ItemList &all, const HLPhotoPickerManager::ItemList &,
-                                      const HLPhotoPickerManager::ItemList &, const HLPhotoPickerManager::ItemList &,
-                                      const HLPhotoItemPtr &first) {
+                    album,
+                    [showList](const HLPhotoPickerManager::ItemList &all,
+                               const HLPhotoPickerManager::ItemList &, const HLPhotoPickerManager::ItemList &,
+                               const HLPhotoPickerManager::ItemList &, const HLPhotoItemPtr &first) {
                         platform::dispatch::mainQueue([showList, all, first] { showList(all, first); });
                     });
                 platform::dispatch::global([manager] { manager->getAllPhotoAlbums({}, {}, false); });
@@ -226,7 +236,8 @@ void HLPhotoPickerPicListVC::loadPhotoList() {
                            const HLPhotoItemPtr &first) { showPhotoList(all, first); });
 }
 
-void HLPhotoPickerPicListVC::showPhotoList(const QList<HLPhotoItemPtr> &all, const HLPhotoItemPtr &firstSelected) {
+void HLPhotoPickerPicListVC::showPhotoList(const QList<HLPhotoItemPtr> &all,
+                                           const HLPhotoItemPtr &firstSelected) {
     allArray_ = all;
     hl_hideHUD(view());
     photoListView_->reloadData();
@@ -240,16 +251,17 @@ void HLPhotoPickerPicListVC::showPhotoList(const QList<HLPhotoItemPtr> &all, con
     if (firstIndex >= 0) {
         photoListView_->scrollToItem({0, int(firstIndex)}, platform::CollectionView::ScrollPosition::Center);
     } else if (!manager_->configuration()->reverseDate && !allArray_.isEmpty()) {
-        photoListView_->scrollToItem({0, int(allArray_.size() - 1)}, platform::CollectionView::ScrollPosition::End);
+        photoListView_->scrollToItem({0, int(allArray_.size() - 1)},
+                                     platform::CollectionView::ScrollPosition::End);
     }
 }
 
 void HLPhotoPickerPicListVC::refreshBar() {
     if (!bottomBarView_) return;
     const std::shared_ptr<HLPhotoPickerConfig> config = manager_->configuration();
-    bottomBarView_->refreshBarViewStateWithAllListCount(manager_->selectedCount(), manager_->selectedPhotoCount(),
-                                                        manager_->selectedVideos.size(), config->photoCanEdit,
-                                                        config->videoCanEdit);
+    bottomBarView_->refreshBarViewStateWithAllListCount(
+        manager_->selectedCount(), manager_->selectedPhotoCount(), manager_->selectedVideos.size(),
+        config->photoCanEdit, config->videoCanEdit);
 }
 
 void HLPhotoPickerPicListVC::writeOriginal() {
@@ -276,7 +288,8 @@ void HLPhotoPickerPicListVC::navRightClick() {
     albums->setDelegate(this);
     albums->setIsPush(isPush_);
     albums->setPickerScreen(this);
-    if (platform::NavigationController *navigation = navigationController()) navigation->pushViewController(albums, true);
+    if (platform::NavigationController *navigation = navigationController())
+        navigation->pushViewController(albums, true);
 }
 
 void HLPhotoPickerPicListVC::didAlbumListSelectAlbum(const HLAlbumItemPtr &album) {
@@ -303,7 +316,8 @@ static HLPhotoPickerDoneStep::Picker pickerOf(HLPhotoPickerPicListVC *screen, bo
 }
 
 void HLPhotoPickerPicListVC::bottomBarDidClickEditBtn() {
-    HLPhotoPickerEditHandOff::bottomBarDidClickEditBtn(manager_, pickerOf(this, isPush_, delegateObject_, delegate()));
+    HLPhotoPickerEditHandOff::bottomBarDidClickEditBtn(manager_,
+                                                       pickerOf(this, isPush_, delegateObject_, delegate()));
 }
 
 void HLPhotoPickerPicListVC::bottomBarDidClickOriginalBtn() {
@@ -325,7 +339,8 @@ void HLPhotoPickerPicListVC::openPreview(const QList<HLPhotoItemPtr> &items) {
     preview->setModelArray(items);
     preview->setManager(manager_);
     preview->setCurrentModelIndex(0);
-    if (platform::NavigationController *navigation = navigationController()) navigation->pushViewController(preview, true);
+    if (platform::NavigationController *navigation = navigationController())
+        navigation->pushViewController(preview, true);
 }
 
 int HLPhotoPickerPicListVC::implementedMethods() const {
@@ -347,7 +362,8 @@ void HLPhotoPickerPicListVC::photoPickerPreviewDidClickSendBtn() {
 }
 
 void HLPhotoPickerPicListVC::photoPickerPreviewDidSendEdit(const platform::Image &image) {
-    HLPhotoPickerEditHandOff::photoPickerPreviewDidSendEdit(pickerOf(this, isPush_, delegateObject_, delegate()), image);
+    HLPhotoPickerEditHandOff::photoPickerPreviewDidSendEdit(
+        pickerOf(this, isPush_, delegateObject_, delegate()), image);
 }
 
 void HLPhotoPickerPicListVC::photoPickerPreviewDownLoadICloudAssetCompletePhoto(const HLPhotoItemPtr &item) {
@@ -375,7 +391,8 @@ void HLPhotoPickerPicListVC::collectionViewDidSelectItem(platform::IndexPath pat
         if (config->downloadICloudAsset) {
             if (!item->iCloudDownloading) cell->startRequestICloudAsset();
         } else if (platform::Window *window = platform::Window::keyWindow()) {
-            hl_showMessageWithGestureEnable(window, QStringLiteral("尚未从iCloud上下载，请至系统相册下载完毕后选择"), 1.5);
+            hl_showMessageWithGestureEnable(
+                window, QStringLiteral("尚未从iCloud上下载，请至系统相册下载完毕后选择"), 1.5);
         }
         return;
     }
@@ -397,7 +414,8 @@ void HLPhotoPickerPicListVC::collectionViewDidSelectItem(platform::IndexPath pat
         return;
     }
 
-    if (const std::optional<QString> refusal = manager_->maximumOfJudgment(item); refusal && !refusal->isEmpty()) {
+    if (const std::optional<QString> refusal = manager_->maximumOfJudgment(item);
+        refusal && !refusal->isEmpty()) {
         showLimitAlert(*refusal);
         return;
     }

@@ -3,7 +3,6 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 
-
 void pk_setImageWithPhoto(platform::ImageView *view, const HLPhotoItemPtr &item, PKProgressBlock progress,
                           PKCompletedBlock completed) {
     pk_setImageWithPhoto(platform::net::ImageLoader::shared(), view, item, std::move(progress),

@@ -19,8 +19,8 @@ using PKProgressBlock = std::function<void(double fraction, const HLPhotoItemPtr
 using PKCompletedBlock =
     std::function<void(const platform::Image &image, const QString &error, const HLPhotoItemPtr &item)>;
 
-void pk_setImageWithPhoto(platform::ImageView *view, const HLPhotoItemPtr &item, PKProgressBlock progress = {},
-                          PKCompletedBlock completed = {});
+void pk_setImageWithPhoto(platform::ImageView *view, const HLPhotoItemPtr &item,
+                          PKProgressBlock progress = {}, PKCompletedBlock completed = {});
 // The same through another loader (tests).
 void pk_setImageWithPhoto(platform::net::ImageLoader &loader, platform::ImageView *view,
                           const HLPhotoItemPtr &item, PKProgressBlock progress, PKCompletedBlock completed);

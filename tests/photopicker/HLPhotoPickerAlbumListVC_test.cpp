@@ -31,7 +31,8 @@ protected:
 
 TEST_F(AlbumList, RowsReadNameAndCountAsPlainText) {
     library.addCollection(cameraRoll(), photos(QStringLiteral("p"), 12));
-    library.addCollection(album(QStringLiteral("b"), QStringLiteral("<b>x</b>")), photos(QStringLiteral("b"), 1));
+    library.addCollection(album(QStringLiteral("b"), QStringLiteral("<b>x</b>")),
+                          photos(QStringLiteral("b"), 1));
     open();
     HLPhotoPickerAlbumListVC *list = openList();
     ASSERT_NE(list, nullptr);
@@ -88,7 +89,8 @@ TEST_F(AlbumList, FastScrollingNeverShowsACoverInTheWrongRow) {
         auto *cell = static_cast<HLPhotoPickerAlbumListCell *>(row);
         const platform::Image shown = cell->thumbView()->image();
         if (shown.isNull()) continue;
-        EXPECT_EQ(shown.bitmap().pixelColor(0, 0).rgb(), colourOf.value(cell->item()->asset.localIdentifier()).rgb())
+        EXPECT_EQ(shown.bitmap().pixelColor(0, 0).rgb(),
+                  colourOf.value(cell->item()->asset.localIdentifier()).rgb())
             << cell->titleLabel()->text().toStdString();
     }
 }

@@ -21,7 +21,8 @@ struct Taps : HLPhotoPickerBarViewDelegate {
 class BarView : public orvotest::WindowFixture {
 protected:
     HLPhotoPickerBarView *makeBar(bool previewHidden = false) {
-        auto *bar = new HLPhotoPickerBarView(QRectF(0, 600, 375, 50), previewHidden, false, config, window.get());
+        auto *bar =
+            new HLPhotoPickerBarView(QRectF(0, 600, 375, 50), previewHidden, false, config, window.get());
         bar->setDelegate(&taps);
         bar->show();
         ui.flush();
@@ -51,7 +52,8 @@ TEST_P(EditRule, EditFollowsTheOneSelectedKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditRule,
-                         ::testing::Values(EditCase{1, 1, 0, true, false, true}, EditCase{1, 0, 1, true, false, false},
+                         ::testing::Values(EditCase{1, 1, 0, true, false, true},
+                                           EditCase{1, 0, 1, true, false, false},
                                            EditCase{1, 0, 1, false, true, true},
                                            EditCase{2, 2, 0, true, true, false}));
 
@@ -94,7 +96,8 @@ TEST_F(BarView, SendTitleComesFromTheConfiguration) {
     HLPhotoPickerBarView *welfare = makeBar();
     EXPECT_EQ(welfare->doneBtn()->title(), "确定");
     for (const auto &[photos, videos] : {std::pair{1, 0}, std::pair{0, 1}}) {
-        welfare->refreshBarViewStateWithAllListCount(1, photos, videos, config->photoCanEdit, config->videoCanEdit);
+        welfare->refreshBarViewStateWithAllListCount(1, photos, videos, config->photoCanEdit,
+                                                     config->videoCanEdit);
         EXPECT_FALSE(welfare->editBtn()->isEnabled());
     }
     config->btnTitle.clear();

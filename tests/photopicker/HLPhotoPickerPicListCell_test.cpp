@@ -39,8 +39,9 @@ protected:
     static HLPhotoItemPtr item(quint64 type, quint64 subType, bool cloud = false, double duration = 0) {
         static int next = 0;
         const QString id = QStringLiteral("a%1").arg(++next);
-        auto made = HLPhotoItem::photoModelWithPHAsset(subType == 1 ? ScriptedPhotoLibrary::video(id, duration, cloud)
-                                                                    : ScriptedPhotoLibrary::image(id, 0, cloud));
+        auto made =
+            HLPhotoItem::photoModelWithPHAsset(subType == 1 ? ScriptedPhotoLibrary::video(id, duration, cloud)
+                                                            : ScriptedPhotoLibrary::image(id, 0, cloud));
         made->type = type;
         made->subType = subType;
         made->isICloud = cloud;
@@ -103,19 +104,21 @@ class WhiteMask : public Cell, public ::testing::WithParamInterface<MaskCase> {}
 
 TEST_P(WhiteMask, CoversWhatCannotBeChosenNow) {
     const MaskCase c = GetParam();
-    HLPhotoItemPtr shown = item(c.subType == 1 ? HLPhotoItem::Video : HLPhotoItem::Photo, c.subType, false, 5);
+    HLPhotoItemPtr shown =
+        item(c.subType == 1 ? HLPhotoItem::Video : HLPhotoItem::Photo, c.subType, false, 5);
     shown->selected = c.selected;
     shown->selectIndexStr = QStringLiteral("1");
     cell->configPicListCell(shown, c.status, 0);
     EXPECT_EQ(!cell->unableSelectMaskLayer()->isHidden(), c.masked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Statuses, WhiteMask,
-    ::testing::Values(MaskCase{0, false, 0, false}, MaskCase{0, false, 1, false}, MaskCase{1, false, 0, true},
-                      MaskCase{1, false, 1, true}, MaskCase{1, true, 0, false}, MaskCase{2, false, 1, true},
-                      MaskCase{2, false, 0, false}, MaskCase{2, true, 1, false}, MaskCase{3, false, 0, true},
-                      MaskCase{3, false, 1, false}, MaskCase{3, true, 0, false}, MaskCase{7, false, 0, false}));
+INSTANTIATE_TEST_SUITE_P(Statuses, WhiteMask,
+                         ::testing::Values(MaskCase{0, false, 0, false}, MaskCase{0, false, 1, false},
+                                           MaskCase{1, false, 0, true}, MaskCase{1, false, 1, true},
+                                           MaskCase{1, true, 0, false}, MaskCase{2, false, 1, true},
+                                           MaskCase{2, false, 0, false}, MaskCase{2, true, 1, false},
+                                           MaskCase{3, false, 0, true}, MaskCase{3, false, 1, false},
+                                           MaskCase{3, true, 0, false}, MaskCase{7, false, 0, false}));
 
 struct BadgeCase {
     quint64 viewType;
@@ -128,8 +131,8 @@ class Badge : public Cell, public ::testing::WithParamInterface<BadgeCase> {};
 
 TEST_P(Badge, ShownByViewTypeAndNeverOnACloudItem) {
     const BadgeCase c = GetParam();
-    cell->configPicListCell(item(c.subType == 1 ? HLPhotoItem::Video : HLPhotoItem::Photo, c.subType, c.cloud, 3), 0,
-                            c.viewType);
+    cell->configPicListCell(
+        item(c.subType == 1 ? HLPhotoItem::Video : HLPhotoItem::Photo, c.subType, c.cloud, 3), 0, c.viewType);
     EXPECT_EQ(!cell->selectStatusView()->isHidden(), c.shown);
     EXPECT_EQ(!cell->iCloudIcon()->isHidden(), c.cloud);
     EXPECT_EQ(!cell->iCloudMaskLayer()->isHidden(), c.cloud);
@@ -184,7 +187,8 @@ TEST_F(Cloud, ProgressShowsAndCompletionReportsTheCell) {
     HLPhotoItemPtr cloudy = startDownload();
     EXPECT_FALSE(cell->downloadView()->isHidden());
     EXPECT_TRUE(cell->iCloudIcon()->isHidden());
-    EXPECT_TRUE(platform::animationKeys(cell->downloadView()->centerView()).contains(HLDownloadProgressView::kPulseKey));
+    EXPECT_TRUE(platform::animationKeys(cell->downloadView()->centerView())
+                    .contains(HLDownloadProgressView::kPulseKey));
     const auto first = lastOf(ScriptedImageManager::Kind::Data);
     library.images.deliverData(first.id, {}, 1, {false, {}, false, true});
     deliverWait();

@@ -1,6 +1,7 @@
 #include "PickerFixture.h"
 #include "ScreenProfile.h"
 
+#include "photopicker/HLDownloadProgressView.h"
 #include "photopicker/HLPhotoPickerAlbumListVC.h"
 #include "photopicker/HLPhotoPickerBarView.h"
 #include "photopicker/HLPhotoPickerPreviewVC.h"
@@ -133,7 +134,8 @@ TEST_F(Grid, LayoutHasTheBarAndThreePointGaps) {
     platform::CollectionViewLayout *layout = grid->flowLayout();
     EXPECT_DOUBLE_EQ(layout->minimumLineSpacing, 3);
     EXPECT_DOUBLE_EQ(layout->minimumInteritemSpacing, 0);
-    EXPECT_EQ(grid->photoListView()->frameForHeader(0), QRectF(0, 0, grid->photoListView()->bounds().width(), 3));
+    EXPECT_EQ(grid->photoListView()->frameForHeader(0),
+              QRectF(0, 0, grid->photoListView()->bounds().width(), 3));
     EXPECT_EQ(grid->photoListView()->frameForItem({0, 0}), QRectF(2, 3, 90.5, 90.5));
     EXPECT_DOUBLE_EQ(grid->photoListView()->frameForItem({0, 4}).top(), 3 + 90.5 + 3);
     const QRectF footer = grid->photoListView()->frameForFooter(0);
@@ -151,7 +153,8 @@ TEST_F(Grid, RestoredSelectionShowsBeforeTheListLoads) {
     addRoll(6);
     config->reverseDate = true;
     const auto assets = photos(QStringLiteral("p"), 6);
-    lastSelected = {HLPhotoItem::photoModelWithPHAsset(assets[3]), HLPhotoItem::photoModelWithPHAsset(assets[1])};
+    lastSelected = {HLPhotoItem::photoModelWithPHAsset(assets[3]),
+                    HLPhotoItem::photoModelWithPHAsset(assets[1])};
     open(false, false);
     EXPECT_EQ(grid->manager()->selectedCount(), 2);
     EXPECT_EQ(grid->bottomBarView()->countLabel()->text(), "2");
@@ -265,7 +268,8 @@ TEST_F(Grid, TheSwipeKeepsItsMovesWhileTheGridScrolls) {
     const QPointF beside = raised + QPointF(cellCenter(5).x() - start.x(), 0);
     swipeThrough({start, raised, beside}, 20);
     EXPECT_GT(grid->photoListView()->contentOffset().y(), 40);
-    EXPECT_EQ(grid->manager()->selectedList, (QList<HLPhotoItemPtr>{grid->allArray().at(4), grid->allArray().at(5)}));
+    EXPECT_EQ(grid->manager()->selectedList,
+              (QList<HLPhotoItemPtr>{grid->allArray().at(4), grid->allArray().at(5)}));
 }
 
 TEST_F(Grid, AFingerRestingInTheGapChangesNothing) {
@@ -312,7 +316,8 @@ TEST_F(Grid, ALimitOfOneHasNoSwipe) {
 
 TEST_F(Grid, AnotherAlbumKeepsTheSelectionAndTakesItsName) {
     addRoll(6);
-    library.addCollection(album(QStringLiteral("trip"), QStringLiteral("旅行")), photos(QStringLiteral("t"), 3));
+    library.addCollection(album(QStringLiteral("trip"), QStringLiteral("旅行")),
+                          photos(QStringLiteral("t"), 3));
     config->reverseDate = true;
     open();
     tapCell(0);
@@ -334,16 +339,73 @@ TEST_F(Grid, AnotherAlbumKeepsTheSelectionAndTakesItsName) {
     EXPECT_EQ(cellAt(0)->selectIndexLabel()->text(), "3");
 }
 
+TEST_F(Grid, ACloudItemDownloadsWithItsPercentageAndThenCountsAsLocal) {
+    QList<platform::photos::PhotoAsset> assets = photos(QStringLiteral("p"), 3);
+    assets.append(ScriptedPhotoLibrary::image(QStringLiteral("cloud"), 0, true));
+    library.addCollection(cameraRoll(), assets);
+    config->reverseDate = true;
+    open();
+    const int cloud = indexOfAsset("cloud");
+    ASSERT_GE(cloud, 0);
+    ASSERT_TRUE(cellAt(cloud)->photoItem()->isICloud);
+    EXPECT_FALSE(cellAt(cloud)->iCloudIcon()->isHidden());
+    tapCell(cloud);
+    EXPECT_EQ(grid->manager()->selectedCount(), 0);
+    auto lastData = [&] {
+        orvotest::ScriptedImageManager::Request found;
+        for (const auto &request : library.images.requests())
+            if (request.kind == orvotest::ScriptedImageManager::Kind::Data) found = request;
+        return found;
+    };
+    const auto first = lastData();
+    library.images.deliverData(first.id, {}, 1, {false, {}, false, true});
+    ui.flush();
+    const auto network = lastData();
+    // A second tap while it downloads starts nothing.
+    tapCell(cloud);
+    EXPECT_EQ(lastData().id, network.id);
+    library.images.reportProgress(network.id, 0.62);
+    ui.flush();
+    EXPECT_TRUE(ui.showsText("62%"));
+    deliverThumbnails();
+    ui.snapshot("photopicker_grid_cloud_downloading");
+    library.images.deliverData(network.id, QByteArray("picture"), 1);
+    ui.flush();
+    settle();
+    EXPECT_TRUE(cellAt(cloud)->iCloudIcon()->isHidden());
+    EXPECT_TRUE(cellAt(cloud)->downloadView()->isHidden());
+    EXPECT_TRUE(grid->manager()->iCloudUploadCopy().contains(grid->allArray().at(cloud)));
+    // The next list of the same album takes it as a local item.
+    grid->didAlbumListSelectAlbum(grid->albumItem());
+    settle();
+    EXPECT_FALSE(grid->allArray().at(indexOfAsset("cloud"))->isICloud);
+    tapCell(indexOfAsset("cloud"));
+    EXPECT_EQ(grid->manager()->selectedCount(), 1);
+}
+
+TEST_F(Grid, ACloudItemWithoutDownloadsShowsTheNotice) {
+    library.addCollection(cameraRoll(), {ScriptedPhotoLibrary::image(QStringLiteral("cloud"), 0, true)});
+    config->downloadICloudAsset = false;
+    open();
+    tapCell(0);
+    EXPECT_EQ(ui.hudText(window.get()), "尚未从iCloud上下载，请至系统相册下载完毕后选择");
+    EXPECT_EQ(grid->manager()->selectedCount(), 0);
+    settle(1.6);
+    EXPECT_TRUE(ui.hudText(window.get()).isEmpty());
+}
+
 TEST_F(Grid, OriginalIsWrittenAtOnce) {
     addRoll(3);
     open();
     ui.tap(grid->bottomBarView()->originalBtn());
     EXPECT_TRUE(grid->manager()->isOriginal);
     platform::UserDefaults::resetStandard();
-    EXPECT_TRUE(platform::UserDefaults::standard().value(HLPhotoPickerManager::kOriginalDefaultsKey).toBool());
+    EXPECT_TRUE(
+        platform::UserDefaults::standard().value(HLPhotoPickerManager::kOriginalDefaultsKey).toBool());
     ui.tap(grid->bottomBarView()->originalBtn());
     platform::UserDefaults::resetStandard();
-    EXPECT_FALSE(platform::UserDefaults::standard().value(HLPhotoPickerManager::kOriginalDefaultsKey).toBool());
+    EXPECT_FALSE(
+        platform::UserDefaults::standard().value(HLPhotoPickerManager::kOriginalDefaultsKey).toBool());
 }
 
 TEST_F(Grid, SendRunsTheDoneStepAndTheCallerReceivesFiles) {

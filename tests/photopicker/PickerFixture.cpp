@@ -5,7 +5,8 @@
 #include <QTest>
 
 bool PickerFixture::hudShown() const {
-    platform::ProgressHUD *hud = grid && grid->isViewLoaded() ? platform::ProgressHUD::HUDForView(grid->view()) : nullptr;
+    platform::ProgressHUD *hud =
+        grid && grid->isViewLoaded() ? platform::ProgressHUD::HUDForView(grid->view()) : nullptr;
     return hud && hud->isVisible() && !hud->isHidden();
 }
 

@@ -18,7 +18,9 @@
 class PickerCaller : public QObject, public HLPhotoPickerPicListVCDelegate {
 public:
     int implementedMethods() const override { return FinishSelectPhotos; }
-    void photoPickerFinishSelectPhotos(const QList<HLPhotoItemPtr> &items) override { finished.append(items); }
+    void photoPickerFinishSelectPhotos(const QList<HLPhotoItemPtr> &items) override {
+        finished.append(items);
+    }
     QList<QList<HLPhotoItemPtr>> finished;
 };
 
@@ -43,8 +45,8 @@ protected:
     }
 
     static platform::photos::AssetCollection cameraRoll() {
-        return {QStringLiteral("roll"), QStringLiteral("最近项目"), platform::photos::kCollectionTypeSmartAlbum,
-                platform::photos::kSubtypeSmartAlbumUserLibrary};
+        return {QStringLiteral("roll"), QStringLiteral("最近项目"),
+                platform::photos::kCollectionTypeSmartAlbum, platform::photos::kSubtypeSmartAlbumUserLibrary};
     }
     static platform::photos::AssetCollection album(const QString &id, const QString &title) {
         return {id, title, platform::photos::kCollectionTypeAlbum, platform::photos::kSubtypeAlbumRegular};

@@ -17,8 +17,9 @@ TEST(NetworkPhoto, AFailedLoadMarksTheItemAndKeepsItsPictures) {
     platform::ImageView view;
     QImage small(4, 4, QImage::Format_RGB32);
     small.fill(Qt::gray);
-    for (const QString &address : {QStringLiteral("file:///etc/hostname"), QStringLiteral("data:image/png;base64,AA"),
-                                   QStringLiteral("ftp://example.org/a.png"), QString()}) {
+    for (const QString &address :
+         {QStringLiteral("file:///etc/hostname"), QStringLiteral("data:image/png;base64,AA"),
+          QStringLiteral("ftp://example.org/a.png"), QString()}) {
         auto item = std::make_shared<HLPhotoItem>();
         item->networkPhotoUrl = QUrl(address);
         item->thumbPhoto = platform::Image(small);

@@ -27,9 +27,9 @@ void GradientLayer::drawContent(QPainter &painter) {
     QLinearGradient gradient(QPointF(start_.x() * size.width(), start_.y() * size.height()),
                              QPointF(end_.x() * size.width(), end_.y() * size.height()));
     for (qsizetype i = 0; i < colors_.size(); ++i) {
-        const double at = i < locations_.size()           ? locations_[i]
-                          : colors_.size() > 1 ? double(i) / double(colors_.size() - 1)
-                                               : 0.0;
+        const double at = i < locations_.size() ? locations_[i]
+                          : colors_.size() > 1  ? double(i) / double(colors_.size() - 1)
+                                                : 0.0;
         gradient.setColorAt(std::clamp(at, 0.0, 1.0), colors_[i]);
     }
     painter.fillRect(bounds(), gradient);
