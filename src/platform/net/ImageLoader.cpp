@@ -79,7 +79,7 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
             if (completion) completion(image, errorCode);
     }
 
-    void load(const QString &address, Finish completion);
+    void load(const QString &address, Finish completion, Progress progress = {});
 };
 
 ImageLoader &ImageLoader::shared() {
@@ -99,13 +99,16 @@ bool ImageLoader::isLoadableAddress(const QString &address) {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
-void ImageLoader::load(const QString &address, Completion completion) {
-    d->load(address, [completion = std::move(completion)](const Image &image, int) {
-        if (completion) completion(image);
-    });
+void ImageLoader::load(const QString &address, Completion completion, Progress progress) {
+    d->load(
+        address,
+        [completion = std::move(completion)](const Image &image, int) {
+            if (completion) completion(image);
+        },
+        std::move(progress));
 }
 
-void ImageLoader::Impl::load(const QString &address, Finish completion) {
+void ImageLoader::Impl::load(const QString &address, Finish completion, Progress progress) {
     auto deliverLater = [completion](const Image &image, int errorCode) {
         dispatch::mainQueue([completion, image, errorCode] {
             if (completion) completion(image, errorCode);
@@ -133,6 +136,7 @@ void ImageLoader::Impl::load(const QString &address, Finish completion) {
     Request request;
     request.method = Request::Method::Get;
     request.url = QUrl(address, QUrl::StrictMode);
+    request.downloadProgress = std::move(progress);
     std::weak_ptr<Impl> weak = shared_from_this();
     session.start(
         std::move(request),
@@ -168,7 +172,7 @@ void ImageLoader::loadInto(ImageView *view, const QString &address, Completion c
 }
 
 void ImageLoader::loadInto(ImageView *view, const QString &address, const Image &placeholder,
-                           ViewCompletion completion) {
+                           ViewCompletion completion, Progress progress) {
     const quint64 previous = view->property(kTicketProperty).toULongLong();
     d->viewCompletions.remove(previous);
     const quint64 ticket = ++d->lastTicket;
@@ -178,14 +182,17 @@ void ImageLoader::loadInto(ImageView *view, const QString &address, const Image 
     d->viewCompletions.insert(ticket, std::move(completion));
     QPointer<ImageView> target(view);
     std::weak_ptr<Impl> weak = d;
-    d->load(address, [weak, target, ticket](const Image &image, int errorCode) {
-        const std::shared_ptr<Impl> impl = weak.lock();
-        if (!impl || !impl->viewCompletions.contains(ticket)) return;
-        const ViewCompletion done = impl->viewCompletions.take(ticket);
-        if (!target || target->property(kTicketProperty).toULongLong() != ticket) return;
-        if (!image.isNull()) target->setImage(image);
-        if (done) done(image, errorCode);
-    });
+    d->load(
+        address,
+        [weak, target, ticket](const Image &image, int errorCode) {
+            const std::shared_ptr<Impl> impl = weak.lock();
+            if (!impl || !impl->viewCompletions.contains(ticket)) return;
+            const ViewCompletion done = impl->viewCompletions.take(ticket);
+            if (!target || target->property(kTicketProperty).toULongLong() != ticket) return;
+            if (!image.isNull()) target->setImage(image);
+            if (done) done(image, errorCode);
+        },
+        std::move(progress));
 }
 
 void ImageLoader::cancelLoad(ImageView *view) {

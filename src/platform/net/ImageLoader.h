@@ -28,6 +28,8 @@ public:
         kCancelled = 2002,           // cancelLoad() for the view
     };
     using ViewCompletion = std::function<void(const Image &image, int errorCode)>;
+    // Bytes received and expected (0 or less while unknown) of a load that goes to the network.
+    using Progress = std::function<void(qint64 received, qint64 expected)>;
 
     // The app's loader, caching under <caches>/RemoteImages.
     static ImageLoader &shared();
@@ -39,15 +41,15 @@ public:
 
     static bool isLoadableAddress(const QString &address);
 
-    void load(const QString &address, Completion completion);
+    void load(const QString &address, Completion completion, Progress progress = {});
     // Shows the picture in the view once it is there, without a placeholder: the view is emptied first, and
     // only the latest address asked for a view reaches it (a reused row never shows an earlier picture).
     // The completion runs only while the view lives.
     void loadInto(ImageView *view, const QString &address, Completion completion = {});
     // As above, with `placeholder` shown until the picture is there (and left when the load fails), and
-    // the reason of a failure for the completion.
+    // the reason of a failure for the completion; `progress` follows the download when this load starts one.
     void loadInto(ImageView *view, const QString &address, const Image &placeholder,
-                  ViewCompletion completion);
+                  ViewCompletion completion, Progress progress = {});
     // Stops waiting for the view's load: its completion runs now with kCancelled. The download itself
     // goes on for whoever else waits for the address, and fills the caches.
     void cancelLoad(ImageView *view);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <utility>
 
 namespace platform::net {
@@ -17,6 +18,8 @@ struct Request {
     QUrl url;
     QList<std::pair<QString, QString>> form;
     QList<std::pair<QByteArray, QByteArray>> headers;
+    // Bytes received and expected (0 or less while unknown), on the main thread as the body arrives.
+    std::function<void(qint64 received, qint64 expected)> downloadProgress;
 
     // The url-encoded form: key=value pairs joined by "&".
     QByteArray encodedForm() const;

@@ -124,6 +124,9 @@ void TaskRunner::begin() {
     connect(reply_, &QNetworkReply::readyRead, this, &TaskRunner::onDataArrived);
     connect(reply_, &QNetworkReply::finished, this, &TaskRunner::onFinished);
     connect(reply_, &QNetworkReply::encrypted, this, &TaskRunner::onEncrypted);
+    if (request_.downloadProgress)
+        connect(reply_, &QNetworkReply::downloadProgress, this,
+                [this](qint64 received, qint64 expected) { request_.downloadProgress(received, expected); });
     // Certificate errors are never ignored: the handshake fails and the reply ends with an SSL error.
     dispatch::after(session_.timeoutInterval, this, [this] { onTimeout(); });
 }

@@ -70,6 +70,10 @@ void CollectionView::rebuildLayout() {
         overrides.headerSizeForSection = [this](int section) {
             return delegate.sizeForHeader(this, section);
         };
+    if (delegate.sizeForFooter)
+        overrides.footerSizeForSection = [this](int section) {
+            return delegate.sizeForFooter(this, section);
+        };
     preparedSize_ = bounds().size();
     layout_->prepare(preparedSize_, counts, overrides);
 

@@ -32,6 +32,7 @@ struct CollectionViewDelegate {
     std::function<double(CollectionView *, int section)> minimumLineSpacing;
     std::function<double(CollectionView *, int section)> minimumInteritemSpacing;
     std::function<QSizeF(CollectionView *, int section)> sizeForHeader;
+    std::function<QSizeF(CollectionView *, int section)> sizeForFooter;
     std::function<void(CollectionView *, IndexPath)> didSelectItem;
     std::function<void(CollectionView *, IndexPath)> didDeselectItem;
     std::function<void(CollectionView *, CollectionViewCell *, IndexPath)> willDisplayCell;
@@ -73,6 +74,7 @@ public:
     // In content coordinates.
     QRectF frameForItem(IndexPath path) const { return layout_->frameForItem(path); }
     QRectF frameForHeader(int section) const { return layout_->frameForHeader(section); }
+    QRectF frameForFooter(int section) const { return layout_->frameForFooter(section); }
     // The header view of a section, while there is one.
     View *headerView(int section) const;
     std::optional<IndexPath> indexPathForItem(const QPointF &contentPoint) const;

@@ -67,6 +67,13 @@ void CollectionViewLayout::prepare(const QSizeF &visibleSize, const std::vector<
         closeLine();
         if (!section.lines.empty()) v -= lineSpacing;
         v += down ? inset.bottom : inset.right;
+        const QSizeF footer =
+            overrides.footerSizeForSection ? overrides.footerSizeForSection(s) : footerReferenceSize;
+        const double footerDepth = std::max(0.0, down ? footer.height() : footer.width());
+        if (footerDepth > 0)
+            section.footer = down ? QRectF(0, v, visibleSize.width(), footerDepth)
+                                  : QRectF(v, 0, footerDepth, visibleSize.height());
+        v += footerDepth;
         section.end = v;
         sections_.push_back(std::move(section));
     }
@@ -115,6 +122,10 @@ QRectF CollectionViewLayout::frameForItem(IndexPath path) const {
 
 QRectF CollectionViewLayout::frameForHeader(int section) const {
     return section >= 0 && section < numberOfSections() ? sections_[size_t(section)].header : QRectF();
+}
+
+QRectF CollectionViewLayout::frameForFooter(int section) const {
+    return section >= 0 && section < numberOfSections() ? sections_[size_t(section)].footer : QRectF();
 }
 
 std::vector<IndexPath> CollectionViewLayout::itemsIn(const QRectF &rect) const {

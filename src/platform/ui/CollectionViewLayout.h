@@ -26,6 +26,8 @@ public:
     EdgeInsets sectionInset;
     // The header before each section's inset (across the whole line); an empty size gives none.
     QSizeF headerReferenceSize;
+    // The footer after each section's inset; an empty size gives none.
+    QSizeF footerReferenceSize;
 
     // Per-item and per-section answers that take the place of the values above when given.
     struct Overrides {
@@ -34,6 +36,7 @@ public:
         std::function<double(int section)> lineSpacingForSection;
         std::function<double(int section)> interitemSpacingForSection;
         std::function<QSizeF(int section)> headerSizeForSection;
+        std::function<QSizeF(int section)> footerSizeForSection;
     };
 
     // Places every item for a collection of the given visible size and item counts per section.
@@ -46,6 +49,7 @@ public:
     QRectF frameForItem(IndexPath path) const;
     // An empty rectangle for a section without a header.
     QRectF frameForHeader(int section) const;
+    QRectF frameForFooter(int section) const;
     // Items whose frames meet rect, in order.
     std::vector<IndexPath> itemsIn(const QRectF &rect) const;
     std::optional<IndexPath> itemAt(const QPointF &point) const;
@@ -65,6 +69,7 @@ private:
     };
     struct Section {
         QRectF header;
+        QRectF footer;
         std::vector<QRectF> frames;
         std::vector<Line> lines;
         double start = 0;

@@ -1,0 +1,299 @@
+#include "photopicker/HLPhotoPickerPicListCell.h"
+
+#include "photopicker/HLDownloadProgressView.h"
+#include "photopicker/HLPhotoPickerManager.h"
+#include "photopicker/HLPhotoPickerResources.h"
+#include "platform/foundation/Guard.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/photos/PhotoLibrary.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/ContentMode.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/GradientLayer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+#include "uikit/UIView+HLProgressHUD.h"
+
+#include <QPainter>
+
+const QString HLPhotoPickerPicListCell::kReuseIdentifier = QStringLiteral("HLPhotoPickerPicListCell");
+
+namespace {
+
+QColor withAlpha(Qt::GlobalColor base, double alpha) {
+    QColor color(base);
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+// The selected badge is drawn as a template: its shape in the configuration's colour.
+platform::Image tinted(const platform::Image &image, const QColor &tint) {
+    if (image.isNull() || !tint.isValid()) return image;
+    QImage bitmap = image.bitmap().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&bitmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(bitmap.rect(), tint);
+    painter.end();
+    return platform::Image(bitmap, image.scale());
+}
+
+}  // namespace
+
+HLPhotoPickerPicListCell::HLPhotoPickerPicListCell(const QString &reuseIdentifier)
+    : CollectionViewCell(reuseIdentifier) {
+    setupUI();
+}
+
+HLPhotoPickerPicListCell::~HLPhotoPickerPicListCell() {
+    if (photoItem_) photoItem_->dateCellIsVisible = false;
+}
+
+void HLPhotoPickerPicListCell::setupUI() {
+    imageView_ = new platform::ImageView(contentView());
+    imageView_->setContentMode(platform::ContentMode::ScaleAspectFill);
+    imageView_->setClipsToBounds(true);
+    maskView_ = new platform::View(contentView());
+    maskView_->setUserInteractionEnabled(false);
+    maskView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    downloadView_ = new HLDownloadProgressView(bounds(), contentView());
+    downloadView_->setUserInteractionEnabled(false);
+    downloadView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    downloadView_->setHidden(true);
+
+    bottomMaskLayer_ = new platform::GradientLayer(maskView_);
+    bottomMaskLayer_->setPoints({0, 0}, {0, 1});
+    bottomMaskLayer_->setColors({withAlpha(Qt::black, 0), withAlpha(Qt::black, 0.35)});
+    bottomMaskLayer_->setLocations({0.15, 0.9});
+    bottomMaskLayer_->setBorderWidth(0);
+    iCloudMaskLayer_ = new platform::Layer(maskView_);
+    iCloudMaskLayer_->setBackgroundColor(withAlpha(Qt::black, 0.3));
+    unableSelectMaskLayer_ = new platform::Layer(maskView_);
+    unableSelectMaskLayer_->setBackgroundColor(withAlpha(Qt::white, 0.5));
+
+    iCloudIcon_ =
+        new platform::ImageView(photoPickerImage(QStringLiteral("icon_pod_photoPicker_icloud")), maskView_);
+    stateLb_ = new platform::Label(maskView_);
+    stateLb_->setTextColor(Qt::white);
+    stateLb_->setFont(platform::Font::system(12));
+    stateLb_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    selectStatusView_ = new platform::ImageView(maskView_);
+    selectIndexLabel_ = new platform::Label(selectStatusView_);
+    selectIndexLabel_->setTextAlignment(Qt::AlignCenter);
+    selectIndexLabel_->setFont(platform::Font::system(14));
+    selectIndexLabel_->setAdjustsFontSizeToFitWidth(true);
+}
+
+void HLPhotoPickerPicListCell::layoutSubviews() {
+    CollectionViewCell::layoutSubviews();
+    const QRectF area = contentView()->bounds();
+    imageView_->setFrame(area);
+    maskView_->setFrame(area);
+    downloadView_->setFrame(area);
+    const double w = area.width(), h = area.height();
+    bottomMaskLayer_->setFrame({0, h - 25, w, 25});
+    iCloudMaskLayer_->setFrame(area);
+    unableSelectMaskLayer_->setFrame(area);
+    iCloudIcon_->setFrame({w - 3 - 22, 3, 22, 16});
+    stateLb_->setFrame({0, h - 18, w - 4, 18});
+    selectStatusView_->setFrame({w - 2 - 20, 2, 20, 20});
+    selectIndexLabel_->setFrame(selectStatusView_->bounds());
+}
+
+void HLPhotoPickerPicListCell::setManager(const std::shared_ptr<HLPhotoPickerManager> &manager) {
+    manager_ = manager;
+    if (!manager) return;
+    const std::shared_ptr<HLPhotoPickerConfig> config = manager->configuration();
+    badgeTint_ = config->btnNormalColor;
+    selectIndexLabel_->setTextColor(config->badgeNumColor);
+}
+
+void HLPhotoPickerPicListCell::setDelegate(HLPhotoPickerPicListCellDelegate *delegate) {
+    delegate_ = delegate;
+    delegateObject_ = dynamic_cast<QObject *>(delegate);
+    delegateIsObject_ = delegateObject_ != nullptr;
+}
+
+HLPhotoPickerPicListCellDelegate *HLPhotoPickerPicListCell::delegate() const {
+    if (delegateIsObject_ && !delegateObject_) return nullptr;
+    return delegate_;
+}
+
+void HLPhotoPickerPicListCell::showCloudLook(bool shown) {
+    iCloudIcon_->setHidden(!shown);
+    iCloudMaskLayer_->setHidden(!shown);
+}
+
+void HLPhotoPickerPicListCell::configPicListCell(const HLPhotoItemPtr &item, quint64 selectedStatus,
+                                                 quint64 viewType) {
+    photoItem_ = item;
+    imageView_->setImage(platform::Image());
+    imageView_->setImage(item->thumbPhoto);
+
+    // An earlier request of this cell is left to run: the identity test drops its picture.
+    std::weak_ptr<HLPhotoItem> asked = item;
+    requestID_ = HLPhotoPickerHelper::getPhotoImage(
+        item, platform::guard(this, [this, asked](const platform::Image &image, const HLPhotoItemPtr &) {
+            const HLPhotoItemPtr wanted = asked.lock();
+            if (wanted && photoItem_ == wanted) imageView_->setImage(image);
+        }));
+
+    QString mark;
+    if (item->type == HLPhotoItem::Gif) {
+        mark = QStringLiteral("GIF");
+    } else if (item->type == HLPhotoItem::LivePhoto) {
+        mark = QStringLiteral("Live");
+    } else if (item->subType == 1) {
+        mark = item->videoTime();
+    }
+    const bool marked =
+        item->type == HLPhotoItem::Gif || item->type == HLPhotoItem::LivePhoto || item->subType == 1;
+    stateLb_->setText(marked ? mark : QString());
+    stateLb_->setHidden(!marked);
+    bottomMaskLayer_->setHidden(!marked);
+
+    configSelectedStatus(item->selected, viewType);
+    showCloudLook(item->isICloud);
+
+    bool masked = false;
+    if (!item->selected) {
+        switch (selectedStatus) {
+            case 1:
+                masked = true;
+                break;
+            case 2:
+                masked = item->subType != 0;
+                break;
+            case 3:
+                masked = item->subType != 1;
+                break;
+            default:
+                break;
+        }
+    }
+    unableSelectMaskLayer_->setHidden(!masked);
+    setUserInteractionEnabled(true);
+
+    if (item->iCloudDownloading && item->isICloud) {
+        downloadView_->setProgress(item->iCloudProgress);
+        startRequestICloudAsset();
+    } else {
+        if (item->iCloudDownloading) item->iCloudDownloading = false;
+        downloadView_->setHidden(true);
+    }
+}
+
+void HLPhotoPickerPicListCell::configSelectedStatus(bool selected, quint64 viewType) {
+    if (viewType == 2 || (viewType == 1 && photoItem_ && photoItem_->subType == 1)) {
+        selectStatusView_->setHidden(true);
+        return;
+    }
+    selectStatusView_->setHidden(photoItem_ && photoItem_->isICloud);
+    configSelectedStatus(selected);
+}
+
+void HLPhotoPickerPicListCell::configSelectedStatus(bool selected) {
+    if (!selected) {
+        selectStatusView_->setImage(photoPickerImage(QStringLiteral("icon_pod_photoPicker_status_normal")));
+        selectIndexLabel_->setHidden(true);
+        return;
+    }
+    selectIndexLabel_->setText(photoItem_ ? photoItem_->selectIndexStr : QString());
+    selectIndexLabel_->setHidden(false);
+    selectStatusView_->setImage(
+        tinted(photoPickerImage(QStringLiteral("icon_pod_photoPicker_status_selected")), badgeTint_));
+    // The badge pops: from a tenth of its size back to full, on a 0.7 s spring (damping 0.4).
+    selectStatusView_->setScale(0.1);
+    platform::animate(this, 0.7, [this] { selectStatusView_->setScale(1); });
+}
+
+void HLPhotoPickerPicListCell::startRequestICloudAsset() {
+    if (!photoItem_) return;
+    downloadView_->setHidden(false);
+    downloadView_->startAnima();
+    showCloudLook(false);
+
+    std::weak_ptr<HLPhotoItem> asked = photoItem_;
+    auto mine = [this, asked](const HLPhotoItemPtr &item) {
+        const HLPhotoItemPtr wanted = asked.lock();
+        return wanted && item == wanted && photoItem_ == wanted;
+    };
+    auto start =
+        platform::guard(this, [this, mine](const HLPhotoItemPtr &item, HLPhotoPickerHelper::RequestId id) {
+            if (!mine(item)) return;
+            downloadView_->setHidden(false);
+            iCloudRequestID_ = id;
+        });
+    auto progress = platform::guard(this, [this, mine](const HLPhotoItemPtr &item, double fraction) {
+        if (!mine(item)) return;
+        downloadView_->setHidden(false);
+        downloadView_->setProgress(fraction);
+    });
+    auto done = [this, mine](const HLPhotoItemPtr &item) {
+        if (!mine(item)) return;
+        downloadView_->setProgress(1.0);
+        if (HLPhotoPickerPicListCellDelegate *d = delegate(); d && d->answersICloudComplete())
+            d->picListCellRequestICloudAssetComplete(this);
+    };
+    auto failed = platform::guard(
+        this, [this, mine](const HLPhotoItemPtr &item, const HLPhotoPickerHelper::Info &info) {
+            if (!mine(item)) return;
+            downloadError(info);
+        });
+
+    switch (photoItem_->type) {
+        case HLPhotoItem::Video:
+            iCloudRequestID_ = HLPhotoPickerHelper::getAVAssetWithModel(
+                photoItem_, start, progress,
+                platform::guard(this, [done](const HLPhotoItemPtr &item,
+                                             const platform::media::VideoAsset &) { done(item); }),
+                failed);
+            break;
+        case HLPhotoItem::LivePhoto: {
+            const QSizeF size = photoItem_->previewViewSize() * 1.5;
+            iCloudRequestID_ = HLPhotoPickerHelper::getLivePhotoWithModel(
+                photoItem_, size, start, progress,
+                platform::guard(this, [done](const HLPhotoItemPtr &item,
+                                             const platform::photos::LivePhoto &) { done(item); }),
+                failed);
+            break;
+        }
+        default:
+            iCloudRequestID_ = HLPhotoPickerHelper::getImageDataWithModel(
+                photoItem_, start, progress,
+                platform::guard(this,
+                                [done](const HLPhotoItemPtr &item, const QByteArray &, int) { done(item); }),
+                failed);
+            break;
+    }
+}
+
+void HLPhotoPickerPicListCell::downloadError(const HLPhotoPickerHelper::Info &info) {
+    if (!info.cancelled)
+        if (platform::Window *window = platform::Window::keyWindow())
+            hl_showMessageWithGestureEnable(window, QStringLiteral("下载失败，请重试！"), 1.5);
+    downloadView_->setHidden(true);
+    downloadView_->resetState();
+    showCloudLook(photoItem_ && photoItem_->isICloud);
+}
+
+void HLPhotoPickerPicListCell::cancelRequest() {
+    platform::net::ImageLoader::shared().cancelLoad(imageView_);
+    platform::photos::ImageManager &images = platform::photos::PhotoLibrary::shared().imageManager();
+    if (requestID_ != 0) {
+        images.cancelImageRequest(requestID_);
+        requestID_ = -1;
+    }
+    if (iCloudRequestID_ != 0) {
+        images.cancelImageRequest(iCloudRequestID_);
+        iCloudRequestID_ = -1;
+    }
+}
+
+void HLPhotoPickerPicListCell::bottomViewPrepareAnimation() {
+    maskView_->setAlpha(0);
+}
+
+void HLPhotoPickerPicListCell::bottomViewStartAnimation() {
+    platform::animate(this, 0.25, [this] { maskView_->setAlpha(1); });
+}

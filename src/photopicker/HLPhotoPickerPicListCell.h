@@ -1,0 +1,84 @@
+#pragma once
+
+#include "photopicker/HLPhotoItem.h"
+#include "photopicker/HLPhotoPickerHelper.h"
+#include "photopicker/HLPhotoPickerPicListCellDelegate.h"
+#include "platform/ui/CollectionViewCell.h"
+
+#include <QPointer>
+#include <memory>
+
+class HLDownloadProgressView;
+class HLPhotoPickerManager;
+
+namespace platform {
+class GradientLayer;
+class ImageView;
+class Label;
+class Layer;
+}  // namespace platform
+
+// One item of the picker's grid: thumbnail, kind mark, selection badge, masks for items that cannot be
+// chosen now or still lie in the cloud, and the cloud download's progress. Results that arrive after
+// the cell was given another item are dropped.
+class HLPhotoPickerPicListCell : public platform::CollectionViewCell {
+    Q_OBJECT
+public:
+    static const QString kReuseIdentifier;
+
+    explicit HLPhotoPickerPicListCell(const QString &reuseIdentifier = kReuseIdentifier);
+    ~HLPhotoPickerPicListCell() override;
+
+    void setManager(const std::shared_ptr<HLPhotoPickerManager> &manager);
+    void setDelegate(HLPhotoPickerPicListCellDelegate *delegate);
+
+    void configPicListCell(const HLPhotoItemPtr &item, quint64 selectedStatus, quint64 viewType);
+    void configSelectedStatus(bool selected, quint64 viewType);
+    void configSelectedStatus(bool selected);
+    void startRequestICloudAsset();
+    void downloadError(const HLPhotoPickerHelper::Info &info);
+    void cancelRequest();
+    void bottomViewPrepareAnimation();
+    void bottomViewStartAnimation();
+
+    const HLPhotoItemPtr &photoItem() const { return photoItem_; }
+    platform::ImageView *imageView() const { return imageView_; }
+    platform::View *maskView() const { return maskView_; }
+    HLDownloadProgressView *downloadView() const { return downloadView_; }
+    platform::GradientLayer *bottomMaskLayer() const { return bottomMaskLayer_; }
+    platform::Layer *iCloudMaskLayer() const { return iCloudMaskLayer_; }
+    platform::Layer *unableSelectMaskLayer() const { return unableSelectMaskLayer_; }
+    platform::ImageView *iCloudIcon() const { return iCloudIcon_; }
+    platform::Label *stateLb() const { return stateLb_; }
+    platform::ImageView *selectStatusView() const { return selectStatusView_; }
+    platform::Label *selectIndexLabel() const { return selectIndexLabel_; }
+    qint32 requestID() const { return requestID_; }
+    qint32 iCloudRequestID() const { return iCloudRequestID_; }
+
+    void layoutSubviews() override;
+
+private:
+    void setupUI();
+    HLPhotoPickerPicListCellDelegate *delegate() const;
+    void showCloudLook(bool shown);
+
+    HLPhotoItemPtr photoItem_;
+    std::weak_ptr<HLPhotoPickerManager> manager_;
+    HLPhotoPickerPicListCellDelegate *delegate_ = nullptr;
+    QPointer<QObject> delegateObject_;
+    bool delegateIsObject_ = false;
+    QColor badgeTint_;
+    qint32 requestID_ = 0;
+    qint32 iCloudRequestID_ = 0;
+
+    platform::ImageView *imageView_ = nullptr;
+    platform::View *maskView_ = nullptr;
+    HLDownloadProgressView *downloadView_ = nullptr;
+    platform::GradientLayer *bottomMaskLayer_ = nullptr;
+    platform::Layer *iCloudMaskLayer_ = nullptr;
+    platform::Layer *unableSelectMaskLayer_ = nullptr;
+    platform::ImageView *iCloudIcon_ = nullptr;
+    platform::Label *stateLb_ = nullptr;
+    platform::ImageView *selectStatusView_ = nullptr;
+    platform::Label *selectIndexLabel_ = nullptr;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <limits>
+#include <optional>
+
+namespace platform {
+
+// A keyed animation of one property of a view or layer ("transform.scale", "path",
+// "backgroundColor"), timed on the scheduler. The property itself keeps its value: the animation is
+// what is drawn while it runs, and it is gone from the keys once it ends.
+struct LayerAnimation {
+    static constexpr double kForever = std::numeric_limits<double>::infinity();
+
+    QString keyPath;
+    // Key frames spread evenly over the duration; empty: from fromValue to toValue.
+    QVariantList values;
+    QVariant fromValue;
+    QVariant toValue;
+    double duration = 0.25;
+    bool autoreverses = false;
+    double repeatCount = 1;
+    // Told once: finished is true when it ran to its end, false when it was removed or replaced.
+    std::function<void(bool finished)> didStop;
+
+    // Seconds from the start to the end, infinite for a forever animation.
+    double totalDuration() const;
+};
+
+// Adds under the key, replacing (and stopping) an animation already there.
+void addAnimation(QWidget *target, const LayerAnimation &animation, const QString &key);
+void removeAnimation(QWidget *target, const QString &key);
+void removeAllAnimations(QWidget *target);
+QStringList animationKeys(const QWidget *target);
+std::optional<LayerAnimation> animationForKey(const QWidget *target, const QString &key);
+
+}  // namespace platform
