@@ -1,5 +1,6 @@
 #include "AppEntry/AppDelegate.h"
 #include "platform/application/Application.h"
+#include "platform/media/MediaVideoPlayer.h"
 #include "platform/net/TrustStore.h"
 
 #include <QSslCertificate>
@@ -23,6 +24,8 @@ void trustDemoAuthority() {
 int main(int argc, char **argv) {
     return platform::applicationMain(argc, argv, [] {
         trustDemoAuthority();
+        // Movies play through the system's media player; tests install scripted players instead.
+        platform::media::VideoPlayer::setFactory(platform::media::MediaVideoPlayer::make);
         return std::make_unique<AppDelegate>();
     });
 }

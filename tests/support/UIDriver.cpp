@@ -3,6 +3,7 @@
 #include "support/CodeFrames.h"
 #include "support/EventLoop.h"
 
+#include "platform/foundation/VirtualClock.h"
 #include "platform/scan/FrameCodeReader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -20,7 +22,6 @@
 #include <QMimeData>
 #include <QTest>
 #include <QWheelEvent>
-#include <gtest/gtest.h>
 
 namespace orvotest {
 
@@ -86,6 +87,34 @@ void UIDriver::tap(const QString &text) {
 void UIDriver::tapAt(const QPointF &point) {
     QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {}, point.toPoint());
     QTest::mouseRelease(window_->windowHandle(), Qt::LeftButton, {}, point.toPoint());
+    flush();
+}
+
+void UIDriver::doubleTapAt(const QPointF &point) {
+    for (int tap = 0; tap < 2; ++tap) {
+        QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {}, point.toPoint());
+        QTest::mouseRelease(window_->windowHandle(), Qt::LeftButton, {}, point.toPoint());
+    }
+    flush();
+}
+
+void UIDriver::longPressAt(const QPointF &point, const QList<QPointF> &moves, double hold) {
+    auto *clock = dynamic_cast<platform::VirtualClock *>(&platform::Scheduler::current());
+    if (!clock) {
+        ADD_FAILURE() << "longPressAt needs the virtual clock of a ClockFixture";
+        return;
+    }
+    QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {}, point.toPoint());
+    flush();
+    clock->advance(hold);
+    flush();
+    QPointF last = point;
+    for (const QPointF &move : moves) {
+        QTest::mouseMove(window_->windowHandle(), move.toPoint());
+        flush();
+        last = move;
+    }
+    QTest::mouseRelease(window_->windowHandle(), Qt::LeftButton, {}, last.toPoint());
     flush();
 }
 

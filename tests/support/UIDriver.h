@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointF>
 #include <QString>
 #include <QWidget>
@@ -47,6 +48,11 @@ public:
     void tapAt(const QPointF &windowPoint);
     void press(QWidget *widget);
     void release(QWidget *widget);
+    // Two taps at one window point in quick succession (no scheduler time passes between them).
+    void doubleTapAt(const QPointF &windowPoint);
+    // Presses at a window point, holds it while `hold` seconds pass on the installed virtual clock (long
+    // enough for a long press by default), moves through the points one by one and lifts at the last.
+    void longPressAt(const QPointF &windowPoint, const QList<QPointF> &moves = {}, double hold = 0.6);
     // A drag from one window point to another in steps, with the button held.
     void swipe(const QPointF &from, const QPointF &to, int steps = 8);
     void scroll(QWidget *widget, double dy);

@@ -21,10 +21,6 @@ struct Captured {
 // The changes block being run, collecting the views it changes.
 std::vector<Captured> *transaction = nullptr;
 
-double easeInOut(double t) {
-    return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-}
-
 void drawAt(const std::vector<Captured> &views, double progress) {
     for (const Captured &c : views) {
         if (!c.view) continue;
@@ -35,6 +31,10 @@ void drawAt(const std::vector<Captured> &views, double progress) {
 }
 
 }  // namespace
+
+double easeInOut(double t) {
+    return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+}
 
 bool captureForAnimation(View *view) {
     if (!transaction) return false;

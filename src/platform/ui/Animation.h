@@ -19,4 +19,7 @@ void animate(QObject *context, double duration, const std::function<void()> &cha
 // Returns false outside an animation.
 bool captureForAnimation(View *view);
 
+// The curve every animation here follows: slow at both ends. t and the result run from 0 to 1.
+double easeInOut(double t);
+
 }  // namespace platform

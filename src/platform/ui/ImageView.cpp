@@ -14,9 +14,23 @@ ImageView::ImageView(const Image &image, QWidget *parent) : ImageView(parent) {
 }
 
 void ImageView::setImage(const Image &image) {
+    if (!animatedImage_.isNull()) {
+        animatedImage_ = {};
+        setAnimationImages({});
+    }
     image_ = image;
     update();
     invalidateIntrinsicContentSize();
+}
+
+void ImageView::setAnimatedImage(const AnimatedImage &animated) {
+    setImage(animated.firstFrame());
+    if (animated.frames.size() < 2) return;
+    animatedImage_ = animated;
+    setAnimationImages(animated.frames);
+    setAnimationDuration(animated.duration);
+    setAnimationRepeatCount(0);
+    startAnimating();
 }
 
 void ImageView::setContentMode(ContentMode mode) {

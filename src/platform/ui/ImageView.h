@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/ui/AnimatedImage.h"
 #include "platform/ui/ContentMode.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
@@ -18,7 +19,12 @@ public:
     explicit ImageView(const Image &image, QWidget *parent = nullptr);
 
     const Image &image() const { return image_; }
+    // Replaces the picture, an animated one included.
     void setImage(const Image &image);
+    // Shows the first frame as the picture and plays the frames over and over until another picture is
+    // set; the frames become the animation images.
+    void setAnimatedImage(const AnimatedImage &animated);
+    const AnimatedImage &animatedImage() const { return animatedImage_; }
     ContentMode contentMode() const { return contentMode_; }
     void setContentMode(ContentMode mode);
 
@@ -45,6 +51,7 @@ private:
     void nextFrame();
 
     Image image_;
+    AnimatedImage animatedImage_;
     std::vector<Image> animationImages_;
     double animationDuration_ = 0;
     int animationRepeatCount_ = 0;

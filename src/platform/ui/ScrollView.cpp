@@ -5,6 +5,7 @@
 #include <QChildEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -64,7 +65,7 @@ QPointF ScrollView::clamped(const QPointF &offset) const {
 
 bool ScrollView::moveIntoRange() {
     const QPointF inRange = clamped(contentOffset());
-    if (inRange == contentOffset() || isDragging()) return false;
+    if (inRange == contentOffset() || isDragging() || isDecelerating()) return false;
     setContentOffset(inRange);
     return true;
 }
@@ -76,6 +77,7 @@ QPointF ScrollView::rubberBanded(const QPointF &offset) const {
 }
 
 void ScrollView::setContentOffset(const QPointF &offset, bool) {
+    deceleration_.stop();
     applyOffset(offset);
 }
 
@@ -112,6 +114,7 @@ bool ScrollView::shouldBeginDrag(Qt::Orientation orientation, const QPointF &) c
 }
 
 void ScrollView::dragBegan(const QPointF &start, Qt::Orientation) {
+    deceleration_.stop();
     dragging_ = true;
     dragStart_ = start;
     dragStartOffset_ = contentOffset();
@@ -129,10 +132,31 @@ void ScrollView::dragMoved(const QPointF &position) {
 void ScrollView::dragEnded() {
     if (!dragging_) return;
     dragging_ = false;
-    if (scrollDelegate.didEndDragging) scrollDelegate.didEndDragging(this, false);
+    if (scrollDelegate.didEndDragging) scrollDelegate.didEndDragging(this, pagingEnabled_);
     if (header_) header_->dragEnded();
     if (footer_) footer_->dragEnded();
+    if (pagingEnabled_) {
+        settleOnPage();
+        return;
+    }
     applyOffset(clamped(contentOffset()));
+}
+
+void ScrollView::settleOnPage() {
+    const QSizeF page = bounds().size();
+    const QPointF from = contentOffset();
+    QPointF to = from;
+    if (page.width() > 0) to.setX(std::round(from.x() / page.width()) * page.width());
+    if (page.height() > 0) to.setY(std::round(from.y() / page.height()) * page.height());
+    to = clamped(to);
+    // Every released drag comes to rest through here, even one let go right on a page: the owner
+    // hears of each rest.
+    deceleration_.start(
+        this, kPageSettleDuration,
+        [this, from, to](double t) { applyOffset(t < 1 ? from + (to - from) * t : to); },
+        [this] {
+            if (scrollDelegate.didEndDecelerating) scrollDelegate.didEndDecelerating(this);
+        });
 }
 
 void ScrollView::wheelEvent(QWheelEvent *event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/EdgeInsets.h"
+#include "platform/ui/FrameAnimation.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/View.h"
@@ -16,8 +17,11 @@ class ScrollView;
 struct ScrollViewDelegate {
     std::function<void(ScrollView *)> didScroll;
     std::function<void(ScrollView *)> willBeginDragging;
-    // willDecelerate is always false: a released drag stops where it is (or springs back into range).
+    // willDecelerate is false when a released drag stops where it is (or springs back into range), and
+    // true when it goes on moving (a paging view settling on a page).
     std::function<void(ScrollView *, bool willDecelerate)> didEndDragging;
+    // The movement that followed a released drag has come to rest.
+    std::function<void(ScrollView *)> didEndDecelerating;
 };
 
 // A view whose subviews lie on a content plane larger than itself; the content offset says which part
@@ -54,6 +58,12 @@ public:
     bool alwaysBounceHorizontal() const { return alwaysBounceHorizontal_; }
     void setAlwaysBounceHorizontal(bool bounce) { alwaysBounceHorizontal_ = bounce; }
     bool isDragging() const { return dragging_; }
+    // A paging view stops only on multiples of its own size: a released drag settles on the nearest
+    // page, then reports that it came to rest.
+    bool isPagingEnabled() const { return pagingEnabled_; }
+    void setPagingEnabled(bool enabled) { pagingEnabled_ = enabled; }
+    bool isDecelerating() const { return deceleration_.isRunning(); }
+    static constexpr double kPageSettleDuration = 0.3;
 
     // The pull-to-refresh header and the load-more footer; the scroll view owns them, nullptr removes.
     RefreshHeader *refreshHeader() const { return header_; }
@@ -73,7 +83,7 @@ public:
 protected:
     // The nearest offset inside the scrollable range.
     QPointF clamped(const QPointF &offset) const;
-    // After a reload shrank the content: moves back inside the range unless a drag holds the content.
+    // After a reload shrank the content: moves back inside the range unless a drag or a settle holds it.
     // False when the offset stayed, so the caller lays out what it shows itself.
     bool moveIntoRange();
     // The visible part moved: place what depends on it. Runs before the delegate hears of it.
@@ -91,6 +101,7 @@ private:
     void applyOffset(const QPointF &offset);
     void placeRefreshViews();
     void refreshViewsChanged();
+    void settleOnPage();
 
     QSizeF contentSize_;
     EdgeInsets contentInset_;
@@ -99,6 +110,8 @@ private:
     bool alwaysBounceVertical_ = false;
     bool alwaysBounceHorizontal_ = false;
     bool dragging_ = false;
+    bool pagingEnabled_ = false;
+    FrameAnimation deceleration_;
     QPointF dragStart_;
     QPointF dragStartOffset_;
     QPointer<RefreshHeader> header_;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/media/VideoPlayer.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QVideoSink>
+
+namespace platform::media {
+
+// The video player over the system's media player. Only the application makes these (it installs
+// MediaVideoPlayer::make as the factory); tests never wake the multimedia back end.
+class MediaVideoPlayer : public VideoPlayer {
+    Q_OBJECT
+public:
+    MediaVideoPlayer(const QString &path, QObject *parent);
+    ~MediaVideoPlayer() override;
+
+    static VideoPlayer *make(const QString &path, QObject *parent) {
+        return new MediaVideoPlayer(path, parent);
+    }
+
+    void play() override;
+    void pause() override;
+    void seek(double seconds) override;
+    bool isPlaying() const override;
+    double position() const override;
+
+private:
+    // The player goes first: it hands its frames and sound to these.
+    QVideoSink sink_;
+    QAudioOutput audio_;
+    QMediaPlayer player_;
+};
+
+}  // namespace platform::media

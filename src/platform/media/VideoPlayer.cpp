@@ -1,0 +1,25 @@
+#include "platform/media/VideoPlayer.h"
+
+namespace platform::media {
+
+namespace {
+VideoPlayer::Factory &factory() {
+    static VideoPlayer::Factory installed;
+    return installed;
+}
+}  // namespace
+
+VideoPlayer *VideoPlayer::make(const QString &path, QObject *parent) {
+    return factory() ? factory()(path, parent) : nullptr;
+}
+
+void VideoPlayer::setFactory(Factory made) {
+    factory() = std::move(made);
+}
+
+void VideoPlayer::showFrame(const QImage &frame) {
+    frame_ = frame;
+    emit frameChanged();
+}
+
+}  // namespace platform::media
