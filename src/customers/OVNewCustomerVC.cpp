@@ -288,7 +288,9 @@ platform::TableViewCell *OVNewCustomerVC::cellForRow(const IndexPath &path) {
         platform::guard(this, [this](const Row &edited, const QString &text) {
             if (edited == ovTicketItem && !text.isEmpty()) requestTicketInfo(text);
         });
-    cell->setHidden(model == ovGiftItem && !isGiftOn_);
+    // The content, not the cell: the table still has to take the cell in, and a cell shown before that
+    // would open a window of its own.
+    cell->contentView()->setHidden(model == ovGiftItem && !isGiftOn_);
     return cell;
 }
 
