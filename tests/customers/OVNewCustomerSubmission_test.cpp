@@ -281,6 +281,7 @@ TEST_F(NewCustomerSubmission, DoneIsIgnoredWhileItsRoadRuns) {
     EXPECT_EQ(form->ovNameItem->text, u"王芳"_s);
 
     settle(2);
+    server.reply(kMember, ok(QJsonObject{{"state", 0}}));
     server.reply(kAdd, ok(QJsonObject{{"ticket_price", "0"}}));
     submit();
     EXPECT_EQ(server.count(kMember), 2);

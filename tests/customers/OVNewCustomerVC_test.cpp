@@ -125,7 +125,14 @@ TEST_F(NewCustomerForm, ARegistrationThroughEveryRowEndsAtTheDepositScreen) {
 }
 
 TEST_F(NewCustomerForm, AScannedTicketShowsItsFairTypeAndTheLookUpFollowsTheNumberRow) {
-    OVNewCustomerVC *screen = open(u"30001"_s);
+    // A type-1 scan puts the form in the scanner's place with the number read.
+    auto *hub = push(new HLBarScanController);
+    hub->codeScanFromType = 1;
+    ASSERT_TRUE(ui.scan(u"30001"_s));
+    until([&] { return top<OVNewCustomerVC>() != nullptr; });
+    OVNewCustomerVC *screen = form = top<OVNewCustomerVC>();
+    EXPECT_EQ(navigation().viewControllers().size(), 2) << "the scanner is gone";
+    EXPECT_EQ(screen->title(), u"新增外推票"_s);
     EXPECT_EQ(screen->ovTicketItem->text, u"30001"_s);
     until([&] { return !screen->ticket_name.isEmpty(); });
     EXPECT_EQ(server.last(kFairInfo).params.value(u"ticket_no"_s), u"30001"_s);
@@ -242,6 +249,8 @@ TEST_F(NewCustomerForm, TheFairListComesFromTheArchiveOrTheServer) {
     // Once archived, the first fair is preselected and the list opens without asking.
     server.reply(kFairs, ok(customertest::fairList()));
     open();
+    until([&] { return server.count(kFairs) == 3 && !OVActivityListArchive::activityList()->isEmpty(); });
+    EXPECT_TRUE(form->ovTicketListItem->text.isEmpty()) << "the row keeps what the archive had at the start";
     navigation().popViewController(false);
     settle(2);
     open();
