@@ -114,8 +114,8 @@ void OVNewCustomerVC::addTicket() {
         return;
     }
     OVBaseReq::customerReqForTicketAddWithParamer(
-        *params, platform::guard(this, [this, params](bool success, const QJsonObject &data,
-                                                      const QString &message) {
+        *params,
+        platform::guard(this, [this, params](bool success, const QJsonObject &data, const QString &message) {
             endSubmission();
             if (!success) {
                 hl_showError(view(), message, kToastDuration);

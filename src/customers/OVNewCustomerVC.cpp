@@ -58,10 +58,14 @@ QString optionTitle(const OVNewCustomerVC::Option &option) {
     return std::visit(
         [](const auto &item) -> QString {
             using T = std::decay_t<decltype(item)>;
-            if constexpr (std::is_same_v<T, OVActivityListModel>) return item.fair_name;
-            else if constexpr (std::is_same_v<T, OVGiftActivityModel>) return item.activity_name;
-            else if constexpr (std::is_same_v<T, HLCreateRecordConfigItem>) return item.value;
-            else return item.name;
+            if constexpr (std::is_same_v<T, OVActivityListModel>)
+                return item.fair_name;
+            else if constexpr (std::is_same_v<T, OVGiftActivityModel>)
+                return item.activity_name;
+            else if constexpr (std::is_same_v<T, HLCreateRecordConfigItem>)
+                return item.value;
+            else
+                return item.name;
         },
         option);
 }
@@ -121,8 +125,10 @@ void OVNewCustomerVC::viewDidLoad() {
 
 void OVNewCustomerVC::configNavigationItem() {
     setTitle(u"新增外推票"_s);
-    navigationItem()->setLeftBarButtonItem(itemWithTarget(this, [this] { cancelHandle(); }, u"取消"_s));
-    navigationItem()->setRightBarButtonItem(itemWithTarget(this, [this] { doneHandle(); }, u"完成"_s));
+    navigationItem()->setLeftBarButtonItem(itemWithTarget(
+        this, [this] { cancelHandle(); }, u"取消"_s));
+    navigationItem()->setRightBarButtonItem(itemWithTarget(
+        this, [this] { doneHandle(); }, u"完成"_s));
 }
 
 void OVNewCustomerVC::cancelHandle() {
@@ -145,7 +151,8 @@ void OVNewCustomerVC::createUI() {
         .centerX(view()->anchors().centerX)
         .width(180)
         .height(36);
-    connect(segmentCtl, &platform::SegmentedControl::valueChanged, this, &OVNewCustomerVC::segmentChangeHandle);
+    connect(segmentCtl, &platform::SegmentedControl::valueChanged, this,
+            &OVNewCustomerVC::segmentChangeHandle);
 
     mTableView = new platform::TableView(platform::TableView::Style::Grouped, view());
     mTableView->setBackgroundColor(Qt::white);
@@ -174,8 +181,8 @@ void OVNewCustomerVC::initData() {
     ovTicketListItem = listRow(u"活动名称"_s, u"didClickActivityListBtn"_s);
     ovTicketListItem->text = firstFair.fair_name;
     ovTicketListItem->activityItem = firstFair;
-    ovTicketItem = row(u"输入票号"_s, qrScanCodeS.isEmpty() ? QString() : qrScanCodeS, u"OV_MyCustomer_scan"_s,
-                       u"OV_MyCustomer_scan_hign"_s, u"didClickSannerBtn"_s);
+    ovTicketItem = row(u"输入票号"_s, qrScanCodeS.isEmpty() ? QString() : qrScanCodeS,
+                       u"OV_MyCustomer_scan"_s, u"OV_MyCustomer_scan_hign"_s, u"didClickSannerBtn"_s);
     ovTicketItem->keyboardType = kNumberPad;
     ovTicketTypeItem = listRow(u"票的属性"_s, u"didClickTicketTypeBtn"_s);
 
@@ -214,22 +221,30 @@ void OVNewCustomerVC::configureTable() {
     mTableView->registerCell(kCustomSourceId, [] {
         return new platform::TableViewCell(platform::TableViewCell::Style::Default, kCustomSourceId);
     });
-    mTableView->dataSource.numberOfSections = [this](platform::TableView *) { return int(dataSource.size()); };
+    mTableView->dataSource.numberOfSections = [this](platform::TableView *) {
+        return int(dataSource.size());
+    };
     mTableView->dataSource.numberOfRows = [this](platform::TableView *, int section) {
         const int rows = int(dataSource.value(section).size());
         return section == TicketSection && isElectronic() ? rows - 1 : rows;
     };
-    mTableView->dataSource.cellForRow = [this](platform::TableView *, IndexPath path) { return cellForRow(path); };
+    mTableView->dataSource.cellForRow = [this](platform::TableView *, IndexPath path) {
+        return cellForRow(path);
+    };
     mTableView->delegate.heightForRow = [this](platform::TableView *, IndexPath path) {
         return heightForRow(path);
     };
     mTableView->delegate.heightForHeader = [this](platform::TableView *, int section) {
         switch (section) {
-            case TicketSection: return 10.0;
+            case TicketSection:
+                return 10.0;
             case OwnerSection:
-            case PaySection: return 30.0;
-            case GiftSection: return isGiftOn_ ? 30.0 : 50.0;
-            default: return kLeastHeight;
+            case PaySection:
+                return 30.0;
+            case GiftSection:
+                return isGiftOn_ ? 30.0 : 50.0;
+            default:
+                return kLeastHeight;
         }
     };
     mTableView->delegate.viewForHeader = [this](platform::TableView *, int section) {
@@ -255,9 +270,10 @@ platform::TableViewCell *OVNewCustomerVC::cellForRow(const IndexPath &path) {
     if (model == ovCustomSourceItem) {
         platform::TableViewCell *cell = mTableView->dequeueReusableCell(kCustomSourceId, path);
         cell->textLabel()->setFont(platform::Font::boldSystem(15));
-        cell->textLabel()->setText(selectedChannelItem ? u"客户来源-%1-%2"_s.arg(selectedChannelItem->sourceName,
-                                                                                 selectedChannelItem->name)
-                                                       : kCustomSourceTitle);
+        cell->textLabel()->setText(
+            selectedChannelItem
+                ? u"客户来源-%1-%2"_s.arg(selectedChannelItem->sourceName, selectedChannelItem->name)
+                : kCustomSourceTitle);
         cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
         return cell;
@@ -266,7 +282,8 @@ platform::TableViewCell *OVNewCustomerVC::cellForRow(const IndexPath &path) {
         auto *cell = static_cast<OVMarkInputCell *>(
             mTableView->dequeueReusableCell(OVMarkInputCell::kReuseIdentifier, path));
         cell->configMarkInputCell(model, path);
-        cell->didInputEndEditingBlock = platform::guard(this, [this](OVMarkInputCell *) { noteEdited_ = true; });
+        cell->didInputEndEditingBlock =
+            platform::guard(this, [this](OVMarkInputCell *) { noteEdited_ = true; });
         return cell;
     }
     if (title == kSourceSelectTitle) {
@@ -284,10 +301,9 @@ platform::TableViewCell *OVNewCustomerVC::cellForRow(const IndexPath &path) {
     cell->configCustomerInputCell(model, path);
     cell->didClickActBtnBlock = platform::guard(
         this, [this](const QString &methodS, const IndexPath &at) { runRowAction(methodS, at); });
-    cell->didInputEndEditingBlock =
-        platform::guard(this, [this](const Row &edited, const QString &text) {
-            if (edited == ovTicketItem && !text.isEmpty()) requestTicketInfo(text);
-        });
+    cell->didInputEndEditingBlock = platform::guard(this, [this](const Row &edited, const QString &text) {
+        if (edited == ovTicketItem && !text.isEmpty()) requestTicketInfo(text);
+    });
     // The content, not the cell: the table still has to take the cell in, and a cell shown before that
     // would open a window of its own.
     cell->contentView()->setHidden(model == ovGiftItem && !isGiftOn_);
@@ -313,8 +329,8 @@ platform::View *OVNewCustomerVC::headerForSection(int section) {
         case PaySection: {
             auto *header = new platform::View(QRectF(0, 0, width, 30));
             header->setBackgroundColor(Qt::white);
-            platform::Label *label =
-                headerLabel(section == OwnerSection ? u"业主信息"_s : u"支付状态"_s, width - 40, Qt::black, header);
+            platform::Label *label = headerLabel(section == OwnerSection ? u"业主信息"_s : u"支付状态"_s,
+                                                 width - 40, Qt::black, header);
             label->setTextAlignment(Qt::AlignCenter);
             return header;
         }
@@ -331,7 +347,8 @@ platform::View *OVNewCustomerVC::headerForSection(int section) {
             });
             return header;
         }
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -392,10 +409,18 @@ void OVNewCustomerVC::openValueList(SelectViewType type, void (OVNewCustomerVC::
         return;
     }
     switch (type) {
-        case TicketTypes: openOptions(type, options(valueConfig->ticketSourceList)); break;
-        case AgeGroups: openOptions(type, options(valueConfig->ownerAgeList)); break;
-        case StarRatings: openOptions(type, options(valueConfig->ticketOwnerMarkList)); break;
-        default: openOptions(type, options(valueConfig->proStateList)); break;
+        case TicketTypes:
+            openOptions(type, options(valueConfig->ticketSourceList));
+            break;
+        case AgeGroups:
+            openOptions(type, options(valueConfig->ownerAgeList));
+            break;
+        case StarRatings:
+            openOptions(type, options(valueConfig->ticketOwnerMarkList));
+            break;
+        default:
+            openOptions(type, options(valueConfig->proStateList));
+            break;
     }
 }
 
@@ -534,12 +559,13 @@ void OVNewCustomerVC::didSelectOption(int index) {
             const auto &type = std::get<OVChannelTypeModel>(option);
             model->channelTypeItem = type;
             model->text.clear();
-            model->channelDataItem = type.channelDataList.isEmpty()
-                                         ? std::nullopt
-                                         : std::optional(type.channelDataList.first());
+            model->channelDataItem =
+                type.channelDataList.isEmpty() ? std::nullopt : std::optional(type.channelDataList.first());
             break;
         }
-        case Channels: model->channelDataItem = std::get<OVChannelDataModel>(option); break;
+        case Channels:
+            model->channelDataItem = std::get<OVChannelDataModel>(option);
+            break;
         case Gifts:
             model->giftItem = std::get<OVGiftActivityModel>(option);
             model->text = model->giftItem->activity_name;
@@ -594,25 +620,26 @@ void OVNewCustomerVC::requestForActivityListWithShowHud(bool showHud) {
 void OVNewCustomerVC::requestForActionValuesWithShowHud(bool showHud, std::function<void()> finishRequest) {
     if (showHud) hl_showActivityMessage(view(), kWaiting);
     PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, {{u"method"_s, QString::fromLatin1(kConfigMethod)}},
-        platform::guard(this,
-                        [this, showHud, finishRequest](const QByteArray &bytes) {
-                            OVBaseParser::parserUtilityWithData(
-                                bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
-                                    if (state != OVBaseParser::StateSuccess) {
-                                        platform::log::error("{} failed with code {}", kConfigMethod, code);
-                                        if (showHud && state == OVBaseParser::StateFailure)
-                                            hl_showError(view(), message, kToastDuration);
-                                        return;
-                                    }
-                                    valueConfig =
-                                        HLCreateRecordConfig::fromData(reply.toObject().value("data"_L1));
-                                    if (!showHud) return;
-                                    hl_hideHUD(view());
-                                    // A reply without a configuration would ask again without end.
-                                    if (valueConfig && finishRequest) finishRequest();
-                                });
-                        }),
+        OVInterface::sharedInterface().commonDomain(), false,
+        {{u"method"_s, QString::fromLatin1(kConfigMethod)}},
+        platform::guard(
+            this,
+            [this, showHud, finishRequest](const QByteArray &bytes) {
+                OVBaseParser::parserUtilityWithData(
+                    bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
+                        if (state != OVBaseParser::StateSuccess) {
+                            platform::log::error("{} failed with code {}", kConfigMethod, code);
+                            if (showHud && state == OVBaseParser::StateFailure)
+                                hl_showError(view(), message, kToastDuration);
+                            return;
+                        }
+                        valueConfig = HLCreateRecordConfig::fromData(reply.toObject().value("data"_L1));
+                        if (!showHud) return;
+                        hl_hideHUD(view());
+                        // A reply without a configuration would ask again without end.
+                        if (valueConfig && finishRequest) finishRequest();
+                    });
+            }),
         platform::guard(this, [this, showHud](const platform::net::Error &) {
             if (showHud) hl_showError(view(), kTimedOut, kToastDuration);
         }));

@@ -22,7 +22,8 @@ class OVSourceSelectCell : public platform::TableViewCell, public platform::Text
 public:
     static inline const QString kReuseIdentifier = QStringLiteral("OVSourceSelectCell");
 
-    explicit OVSourceSelectCell(Style style = Style::Default, const QString &reuseIdentifier = kReuseIdentifier);
+    explicit OVSourceSelectCell(Style style = Style::Default,
+                                const QString &reuseIdentifier = kReuseIdentifier);
 
     std::shared_ptr<OVCustomerInputModel> inputModel;
     platform::IndexPath indexPath;

@@ -91,7 +91,8 @@ protected:
 
     static inline const QString kAccount = QStringLiteral("20020");
     static void forgetArchive() {
-        QDir(QDir(OVLocalPathHelper::documentsPath()).filePath(OVLocalPathHelper::accountFolderName(kAccount)))
+        QDir(
+            QDir(OVLocalPathHelper::documentsPath()).filePath(OVLocalPathHelper::accountFolderName(kAccount)))
             .removeRecursively();
     }
 
@@ -111,7 +112,9 @@ protected:
         auto *screen = new OVNewCustomerVC;
         screen->setQrScanCodeS(scanned);
         form = push(screen);
-        until([&] { return form->valueConfig && form->gifActivityList && OVActivityListArchive::activityList(); });
+        until([&] {
+            return form->valueConfig && form->gifActivityList && OVActivityListArchive::activityList();
+        });
         settle(0.5);
         return form;
     }

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using orvotest::FakeReply;
 using orvotest::failure;
+using orvotest::FakeReply;
 using orvotest::ok;
 
 namespace {
@@ -112,7 +112,8 @@ TEST_F(NewCustomerSubmission, TheMemberCheckAsksForConfirmation) {
         QString message, confirm;
     } cases[] = {
         {"a merchant", 1, false, u"该业主疑似为：商家/礼品团/学习\n继续添加"_s, u"继续添加"_s},
-        {"a homeowner, electronic", 0, true, u"请再次确认该【13900000000】与业主的手机号是否一致"_s, u"确认"_s},
+        {"a homeowner, electronic", 0, true, u"请再次确认该【13900000000】与业主的手机号是否一致"_s,
+         u"确认"_s},
         {"a homeowner, paper", 0, false, u"请再次确认该【家博会门票】与业主手里的是否一致"_s, u"确认"_s},
     };
     for (const auto &c : cases) {
@@ -166,7 +167,8 @@ TEST_F(NewCustomerSubmission, TheCreationSendsOnlyWhatTheRowsHold) {
     EXPECT_EQ(sent.value(u"age"_s), u"2"_s);
     EXPECT_EQ(sent.value(u"owner_type"_s), u"3"_s);
     EXPECT_EQ(sent.value(u"pro_state"_s), u"4"_s);
-    for (const QString &key : {u"ticket_note"_s, u"channel_type"_s, u"channel_code"_s, u"channel_activity_id"_s})
+    for (const QString &key :
+         {u"ticket_note"_s, u"channel_type"_s, u"channel_code"_s, u"channel_activity_id"_s})
         EXPECT_FALSE(sent.contains(key)) << key.toStdString();
     ui.tap(u"确定"_s);
     settle(1);
@@ -213,7 +215,7 @@ TEST_F(NewCustomerSubmission, ThePayStateAndThePriceDecideWhatFollows) {
         QJsonValue price;  // undefined: not in the reply
         Outcome outcome;
     } cases[] = {
-        {u"1"_s, u"30"_s, Pops},     {u"3"_s, u"0"_s, Pops},        {u"0"_s, u"0"_s, Success},
+        {u"1"_s, u"30"_s, Pops},         {u"3"_s, u"0"_s, Pops},      {u"0"_s, u"0"_s, Success},
         {u"2"_s, QJsonValue(), Success}, {u"0"_s, u"0.5"_s, Success}, {u"2"_s, 30, Deposit},
     };
     const QStringList names = {u"未支付"_s, u"官网在线支付"_s, u"线下红包转帐支付"_s, u"换票"_s};

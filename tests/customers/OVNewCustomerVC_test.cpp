@@ -13,8 +13,8 @@
 #include <numbers>
 
 using namespace Qt::StringLiterals;
-using orvotest::FakeReply;
 using orvotest::failure;
+using orvotest::FakeReply;
 using orvotest::ok;
 
 namespace {
@@ -47,11 +47,12 @@ TEST_F(NewCustomerForm, ARegistrationThroughEveryRowEndsAtTheDepositScreen) {
                  ok(QJsonObject{{"rows", QJsonArray{QJsonObject{{"id", 3}, {"name", u"地推"_s}}}}}));
     server.reply(u"harlo.erp.channel.sel_channel_list"_s,
                  ok(QJsonObject{{"rows", QJsonArray{QJsonObject{{"id", "31"},
-                                                               {"type_id", "3"},
-                                                               {"channel_code", "DT07"},
-                                                               {"name", u"小区驻点"_s}}}}}));
-    server.reply(kAdd, ok(QJsonObject{
-                           {"ticket_price", "30"}, {"super_id", 9001}, {"fair_id", 88}, {"ticket_num", "SH003"}}));
+                                                                {"type_id", "3"},
+                                                                {"channel_code", "DT07"},
+                                                                {"name", u"小区驻点"_s}}}}}));
+    server.reply(kAdd,
+                 ok(QJsonObject{
+                     {"ticket_price", "30"}, {"super_id", 9001}, {"fair_id", 88}, {"ticket_num", "SH003"}}));
     open();
     EXPECT_EQ(form->title(), u"新增外推票"_s);
     EXPECT_EQ(form->segmentCtl->frame().size(), QSizeF(180, 36));
@@ -256,10 +257,11 @@ TEST_F(NewCustomerForm, TheFairListComesFromTheArchiveOrTheServer) {
     open();
     EXPECT_EQ(form->ovTicketListItem->text, u"上海秋季家博会"_s);
     EXPECT_EQ(form->ovTicketListItem->activityItem.mId, u"88"_s);
-    const int asked = server.count(kFairs);
+    until([&] { return server.count(kFairs) == 4; });  // the silent refresh of this opening
     ui.tap(inputCell(form->ovTicketListItem)->actBtn);
     until([&] { return listShowing(); });
-    EXPECT_EQ(server.count(kFairs), asked);
+    settle(1);
+    EXPECT_EQ(server.count(kFairs), 4) << "the list opens from the archive";
     EXPECT_EQ(form->optionSelectView->rowTitles(), (QStringList{u"上海秋季家博会"_s, u"杭州秋季家博会"_s}));
 }
 

@@ -149,8 +149,9 @@ TEST_F(SourceSelectRow, ChannelTypesAreLoadedWhenAbsentAndMayBeNone) {
     settle(1);
     EXPECT_FALSE(form->channelList.has_value());
 
-    server.reply(kChannel, orvotest::FakeReply::json(ok(customertest::channelData(customertest::giftActivities())),
-                                                     orvotest::FakeReply::Mode::Hold));
+    server.reply(kChannel,
+                 orvotest::FakeReply::json(ok(customertest::channelData(customertest::giftActivities())),
+                                           orvotest::FakeReply::Mode::Hold));
     ui.tap(host()->typeBtn);
     until([&] { return server.count(kChannel) == 2; });
     EXPECT_EQ(toast(), u"正在请求，请稍后"_s);
