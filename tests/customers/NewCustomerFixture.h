@@ -123,7 +123,7 @@ protected:
     platform::TableViewCell *cellOf(const OVNewCustomerVC::Row &row) {
         const platform::IndexPath path = form->indexPathOf(row);
         form->mTableView->scrollToRow(path, platform::TableView::ScrollPosition::Middle, false);
-        ui.flush();
+        settle(0.1);
         return form->mTableView->cellForRow(path);
     }
     OVCustomerInputCell *inputCell(const OVNewCustomerVC::Row &row) {
@@ -145,7 +145,7 @@ protected:
     void type(const OVNewCustomerVC::Row &row, const QString &text) {
         ui.type(inputCell(row)->inputTextField, text);
         form->view()->endEditing(true);
-        ui.flush();
+        settle(0.5);  // the keyboard goes and the table comes to rest
     }
 
     // The map chooser from the residence row: the phone is located, the place is named, "完成" hands it back.
