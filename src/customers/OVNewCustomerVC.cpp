@@ -1,8 +1,684 @@
 #include "customers/OVNewCustomerVC.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Channel.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+#include "customers/HLCustomChannelListController.h"
+#include "customers/HLCustomSourceListController.h"
+#include "customers/OVActivityListArchive.h"
+#include "customers/OVCustomerInputCell.h"
+#include "customers/OVLocationChooseVC.h"
+#include "customers/OVSourceSelectCell.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/foundation/Guard.h"
+#include "platform/foundation/Logger.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PopoverList.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "tickets/HLBarScanController.h"
+#include "uikit/OVMarkInputCell.h"
+#include "uikit/UIBarButtonItem+HLCreate.h"
+#include "uikit/UIView+HLProgressHUD.h"
+
+#include <QHash>
+#include <limits>
+
+using platform::ConstraintMaker;
+using platform::IndexPath;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kToastDuration = 1.2;
+constexpr double kRowHeight = 60;
+constexpr double kLastInfoRowHeight = 100;
+constexpr double kHiddenRowHeight = 0.01;
+constexpr double kOptionRowHeight = 50;
+constexpr double kLeastHeight = std::numeric_limits<double>::min();
+constexpr qint64 kNumberPad = 4;
+const QString kWaiting = u"正在请求，请稍后"_s;
+const QString kTimedOut = u"请求超时，请稍后重试"_s;
+const QString kArrowNormal = u"OV_MyCustomer_Arrow_Normal"_s;
+const QString kArrowHigh = u"OV_MyCustomer_Arrow_High"_s;
+const QString kCustomSourceId = u"customSourceId"_s;
+const QString kCustomSourceTitle = u"客户来源"_s;
+constexpr char kConfigMethod[] = "harlo.erp.super.getConfigData";
+
+enum Section { TicketSection = 0, OwnerSection = 1, PaySection = 2, GiftSection = 3, SourceSection = 4 };
+
+QString optionTitle(const OVNewCustomerVC::Option &option) {
+    return std::visit(
+        [](const auto &item) -> QString {
+            using T = std::decay_t<decltype(item)>;
+            if constexpr (std::is_same_v<T, OVActivityListModel>)
+                return item.fair_name;
+            else if constexpr (std::is_same_v<T, OVGiftActivityModel>)
+                return item.activity_name;
+            else if constexpr (std::is_same_v<T, HLCreateRecordConfigItem>)
+                return item.value;
+            else
+                return item.name;
+        },
+        option);
+}
+
+template <typename T>
+QList<OVNewCustomerVC::Option> options(const QList<T> &list) {
+    return QList<OVNewCustomerVC::Option>(list.cbegin(), list.cend());
+}
+
+platform::Label *headerLabel(const QString &text, double width, const QColor &color, platform::View *parent) {
+    auto *label = new platform::Label(text, parent);
+    label->setFrame(QRectF(20, 0, width, 30));
+    label->setFont(platform::Font::system(18));
+    label->setTextColor(color);
+    return label;
+}
+
+}  // namespace
+
 OVNewCustomerVC::OVNewCustomerVC(QObject *parent) : platform::ViewController(parent) {}
 
+bool OVNewCustomerVC::isElectronic() const {
+    return segmentCtl && segmentCtl->selectedSegmentIndex() == 1;
+}
+
+OVNewCustomerVC::Row OVNewCustomerVC::rowAt(const IndexPath &path) const {
+    if (path.section < 0 || path.section >= dataSource.size()) return nullptr;
+    const QList<Row> &rows = dataSource.at(path.section);
+    int row = path.row;
+    if (path.section == TicketSection && isElectronic() && row >= 1) ++row;
+    return row >= 0 && row < rows.size() ? rows.at(row) : nullptr;
+}
+
+IndexPath OVNewCustomerVC::indexPathOf(const Row &model) const {
+    for (int s = 0; s < dataSource.size(); ++s) {
+        int row = int(dataSource.at(s).indexOf(model));
+        if (row < 0) continue;
+        if (s == TicketSection && isElectronic() && row >= 1) --row;
+        return {s, row};
+    }
+    return {};
+}
+
 void OVNewCustomerVC::viewDidLoad() {
-    setTitle(QStringLiteral("新增业主"));
     view()->setBackgroundColor(Qt::white);
+    setPrefersNavigationBarHidden(false);
+    configNavigationItem();
+    createUI();
+    initData();
+    requestForActivityListWithShowHud(false);
+    requestForActionValuesWithShowHud(false, {});
+    requestGiftAndChannelData(true, false);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, HLCustomChannelListController::kSelectNotification,
+        [this](const QVariant &object) { didSelectSourceChannelHandle(object); });
+}
+
+void OVNewCustomerVC::configNavigationItem() {
+    setTitle(u"新增外推票"_s);
+    navigationItem()->setLeftBarButtonItem(itemWithTarget(
+        this, [this] { cancelHandle(); }, u"取消"_s));
+    navigationItem()->setRightBarButtonItem(itemWithTarget(
+        this, [this] { doneHandle(); }, u"完成"_s));
+}
+
+void OVNewCustomerVC::cancelHandle() {
+    if (platform::NavigationController *stack = navigationController()) stack->popViewController(true);
+}
+
+void OVNewCustomerVC::createUI() {
+    segmentCtl = new platform::SegmentedControl({u"纸质票"_s, u"电子票"_s}, view());
+    segmentCtl->setSelectedSegmentIndex(0);
+    segmentCtl->setBackgroundColor(Qt::white);
+    segmentCtl->setTintColor(QColor(24, 180, 237));
+    for (int i = 0; i < segmentCtl->numberOfSegments(); ++i) {
+        platform::Button *segment = segmentCtl->segmentButton(i);
+        segment->setFont(platform::Font::system(16));
+        segment->setTitleColor(Qt::black, platform::Button::Normal);
+        segment->setTitleColor(Qt::black, platform::Button::Selected);
+    }
+    ConstraintMaker::make(segmentCtl)
+        .top(view()->anchors().top, 20)
+        .centerX(view()->anchors().centerX)
+        .width(180)
+        .height(36);
+    connect(segmentCtl, &platform::SegmentedControl::valueChanged, this,
+            &OVNewCustomerVC::segmentChangeHandle);
+
+    mTableView = new platform::TableView(platform::TableView::Style::Grouped, view());
+    mTableView->setBackgroundColor(Qt::white);
+    mTableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+    ConstraintMaker::make(mTableView)
+        .top(segmentCtl->anchors().bottom, 5)
+        .left(view()->anchors().left)
+        .right(view()->anchors().right)
+        .bottom(view()->anchors().bottom);
+    configureTable();
+}
+
+void OVNewCustomerVC::initData() {
+    payTypeArray = OVPayTypeModel::payTypes();
+    const auto row = [](const QString &title, const QString &text, const QString &normal, const QString &high,
+                        const QString &methodS) {
+        return OVCustomerInputModel::factoryCustomerInputModel(title, text, !methodS.isEmpty(), normal, high,
+                                                               methodS);
+    };
+    const auto listRow = [&](const QString &title, const QString &methodS) {
+        return row(title, u""_s, kArrowNormal, kArrowHigh, methodS);
+    };
+
+    const std::optional<QList<OVActivityListModel>> fairs = OVActivityListArchive::activityList();
+    const OVActivityListModel firstFair = fairs && !fairs->isEmpty() ? fairs->first() : OVActivityListModel();
+    ovTicketListItem = listRow(u"活动名称"_s, u"didClickActivityListBtn"_s);
+    ovTicketListItem->text = firstFair.fair_name;
+    ovTicketListItem->activityItem = firstFair;
+    ovTicketItem = row(u"输入票号"_s, qrScanCodeS.isEmpty() ? QString() : qrScanCodeS,
+                       u"OV_MyCustomer_scan"_s, u"OV_MyCustomer_scan_hign"_s, u"didClickSannerBtn"_s);
+    ovTicketItem->keyboardType = kNumberPad;
+    ovTicketTypeItem = listRow(u"票的属性"_s, u"didClickTicketTypeBtn"_s);
+
+    ovNameItem = row(u"姓名"_s, {}, {}, {}, {});
+    ovNameItem->maxLimit = 5;
+    ovPhoneItem = row(u"手机号"_s, {}, {}, {}, {});
+    ovPhoneItem->keyboardType = kNumberPad;
+    ovPhoneItem->maxLimit = 11;
+    ovLocItem = row(u"地址"_s, {}, u"OV_MyCustomer_location"_s, u"OV_MyCustomer_location_hign"_s,
+                    u"didClickLocationBtn"_s);
+    ovMarkItem = row(u"备注"_s, {}, {}, {}, {});
+    ovMarkItem->maxLimit = 200;
+    ovAgeItem = listRow(u"业主年龄"_s, u"didClickAgeTypeBtn"_s);
+    ovStarItem = listRow(u"业主星级"_s, u"didClickStarTypeBtn"_s);
+    ovProcessItem = listRow(u"装修进度"_s, u"didClickProcessTypeBtn"_s);
+
+    ovPayTypeItem = listRow(u"支付状态"_s, u"didClickPayTypeBtn"_s);
+    ovPayTypeItem->payTypeItem = payTypeArray.first();
+    ovPayTypeItem->text = payTypeArray.first().name;
+    ovGiftItem = listRow(u"赠送礼品"_s, u"didClickGiftSelectBtn"_s);
+    ovCustomSourceItem = row(kCustomSourceTitle, {}, {}, {}, {});
+
+    if (!qrScanCodeS.isEmpty()) requestTicketInfo(qrScanCodeS);
+    dataSource = {{ovTicketListItem, ovTicketItem, ovTicketTypeItem},
+                  {ovNameItem, ovPhoneItem, ovLocItem, ovMarkItem, ovAgeItem, ovStarItem, ovProcessItem},
+                  {ovPayTypeItem},
+                  {ovGiftItem},
+                  {ovCustomSourceItem}};
+    mTableView->reloadData();
+}
+
+void OVNewCustomerVC::configureTable() {
+    mTableView->registerCell(OVCustomerInputCell::kReuseIdentifier, [] { return new OVCustomerInputCell; });
+    mTableView->registerCell(OVMarkInputCell::kReuseIdentifier, [] { return new OVMarkInputCell; });
+    mTableView->registerCell(OVSourceSelectCell::kReuseIdentifier, [] { return new OVSourceSelectCell; });
+    mTableView->registerCell(kCustomSourceId, [] {
+        return new platform::TableViewCell(platform::TableViewCell::Style::Default, kCustomSourceId);
+    });
+    mTableView->dataSource.numberOfSections = [this](platform::TableView *) {
+        return int(dataSource.size());
+    };
+    mTableView->dataSource.numberOfRows = [this](platform::TableView *, int section) {
+        const int rows = int(dataSource.value(section).size());
+        return section == TicketSection && isElectronic() ? rows - 1 : rows;
+    };
+    mTableView->dataSource.cellForRow = [this](platform::TableView *, IndexPath path) {
+        return cellForRow(path);
+    };
+    mTableView->delegate.heightForRow = [this](platform::TableView *, IndexPath path) {
+        return heightForRow(path);
+    };
+    mTableView->delegate.heightForHeader = [this](platform::TableView *, int section) {
+        switch (section) {
+            case TicketSection:
+                return 10.0;
+            case OwnerSection:
+            case PaySection:
+                return 30.0;
+            case GiftSection:
+                return isGiftOn_ ? 30.0 : 50.0;
+            default:
+                return kLeastHeight;
+        }
+    };
+    mTableView->delegate.viewForHeader = [this](platform::TableView *, int section) {
+        return headerForSection(section);
+    };
+    mTableView->delegate.heightForFooter = [this](platform::TableView *, int section) {
+        return section == TicketSection && !ticket_name.isEmpty() ? 20.0 : kLeastHeight;
+    };
+    mTableView->delegate.viewForFooter = [this](platform::TableView *, int section) {
+        return footerForSection(section);
+    };
+    mTableView->delegate.didSelectRow = [this](platform::TableView *table, IndexPath path) {
+        table->deselectRow(path, true);
+        if (path.section != SourceSection || rowAt(path) != ovCustomSourceItem) return;
+        if (platform::NavigationController *stack = navigationController())
+            stack->pushViewController(new HLCustomSourceListController, true);
+    };
+}
+
+platform::TableViewCell *OVNewCustomerVC::cellForRow(const IndexPath &path) {
+    const Row model = rowAt(path);
+    const QString title = model ? model->placeholderS : QString();
+    if (model == ovCustomSourceItem) {
+        platform::TableViewCell *cell = mTableView->dequeueReusableCell(kCustomSourceId, path);
+        cell->textLabel()->setFont(platform::Font::boldSystem(15));
+        cell->textLabel()->setText(
+            selectedChannelItem
+                ? u"客户来源-%1-%2"_s.arg(selectedChannelItem->sourceName, selectedChannelItem->name)
+                : kCustomSourceTitle);
+        cell->setAccessoryType(platform::TableViewCell::AccessoryType::DisclosureIndicator);
+        cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+        return cell;
+    }
+    if (model == ovMarkItem) {
+        auto *cell = static_cast<OVMarkInputCell *>(
+            mTableView->dequeueReusableCell(OVMarkInputCell::kReuseIdentifier, path));
+        cell->configMarkInputCell(model, path);
+        cell->didInputEndEditingBlock =
+            platform::guard(this, [this](OVMarkInputCell *) { noteEdited_ = true; });
+        return cell;
+    }
+    if (title == kSourceSelectTitle) {
+        auto *cell = static_cast<OVSourceSelectCell *>(
+            mTableView->dequeueReusableCell(OVSourceSelectCell::kReuseIdentifier, path));
+        cell->configSourceSelectCell(model, path);
+        cell->didClickSourceTypeBtnBlock =
+            platform::guard(this, [this](const IndexPath &at) { didClickSourceTypeBtn(at); });
+        cell->didClickSourceDataBtnBlock =
+            platform::guard(this, [this](const IndexPath &at) { didClickSourceDataBtn(at); });
+        return cell;
+    }
+    auto *cell = static_cast<OVCustomerInputCell *>(
+        mTableView->dequeueReusableCell(OVCustomerInputCell::kReuseIdentifier, path));
+    cell->configCustomerInputCell(model, path);
+    cell->didClickActBtnBlock = platform::guard(
+        this, [this](const QString &methodS, const IndexPath &at) { runRowAction(methodS, at); });
+    cell->didInputEndEditingBlock = platform::guard(this, [this](const Row &edited, const QString &text) {
+        if (edited == ovTicketItem && !text.isEmpty()) requestTicketInfo(text);
+    });
+    // The content, not the cell: the table still has to take the cell in, and a cell shown before that
+    // would open a window of its own.
+    cell->contentView()->setHidden(model == ovGiftItem && !isGiftOn_);
+    return cell;
+}
+
+double OVNewCustomerVC::heightForRow(const IndexPath &path) const {
+    const Row model = rowAt(path);
+    if (model == ovProcessItem) return kLastInfoRowHeight;
+    if (model == ovGiftItem && !isGiftOn_) return kHiddenRowHeight;
+    return kRowHeight;
+}
+
+platform::View *OVNewCustomerVC::headerForSection(int section) {
+    const double width = platform::DeviceInfo::screenSize().width();
+    switch (section) {
+        case TicketSection: {
+            auto *band = new platform::View(QRectF(0, 0, width, 10));
+            band->setBackgroundColor(Qt::white);
+            return band;
+        }
+        case OwnerSection:
+        case PaySection: {
+            auto *header = new platform::View(QRectF(0, 0, width, 30));
+            header->setBackgroundColor(Qt::white);
+            platform::Label *label = headerLabel(section == OwnerSection ? u"业主信息"_s : u"支付状态"_s,
+                                                 width - 40, Qt::black, header);
+            label->setTextAlignment(Qt::AlignCenter);
+            return header;
+        }
+        case GiftSection: {
+            auto *header = new platform::View(QRectF(0, 0, width, isGiftOn_ ? 30 : 50));
+            header->setBackgroundColor(Qt::white);
+            headerLabel(u"是否赠送礼品"_s, width - 120, QColor(128, 128, 128), header);
+            giftSwitch = new platform::Switch(header);
+            const QSizeF size = giftSwitch->intrinsicContentSize();
+            giftSwitch->setFrame(QRectF(width - 20 - size.width(), 1, size.width(), size.height()));
+            giftSwitch->setOn(isGiftOn_);
+            connect(giftSwitch, &platform::Switch::valueChanged, this, [this] {
+                if (giftSwitch) switchAction(giftSwitch->isOn());
+            });
+            return header;
+        }
+        default:
+            return nullptr;
+    }
+}
+
+platform::View *OVNewCustomerVC::footerForSection(int section) {
+    if (section != TicketSection || ticket_name.isEmpty()) return nullptr;
+    const double width = platform::DeviceInfo::screenSize().width();
+    auto *footer = new platform::View(QRectF(0, 0, width, 20));
+    auto *label = new platform::Label(ticket_name, footer);
+    label->setFrame(QRectF(29, 0, width - 30, 20));
+    label->setTextColor(Qt::red);
+    label->setFont(platform::Font::system(15));
+    return footer;
+}
+
+void OVNewCustomerVC::segmentChangeHandle() {
+    mTableView->reloadData();
+}
+
+void OVNewCustomerVC::runRowAction(const QString &methodS, const IndexPath &indexPath) {
+    // A row names its action; only this screen's own row actions answer to a name.
+    static const QHash<QString, void (OVNewCustomerVC::*)()> actions = {
+        {u"didClickActivityListBtn"_s, &OVNewCustomerVC::didClickActivityListBtn},
+        {u"didClickSannerBtn"_s, &OVNewCustomerVC::didClickSannerBtn},
+        {u"didClickTicketTypeBtn"_s, &OVNewCustomerVC::didClickTicketTypeBtn},
+        {u"didClickLocationBtn"_s, &OVNewCustomerVC::didClickLocationBtn},
+        {u"didClickAgeTypeBtn"_s, &OVNewCustomerVC::didClickAgeTypeBtn},
+        {u"didClickStarTypeBtn"_s, &OVNewCustomerVC::didClickStarTypeBtn},
+        {u"didClickProcessTypeBtn"_s, &OVNewCustomerVC::didClickProcessTypeBtn},
+        {u"didClickPayTypeBtn"_s, &OVNewCustomerVC::didClickPayTypeBtn},
+        {u"didClickGiftSelectBtn"_s, &OVNewCustomerVC::didClickGiftSelectBtn},
+    };
+    operateIndexPath = indexPath;
+    if (const auto action = actions.value(methodS)) (this->*action)();
+}
+
+void OVNewCustomerVC::didClickActivityListBtn() {
+    view()->endEditing(true);
+    const std::optional<QList<OVActivityListModel>> fairs = OVActivityListArchive::activityList();
+    if (fairs && !fairs->isEmpty()) {
+        showOptionView(*fairs);
+        return;
+    }
+    requestForActivityListWithShowHud(true);
+}
+
+void OVNewCustomerVC::showOptionView(const QList<OVActivityListModel> &list) {
+    if (list.isEmpty()) {
+        hl_showError(view(), u"暂无活动"_s, kToastDuration);
+        return;
+    }
+    openOptions(Fairs, options(list));
+}
+
+void OVNewCustomerVC::openValueList(SelectViewType type, void (OVNewCustomerVC::*again)()) {
+    view()->endEditing(true);
+    if (!valueConfig) {
+        requestForActionValuesWithShowHud(true, [this, again] { (this->*again)(); });
+        return;
+    }
+    switch (type) {
+        case TicketTypes:
+            openOptions(type, options(valueConfig->ticketSourceList));
+            break;
+        case AgeGroups:
+            openOptions(type, options(valueConfig->ownerAgeList));
+            break;
+        case StarRatings:
+            openOptions(type, options(valueConfig->ticketOwnerMarkList));
+            break;
+        default:
+            openOptions(type, options(valueConfig->proStateList));
+            break;
+    }
+}
+
+void OVNewCustomerVC::didClickTicketTypeBtn() {
+    openValueList(TicketTypes, &OVNewCustomerVC::didClickTicketTypeBtn);
+}
+
+void OVNewCustomerVC::didClickAgeTypeBtn() {
+    openValueList(AgeGroups, &OVNewCustomerVC::didClickAgeTypeBtn);
+}
+
+void OVNewCustomerVC::didClickStarTypeBtn() {
+    openValueList(StarRatings, &OVNewCustomerVC::didClickStarTypeBtn);
+}
+
+void OVNewCustomerVC::didClickProcessTypeBtn() {
+    openValueList(DecorationSteps, &OVNewCustomerVC::didClickProcessTypeBtn);
+}
+
+void OVNewCustomerVC::didClickPayTypeBtn() {
+    view()->endEditing(true);
+    openOptions(PayStates, options(payTypeArray));
+}
+
+void OVNewCustomerVC::didClickGiftSelectBtn() {
+    view()->endEditing(true);
+    if (!gifActivityList) {
+        requestGiftAndChannelData(false, true);
+        return;
+    }
+    if (gifActivityList->isEmpty()) {
+        hl_showError(view(), u"暂无数据"_s, kToastDuration);
+        return;
+    }
+    openOptions(Gifts, options(*gifActivityList));
+}
+
+void OVNewCustomerVC::didClickSourceTypeBtn(const IndexPath &indexPath) {
+    view()->endEditing(true);
+    operateIndexPath = indexPath;
+    if (!channelList) {
+        requestGiftAndChannelData(false, false);
+        return;
+    }
+    if (channelList->isEmpty()) {
+        hl_showError(view(), u"暂无数据"_s, kToastDuration);
+        return;
+    }
+    openOptions(ChannelTypes, options(*channelList));
+}
+
+void OVNewCustomerVC::didClickSourceDataBtn(const IndexPath &indexPath) {
+    view()->endEditing(true);
+    operateIndexPath = indexPath;
+    const Row model = rowAt(indexPath);
+    if (!model || !model->channelTypeItem) {
+        hl_showError(view(), u"请先选择渠道类型"_s, kToastDuration);
+        return;
+    }
+    if (model->channelTypeItem->channelDataList.isEmpty()) {
+        hl_showError(view(), u"无渠道类型选择"_s, kToastDuration);
+        return;
+    }
+    openOptions(Channels, options(model->channelTypeItem->channelDataList));
+}
+
+void OVNewCustomerVC::didClickSannerBtn() {
+    view()->endEditing(true);
+    platform::NavigationController *stack = navigationController();
+    if (!stack) return;
+    auto *scanner = new HLBarScanController;
+    scanner->codeScanFromType = 0;
+    scanner->scanFinishBlock = platform::guard(this, [this](const QString &text) {
+        ovTicketItem->text = text;
+        mTableView->reloadData();
+        requestTicketInfo(text);
+    });
+    stack->pushViewController(scanner, true);
+}
+
+void OVNewCustomerVC::didClickLocationBtn() {
+    view()->endEditing(true);
+    platform::NavigationController *stack = navigationController();
+    if (!stack) return;
+    auto *chooser = new OVLocationChooseVC;
+    chooser->chooseType = 0;
+    chooser->didFinishChooseLocationBlock =
+        platform::guard(this, [this](const QString &name, double latitude, double longitude) {
+            ovLocItem->text = name;
+            ovLocItem->pt = QGeoCoordinate(latitude, longitude);
+            mTableView->reloadData();
+        });
+    stack->pushViewController(chooser, true);
+}
+
+void OVNewCustomerVC::openOptions(SelectViewType type, const QList<Option> &list) {
+    selectViewType = type;
+    animateCellWithNormal(false);
+    optionDataSource = list;
+    if (!optionSelectView) {
+        optionSelectView = new platform::PopoverList(this);
+        platform::TableView *table = optionSelectView->tableView();
+        table->setRowHeight(kOptionRowHeight);
+        table->setSeparatorStyle(platform::TableView::SeparatorStyle::SingleLine);
+        table->setSeparatorColor(QColor(222, 223, 225));
+        table->setSeparatorInset({});
+        optionSelectView->numberOfRows = [this] { return int(optionDataSource.size()); };
+        optionSelectView->titleForRow = [this](int row) {
+            return row < optionDataSource.size() ? optionTitle(optionDataSource.at(row)) : QString();
+        };
+        optionSelectView->didSelectRow = [this](int row) { didSelectOption(row); };
+        optionSelectView->didDismiss = [this] { animateCellWithNormal(true); };
+    }
+    const bool above = type == Gifts || type == ChannelTypes || type == Channels;
+    optionSelectView->setPreferredDirection(above ? platform::PopoverList::Direction::Above
+                                                  : platform::PopoverList::Direction::Below);
+    if (platform::TableViewCell *anchor = mTableView->cellForRow(operateIndexPath))
+        optionSelectView->showFromView(anchor, platform::DeviceInfo::screenSize().width() - 30, 0.5);
+}
+
+void OVNewCustomerVC::didSelectOption(int index) {
+    animateCellWithNormal(true);
+    const Row model = rowAt(operateIndexPath);
+    if (!model || index < 0 || index >= optionDataSource.size()) return;
+    const Option &option = optionDataSource.at(index);
+    switch (selectViewType) {
+        case Fairs:
+            model->activityItem = std::get<OVActivityListModel>(option);
+            model->text = model->activityItem.fair_name;
+            break;
+        case PayStates:
+            model->payTypeItem = std::get<OVPayTypeModel>(option);
+            model->text = model->payTypeItem->name;
+            break;
+        case ChannelTypes: {
+            const auto &type = std::get<OVChannelTypeModel>(option);
+            model->channelTypeItem = type;
+            model->text.clear();
+            model->channelDataItem =
+                type.channelDataList.isEmpty() ? std::nullopt : std::optional(type.channelDataList.first());
+            break;
+        }
+        case Channels:
+            model->channelDataItem = std::get<OVChannelDataModel>(option);
+            break;
+        case Gifts:
+            model->giftItem = std::get<OVGiftActivityModel>(option);
+            model->text = model->giftItem->activity_name;
+            break;
+        default:
+            model->valueItem = std::get<HLCreateRecordConfigItem>(option);
+            model->text = model->valueItem->value;
+            break;
+    }
+    mTableView->reloadData();
+}
+
+void OVNewCustomerVC::animateCellWithNormal(bool normal) {
+    platform::TableViewCell *cell = mTableView->cellForRow(operateIndexPath);
+    if (auto *source = qobject_cast<OVSourceSelectCell *>(cell))
+        source->animateActBtnWithNormal(normal, selectViewType == ChannelTypes);
+    else if (auto *input = qobject_cast<OVCustomerInputCell *>(cell))
+        input->animateActBtnWithNormal(normal);
+}
+
+void OVNewCustomerVC::switchAction(bool on) {
+    isGiftOn_ = on;
+    if (on && gifActivityList && !gifActivityList->isEmpty()) {
+        ovGiftItem->giftItem = gifActivityList->first();
+        ovGiftItem->text = gifActivityList->first().activity_name;
+    }
+    mTableView->reloadData();
+    mTableView->scrollToRow({GiftSection, 0}, platform::TableView::ScrollPosition::None, false);
+}
+
+void OVNewCustomerVC::didSelectSourceChannelHandle(const QVariant &object) {
+    if (!object.canConvert<HLChannelItem>()) return;
+    selectedChannelItem = object.value<HLChannelItem>();
+    mTableView->reloadData();
+}
+
+void OVNewCustomerVC::requestForActivityListWithShowHud(bool showHud) {
+    if (showHud) hl_showActivityMessage(view(), kWaiting);
+    OVBaseReq::cutomerReqForActivity(
+        false, platform::guard(this, [this, showHud](bool success, const QList<OVActivityListModel> &list,
+                                                     const QString &message) {
+            if (!success) {
+                if (showHud) hl_showError(view(), message, kToastDuration);
+                return;
+            }
+            OVActivityListArchive::saveActivityList(list);
+            hl_hideHUD(view());
+            if (showHud) showOptionView(list);
+        }));
+}
+
+void OVNewCustomerVC::requestForActionValuesWithShowHud(bool showHud, std::function<void()> finishRequest) {
+    if (showHud) hl_showActivityMessage(view(), kWaiting);
+    PXNetWorking::postWithUrl(
+        OVInterface::sharedInterface().commonDomain(), false,
+        {{u"method"_s, QString::fromLatin1(kConfigMethod)}},
+        platform::guard(
+            this,
+            [this, showHud, finishRequest](const QByteArray &bytes) {
+                OVBaseParser::parserUtilityWithData(
+                    bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
+                        if (state != OVBaseParser::StateSuccess) {
+                            platform::log::error("{} failed with code {}", kConfigMethod, code);
+                            if (showHud && state == OVBaseParser::StateFailure)
+                                hl_showError(view(), message, kToastDuration);
+                            return;
+                        }
+                        valueConfig = HLCreateRecordConfig::fromData(reply.toObject().value("data"_L1));
+                        if (!showHud) return;
+                        hl_hideHUD(view());
+                        // A reply without a configuration would ask again without end.
+                        if (valueConfig && finishRequest) finishRequest();
+                    });
+            }),
+        platform::guard(this, [this, showHud](const platform::net::Error &) {
+            if (showHud) hl_showError(view(), kTimedOut, kToastDuration);
+        }));
+}
+
+void OVNewCustomerVC::requestGiftAndChannelData(bool silent, bool isGift) {
+    if (!silent) hl_showActivityMessage(view(), kWaiting);
+    OVBaseReq::customerReqForChannelFinishRequest(platform::guard(
+        this, [this, silent, isGift](bool success, const QList<OVGiftActivityModel> &activities,
+                                     const QList<OVChannelTypeModel> &channelTypes, const QString &message) {
+            if (!success) {
+                if (!silent) hl_showError(view(), message, kToastDuration);
+                return;
+            }
+            gifActivityList = activities;
+            channelList = channelTypes;
+            hl_hideHUD(view());
+            if (silent) return;
+            if (isGift)
+                didClickGiftSelectBtn();
+            else
+                didClickSourceTypeBtn(operateIndexPath);
+        }));
+}
+
+void OVNewCustomerVC::requestTicketInfo(const QString &ticketNumber) {
+    // A newer look-up replaces the older: the older's answer (its cancel included) never shows.
+    const quint64 serial = ++ticketSerial_;
+    if (PXNetWorking::Task older = std::exchange(ticket_task, nullptr)) older->cancel();
+    ticket_task = OVBaseReq::customerReqForTicket_fair_infoWithTicketNum(
+        ticketNumber, platform::guard(this, [this, serial](bool success, const QString &fairtypeName,
+                                                           const QString &, const QString &message) {
+            if (serial != ticketSerial_) return;
+            ticket_task = nullptr;
+            showTicketName(success ? fairtypeName : message.isEmpty() ? u"未知"_s : message);
+        }));
+}
+
+void OVNewCustomerVC::showTicketName(const QString &text) {
+    ticket_name = text;
+    mTableView->reloadData();
 }

@@ -72,7 +72,10 @@ void PopoverList::showFromView(View *anchor, double width, double arrowOffsetSca
     const double wanted = rowCount_ * tableView_->rowHeight() + contentInsets_.vertical();
     const double below = room.bottom() - (at.bottom() + kArrowHeight);
     const double above = (at.top() - kArrowHeight) - room.top();
-    direction_ = (wanted <= below || below >= above) ? Direction::Below : Direction::Above;
+    if (preferredDirection_ == Direction::Above)
+        direction_ = (wanted <= above || above >= below) ? Direction::Above : Direction::Below;
+    else
+        direction_ = (wanted <= below || below >= above) ? Direction::Below : Direction::Above;
     const double height = std::max(0.0, std::min(wanted, direction_ == Direction::Below ? below : above));
     const double top =
         direction_ == Direction::Below ? at.bottom() + kArrowHeight : at.top() - kArrowHeight - height;

@@ -43,6 +43,9 @@ public:
     // The least distance from the window's safe area.
     double screenMargin() const { return screenMargin_; }
     void setScreenMargin(double margin) { screenMargin_ = margin; }
+    // The side tried first; the list goes to the other side only when it fits there and not here.
+    Direction preferredDirection() const { return preferredDirection_; }
+    void setPreferredDirection(Direction direction) { preferredDirection_ = direction; }
 
     // Opens at the anchor: `width` points wide (the anchor's width when not above 0), its arrow at
     // `arrowOffsetScale` of the anchor's width (0 left edge, 0.5 middle, 1 right edge), the list placed
@@ -69,6 +72,7 @@ private:
     EdgeInsets contentInsets_;
     double screenMargin_ = 10;
     Direction direction_ = Direction::Below;
+    Direction preferredDirection_ = Direction::Below;
     QPointF arrowTip_;
     int rowCount_ = 0;
 };

@@ -1,0 +1,293 @@
+#include "NewCustomerFixture.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Switch.h"
+#include "tickets/OVPayTicketMoneyVC.h"
+#include "uikit/OVAlertView.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using orvotest::failure;
+using orvotest::FakeReply;
+using orvotest::ok;
+
+namespace {
+
+using customertest::kAdd;
+using customertest::kChannel;
+using customertest::kMember;
+
+HLCreateRecordConfigItem option(const QString &key, const QString &value) {
+    HLCreateRecordConfigItem item;
+    item.key = key;
+    item.value = value;
+    return item;
+}
+
+class NewCustomerSubmission : public customertest::NewCustomerFixture {
+protected:
+    // The rows as the lists and fields leave them, for tables that vary what follows.
+    void fillRows() {
+        form->ovTicketListItem->activityItem.mId = u"88"_s;
+        form->ovTicketListItem->text = u"上海秋季家博会"_s;
+        form->ovTicketItem->text = u"20001"_s;
+        form->ovNameItem->text = u"王芳"_s;
+        form->ovPhoneItem->text = u"13900000000"_s;
+        form->ovLocItem->text = u"世博展览馆"_s;
+        const std::pair<OVNewCustomerVC::Row, HLCreateRecordConfigItem> choices[] = {
+            {form->ovTicketTypeItem, option(u"1"_s, u"外联票"_s)},
+            {form->ovAgeItem, option(u"2"_s, u"31-40"_s)},
+            {form->ovStarItem, option(u"3"_s, u"三星"_s)},
+            {form->ovProcessItem, option(u"4"_s, u"已入住"_s)},
+        };
+        for (const auto &[row, item] : choices) {
+            row->valueItem = item;
+            row->text = item.value;
+        }
+        form->mTableView->reloadData();
+        ui.flush();
+    }
+
+    QString toast() const { return ui.hudText(form->view()); }
+
+    // "完成" with the member check's confirmation taken; waits for the creation's request.
+    void submit() {
+        const int before = server.count(kAdd);
+        platform::AlertController *alert = doneAndAlert();
+        ASSERT_NE(alert, nullptr);
+        ui.tap(alert->actions().first().title);
+        until([&] { return server.count(kAdd) > before; });
+        settle(0.5);
+    }
+
+    void electronic() {
+        ui.tap(form->segmentCtl->segmentButton(1));
+        settle(0.3);
+    }
+};
+
+TEST_F(NewCustomerSubmission, ChecksRunInOrderAndStopAtTheFirstEmptyRow) {
+    open();
+    choose(form->ovTicketListItem, u"上海秋季家博会"_s);
+    fillAll();
+    const std::pair<std::function<void()>, QString> steps[] = {
+        {[&] { form->ovProcessItem->text.clear(); }, u"请选择业主装修进度"_s},
+        {[&] { form->ovStarItem->text.clear(); }, u"请选择业主星级"_s},
+        {[&] { form->ovAgeItem->text.clear(); }, u"请选择业主年龄"_s},
+        {[&] { form->ovTicketTypeItem->text.clear(); }, u"请选择票的属性"_s},
+        {[&] { form->ovLocItem->text.clear(); }, u"请输入地址"_s},
+        {[&] { form->ovPhoneItem->text.clear(); }, u"请输入手机号"_s},
+        {[&] { form->ovNameItem->text.clear(); }, u"请输入姓名"_s},
+        {[&] { form->ovTicketItem->text.clear(); }, u"请输入票号"_s},
+        {[&] { form->ovTicketListItem->activityItem = {}; }, u"请选择活动名称"_s},
+    };
+    // Each step empties one more row, from the last checked to the first: the first empty row speaks.
+    for (const auto &[empty, text] : steps) {
+        SCOPED_TRACE(text.toStdString());
+        empty();
+        form->mTableView->reloadData();
+        settle(2);
+        ui.tap(u"完成"_s);
+        settle(0.3);
+        EXPECT_EQ(toast(), text);
+    }
+    EXPECT_EQ(server.count(kMember), 0);
+}
+
+TEST_F(NewCustomerSubmission, ANameIsAskedForBeforeAnythingEmptyAfterIt) {
+    open();
+    choose(form->ovTicketListItem, u"上海秋季家博会"_s);
+    type(form->ovTicketItem, u"20001"_s);
+    ui.tap(u"完成"_s);
+    settle(0.3);
+    EXPECT_EQ(toast(), u"请输入姓名"_s);
+}
+
+TEST_F(NewCustomerSubmission, TheMemberCheckAsksForConfirmation) {
+    const struct {
+        const char *what;
+        int state;
+        bool electronic;
+        QString message, confirm;
+    } cases[] = {
+        {"a merchant", 1, false, u"该业主疑似为：商家/礼品团/学习\n继续添加"_s, u"继续添加"_s},
+        {"a homeowner, electronic", 0, true, u"请再次确认该【13900000000】与业主的手机号是否一致"_s,
+         u"确认"_s},
+        {"a homeowner, paper", 0, false, u"请再次确认该【家博会门票】与业主手里的是否一致"_s, u"确认"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        server.reply(kMember, ok(QJsonObject{{"state", c.state}}));
+        open();
+        fillRows();
+        if (c.electronic) electronic();
+        platform::AlertController *alert = doneAndAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->preferredStyle(), platform::AlertController::Style::Alert);
+        EXPECT_EQ(alert->title(), u"提示"_s);
+        EXPECT_EQ(alert->message(), c.message);
+        ASSERT_EQ(alert->actions().size(), 2);
+        EXPECT_EQ(alert->actions()[0].title, c.confirm);
+        EXPECT_EQ(alert->actions()[0].style, platform::AlertAction::Style::Default);
+        EXPECT_EQ(alert->actions()[1].title, u"取消"_s);
+        EXPECT_EQ(alert->actions()[1].style, platform::AlertAction::Style::Cancel);
+        ui.snapshot(c.state ? u"new_customer_member_alert"_s : u"new_customer_confirm_alert"_s);
+        ui.tap(u"取消"_s);
+        settle(1);
+        EXPECT_EQ(server.count(kAdd), 0) << "取消 sends nothing";
+        EXPECT_FALSE(form->isSubmitting());
+        navigation().popViewController(false);
+        settle(1);
+    }
+
+    server.reply(kMember, failure(1003, u"手机号格式错误"_s));
+    open();
+    fillRows();
+    ui.tap(u"完成"_s);
+    until([&] { return !toast().isEmpty(); });
+    EXPECT_EQ(server.count(kMember), 4);
+    EXPECT_EQ(toast(), u"手机号格式错误"_s);
+    EXPECT_EQ(presented<platform::AlertController>(), nullptr);
+    EXPECT_FALSE(form->isSubmitting()) << "a failed check ends the road";
+}
+
+TEST_F(NewCustomerSubmission, TheCreationSendsOnlyWhatTheRowsHold) {
+    // A form as filled: no note, no channel, gift off, paper.
+    open();
+    fillRows();
+    submit();
+    QMap<QString, QString> sent = server.last(kAdd).params;
+    EXPECT_EQ(sent.value(u"method"_s), kAdd);
+    EXPECT_EQ(sent.value(u"fair_id"_s), u"88"_s);
+    EXPECT_EQ(sent.value(u"owner_phone"_s), u"13900000000"_s);
+    EXPECT_EQ(sent.value(u"pay_state"_s), u"0"_s);
+    EXPECT_EQ(sent.value(u"paper"_s), u"1"_s);
+    EXPECT_EQ(sent.value(u"ticket_source"_s), u"1"_s);
+    EXPECT_EQ(sent.value(u"age"_s), u"2"_s);
+    EXPECT_EQ(sent.value(u"owner_type"_s), u"3"_s);
+    EXPECT_EQ(sent.value(u"pro_state"_s), u"4"_s);
+    for (const QString &key :
+         {u"ticket_note"_s, u"channel_type"_s, u"channel_code"_s, u"channel_activity_id"_s})
+        EXPECT_FALSE(sent.contains(key)) << key.toStdString();
+    ui.tap(u"确定"_s);
+    settle(1);
+
+    // Electronic, a note, a channel and a gift.
+    open();
+    fillRows();
+    electronic();
+    ui.type(qobject_cast<OVMarkInputCell *>(cellOf(form->ovMarkItem))->textView, u"晚上联系"_s);
+    HLChannelItem channel;
+    channel.typeId = u"3"_s;
+    channel.channelCode = u"DT07"_s;
+    form->didSelectSourceChannelHandle(QVariant::fromValue(channel));
+    form->switchAction(true);
+    submit();
+    sent = server.last(kAdd).params;
+    EXPECT_EQ(sent.value(u"paper"_s), u"2"_s);
+    EXPECT_EQ(sent.value(u"ticket_no"_s), u"20001"_s) << "the hidden row still holds its number";
+    EXPECT_EQ(sent.value(u"ticket_note"_s), u"晚上联系"_s);
+    EXPECT_EQ(sent.value(u"channel_type"_s), u"3"_s);
+    EXPECT_EQ(sent.value(u"channel_code"_s), u"DT07"_s);
+    EXPECT_EQ(sent.value(u"channel_activity_id"_s), u"7"_s);
+}
+
+TEST_F(NewCustomerSubmission, TheGiftSwitchWithoutAGiftStopsAfterTheMemberCheck) {
+    server.reply(kChannel, ok(customertest::channelData(QJsonArray())));
+    open();
+    fillRows();
+    form->switchAction(true);
+    platform::AlertController *alert = doneAndAlert();
+    ASSERT_NE(alert, nullptr);
+    ui.tap(u"确认"_s);
+    settle(0.3);
+    EXPECT_EQ(toast(), u"请选择赠送礼品"_s);
+    settle(2);
+    EXPECT_EQ(server.count(kAdd), 0);
+    EXPECT_FALSE(form->isSubmitting());
+}
+
+TEST_F(NewCustomerSubmission, ThePayStateAndThePriceDecideWhatFollows) {
+    enum Outcome { Pops, Success, Deposit };
+    const struct {
+        QString payState;
+        QJsonValue price;  // undefined: not in the reply
+        Outcome outcome;
+    } cases[] = {
+        {u"1"_s, u"30"_s, Pops},         {u"3"_s, u"0"_s, Pops},      {u"0"_s, u"0"_s, Success},
+        {u"2"_s, QJsonValue(), Success}, {u"0"_s, u"0.5"_s, Success}, {u"2"_s, 30, Deposit},
+    };
+    const QStringList names = {u"未支付"_s, u"官网在线支付"_s, u"线下红包转帐支付"_s, u"换票"_s};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.payState.toStdString() + " " + c.price.toVariant().toString().toStdString());
+        QJsonObject data{{"super_id", 9005}, {"fair_id", "88"}, {"ticket_num", "SH9"}};
+        if (!c.price.isUndefined()) data.insert("ticket_price", c.price);
+        server.reply(kAdd, ok(data));
+        open();
+        fillRows();
+        choose(form->ovPayTypeItem, names.at(c.payState.toInt()));
+        submit();
+        EXPECT_EQ(server.last(kAdd).params.value(u"pay_state"_s), c.payState);
+        switch (c.outcome) {
+            case Pops:
+                EXPECT_EQ(navigation().topViewController(), opener);
+                break;
+            case Success: {
+                ASSERT_NE(OVAlertView::currentAlertView(), nullptr);
+                EXPECT_TRUE(ui.showsText(u"新增外推票成功！"_s));
+                if (c.price.isUndefined()) ui.snapshot(u"new_customer_success"_s);
+                ui.tap(u"确定"_s);
+                settle(1);
+                EXPECT_EQ(navigation().topViewController(), opener) << "back home";
+                EXPECT_EQ(navigation().viewControllers().size(), 1);
+                break;
+            }
+            case Deposit: {
+                auto *deposit = top<OVPayTicketMoneyVC>();
+                ASSERT_NE(deposit, nullptr);
+                EXPECT_EQ(deposit->ticket_id, u"9005"_s);
+                EXPECT_EQ(deposit->fair_id, u"88"_s);
+                EXPECT_EQ(deposit->ticket_price, u"30"_s);
+                EXPECT_EQ(deposit->ticket_num, u"SH9"_s);
+                navigation().popToRootViewController(false);
+                settle(1);
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(NewCustomerSubmission, DoneIsIgnoredWhileItsRoadRuns) {
+    open();
+    fillRows();
+    server.reply(kMember, FakeReply::json(ok(QJsonObject{{"state", 0}}), FakeReply::Mode::Hold));
+    ui.tap(u"完成"_s);
+    ui.tap(u"完成"_s);
+    until([&] { return server.count(kMember) == 1; });
+    server.release();
+    until([&] { return presented<platform::AlertController>() != nullptr; });
+    EXPECT_EQ(server.count(kMember), 1);
+
+    server.reply(kAdd, FakeReply::json(failure(500, u"票号已登记"_s), FakeReply::Mode::Hold));
+    ui.tap(u"确认"_s);
+    until([&] { return server.count(kAdd) == 1; });
+    ui.tap(u"完成"_s);
+    settle(0.5);
+    EXPECT_EQ(server.count(kMember), 1) << "the creation is still under way";
+    server.release();
+    until([&] { return !form->isSubmitting(); });
+    settle(0.3);
+    EXPECT_EQ(toast(), u"票号已登记"_s);
+    EXPECT_EQ(navigation().topViewController(), form) << "a failed creation leaves the form as it was";
+    EXPECT_EQ(form->ovNameItem->text, u"王芳"_s);
+
+    settle(2);
+    server.reply(kMember, ok(QJsonObject{{"state", 0}}));
+    server.reply(kAdd, ok(QJsonObject{{"ticket_price", "0"}}));
+    submit();
+    EXPECT_EQ(server.count(kMember), 2);
+    EXPECT_EQ(server.count(kAdd), 2);
+}
+
+}  // namespace
