@@ -143,7 +143,7 @@ void OVCustomerEditProgressVC::reqForSetCustomerInfo() {
         if (didUpdateProgressDoneBlock) didUpdateProgressDoneBlock(progress);
         if (navigationController()) navigationController()->popViewController(true);
     });
-    OVBaseReq::customerReqForUpdateUserInfo(params, [saved](bool success, const QString &message) {
+    OVBaseReq::customerReqForUpdateUserInfo(params, [saved](bool success, const QString &message) mutable {
         if (!success) {
             hl_showError(platform::Window::keyWindow(), message, kToastDuration);
             return;
