@@ -135,7 +135,8 @@ void OVCustomerEditProgressVC::doneHandle() {
 
 void OVCustomerEditProgressVC::reqForSetCustomerInfo() {
     hl_showActivityMessage(platform::Window::keyWindow(), u"正在请求，请稍后"_s);
-    const QString progress = selectedList.join(u',');
+    // Nothing ticked is an empty text, which is sent; a null one would be left out.
+    const QString progress = selectedList.isEmpty() ? u""_s : selectedList.join(u',');
     QVariantMap params{{u"contacts_id"_s, customer_id}, {u"progress_str"_s, progress}};
     if (!xiaoqu_id.isEmpty()) params.insert(u"xiaoqu_id"_s, xiaoqu_id);
     // The toast belongs to the key window, so it shows even when the chooser is gone.
