@@ -18,11 +18,16 @@ OVCustomerEditBaseCell::OVCustomerEditBaseCell(Style style, const QString &reuse
     titleLabel = new platform::Label(contentView());
     titleLabel->setTextColor(QColor(128, 128, 128));
     titleLabel->setFont(platform::Font::system(kTitleFont));
-    ConstraintMaker::make(titleLabel)
+    placeTitle(kUnfittedTitleWidth);
+}
+
+void OVCustomerEditBaseCell::placeTitle(double width) {
+    ConstraintMaker::remake(titleLabel)
         .left(contentView()->anchors().left, 15)
         .centerY(contentView()->anchors().centerY)
         .height(kTitleHeight)
-        .width(kUnfittedTitleWidth);
+        .width(width);
+    placeValueViews();
 }
 
 void OVCustomerEditBaseCell::showTitle(const OVCustomerEditCellModel &model, bool fitted) {
@@ -31,8 +36,7 @@ void OVCustomerEditBaseCell::showTitle(const OVCustomerEditCellModel &model, boo
     if (!fitted) return;
     const QSizeF room(platform::DeviceInfo::screenSize().width() - 100, kTitleHeight);
     const double width = PXBaseStringHelper::calculateTextSize(model.titleS, room, kTitleFont).width() + 1;
-    ConstraintMaker::make(titleLabel).width(width);
-    contentView()->setNeedsLayout();
+    placeTitle(width);
 }
 
 platform::Label *OVCustomerEditBaseCell::makeValueLabel(double fontSize, const QColor &color) {

@@ -18,4 +18,7 @@ protected:
     void showTitle(const OVCustomerEditCellModel &model, bool fitted);
     // A black 15-point label on the content view, for the row's value.
     platform::Label *makeValueLabel(double fontSize, const QColor &color);
+    // Places the title `width` wide, then the views that hang on it (laid out in the order placed).
+    void placeTitle(double width);
+    virtual void placeValueViews() {}
 };

@@ -8,13 +8,18 @@ OVCustomerEditSubTextCell::OVCustomerEditSubTextCell(Style style, const QString 
     : OVCustomerEditBaseCell(style, reuseIdentifier) {
     setAccessoryType(AccessoryType::DisclosureIndicator);
     contentLabel = makeValueLabel(15, Qt::black);
-    ConstraintMaker::make(contentLabel)
+    subContentLabel = makeValueLabel(13, QColor(128, 128, 128));
+    placeValueViews();
+}
+
+void OVCustomerEditSubTextCell::placeValueViews() {
+    if (!contentLabel || !subContentLabel) return;
+    ConstraintMaker::remake(contentLabel)
         .left(titleLabel->anchors().right, 5)
         .right(contentView()->anchors().right, -15)
         .top(contentView()->anchors().top, 2)
         .height(20);
-    subContentLabel = makeValueLabel(13, QColor(128, 128, 128));
-    ConstraintMaker::make(subContentLabel)
+    ConstraintMaker::remake(subContentLabel)
         .left(titleLabel->anchors().right, 5)
         .right(contentView()->anchors().right, -15)
         .bottom(contentView()->anchors().bottom, -2)

@@ -15,4 +15,7 @@ public:
     platform::Label *subContentLabel = nullptr;
 
     void configCustomerEditSubTextCell(const OVCustomerEditCellModel &model);
+
+protected:
+    void placeValueViews() override;
 };

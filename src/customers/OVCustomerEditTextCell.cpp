@@ -9,7 +9,12 @@ OVCustomerEditTextCell::OVCustomerEditTextCell(Style style, const QString &reuse
     // The read-only phone row carries the mark too.
     setAccessoryType(AccessoryType::DisclosureIndicator);
     contentLabel = makeValueLabel(15, Qt::black);
-    ConstraintMaker::make(contentLabel)
+    placeValueViews();
+}
+
+void OVCustomerEditTextCell::placeValueViews() {
+    if (!contentLabel) return;
+    ConstraintMaker::remake(contentLabel)
         .left(titleLabel->anchors().right, 5)
         .right(contentView()->anchors().right, -15)
         .height(25)

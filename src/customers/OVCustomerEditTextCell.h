@@ -14,4 +14,7 @@ public:
     platform::Label *contentLabel = nullptr;
 
     void configCustomerEditTextCell(const OVCustomerEditCellModel &model);
+
+protected:
+    void placeValueViews() override;
 };

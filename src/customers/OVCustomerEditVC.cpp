@@ -14,6 +14,7 @@
 #include "customers/OVLocationChooseVC.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
+#include "platform/foundation/Scheduler.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -452,7 +453,8 @@ void OVCustomerEditVC::didRefuseField(const OVCustomerEditCellModel &model, cons
 
 void OVCustomerEditVC::releaseHold() {
     --pendingSaves_;
-    if (pendingSaves_ == 0 && deletePending_) deleteLater();
+    // After the answer's own work (its toast, the alert) has run.
+    if (pendingSaves_ == 0 && deletePending_) platform::dispatch::after(0, this, [this] { deleteLater(); });
 }
 
 bool OVCustomerEditVC::event(QEvent *event) {

@@ -40,8 +40,6 @@ OVCustomerListCell::OVCustomerListCell(Style style, const QString &reuseIdentifi
 
 void OVCustomerListCell::createUI() {
     platform::View *content = contentView();
-    const double halfWidth = (platform::DeviceInfo::screenSize().width() - 30) / 2;
-
     operateBgView = new platform::View(content);
     addCornerWithCornerRadius(operateBgView, 3, QColor(222, 223, 225));
     ConstraintMaker::make(operateBgView)
@@ -70,58 +68,58 @@ void OVCustomerListCell::createUI() {
         .width(80);
 
     ticket_noLabel = greyLabel(content, kFont);
-    ConstraintMaker::make(ticket_noLabel)
+    ticketTypeImageView = new platform::ImageView(content);
+    ticketTypeImageView->setContentMode(platform::ContentMode::Center);
+    phoneLabel = greyLabel(content, kFont);
+    numberLabel = greyLabel(content, kFont);
+    ownerLabel = greyLabel(content, kFont);
+    timeLabel = greyLabel(content, kFont);
+    launchTitle_ = greyLabel(content, kFont);
+    launchTitle_->setText(u"蓝杉师最近启动:"_s);
+    tipView = new platform::ImageView(content);
+    tipLabel = new platform::Label(content);
+    tipLabel->setFont(platform::Font::system(kFont));
+    placeLines(0);
+}
+
+void OVCustomerListCell::placeLines(double ticketWidth) {
+    // Views are laid out in the order they are placed, so every line below the ticket number is placed
+    // again after it.
+    platform::View *content = contentView();
+    const double halfWidth = (platform::DeviceInfo::screenSize().width() - 30) / 2;
+    ConstraintMaker::remake(ticket_noLabel)
         .top(operateBgView->anchors().bottom, 10)
         .left(content->anchors().left, 15)
         .height(25)
-        .width(0);
-
-    ticketTypeImageView = new platform::ImageView(content);
-    ticketTypeImageView->setContentMode(platform::ContentMode::Center);
-    ConstraintMaker::make(ticketTypeImageView)
+        .width(ticketWidth);
+    ConstraintMaker::remake(ticketTypeImageView)
         .left(ticket_noLabel->anchors().right, 5)
         .width(23)
         .height(18)
         .centerY(ticket_noLabel->anchors().centerY);
-
-    phoneLabel = greyLabel(content, kFont);
-    ConstraintMaker::make(phoneLabel)
+    ConstraintMaker::remake(phoneLabel)
         .top(ticket_noLabel->anchors().bottom, 3)
         .left(content->anchors().left, 15)
         .height(25)
         .width(halfWidth);
-
-    numberLabel = greyLabel(content, kFont);
-    ConstraintMaker::make(numberLabel)
+    ConstraintMaker::remake(numberLabel)
         .centerY(phoneLabel->anchors().centerY)
         .right(content->anchors().right, -15)
         .height(25)
         .width(halfWidth);
-
-    ownerLabel = greyLabel(content, kFont);
-    ConstraintMaker::make(ownerLabel)
+    ConstraintMaker::remake(ownerLabel)
         .top(phoneLabel->anchors().bottom, 3)
         .left(content->anchors().left, 15)
         .right(content->anchors().right, -15)
         .height(25);
-
-    timeLabel = greyLabel(content, kFont);
-    ConstraintMaker::make(timeLabel)
+    ConstraintMaker::remake(timeLabel)
         .top(ownerLabel->anchors().bottom, 3)
         .left(content->anchors().left, 15)
         .right(content->anchors().right, -15)
         .height(25);
-
-    auto *launchTitle = greyLabel(content, kFont);
-    launchTitle->setText(u"蓝杉师最近启动:"_s);
-    ConstraintMaker::make(launchTitle).left(content->anchors().left, 15).top(timeLabel->anchors().bottom, 10);
-
-    tipView = new platform::ImageView(content);
-    ConstraintMaker::make(tipView).left(launchTitle->anchors().right, 8).centerY(launchTitle->anchors().centerY);
-
-    tipLabel = new platform::Label(content);
-    tipLabel->setFont(platform::Font::system(kFont));
-    ConstraintMaker::make(tipLabel)
+    ConstraintMaker::remake(launchTitle_).left(content->anchors().left, 15).top(timeLabel->anchors().bottom, 10);
+    ConstraintMaker::remake(tipView).left(launchTitle_->anchors().right, 8).centerY(launchTitle_->anchors().centerY);
+    ConstraintMaker::remake(tipLabel)
         .left(tipView->anchors().right, 8)
         .centerY(tipView->anchors().centerY)
         .right(content->anchors().right);
@@ -133,10 +131,12 @@ void OVCustomerListCell::configCustomerListCellWithModel(const OVCustomerModel &
 
     const QString ticket = u"门票号:"_s + model.ticket_num;
     ticket_noLabel->setText(ticket);
+    // At most half the screen: a number without break opportunities would otherwise measure wider.
     const double ticketWidth =
-        PXBaseStringHelper::calculateTextSize(ticket, QSizeF(screen.width() / 2, 25), kFont).width() + 1;
-    ConstraintMaker::make(ticket_noLabel).width(ticketWidth);
-    contentView()->setNeedsLayout();
+        qMin(PXBaseStringHelper::calculateTextSize(ticket, QSizeF(screen.width() / 2, 25), kFont).width(),
+             screen.width() / 2) +
+        1;
+    placeLines(ticketWidth);
 
     platform::net::ImageLoader::shared().loadInto(ticketTypeImageView, model.ico_url);
     nameLabel->setText(u"姓名:"_s + model.contacts_name);

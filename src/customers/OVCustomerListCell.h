@@ -37,4 +37,7 @@ public:
 
 private:
     void createUI();
+    void placeLines(double ticketWidth);
+
+    platform::Label *launchTitle_ = nullptr;
 };

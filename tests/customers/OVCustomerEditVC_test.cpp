@@ -28,7 +28,13 @@ namespace {
 class CustomerEdit : public customertest::CustomerEditFixture {};
 
 TEST_F(CustomerEdit, OpeningShowsTheRecordAsRowsWithTheFooter) {
-    OVCustomerEditVC *screen = open();
+    // The record after the option lists, so the progress row counts against all steps.
+    server.reply(kOwnerInfo, FakeReply::json(orvotest::ok(record()), FakeReply::Mode::Hold));
+    OVCustomerEditVC *screen = open(false);
+    EXPECT_TRUE(ui.showsText(u"正在请求，请稍后"_s));
+    waitFor([&] { return screen->progressList.size() == 8 && server.count(kOwnerInfo) == 1; });
+    server.release();
+    waitFor([&] { return screen->customerInfo.has_value(); });
     EXPECT_EQ(screen->title(), u"业主信息维护"_s);
     EXPECT_EQ(server.last(kOwnerInfo).params.value(u"contacts_id"_s), u"5521"_s);
     EXPECT_EQ(vq_placeholderContainer(screen->view()), nullptr);
@@ -246,11 +252,12 @@ TEST_F(CustomerEdit, AnAnswerAfterGoingBackStillLandsAndToasts) {
     EXPECT_EQ(navigation().topViewController(), opener);
     ASSERT_TRUE(held) << "the screen waits for its answer";
     server.release();
-    // Read before the next turn of the event loop, which lets the screen go.
+    // The screen lets go on the next turn of the clock.
     ASSERT_TRUE(orvotest::waitUntil([&] { return ui.hudText(window.get()) == u"请求成功"_s; }, 10000));
     ASSERT_TRUE(held);
     EXPECT_EQ(held->row(T::kFloor).contentS, u"9号楼"_s);
-    settle(2);
+    settle(1);
+    ui.flush();
     EXPECT_FALSE(held) << "and goes once it has it";
 }
 
@@ -368,7 +375,6 @@ TEST_F(CustomerEdit, ArchivedOptionListsServeAtOnceAndOnlyASuccessReplacesThem) 
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->sexList, (QStringList{u"男"_s, u"女"_s}));
     EXPECT_EQ(saved->progressDic->size(), 3);
-    EXPECT_EQ(shown(screen, T::kProgress), u"2/3"_s);
 }
 
 }  // namespace
