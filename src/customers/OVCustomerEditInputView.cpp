@@ -39,7 +39,8 @@ void OVCustomerEditInputView::createUI() {
     textField->setFont(platform::Font::system(16));
     textField->setClearButtonMode(platform::ViewMode::WhileEditing);
     textField->setDelegate(this);
-    connect(textField, &platform::TextField::editingChanged, this, &OVCustomerEditInputView::textFieldDidChange);
+    connect(textField, &platform::TextField::editingChanged, this,
+            &OVCustomerEditInputView::textFieldDidChange);
 
     const double buttonWidth = boxWidth / 2 - 40;
     const double buttonTop = kBoxHeight - 75;

@@ -21,6 +21,5 @@ public:
     // The bar's orange over grey.
     static void styleProgressView(platform::ProgressView *bar);
     // chosen of total: "%d/%d" and the share (full at or past the total); with no total "%d/?" and empty.
-    static void showCount(platform::ProgressView *bar, platform::Label *count, qint64 chosen,
-                          qint64 total);
+    static void showCount(platform::ProgressView *bar, platform::Label *count, qint64 chosen, qint64 total);
 };

@@ -7,7 +7,8 @@
 using namespace Qt::StringLiterals;
 using platform::ConstraintMaker;
 
-OVCustomerEditProgressSelectCell::OVCustomerEditProgressSelectCell(Style style, const QString &reuseIdentifier)
+OVCustomerEditProgressSelectCell::OVCustomerEditProgressSelectCell(Style style,
+                                                                   const QString &reuseIdentifier)
     : platform::TableViewCell(style, reuseIdentifier) {
     setSelectionStyle(SelectionStyle::None);
     stateView = new platform::ImageView(contentView());

@@ -32,7 +32,8 @@ void OVCustomerEditProgressVC::viewDidLoad() {
 
 void OVCustomerEditProgressVC::configNavigationItem() {
     setTitle(u"装修进度"_s);
-    navigationItem()->setRightBarButtonItem(itemWithTarget(this, [this] { doneHandle(); }, u"完成"_s));
+    navigationItem()->setRightBarButtonItem(itemWithTarget(
+        this, [this] { doneHandle(); }, u"完成"_s));
 }
 
 void OVCustomerEditProgressVC::createUI() {
@@ -42,7 +43,8 @@ void OVCustomerEditProgressVC::createUI() {
     table->setSeparatorInset({});
     table->setBackgroundColor(QColor(222, 223, 225));
     table->setRowHeight(38);
-    table->registerClass<OVCustomerEditProgressSelectCell>(OVCustomerEditProgressSelectCell::kReuseIdentifier);
+    table->registerClass<OVCustomerEditProgressSelectCell>(
+        OVCustomerEditProgressSelectCell::kReuseIdentifier);
     ConstraintMaker::make(table)
         .top(view()->anchors().top)
         .left(view()->anchors().left)
@@ -53,8 +55,8 @@ void OVCustomerEditProgressVC::createUI() {
         auto *cell = static_cast<OVCustomerEditProgressSelectCell *>(
             tv->dequeueReusableCell(OVCustomerEditProgressSelectCell::kReuseIdentifier, path));
         const QJsonObject step = dataSource.at(path.row).toObject();
-        cell->configProgressSelectCell(step,
-                                       selectedList.contains(OVCustomerEditProgressSelectCell::stepKey(step)));
+        cell->configProgressSelectCell(
+            step, selectedList.contains(OVCustomerEditProgressSelectCell::stepKey(step)));
         return cell;
     };
     table->delegate.didSelectRow = [this](platform::TableView *tv, platform::IndexPath path) {
@@ -76,21 +78,31 @@ void OVCustomerEditProgressVC::createBottomView() {
         .height(50);
     platform::View *line = initLineViewWithFrame(QRectF(0, 0, 0, 0.5));
     line->setParent(bar);
-    ConstraintMaker::make(line).top(bar->anchors().top).left(bar->anchors().left).right(bar->anchors().right).height(
-        0.5);
+    ConstraintMaker::make(line)
+        .top(bar->anchors().top)
+        .left(bar->anchors().left)
+        .right(bar->anchors().right)
+        .height(0.5);
 
     auto *title = new platform::Label(bar);
     title->setText(u"装修进度："_s);
     title->setTextColor(QColor(128, 128, 128));
     title->setFont(platform::Font::system(15));
-    ConstraintMaker::make(title).left(bar->anchors().left, 15).centerY(bar->anchors().centerY).width(80).height(25);
+    ConstraintMaker::make(title)
+        .left(bar->anchors().left, 15)
+        .centerY(bar->anchors().centerY)
+        .width(80)
+        .height(25);
 
     auto *count = new platform::Label(bar);
     count->setTextColor(Qt::black);
     count->setFont(platform::Font::system(15));
     count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ConstraintMaker::make(count).right(bar->anchors().right, -15).centerY(bar->anchors().centerY).width(60).height(
-        25);
+    ConstraintMaker::make(count)
+        .right(bar->anchors().right, -15)
+        .centerY(bar->anchors().centerY)
+        .width(60)
+        .height(25);
 
     auto *progress = new platform::ProgressView(bar);
     OVCustomerEditProgressCell::styleProgressView(progress);

@@ -175,8 +175,9 @@ void OVCustomerEditVC::reqForInfoConfig() {
         }));
 }
 
-void OVCustomerEditVC::applyConfig(const QStringList &age, const QStringList &houseTerm, const QStringList &urgent,
-                                   const QStringList &sex, const QJsonArray &progress) {
+void OVCustomerEditVC::applyConfig(const QStringList &age, const QStringList &houseTerm,
+                                   const QStringList &urgent, const QStringList &sex,
+                                   const QJsonArray &progress) {
     ageList = age;
     houseTermList = houseTerm;
     urgentList = urgent;
@@ -186,8 +187,9 @@ void OVCustomerEditVC::applyConfig(const QStringList &age, const QStringList &ho
 
 void OVCustomerEditVC::reqForCustoemrInfo() {
     OVBaseReq::customerReqForGetUserInfo(
-        customer_id, platform::guard(this, [this](bool success, const std::optional<OVCustomerEditModel> &record,
-                                                  const QString &message) {
+        customer_id,
+        platform::guard(this, [this](bool success, const std::optional<OVCustomerEditModel> &record,
+                                     const QString &message) {
             if (!success) {
                 vq_showPlaceholderViewWithType(view(), 1, message, {});
                 return;
@@ -224,7 +226,8 @@ void OVCustomerEditVC::showFooter() {
     if (record.employee_name.isEmpty()) {
         label->setText(u"暂无更新维护记录"_s);
     } else {
-        const QString when = OVDateHelper::helperForcalculateDateWithTimestamp(QJsonValue(record.update_time), 0);
+        const QString when =
+            OVDateHelper::helperForcalculateDateWithTimestamp(QJsonValue(record.update_time), 0);
         label->setText(u"%1 于 %2 最后一次更新维护"_s.arg(record.employee_name, when));
     }
     mTableView->setTableFooterView(footer);
@@ -281,7 +284,8 @@ OVSinglePickerView *OVCustomerEditVC::ensureSinglePickerView() {
         picker->didClickDoneBlock = [this](qint64, const QString &title,
                                            const std::shared_ptr<OVCustomerEditCellModel> &item) {
             if (!item) return;
-            reqForSetCustomerInfo(*item, fieldKey(item->editType), T::codeForText(item->editType, title), title);
+            reqForSetCustomerInfo(*item, fieldKey(item->editType), T::codeForText(item->editType, title),
+                                  title);
         };
         singlePickerView = picker;
     }
@@ -351,8 +355,8 @@ void OVCustomerEditVC::openLocationChooser() {
     chooser->chooseType = 0;
     chooser->didFinishChooseLocationBlock =
         platform::guard(this, [this](const QString &name, double latitude, double longitude) {
-            const QString coordinate = u"%1,%2"_s.arg(QString::number(longitude, 'f', 6),
-                                                      QString::number(latitude, 'f', 6));
+            const QString coordinate =
+                u"%1,%2"_s.arg(QString::number(longitude, 'f', 6), QString::number(latitude, 'f', 6));
             reqForSetCustomerInfo(row(T::kResidence), fieldKey(T::kResidence), name, coordinate);
         });
     if (navigationController()) navigationController()->pushViewController(chooser, true);
@@ -392,7 +396,8 @@ void OVCustomerEditVC::reqForSetCustomerInfo(const OVCustomerEditCellModel &mode
     // The screen is kept until this answer is handled (see event()): it lands even after going back.
     ++pendingSaves_;
     OVBaseReq::customerReqForUpdateUserInfo(
-        params, platform::guard(this, [this, model, keyS, valueS, contentS](bool success, const QString &message) {
+        params,
+        platform::guard(this, [this, model, keyS, valueS, contentS](bool success, const QString &message) {
             if (success)
                 didSaveField(model, valueS, contentS);
             else
@@ -435,7 +440,8 @@ void OVCustomerEditVC::didSaveField(const OVCustomerEditCellModel &model, const 
 }
 
 void OVCustomerEditVC::didRefuseField(const OVCustomerEditCellModel &model, const QString &keyS,
-                                      const QString &valueS, const QString &contentS, const QString &message) {
+                                      const QString &valueS, const QString &contentS,
+                                      const QString &message) {
     hl_showError(platform::Window::keyWindow(), message, kToastDuration);
     if (model.editType != T::kCompound && model.editType != T::kResidence) return;
     auto *alert = new OVAlertView(
@@ -444,7 +450,8 @@ void OVCustomerEditVC::didRefuseField(const OVCustomerEditCellModel &model, cons
                         [this, model, keyS, valueS, contentS](OVAlertView *, bool, qint64 buttonIndex) {
                             if (buttonIndex != 1) return;
                             // The compound is resent as its row shows it now.
-                            const QString value = model.editType == T::kCompound ? row(T::kCompound).mId : valueS;
+                            const QString value =
+                                model.editType == T::kCompound ? row(T::kCompound).mId : valueS;
                             reqForSetCustomerInfo(row(model.editType), keyS, value, contentS);
                         }),
         u"取消"_s, {u"重新提交"_s});

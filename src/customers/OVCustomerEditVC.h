@@ -46,8 +46,8 @@ public:
     void refreshCustomerInfoData(const OVCustomerEditModel &record);
     // Saves one field: the key with its value; the companion is the chosen text, the seconds of a date or
     // the residence's coordinate.
-    void reqForSetCustomerInfo(const OVCustomerEditCellModel &model, const QString &keyS, const QString &valueS,
-                               const QString &contentS);
+    void reqForSetCustomerInfo(const OVCustomerEditCellModel &model, const QString &keyS,
+                               const QString &valueS, const QString &contentS);
 
     OVSinglePickerView *ensureSinglePickerView();
     PXDayTimePicker *ensureDatePickerView();

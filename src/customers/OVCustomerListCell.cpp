@@ -117,8 +117,12 @@ void OVCustomerListCell::placeLines(double ticketWidth) {
         .left(content->anchors().left, 15)
         .right(content->anchors().right, -15)
         .height(25);
-    ConstraintMaker::remake(launchTitle_).left(content->anchors().left, 15).top(timeLabel->anchors().bottom, 10);
-    ConstraintMaker::remake(tipView).left(launchTitle_->anchors().right, 8).centerY(launchTitle_->anchors().centerY);
+    ConstraintMaker::remake(launchTitle_)
+        .left(content->anchors().left, 15)
+        .top(timeLabel->anchors().bottom, 10);
+    ConstraintMaker::remake(tipView)
+        .left(launchTitle_->anchors().right, 8)
+        .centerY(launchTitle_->anchors().centerY);
     ConstraintMaker::remake(tipLabel)
         .left(tipView->anchors().right, 8)
         .centerY(tipView->anchors().centerY)
@@ -144,7 +148,8 @@ void OVCustomerListCell::configCustomerListCellWithModel(const OVCustomerModel &
     numberLabel->setText(u"业主编号:"_s + model.contacts_id);
     ownerLabel->setText(model.fair_str + model.s_employee_dep);
     // No sign-up time at all shows the prefix alone; "0" is a time like any other.
-    timeLabel->setText(u"报名时间:"_s + (model.send_time.isEmpty() ? QString() : minuteText(model.send_time)));
+    timeLabel->setText(u"报名时间:"_s +
+                       (model.send_time.isEmpty() ? QString() : minuteText(model.send_time)));
 
     const bool launched = model.pmbappRestartTime != 0;
     tipView->setImage(platform::Image::named(launched ? u"icon_owner_start"_s : u"icon_owner_unstart"_s));

@@ -16,7 +16,8 @@ class OVCustomerListCell : public platform::TableViewCell {
 public:
     static inline const QString kReuseIdentifier = QStringLiteral("OVCustomerListCell");
 
-    explicit OVCustomerListCell(Style style = Style::Value1, const QString &reuseIdentifier = kReuseIdentifier);
+    explicit OVCustomerListCell(Style style = Style::Value1,
+                                const QString &reuseIdentifier = kReuseIdentifier);
 
     platform::View *operateBgView = nullptr;
     platform::Label *nameLabel = nullptr;

@@ -9,7 +9,8 @@ class OVCustomerSearchCell : public OVCustomerInputCell {
 public:
     static inline const QString kReuseIdentifier = QStringLiteral("OVCustomerSearchCell");
 
-    explicit OVCustomerSearchCell(Style style = Style::Value1, const QString &reuseIdentifier = kReuseIdentifier);
+    explicit OVCustomerSearchCell(Style style = Style::Value1,
+                                  const QString &reuseIdentifier = kReuseIdentifier);
 
     std::function<void()> didClickRigthBtnBlock;
     platform::Button *rightBtn = nullptr;

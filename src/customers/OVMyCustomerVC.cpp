@@ -50,8 +50,8 @@ void OVMyCustomerVC::viewDidLoad() {
 
 void OVMyCustomerVC::configNavigationItem() {
     setTitle(u"我的业主管理"_s);
-    navigationItem()->setRightBarButtonItem(
-        itemWithTarget(this, [this] { addCustomerHandle(); }, platform::Image::named(u"OV_Navbar_add_normal"_s)));
+    navigationItem()->setRightBarButtonItem(itemWithTarget(
+        this, [this] { addCustomerHandle(); }, platform::Image::named(u"OV_Navbar_add_normal"_s)));
 }
 
 void OVMyCustomerVC::addCustomerHandle() {
@@ -92,9 +92,8 @@ void OVMyCustomerVC::createTopTable() {
 
 platform::TableViewCell *OVMyCustomerVC::topCell(platform::TableView *table, platform::IndexPath path) {
     const std::shared_ptr<OVCustomerInputModel> &model = topDataSource.at(path.row);
-    auto action = platform::guard(this, [this](const QString &methodS, const platform::IndexPath &) {
-        runRowAction(methodS);
-    });
+    auto action = platform::guard(
+        this, [this](const QString &methodS, const platform::IndexPath &) { runRowAction(methodS); });
     if (model->isExistRightBtn) {
         auto *cell = static_cast<OVCustomerSearchCell *>(
             table->dequeueReusableCell(OVCustomerSearchCell::kReuseIdentifier, path));
@@ -106,8 +105,8 @@ platform::TableViewCell *OVMyCustomerVC::topCell(platform::TableView *table, pla
         });
         return cell;
     }
-    auto *cell =
-        static_cast<OVCustomerInputCell *>(table->dequeueReusableCell(OVCustomerInputCell::kReuseIdentifier, path));
+    auto *cell = static_cast<OVCustomerInputCell *>(
+        table->dequeueReusableCell(OVCustomerInputCell::kReuseIdentifier, path));
     cell->configCustomerInputCell(model, path);
     cell->didClickActBtnBlock = action;
     cell->didInputEndEditingBlock =
@@ -128,7 +127,9 @@ void OVMyCustomerVC::createBottomTable() {
         .right(view()->anchors().right)
         .bottom(view()->anchors().bottom);
     table->registerClass<OVCustomerListCell>(OVCustomerListCell::kReuseIdentifier);
-    table->dataSource.numberOfRows = [this](platform::TableView *, int) { return int(bottomDataSource.size()); };
+    table->dataSource.numberOfRows = [this](platform::TableView *, int) {
+        return int(bottomDataSource.size());
+    };
     table->dataSource.cellForRow = [this](platform::TableView *tv, platform::IndexPath path) {
         auto *cell = static_cast<OVCustomerListCell *>(
             tv->dequeueReusableCell(OVCustomerListCell::kReuseIdentifier, path));
@@ -154,8 +155,8 @@ void OVMyCustomerVC::createBottomTable() {
 void OVMyCustomerVC::initData() {
     currentPage = 1;
     ovTicketItem = OVCustomerInputModel::factoryCustomerInputModel(
-        OVCustomerInputCell::kTicketNumberTitle, {}, true, u"OV_MyCustomer_scan"_s, u"OV_MyCustomer_scan_hign"_s,
-        u"didClickSannerBtn"_s);
+        OVCustomerInputCell::kTicketNumberTitle, {}, true, u"OV_MyCustomer_scan"_s,
+        u"OV_MyCustomer_scan_hign"_s, u"didClickSannerBtn"_s);
     ovTicketItem->keyboardType = kNumberPad;
     ovTicketListItem = OVCustomerInputModel::factoryCustomerInputModel(
         u"活动名称"_s, {}, true, u"OV_MyCustomer_Arrow_Normal"_s, u"OV_MyCustomer_Arrow_High"_s,
@@ -197,23 +198,23 @@ void OVMyCustomerVC::runRowAction(const QString &methodS) {
 
 void OVMyCustomerVC::requestForActivityListWithShowHud(bool showHud, bool isAutoSearch) {
     if (showHud) hl_showActivityMessage(view(), u"正在请求，请稍后"_s);
-    auto shown = platform::guard(this, [this, showHud, isAutoSearch](bool success,
-                                                                  const QList<OVActivityListModel> &list,
-                                                                  const QString &message) {
-        if (!success) {
-            if (showHud) hl_showError(view(), message, kToastDuration);
-            return;
-        }
-        hl_hideHUD(view());
-        if (!showHud) return;
-        if (!isAutoSearch) {
-            showOptionView(list);
-            return;
-        }
-        if (list.isEmpty()) return;
-        chooseFair(list.first());
-        newSearch();
-    });
+    auto shown = platform::guard(
+        this, [this, showHud, isAutoSearch](bool success, const QList<OVActivityListModel> &list,
+                                            const QString &message) {
+            if (!success) {
+                if (showHud) hl_showError(view(), message, kToastDuration);
+                return;
+            }
+            hl_hideHUD(view());
+            if (!showHud) return;
+            if (!isAutoSearch) {
+                showOptionView(list);
+                return;
+            }
+            if (list.isEmpty()) return;
+            chooseFair(list.first());
+            newSearch();
+        });
     OVBaseReq::cutomerReqForActivity(
         true, [shown](bool success, const QList<OVActivityListModel> &list, const QString &message) mutable {
             // The archive is written even when the screen has gone.
@@ -266,7 +267,8 @@ void OVMyCustomerVC::defaultCell() {
 }
 
 void OVMyCustomerVC::animateCellWithNormal(bool normal) {
-    if (auto *cell = qobject_cast<OVCustomerSearchCell *>(topTableView->cellForRow(platform::IndexPath{0, kFairRow})))
+    if (auto *cell =
+            qobject_cast<OVCustomerSearchCell *>(topTableView->cellForRow(platform::IndexPath{0, kFairRow})))
         cell->animateActBtnWithNormal(normal);
 }
 
@@ -297,29 +299,32 @@ void OVMyCustomerVC::startSearchListWithIsAdd(bool isAdd) {
     const quint64 generation = generation_;
     OVBaseReq::customerReqForMyTicketListWithFair_id(
         searchFairId_, searchTicketNo_, currentPage,
-        platform::guard(this, [this, generation, isAdd](bool success, int, int pageSize,
-                                                        const QList<OVCustomerModel> &list, const QString &message) {
-            if (generation != generation_) {
-                if (platform::LoadMoreFooter *footer = bottomTableView->loadMoreFooter()) footer->endLoading();
-                return;
-            }
-            if (!success) {
-                if (platform::LoadMoreFooter *footer = bottomTableView->loadMoreFooter()) footer->endLoading();
-                vq_showPlaceholderViewWithType(bottomTableView, 1, message, {});
-                return;
-            }
-            // An empty page always ends loading more, whatever page size the reply names.
-            isShowTableViewFooterView(!list.isEmpty() && list.size() >= pageSize);
-            if (isAdd)
-                bottomDataSource.append(list);
-            else
-                bottomDataSource = list;
-            if (bottomDataSource.isEmpty())
-                vq_showPlaceholderViewWithType(bottomTableView, 2, u"暂无数据"_s, {});
-            else
-                vq_removePlaceholderView(bottomTableView);
-            bottomTableView->reloadData();
-        }));
+        platform::guard(
+            this, [this, generation, isAdd](bool success, int, int pageSize,
+                                            const QList<OVCustomerModel> &list, const QString &message) {
+                if (generation != generation_) {
+                    if (platform::LoadMoreFooter *footer = bottomTableView->loadMoreFooter())
+                        footer->endLoading();
+                    return;
+                }
+                if (!success) {
+                    if (platform::LoadMoreFooter *footer = bottomTableView->loadMoreFooter())
+                        footer->endLoading();
+                    vq_showPlaceholderViewWithType(bottomTableView, 1, message, {});
+                    return;
+                }
+                // An empty page always ends loading more, whatever page size the reply names.
+                isShowTableViewFooterView(!list.isEmpty() && list.size() >= pageSize);
+                if (isAdd)
+                    bottomDataSource.append(list);
+                else
+                    bottomDataSource = list;
+                if (bottomDataSource.isEmpty())
+                    vq_showPlaceholderViewWithType(bottomTableView, 2, u"暂无数据"_s, {});
+                else
+                    vq_removePlaceholderView(bottomTableView);
+                bottomTableView->reloadData();
+            }));
 }
 
 void OVMyCustomerVC::isShowTableViewFooterView(bool full) {
@@ -336,7 +341,8 @@ void OVMyCustomerVC::isShowTableViewFooterView(bool full) {
 
 void OVMyCustomerVC::showOptionViewForOperateCustomer(int index) {
     operateCustomerDefaultCell();
-    auto *cell = qobject_cast<OVCustomerListCell *>(bottomTableView->cellForRow(platform::IndexPath{0, index}));
+    auto *cell =
+        qobject_cast<OVCustomerListCell *>(bottomTableView->cellForRow(platform::IndexPath{0, index}));
     if (!cell) return;
     operateCustomerView->showFromView(cell->operateBtn, 140, 0.5);
 }

@@ -46,7 +46,8 @@ protected:
 
     static QJsonObject pubData(int steps = 8) {
         QJsonObject progress;
-        for (int key = steps; key >= 1; --key) progress.insert(QString::number(key), QStringLiteral("步骤%1").arg(key));
+        for (int key = steps; key >= 1; --key)
+            progress.insert(QString::number(key), QStringLiteral("步骤%1").arg(key));
         using namespace Qt::StringLiterals;
         return {{"age_group", QJsonArray{u"10-20"_s, u"21-30"_s, u"31-40"_s, u"41-50"_s, u"50岁以上"_s}},
                 {"house_term", QJsonArray{u"一期"_s, u"二期"_s, u"三期"_s}},
@@ -117,7 +118,8 @@ protected:
         if (auto *text = qobject_cast<OVCustomerEditTextCell *>(row)) return text->contentLabel->text();
         if (auto *sub = qobject_cast<OVCustomerEditSubTextCell *>(row))
             return sub->contentLabel->text() + u'|' + sub->subContentLabel->text();
-        if (auto *progress = qobject_cast<OVCustomerEditProgressCell *>(row)) return progress->progressLabel->text();
+        if (auto *progress = qobject_cast<OVCustomerEditProgressCell *>(row))
+            return progress->progressLabel->text();
         return {};
     }
 
@@ -156,20 +158,32 @@ protected:
     // Waits for the n-th save's answer to replace the waiting message.
     void waitForSave(int n) {
         waitFor([&] {
-            return server.count(kSetOwnerInfo) == n && ui.hudText(window.get()) != QStringLiteral("正在请求，请稍后");
+            return server.count(kSetOwnerInfo) == n &&
+                   ui.hudText(window.get()) != QStringLiteral("正在请求，请稍后");
         });
     }
 
     // The fields of the last save, without the envelope.
     QMap<QString, QString> lastSave() const {
-        static const QSet<QString> fields = {
-            QStringLiteral("contacts_id"),   QStringLiteral("contacts_name"),     QStringLiteral("sex"),
-            QStringLiteral("age"),           QStringLiteral("marry"),             QStringLiteral("lover"),
-            QStringLiteral("get_house"),     QStringLiteral("car"),               QStringLiteral("xiaoqu_id"),
-            QStringLiteral("floor"),         QStringLiteral("stage"),             QStringLiteral("residence"),
-            QStringLiteral("custom_location"), QStringLiteral("submit_house_time"), QStringLiteral("urgent"),
-            QStringLiteral("plan_time"),     QStringLiteral("zhu_time"),          QStringLiteral("mail_addr"),
-            QStringLiteral("progress_str")};
+        static const QSet<QString> fields = {QStringLiteral("contacts_id"),
+                                             QStringLiteral("contacts_name"),
+                                             QStringLiteral("sex"),
+                                             QStringLiteral("age"),
+                                             QStringLiteral("marry"),
+                                             QStringLiteral("lover"),
+                                             QStringLiteral("get_house"),
+                                             QStringLiteral("car"),
+                                             QStringLiteral("xiaoqu_id"),
+                                             QStringLiteral("floor"),
+                                             QStringLiteral("stage"),
+                                             QStringLiteral("residence"),
+                                             QStringLiteral("custom_location"),
+                                             QStringLiteral("submit_house_time"),
+                                             QStringLiteral("urgent"),
+                                             QStringLiteral("plan_time"),
+                                             QStringLiteral("zhu_time"),
+                                             QStringLiteral("mail_addr"),
+                                             QStringLiteral("progress_str")};
         QMap<QString, QString> sent;
         const QMap<QString, QString> params = server.last(kSetOwnerInfo).params;
         for (auto it = params.begin(); it != params.end(); ++it)

@@ -58,8 +58,10 @@ protected:
     }
 
     bool ticked(OVCustomerEditProgressVC *chooser, int row) {
-        auto *cell = qobject_cast<OVCustomerEditProgressSelectCell *>(chooser->listTabel->cellForRow({0, row}));
-        return cell && cell->stateView->image().bitmap() == platform::Image::named(u"OV_radio_selected"_s).bitmap();
+        auto *cell =
+            qobject_cast<OVCustomerEditProgressSelectCell *>(chooser->listTabel->cellForRow({0, row}));
+        return cell &&
+               cell->stateView->image().bitmap() == platform::Image::named(u"OV_radio_selected"_s).bitmap();
     }
 
     void done(int saves) {

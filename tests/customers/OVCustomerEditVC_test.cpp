@@ -18,10 +18,10 @@
 #include <QTimeZone>
 
 using namespace Qt::StringLiterals;
-using orvotest::FakeReply;
 using customertest::kOwnerInfo;
 using customertest::kPubData;
 using customertest::kSetOwnerInfo;
+using orvotest::FakeReply;
 
 namespace {
 
@@ -81,7 +81,8 @@ TEST_F(CustomerEdit, TheUnmarriedShowThePartnerSixthAndNobodyMaintainedSaysSo) {
 TEST_F(CustomerEdit, ARecordLoadFailureCoversTheScreenWithoutATap) {
     server.reply(kOwnerInfo, orvotest::failure(1, u"业主不存在"_s));
     OVCustomerEditVC *screen = open(false);
-    waitFor([&] { return server.count(kOwnerInfo) == 1 && vq_placeholderContainer(screen->view()) != nullptr; });
+    waitFor(
+        [&] { return server.count(kOwnerInfo) == 1 && vq_placeholderContainer(screen->view()) != nullptr; });
     settle(1);
     EXPECT_TRUE(ui.showsText(u"业主不存在"_s));
     ui.tap(u"业主不存在"_s);
@@ -110,10 +111,24 @@ TEST_F(CustomerEdit, EveryEditorSavesItsOneField) {
         {T::kCar, Choice, u"未知"_s, {{u"car"_s, u"0"_s}}, u"未知"_s, u"0"_s},
         {T::kStage, Choice, u"三期"_s, {{u"stage"_s, u"3"_s}}, u"三期"_s, u"3"_s},
         {T::kUrgent, Choice, u"非常紧急"_s, {{u"urgent"_s, u"4"_s}}, u"非常紧急"_s, u"4"_s},
-        {T::kSubmitHouseTime, Date, u"2025-03-01"_s, {{u"submit_house_time"_s, u"2025-03-01"_s}}, u"2025-03-01"_s,
+        {T::kSubmitHouseTime,
+         Date,
+         u"2025-03-01"_s,
+         {{u"submit_house_time"_s, u"2025-03-01"_s}},
+         u"2025-03-01"_s,
          u"1740758400"_s},
-        {T::kPlanTime, Date, u"2025-05-20"_s, {{u"plan_time"_s, u"2025-05-20"_s}}, u"2025-05-20"_s, u"1747670400"_s},
-        {T::kZhuTime, Date, u"2026-01-01"_s, {{u"zhu_time"_s, u"2026-01-01"_s}}, u"2026-01-01"_s, u"1767196800"_s},
+        {T::kPlanTime,
+         Date,
+         u"2025-05-20"_s,
+         {{u"plan_time"_s, u"2025-05-20"_s}},
+         u"2025-05-20"_s,
+         u"1747670400"_s},
+        {T::kZhuTime,
+         Date,
+         u"2026-01-01"_s,
+         {{u"zhu_time"_s, u"2026-01-01"_s}},
+         u"2026-01-01"_s,
+         u"1767196800"_s},
     };
     OVCustomerEditVC *screen = open();
     int saves = 0;
@@ -136,8 +151,8 @@ TEST_F(CustomerEdit, EveryEditorSavesItsOneField) {
             case Date:
                 ASSERT_NE(screen->datePickerView, nullptr);
                 if (c.editType == T::kSubmitHouseTime) ui.snapshot(u"customer_edit_date_panel"_s);
-                screen->datePickerView->pickerView->setDate(
-                    QDateTime(QDate::fromString(c.input, u"yyyy-MM-dd"_s), QTime(0, 0), QTimeZone::systemTimeZone()));
+                screen->datePickerView->pickerView->setDate(QDateTime(
+                    QDate::fromString(c.input, u"yyyy-MM-dd"_s), QTime(0, 0), QTimeZone::systemTimeZone()));
                 ui.tap(screen->datePickerView->rightBtn);
                 break;
         }
@@ -275,7 +290,8 @@ TEST_F(CustomerEdit, ARefusedCompoundOffersToResendTheSameId) {
     ui.tap(u"花园一村"_s);
     waitForSave(1);
     EXPECT_EQ(navigation().topViewController(), screen);
-    EXPECT_EQ(lastSave(), (QMap<QString, QString>{{u"contacts_id"_s, u"5521"_s}, {u"xiaoqu_id"_s, u"901"_s}}));
+    EXPECT_EQ(lastSave(),
+              (QMap<QString, QString>{{u"contacts_id"_s, u"5521"_s}, {u"xiaoqu_id"_s, u"901"_s}}));
     EXPECT_EQ(shown(screen, T::kCompound), u"花园一村|长宁路8号"_s) << "shown before the answer";
     ASSERT_NE(OVAlertView::currentAlertView(), nullptr);
     EXPECT_EQ(OVAlertView::currentAlertView()->title(), u"小区已停用"_s);
@@ -285,18 +301,19 @@ TEST_F(CustomerEdit, ARefusedCompoundOffersToResendTheSameId) {
     server.reply(kSetOwnerInfo, orvotest::ok());
     ui.tap(u"重新提交"_s);
     waitForSave(2);
-    EXPECT_EQ(lastSave(), (QMap<QString, QString>{{u"contacts_id"_s, u"5521"_s}, {u"xiaoqu_id"_s, u"901"_s}}));
+    EXPECT_EQ(lastSave(),
+              (QMap<QString, QString>{{u"contacts_id"_s, u"5521"_s}, {u"xiaoqu_id"_s, u"901"_s}}));
     EXPECT_EQ(ui.hudText(window.get()), u"请求成功"_s);
 }
 
 TEST_F(CustomerEdit, TheResidenceComesFromTheMapLongitudeFirstAndCanBeResent) {
     orvotest::FakePositionSource::Installer positions;
     orvotest::FakeMapService map;
-    map.replyReverseGeocoding(QJsonObject{
-        {"status", 0},
-        {"result", QJsonObject{{"formatted_address", u"长宁区天山路100号"_s},
-                               {"addressComponent", QJsonObject{{"city", u"上海市"_s}}},
-                               {"pois", QJsonArray{}}}}});
+    map.replyReverseGeocoding(
+        QJsonObject{{"status", 0},
+                    {"result", QJsonObject{{"formatted_address", u"长宁区天山路100号"_s},
+                                           {"addressComponent", QJsonObject{{"city", u"上海市"_s}}},
+                                           {"pois", QJsonArray{}}}}});
     OVCustomerEditVC *screen = open();
     tapRow(screen, T::kResidence);
     auto *chooser = top<OVLocationChooseVC>();

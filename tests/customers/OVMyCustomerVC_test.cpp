@@ -9,9 +9,9 @@
 #include "customers/OVNewCustomerVC.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Label.h"
 #include "tickets/HLBarScanController.h"
 #include "uikit/HLTurningButton.h"
 #include "uikit/OVLocalPathHelper.h"
@@ -58,7 +58,8 @@ QJsonArray homeowners(int count, int from = 0) {
 }
 
 FakeReply page(const QJsonArray &list, int pageSize = 10) {
-    return FakeReply::json(orvotest::ok(QJsonObject{{"page_total", 3}, {"page_size", pageSize}, {"list", list}}));
+    return FakeReply::json(
+        orvotest::ok(QJsonObject{{"page_total", 3}, {"page_size", pageSize}, {"list", list}}));
 }
 
 class MyCustomers : public customertest::CustomerScreenFixture {
@@ -67,7 +68,8 @@ protected:
         CustomerScreenFixture::SetUp();
         orvoUser()->account = u"10001"_s;
         QFile::remove(OVLocalPathHelper::ovPath_activityLimitListPath());
-        server.reply(kFairs, orvotest::ok(QJsonArray{fair(88, u"上海秋季家博会"_s), fair(89, u"杭州秋季家博会"_s)}));
+        server.reply(kFairs,
+                     orvotest::ok(QJsonArray{fair(88, u"上海秋季家博会"_s), fair(89, u"杭州秋季家博会"_s)}));
         servePages({});
     }
     void TearDown() override {
@@ -118,7 +120,11 @@ TEST_F(MyCustomers, WithACacheTheFirstCachedFairIsSearchedAndStaysAfterTheSilent
     servePages({{u"91/1"_s, page(homeowners(3))}});
     OVMyCustomerVC *screen = open();
     EXPECT_EQ(screen->title(), u"我的业主管理"_s);
-    waitFor([&] { return server.count(kFairs) == 1 && screen->bottomDataSource.size() == 3; });
+    const auto refreshed = [] {
+        const auto fairs = OVActivityListArchive::limitActivityList();
+        return fairs && !fairs->isEmpty() && fairs->first().mId == u"88"_s;
+    };
+    waitFor([&] { return refreshed() && screen->bottomDataSource.size() == 3; });
     EXPECT_EQ(fairCell(screen)->inputTextField->text(), u"缓存家博会"_s);
     EXPECT_EQ(sent(kList, u"fair_id"_s), QStringList{u"91"_s});
     EXPECT_EQ(sent(kList, u"page"_s), QStringList{u"1"_s});
@@ -126,7 +132,8 @@ TEST_F(MyCustomers, WithACacheTheFirstCachedFairIsSearchedAndStaysAfterTheSilent
     EXPECT_EQ(server.last(kFairs).params.value(u"limit_num"_s), u"2"_s);
     EXPECT_TRUE(ui.hudText(screen->view()).isEmpty()) << "the refresh is silent";
     settle(1);
-    EXPECT_EQ(fairCell(screen)->inputTextField->text(), u"缓存家博会"_s) << "the new list does not move the row";
+    EXPECT_EQ(fairCell(screen)->inputTextField->text(), u"缓存家博会"_s)
+        << "the new list does not move the row";
     const auto archived = OVActivityListArchive::limitActivityList();
     ASSERT_TRUE(archived);
     EXPECT_EQ(archived->first().mId, u"88"_s);
@@ -182,8 +189,9 @@ TEST_F(MyCustomers, AFullPageAddsTheFooterAndAnEmptyNextPageRemovesItKeepingTheR
 }
 
 TEST_F(MyCustomers, WithoutAPageSizeOnlyAnEmptyPageEndsLoadingMore) {
-    servePages(
-        {{u"88/1"_s, page(homeowners(10), 0)}, {u"88/2"_s, page(homeowners(10, 10), 0)}, {u"88/3"_s, page({}, 0)}});
+    servePages({{u"88/1"_s, page(homeowners(10), 0)},
+                {u"88/2"_s, page(homeowners(10, 10), 0)},
+                {u"88/3"_s, page({}, 0)}});
     OVMyCustomerVC *screen = open();
     waitFor([&] { return screen->bottomDataSource.size() == 10; });
     ASSERT_NE(screen->bottomTableView->loadMoreFooter(), nullptr);
@@ -292,7 +300,8 @@ TEST_F(MyCustomers, ATapIntoTheFairRowOpensTheChooserNotTheKeyboard) {
     EXPECT_FALSE(fairCell(screen)->inputTextField->isEditing());
     ASSERT_TRUE(screen->optionSelectView && screen->optionSelectView->isShowing());
     EXPECT_EQ(screen->optionSelectView->rowTitles(), (QStringList{u"上海秋季家博会"_s, u"杭州秋季家博会"_s}));
-    EXPECT_NEAR(screen->optionSelectView->listFrame().width(), platform::DeviceInfo::screenSize().width() - 30, 1);
+    EXPECT_NEAR(screen->optionSelectView->listFrame().width(),
+                platform::DeviceInfo::screenSize().width() - 30, 1);
 }
 
 TEST_F(MyCustomers, TheFifthRowsMenuAnchorsAtItsButtonAndOpensThatHomeownersMaintenance) {
@@ -310,8 +319,8 @@ TEST_F(MyCustomers, TheFifthRowsMenuAnchorsAtItsButtonAndOpensThatHomeownersMain
     ASSERT_TRUE(screen->operateCustomerView && screen->operateCustomerView->isShowing());
     ASSERT_TRUE(screen->operateCustomer);
     EXPECT_EQ(screen->operateCustomer->contacts_id, u"5504"_s);
-    const QPointF buttonBottom = row->operateBtn->mapTo(window.get(), QPointF(row->operateBtn->width() / 2,
-                                                                               row->operateBtn->height()));
+    const QPointF buttonBottom = row->operateBtn->mapTo(
+        window.get(), QPointF(row->operateBtn->width() / 2, row->operateBtn->height()));
     EXPECT_NEAR(screen->operateCustomerView->arrowTip().x(), buttonBottom.x(), 1);
     EXPECT_NEAR(screen->operateCustomerView->arrowTip().y(), buttonBottom.y(), 1);
     EXPECT_NEAR(screen->operateCustomerView->listFrame().width(), 140, 1);
