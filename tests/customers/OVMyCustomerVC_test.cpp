@@ -20,7 +20,9 @@
 #include "uikit/VQPlaceholderContainer.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 
 using namespace Qt::StringLiterals;
 using orvotest::FakeReply;
@@ -337,6 +339,41 @@ TEST_F(MyCustomers, PlusOpensTheNewHomeownerForm) {
     ui.tap(screen->navigationItem()->rightBarButtonItem()->customView());
     settle(1);
     EXPECT_NE(top<OVNewCustomerVC>(), nullptr);
+}
+
+TEST_F(MyCustomers, TicketTypePicturesComeFromTheServerAndOnlyOverTheWeb) {
+    QImage mark(23, 18, QImage::Format_ARGB32);
+    mark.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    mark.save(&buffer, "PNG");
+    server.route(u"/marks/ticket_type_mine.png"_s, [png](const orvotest::RecordedRequest &) {
+        FakeReply reply;
+        reply.body = png;
+        reply.contentType = "image/png";
+        return reply;
+    });
+    QJsonArray list = homeowners(3);
+    const QString addresses[] = {server.url(u"/marks/ticket_type_mine.png"_s), u"file:///etc/hosts"_s,
+                                 u"ftp://127.0.0.1/ticket_type.png"_s};
+    for (int i = 0; i < 3; ++i) {
+        QJsonObject row = list[i].toObject();
+        row.insert("ico_url", addresses[i]);
+        list[i] = row;
+    }
+    servePages({{u"88/1"_s, page(list)}});
+    OVMyCustomerVC *screen = open();
+    waitFor([&] { return screen->bottomDataSource.size() == 3; });
+    const auto markOf = [&](int row) {
+        auto *cell = qobject_cast<OVCustomerListCell *>(screen->bottomTableView->cellForRow({0, row}));
+        return cell ? cell->ticketTypeImageView->image() : platform::Image();
+    };
+    waitFor([&] { return !markOf(0).isNull(); });
+    EXPECT_EQ(markOf(0).bitmap().pixelColor(5, 5), QColor(Qt::red));
+    settle(2);
+    EXPECT_TRUE(markOf(1).isNull()) << "a file address is no picture";
+    EXPECT_TRUE(markOf(2).isNull()) << "nor is an ftp one";
 }
 
 class CustomerRow : public orvotest::AppFixture {};
