@@ -33,10 +33,13 @@ QString randomSmsCode() {
     return u"%1"_s.arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QChar(u'0'));
 }
 
-std::optional<QJsonObject> readObject(const QString &path) {
+// "${site_root}" in a reply stands for this server's own address (its port is chosen at start).
+std::optional<QJsonObject> readObject(const QString &path, const QString &siteRoot = {}) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    QByteArray content = file.readAll();
+    if (!siteRoot.isEmpty()) content.replace("${site_root}", siteRoot.toUtf8());
+    const QJsonDocument document = QJsonDocument::fromJson(content);
     if (!document.isObject()) return std::nullopt;
     return document.object();
 }
@@ -55,6 +58,7 @@ DemoServer::DemoServer(const QString &dataFolder, const orvotest::TestCertificat
     // Both order-book entries of the home screen open the same demo page.
     servePage(u"/get_order/look_order"_s, dataFolder + u"/pages/order_books.html"_s);
     servePage(u"/get_order/grant_order"_s, dataFolder + u"/pages/order_books.html"_s);
+    serveImage(u"/demo/images/ticket_type.png"_s, dataFolder + u"/images/ticket_type.png"_s);
     server_.handle(u"send_login_smscode"_s,
                    [this](const RecordedRequest &request) { return sendSmsCode(request); });
     server_.handle(u"login"_s, [this](const RecordedRequest &request) { return signIn(request); });
@@ -185,7 +189,7 @@ void DemoServer::loadReplies(const QString &folder) {
     QHash<QString, QList<ReplyVariant>> variants;
     const QFileInfoList files = QDir(folder).entryInfoList({u"*.json"_s}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files) {
-        const std::optional<QJsonObject> reply = readObject(file.filePath());
+        const std::optional<QJsonObject> reply = readObject(file.filePath(), siteRoot());
         if (!reply) {
             announce_(u"skipped %1: not a JSON object"_s.arg(file.fileName()));
             continue;
@@ -264,6 +268,18 @@ void DemoServer::servePage(const QString &path, const QString &file) {
     }
     const QByteArray html = page.readAll();
     server_.route(path, [html](const RecordedRequest &) { return FakeReply::page(html); });
+}
+
+void DemoServer::serveImage(const QString &path, const QString &file) {
+    QFile image(file);
+    if (!image.open(QIODevice::ReadOnly)) {
+        announce_(u"skipped %1: cannot read %2"_s.arg(path, file));
+        return;
+    }
+    FakeReply reply;
+    reply.body = image.readAll();
+    reply.contentType = "image/png";
+    server_.route(path, [reply](const RecordedRequest &) { return reply; });
 }
 
 FakeReply DemoServer::sendSmsCode(const RecordedRequest &request) {

@@ -51,6 +51,8 @@ private:
     void answerByParameters(const QString &method, const std::optional<QJsonObject> &plain,
                             const QList<ReplyVariant> &variants);
     void servePage(const QString &path, const QString &file);
+    // A PNG picture at the path (the ticket-type marks of the homeowner lists).
+    void serveImage(const QString &path, const QString &file);
     orvotest::FakeReply sendSmsCode(const orvotest::RecordedRequest &request);
     orvotest::FakeReply signIn(const orvotest::RecordedRequest &request);
     orvotest::FakeReply signOut(const orvotest::RecordedRequest &request);
