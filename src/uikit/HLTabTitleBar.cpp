@@ -33,6 +33,7 @@ void HLTabTitleBar::setTitles(const QStringList &titles) {
         addSubview(label);
         label->addTapHandler([this, i] {
             if (i == selected_) return;
+            if (canClickItem && !canClickItem(i)) return;
             selectItemAtIndex(i);
             if (didClickSelectedItem) didClickSelectedItem(i);
         });

@@ -44,6 +44,8 @@ public:
     void contentScrollViewDidScroll(double position);
 
     std::function<void(int index)> didClickSelectedItem;
+    // Asked before a tapped title is chosen; NO leaves the bar as it is (the owner may choose later).
+    std::function<bool(int index)> canClickItem;
 
     platform::Label *titleLabel(int index) const;
     platform::View *indicator() const { return indicator_; }
