@@ -133,6 +133,12 @@ void HLRedeemContainerController::commonInit() {
 }
 
 void HLRedeemContainerController::showCameraDeniedAlert() {
+    // The answer may come while the screen is still being made: it is told once the screen shows.
+    if (!appeared_) {
+        cameraDeniedPending_ = true;
+        return;
+    }
+    cameraDeniedPending_ = false;
     auto *alert = new platform::AlertController(
         u"相机被禁用"_s,
         u"请在iPhone的\"设置-隐私-相机\"中允许"_s + platform::DeviceInfo::displayName() + u"访问你的相机"_s,
@@ -346,7 +352,13 @@ void HLRedeemContainerController::viewWillAppear(bool) {
     startScanning();
 }
 
+void HLRedeemContainerController::viewDidAppear(bool) {
+    appeared_ = true;
+    if (cameraDeniedPending_) showCameraDeniedAlert();
+}
+
 void HLRedeemContainerController::viewWillDisappear(bool) {
+    appeared_ = false;
     stopScanning();
     platform::system::DisplayAwake::setKeepAwake(preIdleTimerDisabled);
     platform::system::StatusBar::setStyle(preStatusBarStyle);

@@ -146,6 +146,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
 private:
@@ -181,4 +182,6 @@ private:
     HLTabTitleBar *categoryView_ = nullptr;
     // Owner of the pending re-arm alone, so cancelling it leaves the screen's other delayed calls be.
     QObject *rearm_ = nullptr;
+    bool cameraDeniedPending_ = false;
+    bool appeared_ = false;
 };
