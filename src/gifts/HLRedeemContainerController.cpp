@@ -207,6 +207,8 @@ void HLRedeemContainerController::createTabs() {
     categoryView_->titleSelectedColor = colorWithHexString(kRed);
     categoryView_->titleColorGradientEnabled = false;
     categoryView_->cellSpacing = 20;
+    // The first title clears the back button beside the bar.
+    categoryView_->contentEdgeInsetLeft = 20;
     categoryView_->indicatorColor = colorWithHexString(kRed);
     categoryView_->indicatorSize = {15, 2};
     categoryView_->indicatorBottomOffset = 8;

@@ -74,7 +74,7 @@ void HLTabTitleBar::layoutSubviews() {
 void HLTabTitleBar::placeTitles() {
     cells_.clear();
     const QFontMetricsF metrics(titleFont);
-    double x = 0;
+    double x = contentEdgeInsetLeft;
     for (int i = 0; i < labels_.size(); ++i) {
         const double width = std::ceil(metrics.horizontalAdvance(titles_[i])) + cellWidthIncrement;
         const QRectF cell(x, 0, width, bounds().height());

@@ -29,6 +29,7 @@ public:
     QColor titleSelectedColor{Qt::red};
     bool titleColorGradientEnabled = true;
     double cellSpacing = 0;
+    double contentEdgeInsetLeft = 0;  // before the first title
     double cellWidthIncrement = 0;  // added to each title's own width
     double titleLabelVerticalOffset = 0;
     QColor indicatorColor{Qt::red};
