@@ -27,14 +27,15 @@ protected:
     }
     void enterOrder(const QString &number = kOrder) {
         const int before = server.count(kOrderInfo);
+        const int listed = list()->listOrderCount();
         type(number);
-        ASSERT_TRUE(answered(kOrderInfo, before + 1, [&] { return notice().isEmpty(); }));
-        ui.flush();
+        ASSERT_TRUE(answered(kOrderInfo, before + 1, [&] { return list()->listOrderCount() > listed; }));
     }
+    // A gift new to the list on 兑奖.
     void enterGift(const QString &code = kGift) {
         const int before = server.count(kGiftInfo);
         type(code);
-        ASSERT_TRUE(answered(kGiftInfo, before + 1));
+        ASSERT_TRUE(answered(kGiftInfo, before + 1, [&] { return pieces(list(), 2) > 0; }));
     }
     bool asked(const QString &question) {
         return waitFor([&] { return OVAlertView::currentAlertView() && ui.showsText(question); });
