@@ -33,6 +33,7 @@ void HLTabTitleBar::setTitles(const QStringList &titles) {
         addSubview(label);
         label->addTapHandler([this, i] {
             if (i == selected_) return;
+            if (canClickItem && !canClickItem(i)) return;
             selectItemAtIndex(i);
             if (didClickSelectedItem) didClickSelectedItem(i);
         });
@@ -73,9 +74,13 @@ void HLTabTitleBar::layoutSubviews() {
 void HLTabTitleBar::placeTitles() {
     cells_.clear();
     const QFontMetricsF metrics(titleFont);
-    double x = 0;
+    const QFontMetricsF selectedMetrics(titleSelectedFont);
+    double x = contentEdgeInsetLeft;
     for (int i = 0; i < labels_.size(); ++i) {
-        const double width = std::ceil(metrics.horizontalAdvance(titles_[i])) + cellWidthIncrement;
+        // Wide enough for the chosen look too, so a chosen title is never cut short.
+        const double text = std::max(metrics.horizontalAdvance(titles_[i]),
+                                     selectedMetrics.horizontalAdvance(titles_[i]));
+        const double width = std::ceil(text) + cellWidthIncrement;
         const QRectF cell(x, 0, width, bounds().height());
         cells_.append(cell);
         labels_[i]->setFrame(cell.translated(0, titleLabelVerticalOffset));

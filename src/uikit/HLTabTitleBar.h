@@ -29,6 +29,7 @@ public:
     QColor titleSelectedColor{Qt::red};
     bool titleColorGradientEnabled = true;
     double cellSpacing = 0;
+    double contentEdgeInsetLeft = 0;  // before the first title
     double cellWidthIncrement = 0;  // added to each title's own width
     double titleLabelVerticalOffset = 0;
     QColor indicatorColor{Qt::red};
@@ -44,6 +45,8 @@ public:
     void contentScrollViewDidScroll(double position);
 
     std::function<void(int index)> didClickSelectedItem;
+    // Asked before a tapped title is chosen; NO leaves the bar as it is (the owner may choose later).
+    std::function<bool(int index)> canClickItem;
 
     platform::Label *titleLabel(int index) const;
     platform::View *indicator() const { return indicator_; }

@@ -1,5 +1,6 @@
 #include "platform/scan/CameraPermission.h"
 
+#include "platform/foundation/Scheduler.h"
 #include "platform/scan/ImageFileFrameSource.h"
 
 #include <QCameraDevice>
@@ -36,6 +37,26 @@ int CameraPermission::authorizationStatus() const {
 
 void CameraPermission::requestAccess(std::function<void(bool granted)> answer) {
     if (answer) answer(authorizationStatus() == kAuthorized);
+}
+
+void CameraPermission::requestOnMainThread(std::function<void(bool granted)> result) {
+    CameraPermission &permission = shared();
+    switch (permission.authorizationStatus()) {
+        case kRestricted:
+        case kDenied:
+            result(false);
+            break;
+        case kAuthorized:
+            result(true);
+            break;
+        case kNotDetermined:
+            permission.requestAccess([result = std::move(result)](bool granted) {
+                dispatch::mainQueue([result, granted] { result(granted); });
+            });
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace platform::scan

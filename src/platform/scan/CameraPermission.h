@@ -24,6 +24,10 @@ public:
     // Asks the person; the answer may come on any thread.
     virtual void requestAccess(std::function<void(bool granted)> answer);
 
+    // The shared permission's answer for a screen: at once when known, else the person's answer, always
+    // on the main thread; a status this app does not know answers nothing.
+    static void requestOnMainThread(std::function<void(bool granted)> result);
+
     // Whether capture has something to read: a camera, or ORVO_CAMERA_FRAMES.
     static bool hasVideoInput();
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QSizeF>
+#include <QString>
 
 namespace platform::scan {
 
@@ -15,6 +17,8 @@ struct ScanOverlayStyle {
     // The frame lies this far in from the left and right edges; its height follows from the ratio.
     double sideInset = 60;
     double widthToHeightRatio = 1.0;
+    // The frame's height is cut to whole points.
+    bool wholePointHeight = false;
 
     bool drawsFrameRect = true;
     QColor frameLineColor = Qt::white;
@@ -26,6 +30,9 @@ struct ScanOverlayStyle {
     double cornerHeight = 24;    // length of a mark's vertical arm
 
     Animation animation = Animation::LineSweep;
+    // A picture for the sweeping line, centred across the frame at this size; none draws the line.
+    QString lineImageName;
+    QSizeF lineImageSize;
     // What lies outside the frame is covered with this.
     QColor dimColor = QColor(0, 0, 0, 128);
 };

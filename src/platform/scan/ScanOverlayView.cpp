@@ -2,11 +2,13 @@
 
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace platform::scan {
 
@@ -41,7 +43,8 @@ void ScanOverlayView::redraw() {
 
 QRectF ScanOverlayView::frameRect(const QSizeF &viewSize, const ScanOverlayStyle &style) {
     const double width = viewSize.width() - 2 * style.sideInset;
-    const double height = style.widthToHeightRatio > 0 ? width / style.widthToHeightRatio : width;
+    double height = style.widthToHeightRatio > 0 ? width / style.widthToHeightRatio : width;
+    if (style.wholePointHeight) height = std::floor(height);
     const QPointF centre(viewSize.width() / 2, viewSize.height() / 2 - style.centerUpOffset);
     return {centre.x() - width / 2, centre.y() - height / 2, width, height};
 }
@@ -160,6 +163,14 @@ void ScanOverlayView::drawSweep(QPainter &painter, const QRectF &frame) const {
             painter.drawLine(QPointF(x, lit.top()), QPointF(x, front));
         for (double y = front; y >= lit.top(); y -= kGridSpacing)
             painter.drawLine(QPointF(frame.left(), y), QPointF(frame.right(), y));
+    }
+    if (!style_.lineImageName.isEmpty()) {
+        const QSizeF size = style_.lineImageSize;
+        const QRectF target(frame.center().x() - size.width() / 2, front - size.height() / 2, size.width(),
+                            size.height());
+        Image::named(style_.lineImageName).draw(painter, target);
+        painter.restore();
+        return;
     }
     strong.setAlpha(255);
     QLinearGradient line(QPointF(frame.left(), front), QPointF(frame.right(), front));

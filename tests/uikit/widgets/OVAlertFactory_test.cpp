@@ -242,8 +242,10 @@ protected:
 };
 
 TEST_F(RedeemScreenTest, AnAlertHoldsScansUntilAnActionDismissesIt) {
-    screen->showGiftChooseAlert(platform::AttributedString(u"该礼品属于哪一类？"_s), u"原礼品"_s,
-                                u"新礼品"_s);
+    auto gift = std::make_shared<HLRedeemGiftItem>();
+    gift->giftName = u"电饭煲"_s;
+    screen->currentGiftItem = gift;
+    screen->displayChooseTypeAlertCtl();
     settle();
     ui.snapshot(u"widgets-redeem-gift-choice"_s);
     EXPECT_FALSE(screen->enalbeScanRusultForAlert);
@@ -255,18 +257,20 @@ TEST_F(RedeemScreenTest, AnAlertHoldsScansUntilAnActionDismissesIt) {
 }
 
 TEST_F(RedeemScreenTest, ANewAlertReplacesTheLastOne) {
-    screen->showRedeemDoneAlert(u"兑奖成功"_s);
+    screen->shouldDisplaySuccessAlertCtl(0, {});
     settle();
     QPointer<CustomAlertController> first = screen->currentAlert();
-    screen->showRedeemRemindAlert();
+    screen->shouldDisplaySuccessAlertCtl(1, {{u"num"_s, u"T1"_s}, {u"order_num"_s, u"D1"_s}});
     settle();
     EXPECT_FALSE(first);
     EXPECT_TRUE(ui.showsText(u"是否揭奖"_s));
     EXPECT_FALSE(ui.showsText(u"兑奖成功"_s));
-    ui.tap(u"去揭奖"_s);
+    screen->shouldDisplaySuccessAlertCtl(0, {});
+    settle();
+    ui.tap(u"继续兑奖"_s);
     settle();
     EXPECT_EQ(top<HLRedeemContainerController>(), screen) << "the right button stays on the screen";
-    screen->showRedeemDoneAlert(u"兑奖成功"_s);
+    screen->shouldDisplaySuccessAlertCtl(0, {});
     settle();
     ui.tap(u"返回首页"_s);
     settle();
