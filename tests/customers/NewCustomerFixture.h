@@ -165,6 +165,9 @@ protected:
     // Every row a submission needs, filled as a person does.
     void fillAll(const QString &phone = QStringLiteral("13900000000")) {
         type(form->ovTicketItem, QStringLiteral("20001"));
+        // The number's look-up reloads the table when it answers: rows are tapped only after that.
+        until([&] { return !form->ticket_name.isEmpty(); });
+        settle(0.1);
         type(form->ovNameItem, QStringLiteral("王芳"));
         type(form->ovPhoneItem, phone);
         chooseAddress();

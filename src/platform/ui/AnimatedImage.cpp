@@ -1,7 +1,7 @@
 #include "platform/ui/AnimatedImage.h"
 
 #include <QBuffer>
-#include <QMovie>
+#include <QImageReader>
 
 namespace platform {
 
@@ -10,20 +10,20 @@ AnimatedImage AnimatedImage::decode(const QByteArray &data) {
     QByteArray bytes(data);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QMovie movie(&buffer);
-    if (!movie.isValid()) return animated;
+    // The reader itself, not a movie: a movie's frame delays follow its own timer and vary with the load.
+    QImageReader reader(&buffer);
     qint64 decoded = 0;
     int delays = 0;
-    for (bool more = movie.jumpToFrame(0); more; more = movie.jumpToNextFrame()) {
-        const QImage frame = movie.currentImage();
+    while (reader.canRead()) {
+        const QImage frame = reader.read();
         if (frame.isNull()) break;
         decoded += frame.sizeInBytes();
         if (decoded > kMaxDecodedBytes) break;
         animated.frames.emplace_back(frame);
         // A frame without a delay of its own is shown for a tenth of a second, as browsers do.
-        const int delay = movie.nextFrameDelay();
+        const int delay = reader.nextImageDelay();
         delays += delay > 0 ? delay : 100;
-        if (movie.frameCount() > 0 && int(animated.frames.size()) >= movie.frameCount()) break;
+        if (!reader.supportsAnimation()) break;
     }
     animated.duration = delays / 1000.0;
     return animated;
