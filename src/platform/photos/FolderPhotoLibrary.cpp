@@ -188,17 +188,22 @@ QList<PhotoAsset> FolderPhotoLibrary::allAssets() const {
     const QJsonObject manifest = this->manifest();
     const QJsonObject facts = manifest.value(QStringLiteral("assets")).toObject();
     QStringList paths;
+    QHash<QString, QFileInfo> infos;
     QDirIterator it(root_, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString relative = QDir(root_).relativeFilePath(it.next());
-        if (relative != kManifestName) paths.append(relative);
+        if (relative == kManifestName) continue;
+        paths.append(relative);
+        infos.insert(relative, it.fileInfo());
     }
     paths.sort();
     QSet<QString> livePartners;
     QList<PhotoAsset> assets;
     for (const QString &relative : std::as_const(paths)) {
         const QString path = QDir(root_).filePath(relative);
-        const Kind kind = sniff(path);
+        const QFileInfo &info = infos[relative];
+        const FileFacts file = factsOfFile(path, info.size(), info.lastModified());
+        const Kind kind = Kind(file.kind);
         if (kind == Kind::None || livePartners.contains(relative)) continue;
         const QJsonObject own = facts.value(relative).toObject();
         AssetFacts f;
@@ -210,11 +215,11 @@ QList<PhotoAsset> FolderPhotoLibrary::allAssets() const {
         f.creationDate =
             own.contains(QStringLiteral("created"))
                 ? QDateTime::fromString(own.value(QStringLiteral("created")).toString(), Qt::ISODate)
-                : QFileInfo(path).lastModified();
+                : info.lastModified();
+        f.pixelWidth = file.pixels.width();
+        f.pixelHeight = file.pixels.height();
+        f.duration = file.duration;
         if (kind == Kind::Image) {
-            const QSize size = media::ImageDecoder::pixelSizeOfFile(path);
-            f.pixelWidth = size.width();
-            f.pixelHeight = size.height();
             const QString partner =
                 QFileInfo(relative).path() + u'/' + QFileInfo(relative).completeBaseName() + ".mov";
             const QString cleanPartner = QDir::cleanPath(partner);
@@ -223,11 +228,6 @@ QList<PhotoAsset> FolderPhotoLibrary::allAssets() const {
                 f.mediaSubtypes = kSubtypePhotoLive;
                 livePartners.insert(cleanPartner);
             }
-        } else {
-            const media::VideoFile video(path);
-            f.pixelWidth = video.pixelSize().width();
-            f.pixelHeight = video.pixelSize().height();
-            f.duration = video.duration();
         }
         // The manifest's length wins: a cloud placeholder's bytes are no playable movie.
         if (own.contains(QStringLiteral("duration")))
@@ -240,6 +240,31 @@ QList<PhotoAsset> FolderPhotoLibrary::allAssets() const {
     // A live photo's movie sorted before its picture is not an asset of its own either.
     assets.removeIf([&](const PhotoAsset &a) { return livePartners.contains(a.localIdentifier()); });
     return assets;
+}
+
+FolderPhotoLibrary::FileFacts FolderPhotoLibrary::factsOfFile(const QString &path, qint64 size,
+                                                              const QDateTime &modified) const {
+    {
+        QMutexLocker locker(&factsMutex_);
+        const auto found = factsCache_.constFind(path);
+        if (found != factsCache_.constEnd() && found->size == size && found->modified == modified)
+            return *found;
+    }
+    FileFacts facts;
+    facts.size = size;
+    facts.modified = modified;
+    const Kind kind = sniff(path);
+    facts.kind = int(kind);
+    if (kind == Kind::Image) {
+        facts.pixels = media::ImageDecoder::pixelSizeOfFile(path);
+    } else if (kind == Kind::Video) {
+        const media::VideoFile video(path);
+        facts.pixels = video.pixelSize();
+        facts.duration = video.duration();
+    }
+    QMutexLocker locker(&factsMutex_);
+    factsCache_.insert(path, facts);
+    return facts;
 }
 
 QList<AssetCollection> FolderPhotoLibrary::fetchAssetCollections(int collectionType, int) const {

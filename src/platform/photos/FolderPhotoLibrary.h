@@ -3,8 +3,11 @@
 #include "platform/photos/FolderImageManager.h"
 #include "platform/photos/PhotoLibrary.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QMutex>
+#include <QSize>
 
 namespace platform::photos {
 
@@ -37,12 +40,25 @@ public:
 private:
     class Changes;
 
+    // What a file's own bytes tell, read once and kept while its size and time stay: a large library
+    // opens again without reading every file.
+    struct FileFacts {
+        qint64 size = -1;
+        QDateTime modified;
+        int kind = 0;
+        QSize pixels;
+        double duration = 0;
+    };
+    FileFacts factsOfFile(const QString &path, qint64 size, const QDateTime &modified) const;
+
     QList<PhotoAsset> allAssets() const;
     QJsonObject manifest() const;
     void writeManifest(const QJsonObject &manifest) const;
 
     QString root_;
     mutable QMutex changeMutex_;
+    mutable QMutex factsMutex_;
+    mutable QHash<QString, FileFacts> factsCache_;
     FolderImageManager imageManager_;
 };
 
