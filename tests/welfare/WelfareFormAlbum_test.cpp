@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Window.h"
 #include "support/ScriptedPhotoLibrary.h"
 #include "uikit/UIColor+Theme.h"
 #include "welfare/HLWelfareConfirmPicCell.h"
@@ -226,6 +227,30 @@ TEST_F(WelfareAlbum, ACancelledPickerAddsNothing) {
     pickFromAlbum(10, {3});
     EXPECT_EQ(realPictureCount(10), 1);
     EXPECT_TRUE(form->applyBtn->isEnabled());
+}
+
+TEST_F(WelfareAlbum, APhotoThatCannotBeWrittenIsLeftOutAndCounted) {
+    pushForm();
+    HLPhotoPickerPicListVC *grid = openAlbum(11);
+    ASSERT_NE(grid, nullptr);
+    tapPhoto(grid, 0);
+    tapPhoto(grid, 2);
+    ui.tap(grid->bottomBarView()->doneBtn());
+    waitFor([&] { return pendingData().size() == 2; }, "data");
+    const QList<ScriptedImageManager::ImageRequestId> ids = pendingData();
+    library.images.deliverData(ids[0], QByteArray(), 1);
+    QImage picture(30, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG");
+    library.images.deliverData(ids[1], bytes, 1);
+    waitFor([&] { return realPictureCount(11) == 1; }, "picture");
+    EXPECT_EQ(ui.hudText(platform::Window::keyWindow()), u"有1项处理失败"_s);
+    settle(3);
+    EXPECT_EQ(realPictureCount(11), 1);
+    EXPECT_EQ(realPictureCount(10), 0);
 }
 
 TEST_F(WelfareAlbum, AlbumAndCameraPicturesAreUploadedAndVerified) {
