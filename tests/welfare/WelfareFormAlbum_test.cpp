@@ -7,8 +7,8 @@
 #include "photopicker/HLPhotoPickerPicListVC.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "support/ScriptedPhotoLibrary.h"
@@ -61,10 +61,12 @@ protected:
         if (!grid) return nullptr;
         waitFor([&] { return grid->albumItem() != nullptr; }, "album");
         waitFor([&] { return !grid->manager()->albumsCopy().isEmpty(); }, "albums");
-        waitFor([&] {
-            platform::ProgressHUD *hud = platform::ProgressHUD::HUDForView(grid->view());
-            return !(hud && hud->isVisible() && !hud->isHidden());
-        }, "hud");
+        waitFor(
+            [&] {
+                platform::ProgressHUD *hud = platform::ProgressHUD::HUDForView(grid->view());
+                return !(hud && hud->isVisible() && !hud->isHidden());
+            },
+            "hud");
         settle(1);
         return grid;
     }
@@ -97,16 +99,10 @@ protected:
         ui.tap(grid->bottomBarView()->doneBtn());
         const qsizetype expected = grid->manager()->selectedCount();
         waitFor([&] { return pendingData().size() == expected; }, "data");
-        EXPECT_EQ(pendingData().size(), expected);
         int shade = 0;
         for (const auto id : pendingData()) {
-            QImage picture(30, 40, QImage::Format_RGB32);
-            picture.fill(QColor::fromHsv((shade++ * 67) % 360, 200, 200));
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            picture.save(&buffer, "JPEG");
-            library.images.deliverData(id, bytes, 1);
+            library.images.deliverData(id, jpeg(QColor::fromHsv((shade++ * 67) % 360, 200, 200)), 1);
+            delivered_.insert(id);
         }
         // The dismissal animates on the virtual clock once the files are written.
         waitFor(
@@ -117,6 +113,17 @@ protected:
             "closed");
     }
 
+    static QByteArray jpeg(const QColor &colour) {
+        QImage picture(30, 40, QImage::Format_RGB32);
+        picture.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "JPEG");
+        return bytes;
+    }
+
+    // The done step's file requests not yet answered.
     QList<ScriptedImageManager::ImageRequestId> pendingData() const {
         QList<ScriptedImageManager::ImageRequestId> ids;
         for (const auto &request : library.images.requests())
@@ -130,9 +137,7 @@ protected:
         HLPhotoPickerPicListVC *grid = openAlbum(cellType);
         ASSERT_NE(grid, nullptr);
         for (int index : indexes) tapPhoto(grid, index);
-        for (const auto &request : library.images.requests()) delivered_.insert(request.id);
         send(grid);
-        for (const auto &request : library.images.requests()) delivered_.insert(request.id);
     }
 
     ScriptedPhotoLibrary library;
@@ -164,7 +169,6 @@ TEST_F(WelfareAlbum, EveryOpeningHasThePhotoOnlyConfigurationAndNoSelection) {
             ui.snapshot(u"welfare_form_album"_s);
             tapPhoto(grid, 0);
             tapPhoto(grid, 1);
-            for (const auto &request : library.images.requests()) delivered_.insert(request.id);
             send(grid);
             EXPECT_EQ(realPictureCount(10), 2);
         } else {
@@ -239,13 +243,7 @@ TEST_F(WelfareAlbum, APhotoThatCannotBeWrittenIsLeftOutAndCounted) {
     waitFor([&] { return pendingData().size() == 2; }, "data");
     const QList<ScriptedImageManager::ImageRequestId> ids = pendingData();
     library.images.deliverData(ids[0], QByteArray(), 1);
-    QImage picture(30, 40, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPEG");
-    library.images.deliverData(ids[1], bytes, 1);
+    library.images.deliverData(ids[1], jpeg(Qt::darkCyan), 1);
     waitFor([&] { return realPictureCount(11) == 1; }, "picture");
     EXPECT_EQ(ui.hudText(platform::Window::keyWindow()), u"有1项处理失败"_s);
     settle(3);
