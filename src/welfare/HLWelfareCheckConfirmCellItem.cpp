@@ -73,6 +73,18 @@ void HLWelfareCheckConfirmCellItem::insertPic(const Pic &pic) {
     moveDefaultItemLast();
 }
 
+void HLWelfareCheckConfirmCellItem::insertPics(const QList<HLPhotoItemPtr> &items) {
+    for (const HLPhotoItemPtr &item : items) {
+        if (!item) continue;
+        auto pic = std::make_shared<HLWelfareCheckConfirmPicItem>();
+        pic->filename = item->filename;
+        pic->filepath = item->filepath;
+        pic->imageSize = item->imageSize();
+        picList.push_back(pic);
+    }
+    moveDefaultItemLast();
+}
+
 void HLWelfareCheckConfirmCellItem::deletePic(const Pic &pic) {
     if (!pic || pic == defaultItem()) return;
     std::erase(picList, pic);

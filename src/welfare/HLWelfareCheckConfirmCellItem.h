@@ -1,9 +1,11 @@
 #pragma once
 
+#include "photopicker/HLPhotoItem.h"
 #include "welfare/HLWelfareCheckActivityItem.h"
 #include "welfare/HLWelfareCheckConfirmPicItem.h"
 #include "welfare/HLWelfareCheckSellerItem.h"
 
+#include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -34,6 +36,8 @@ public:
     Pic defaultItem();
     // Adds a picture and keeps the "add" tile last.
     void insertPic(const Pic &pic);
+    // One new picture without an address per picked photo, in order; the "add" tile stays last.
+    void insertPics(const QList<HLPhotoItemPtr> &items);
     // Removes that very picture and keeps the "add" tile last; the "add" tile itself stays.
     void deletePic(const Pic &pic);
 

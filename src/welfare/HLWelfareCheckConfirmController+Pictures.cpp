@@ -5,7 +5,10 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "account/OVUser.h"
+#include "home/HLNavigationController.h"
+#include "photopicker/HLPhotoPickerConfig.h"
 #include "photopicker/HLPhotoPickerHelper.h"
+#include "photopicker/HLPhotoPickerPicListVC.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Logger.h"
@@ -18,6 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "push/HLUdpFileTaskManager.h"
+#include "uikit/UIColor+Theme.h"
 #include "uikit/UIImage+HLFixOrientation.h"
 #include "uikit/UIView+HLProgressHUD.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
@@ -53,8 +57,35 @@ void HLWelfareCheckConfirmController::presentSheetView() {
     presentViewController(sheet, true);
 }
 
+std::shared_ptr<HLPhotoPickerConfig> HLWelfareCheckConfirmController::photoPickerConfig() {
+    auto config = std::make_shared<HLPhotoPickerConfig>();
+    config->type = 0;
+    config->setMaxNum(10000);
+    // After the overall limit, so photos keep all of it.
+    config->setVideoMaxNum(0);
+    config->photoCanEdit = false;
+    config->videoCanEdit = false;
+    config->btnTitle = u"确定"_s;
+    config->badgeNumColor = Qt::white;
+    config->badgeNumDisableColor = textDarkGrayColor();
+    config->btnNormalColor = buttonNormalBackgroundColor();
+    config->btnHighColor = buttonHighlightedBackgroundColor();
+    return config;
+}
+
 void HLWelfareCheckConfirmController::showPhotoPickerCtl() {
-    // The album path fills this in.
+    // A new picker every time: it starts without a selection and knows nothing of the row.
+    auto *picker = new HLPhotoPickerPicListVC;
+    picker->setConfig(photoPickerConfig());
+    picker->setDelegate(this);
+    presentViewController(new HLNavigationController(picker), true);
+}
+
+void HLWelfareCheckConfirmController::photoPickerFinishSelectPhotos(const QList<HLPhotoItemPtr> &items) {
+    if (!currentPicItem) return;
+    currentPicItem->insertPics(items);
+    configApplyBtnStatus();
+    listTableView->reloadData();
 }
 
 void HLWelfareCheckConfirmController::showCameraCtl() {

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "photopicker/HLPhotoPickerPicListVCDelegate.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ViewController.h"
 #include "welfare/HLWelfareCheckConfirmCellItem.h"
 #include "welfare/HLWelfareItem.h"
 
 #include <QStringList>
+#include <memory>
 #include <vector>
+
+class HLPhotoPickerConfig;
 
 namespace platform {
 class Button;
@@ -19,7 +23,8 @@ struct IndexPath;
 // The cash-back verification form: the voucher's fixed data, the homeowner's order, the amount paid,
 // the payout way and two rows of photos; "确认" uploads the photos row by row and then verifies.
 class HLWelfareCheckConfirmController : public platform::ViewController,
-                                        public platform::ImagePickerControllerDelegate {
+                                        public platform::ImagePickerControllerDelegate,
+                                        public HLPhotoPickerPicListVCDelegate {
     Q_OBJECT
 public:
     using Row = std::shared_ptr<HLWelfareCheckConfirmCellItem>;
@@ -41,12 +46,16 @@ public:
     void clickApplyBtn();
     void addKeyboardCtl();
 
-    // New pictures: the source sheet, the camera, and the album (filled in by the album path).
+    // New pictures: the source sheet, the camera, and the album.
     void presentSheetView();
     void showCameraCtl();
     void showPhotoPickerCtl();
     void imagePickerControllerDidFinishPickingMediaWithInfo(
         platform::ImagePickerController *picker, const platform::ImagePickerMediaInfo &info) override;
+    // The album's configuration, made anew for every opening.
+    static std::shared_ptr<HLPhotoPickerConfig> photoPickerConfig();
+    int implementedMethods() const override { return FinishSelectPhotos; }
+    void photoPickerFinishSelectPhotos(const QList<HLPhotoItemPtr> &items) override;
 
     // One pass of a submission: uploads the first picture row that lacks addresses, or verifies.
     void reqForCheckWelfare();

@@ -81,6 +81,42 @@ TEST(WelfareFormRows, PicturesComeInOrderWithTheAddTileLast) {
     EXPECT_EQ(row->picList, (std::vector<Pic>{add}));
 }
 
+TEST(WelfareFormRows, PickedPhotosBecomeNewPicturesBeforeTheAddTile) {
+    const Row row = HLWelfareCheckConfirmCellItem::factoryPayPicItem();
+    const Pic add = row->defaultItem();
+    const Pic earlier = picture(u"camera.JPG"_s);
+    row->insertPic(earlier);
+
+    QList<HLPhotoItemPtr> picked;
+    for (int i = 0; i < 2; ++i) {
+        auto item = std::make_shared<HLPhotoItem>();
+        item->filename = u"p%1.JPG"_s.arg(i);
+        item->filepath = u"/pictures/p%1.JPG"_s.arg(i);
+        item->setImageSize({300.0 + i, 400});
+        picked.append(item);
+    }
+    row->insertPics(picked);
+    ASSERT_EQ(row->picList.size(), 4u);
+    EXPECT_EQ(row->picList[0], earlier);
+    for (int i = 0; i < 2; ++i) {
+        const Pic &pic = row->picList[size_t(i) + 1];
+        EXPECT_EQ(pic->filename, u"p%1.JPG"_s.arg(i));
+        EXPECT_EQ(pic->filepath, u"/pictures/p%1.JPG"_s.arg(i));
+        EXPECT_EQ(pic->imageSize, QSizeF(300.0 + i, 400));
+        EXPECT_TRUE(pic->fileUrl.isEmpty());
+        EXPECT_FALSE(pic->isDefalut);
+    }
+    EXPECT_EQ(row->picList.back(), add);
+
+    // Nothing picked only puts the add tile back at the end.
+    const Pic stray = picture(u"stray.png"_s);
+    row->picList.push_back(stray);
+    row->insertPics({});
+    EXPECT_EQ(row->picList.size(), 5u);
+    EXPECT_EQ(row->picList[3], stray);
+    EXPECT_EQ(row->picList.back(), add);
+}
+
 TEST(WelfareCreationRows, EachFactoryGivesAFreshRowWithOnlyItsKind) {
     const std::vector<HLWelfareCreateCellItem (*)()> factories = {
         &HLWelfareCreateCellItem::factoryNameItem,
