@@ -25,7 +25,9 @@ void cancelAtLibrary(qint32 id) {
 }
 
 // A picture more than 17:9 tall, pixel height against pixel width.
-bool isTall(QSizeF imageSize) { return imageSize.height() > imageSize.width() / 9 * 17; }
+bool isTall(QSizeF imageSize) {
+    return imageSize.height() > imageSize.width() / 9 * 17;
+}
 
 }  // namespace
 
@@ -34,7 +36,9 @@ HLPhotoPickerPreviewCell::HLPhotoPickerPreviewCell(const QString &reuseIdentifie
     setup();
 }
 
-HLPhotoPickerPreviewCell::~HLPhotoPickerPreviewCell() { cancelRequest(); }
+HLPhotoPickerPreviewCell::~HLPhotoPickerPreviewCell() {
+    cancelRequest();
+}
 
 void HLPhotoPickerPreviewCell::setup() {
     scrollView_ = new platform::ZoomingScrollView(contentView());
@@ -82,14 +86,18 @@ void HLPhotoPickerPreviewCell::layoutSubviews() {
     progressView_->setCenter(area.center());
 }
 
-QSizeF HLPhotoPickerPreviewCell::pageSize() const { return bounds().size(); }
+QSizeF HLPhotoPickerPreviewCell::pageSize() const {
+    return bounds().size();
+}
 
 platform::View *HLPhotoPickerPreviewCell::zoomedView() const {
     if (model_ && model_->type == HLPhotoItem::LivePhoto && showsLivePhoto()) return livePhotoView_;
     return imageView_;
 }
 
-bool HLPhotoPickerPreviewCell::showsLivePhoto() const { return livePhotoView_ && !livePhotoView_->isHidden(); }
+bool HLPhotoPickerPreviewCell::showsLivePhoto() const {
+    return livePhotoView_ && !livePhotoView_->isHidden();
+}
 
 void HLPhotoPickerPreviewCell::fitImageView() {
     if (!model_) return;
@@ -113,9 +121,13 @@ void HLPhotoPickerPreviewCell::fitImageView() {
     videoPlayBtn_->setFrame(playerLayer_->frame());
 }
 
-void HLPhotoPickerPreviewCell::refreshImageSize() { fitImageView(); }
+void HLPhotoPickerPreviewCell::refreshImageSize() {
+    fitImageView();
+}
 
-void HLPhotoPickerPreviewCell::resetScale() { scrollView_->setZoomScale(1, false); }
+void HLPhotoPickerPreviewCell::resetScale() {
+    scrollView_->setZoomScale(1, false);
+}
 
 void HLPhotoPickerPreviewCell::againAddImageView() {
     refreshImageSize();
@@ -161,12 +173,15 @@ void HLPhotoPickerPreviewCell::showQuickPicture() {
         if (!item->networkPhotoUrl.isEmpty()) {
             progressView_->setHidden(item->downloadComplete);
             // Nothing to show while the expected size is still unknown.
-            progressView_->setProgress(item->expectedSize > 0 ? double(item->receivedSize) / item->expectedSize : 0);
+            progressView_->setProgress(
+                item->expectedSize > 0 ? double(item->receivedSize) / item->expectedSize : 0);
             std::weak_ptr<HLPhotoItem> asked = item;
             pk_setImageWithPhoto(
-                imageView_, item, platform::guard(this, [this, asked](double fraction, const HLPhotoItemPtr &) {
-                    if (asked.lock() == model_) progressView_->setProgress(fraction);
-                }),
+                imageView_, item,
+                platform::guard(this,
+                                [this, asked](double fraction, const HLPhotoItemPtr &) {
+                                    if (asked.lock() == model_) progressView_->setProgress(fraction);
+                                }),
                 platform::guard(this, [this, asked](const platform::Image &image, const QString &error,
                                                     const HLPhotoItemPtr &) {
                     if (asked.lock() != model_) return;
@@ -285,9 +300,12 @@ void HLPhotoPickerPreviewCell::requestHDImage() {
                 break;
             }
             requestID_ = HLPhotoPickerHelper::getImageData(
-                item->asset, platform::guard(this, [started, later](qint32 id) { later([started, id] { started(id); }); }),
+                item->asset,
+                platform::guard(this, [started, later](qint32 id) { later([started, id] { started(id); }); }),
                 platform::guard(this,
-                                [progress, later](double fraction) { later([progress, fraction] { progress(fraction); }); }),
+                                [progress, later](double fraction) {
+                                    later([progress, fraction] { progress(fraction); });
+                                }),
                 platform::guard(this,
                                 [this, mine, later](const QByteArray &data, int) {
                                     later([this, mine, data] {
@@ -317,12 +335,15 @@ void HLPhotoPickerPreviewCell::requestVideoStep() {
     std::weak_ptr<HLPhotoItem> asked = item;
     auto mine = [this, asked] { return asked.lock() == model_ && model_ != nullptr; };
     requestID_ = HLPhotoPickerHelper::getAVAssetWithPHAsset(
-        item->asset, platform::guard(this, [this, mine](qint32 id) {
-            if (mine()) startedDownload(id, true);
-        }),
-        platform::guard(this, [this, mine](double fraction) {
-            if (mine()) showProgress(fraction);
-        }),
+        item->asset,
+        platform::guard(this,
+                        [this, mine](qint32 id) {
+                            if (mine()) startedDownload(id, true);
+                        }),
+        platform::guard(this,
+                        [this, mine](double fraction) {
+                            if (mine()) showProgress(fraction);
+                        }),
         platform::guard(this,
                         [this, mine](const platform::media::VideoAsset &video) {
                             if (!mine()) return;
@@ -343,7 +364,9 @@ void HLPhotoPickerPreviewCell::showLivePhoto(const platform::photos::LivePhoto &
         livePhotoView_->setContentMode(platform::ContentMode::ScaleAspectFill);
         livePhotoView_->setClipsToBounds(true);
         livePhotoView_->delegate.didEndPlayback = [this](platform::photos::LivePhotoView *,
-                                                         platform::photos::LivePhotoPlaybackStyle) { stopLivePhoto(); };
+                                                         platform::photos::LivePhotoPlaybackStyle) {
+            stopLivePhoto();
+        };
     }
     livePhotoView_->setFrame(imageView_->frame());
     livePhotoView_->setHidden(false);
@@ -470,6 +493,6 @@ void HLPhotoPickerPreviewCell::doubleTapped() {
     const QPointF point = doubleTap_->locationIn(view);
     const double m = scrollView_->maximumZoomScale();
     const QSizeF size(scrollView_->bounds().width() / m, scrollView_->bounds().height() / m);
-    scrollView_->zoomToRect({point.x() - size.width() / 2, point.y() - size.height() / 2, size.width(), size.height()},
-                            true);
+    scrollView_->zoomToRect(
+        {point.x() - size.width() / 2, point.y() - size.height() / 2, size.width(), size.height()}, true);
 }

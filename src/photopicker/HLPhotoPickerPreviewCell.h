@@ -46,7 +46,9 @@ public:
     void setStopCancel(bool stopCancel) { stopCancel_ = stopCancel; }
 
     void setCellTapClick(std::function<void()> block) { cellTapClick_ = std::move(block); }
-    void setCellDidPlayVideoBtn(std::function<void(bool playing)> block) { cellDidPlayVideoBtn_ = std::move(block); }
+    void setCellDidPlayVideoBtn(std::function<void(bool playing)> block) {
+        cellDidPlayVideoBtn_ = std::move(block);
+    }
     void setCellDownloadICloudAssetComplete(std::function<void(HLPhotoPickerPreviewCell *)> block) {
         cellDownloadICloudAssetComplete_ = std::move(block);
     }

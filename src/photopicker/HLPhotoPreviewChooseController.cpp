@@ -79,20 +79,21 @@ void HLPhotoPreviewChooseController::setupCollectionView() {
     collectionView_->dataSource.numberOfItems = [this](platform::CollectionView *, int) {
         return int(modelArray_->size());
     };
-    collectionView_->dataSource.cellForItem = [this](platform::CollectionView *list, platform::IndexPath path) {
+    collectionView_->dataSource.cellForItem = [this](platform::CollectionView *list,
+                                                     platform::IndexPath path) {
         auto *cell = static_cast<HLPhotoPickerPreviewCell *>(list->dequeueReusableCell(kCellId, path));
         cell->setModel(modelArray_->value(path.item()));
         cell->setCellTapClick(platform::guard(this, [this] { configCustomNavigationViewStatus(); }));
         return cell;
     };
-    collectionView_->delegate.willDisplayCell = [](platform::CollectionView *, platform::CollectionViewCell *cell,
-                                                   platform::IndexPath) {
+    collectionView_->delegate.willDisplayCell = [](platform::CollectionView *,
+                                                   platform::CollectionViewCell *cell, platform::IndexPath) {
         static_cast<HLPhotoPickerPreviewCell *>(cell)->resetScale();
     };
-    collectionView_->delegate.didEndDisplayingCell = [](platform::CollectionView *,
-                                                        platform::CollectionViewCell *cell, platform::IndexPath) {
-        static_cast<HLPhotoPickerPreviewCell *>(cell)->cancelRequest();
-    };
+    collectionView_->delegate.didEndDisplayingCell =
+        [](platform::CollectionView *, platform::CollectionViewCell *cell, platform::IndexPath) {
+            static_cast<HLPhotoPickerPreviewCell *>(cell)->cancelRequest();
+        };
     collectionView_->scrollDelegate.didScroll = [this](platform::ScrollView *list) {
         const qint32 last = qint32(modelArray_->size()) - 1;
         const double page = std::floor((pageWidth() * 0.5 + list->contentOffset().x()) / pageWidth());
@@ -107,7 +108,8 @@ void HLPhotoPreviewChooseController::viewDidAppear(bool animated) {
 }
 
 void HLPhotoPreviewChooseController::showTitle() {
-    customNavigationView_->setTitle(QStringLiteral("%1/%2").arg(currentModelIndex_ + 1).arg(modelArray_->size()));
+    customNavigationView_->setTitle(
+        QStringLiteral("%1/%2").arg(currentModelIndex_ + 1).arg(modelArray_->size()));
 }
 
 void HLPhotoPreviewChooseController::configCustomNavigationViewStatus() {

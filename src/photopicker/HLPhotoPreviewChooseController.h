@@ -31,7 +31,9 @@ public:
     bool disableDelete() const { return disableDelete_; }
     void setDisableDelete(bool disable);
     // Told the deleted page's position, before the page leaves the list or the pager closes.
-    void setDidPreviewChooseCtlDeleteBlock(std::function<void(qint32)> block) { deleteBlock_ = std::move(block); }
+    void setDidPreviewChooseCtlDeleteBlock(std::function<void(qint32)> block) {
+        deleteBlock_ = std::move(block);
+    }
 
     void configCustomNavigationViewStatus();
     void didPreviewChooseCtlDeleteBtnClick();

@@ -20,14 +20,17 @@ HLPhotoPreviewChooseNavView::HLPhotoPreviewChooseNavView(const QString &title, Q
     titleLabel_->setTextAlignment(Qt::AlignCenter);
     titleLabel_->setTextColor(Qt::black);
     // The app's own back arrow.
-    backBtn_->setImage(platform::Image::named(QStringLiteral("icon_nav_back_normal")), platform::Button::Normal);
-    backBtn_->setImage(platform::Image::named(QStringLiteral("icon_nav_back_high")), platform::Button::Highlighted);
+    backBtn_->setImage(platform::Image::named(QStringLiteral("icon_nav_back_normal")),
+                       platform::Button::Normal);
+    backBtn_->setImage(platform::Image::named(QStringLiteral("icon_nav_back_high")),
+                       platform::Button::Highlighted);
     rightBtn_->setImage(photoPickerImage(QStringLiteral("icon_pod_photoPicker_nav_delete_normal")),
                         platform::Button::Normal);
     rightBtn_->setImage(photoPickerImage(QStringLiteral("icon_pod_photoPicker_nav_delete_high")),
                         platform::Button::Highlighted);
     connect(backBtn_, &platform::Button::touchUpInside, this, &HLPhotoPreviewChooseNavView::didClickBackBtn);
-    connect(rightBtn_, &platform::Button::touchUpInside, this, &HLPhotoPreviewChooseNavView::didClickRightBtn);
+    connect(rightBtn_, &platform::Button::touchUpInside, this,
+            &HLPhotoPreviewChooseNavView::didClickRightBtn);
     setTitle(title);
 }
 
@@ -56,5 +59,6 @@ void HLPhotoPreviewChooseNavView::layoutSubviews() {
     rightBtn_->setFrame({w - kMargin - kButtonSide, h - kButtonSide, kButtonSide, kButtonSide});
     const double left = backBtn_->frame().right() + kMargin;
     const double right = rightBtn_->frame().left() - kMargin;
-    titleLabel_->setFrame({left, backBtn_->frame().center().y() - kTitleHeight / 2, right - left, kTitleHeight});
+    titleLabel_->setFrame(
+        {left, backBtn_->frame().center().y() - kTitleHeight / 2, right - left, kTitleHeight});
 }

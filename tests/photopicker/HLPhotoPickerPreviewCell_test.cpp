@@ -50,7 +50,8 @@ protected:
         cell = new HLPhotoPickerPreviewCell;
         window->addSubview(cell);
         cell->setFrame({0, 0, 375, 750});
-        cell->setCellDownloadICloudAssetComplete([this](HLPhotoPickerPreviewCell *done) { completed.append(done); });
+        cell->setCellDownloadICloudAssetComplete(
+            [this](HLPhotoPickerPreviewCell *done) { completed.append(done); });
         settle();
     }
 
@@ -58,8 +59,9 @@ protected:
         static int next = 0;
         const QString id = QStringLiteral("p%1").arg(++next);
         const quint64 subType = (type == HLPhotoItem::Video || type == HLPhotoItem::RecordedVideo) ? 1 : 0;
-        auto made = HLPhotoItem::photoModelWithPHAsset(subType == 1 ? ScriptedPhotoLibrary::video(id, 3, cloud)
-                                                                    : ScriptedPhotoLibrary::image(id, 0, cloud));
+        auto made =
+            HLPhotoItem::photoModelWithPHAsset(subType == 1 ? ScriptedPhotoLibrary::video(id, 3, cloud)
+                                                            : ScriptedPhotoLibrary::image(id, 0, cloud));
         made->type = type;
         made->subType = subType;
         made->isICloud = cloud;
