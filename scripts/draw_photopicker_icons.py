@@ -84,6 +84,23 @@ for name, colour in (('normal', DARK), ('high', PRESSED)):
     icons['icon_pod_photoPicker_nav_brand_' + name] = (22, 24, [
         (frame, colour), (hill, colour), (disc(15.5, 8.5, 1.8), colour)])
 
+def triangle(x1, y1, x2, y2, x3, y3):
+    def side(ax, ay, bx, by, x, y):
+        return (bx - ax) * (y - ay) - (by - ay) * (x - ax)
+    def inside(x, y):
+        s1, s2, s3 = side(x1, y1, x2, y2, x, y), side(x2, y2, x3, y3, x, y), side(x3, y3, x1, y1, x, y)
+        return (s1 >= 0 and s2 >= 0 and s3 >= 0) or (s1 <= 0 and s2 <= 0 and s3 <= 0)
+    return inside
+
+icons['icon_pod_photoPicker_videoPlay_gray'] = (60, 60, [
+    (disc(30, 30, 28), (0, 0, 0, 90)), (ring(30, 30, 28, 2), WHITE), (triangle(24, 19, 42, 30, 24, 41), WHITE)])
+for name, colour in (('normal', DARK), ('high', PRESSED)):
+    bin_ = either(segment(15, 16, 29, 16, 1.5), segment(19, 16, 19, 13.5, 1.5), segment(19, 13.5, 25, 13.5, 1.5),
+                  segment(25, 13.5, 25, 16, 1.5), segment(16.5, 18, 17.5, 31, 1.5), segment(17.5, 31, 26.5, 31, 1.5),
+                  segment(26.5, 31, 27.5, 18, 1.5), segment(20.5, 20.5, 20.5, 28.5, 1.5),
+                  segment(23.5, 20.5, 23.5, 28.5, 1.5))
+    icons['icon_pod_photoPicker_nav_delete_' + name] = (44, 44, [(bin_, colour)])
+
 folder = sys.argv[1]
 for name, (w, h, layers) in icons.items():
     png(os.path.join(folder, name + '@2x.png'), w * 2, h * 2, render(w * 2, h * 2, layers))

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "photopicker/HLPhotoItem.h"
+#include "platform/media/VideoPlayer.h"
+#include "platform/ui/AnimatedImage.h"
+#include "platform/ui/CollectionViewCell.h"
+
+#include <QPointer>
+#include <functional>
+
+class HLCircleProgressView;
+
+namespace platform {
+class Button;
+class ImageView;
+class TapGesture;
+class ZoomingScrollView;
+namespace media {
+class VideoLayerView;
+}
+namespace photos {
+class LivePhotoView;
+struct LivePhoto;
+}  // namespace photos
+}  // namespace platform
+
+// One full-screen page of the picker's pagers: any kind of item, zoomable. A quick picture shows at once;
+// the current page loads the full-quality picture, the GIF animation, the live photo or the video.
+class HLPhotoPickerPreviewCell : public platform::CollectionViewCell {
+    Q_OBJECT
+public:
+    static const QString kReuseIdentifier;
+
+    explicit HLPhotoPickerPreviewCell(const QString &reuseIdentifier = kReuseIdentifier);
+    ~HLPhotoPickerPreviewCell() override;
+
+    const HLPhotoItemPtr &model() const { return model_; }
+    void setModel(const HLPhotoItemPtr &model);
+    void requestHDImage();
+    void cancelRequest();
+    void resetScale();
+    void refreshImageSize();
+    void againAddImageView();
+
+    bool stopCancel() const { return stopCancel_; }
+    void setStopCancel(bool stopCancel) { stopCancel_ = stopCancel; }
+
+    void setCellTapClick(std::function<void()> block) { cellTapClick_ = std::move(block); }
+    void setCellDidPlayVideoBtn(std::function<void(bool playing)> block) {
+        cellDidPlayVideoBtn_ = std::move(block);
+    }
+    void setCellDownloadICloudAssetComplete(std::function<void(HLPhotoPickerPreviewCell *)> block) {
+        cellDownloadICloudAssetComplete_ = std::move(block);
+    }
+
+    qint32 requestID() const { return requestID_; }
+    const platform::AnimatedImage &gifImage() const { return gifImage_; }
+    const platform::Image &gifFirstFrame() const { return gifFirstFrame_; }
+    platform::media::VideoPlayer *player() const { return player_; }
+    platform::ZoomingScrollView *scrollView() const { return scrollView_; }
+    platform::ImageView *imageView() const { return imageView_; }
+    platform::photos::LivePhotoView *livePhotoView() const { return livePhotoView_; }
+    platform::media::VideoLayerView *playerLayer() const { return playerLayer_; }
+    platform::Button *videoPlayBtn() const { return videoPlayBtn_; }
+    HLCircleProgressView *progressView() const { return progressView_; }
+
+    void layoutSubviews() override;
+
+private:
+    void setup();
+    // The image view's frame for the item's size, the zoom limit, and the layer and button over it.
+    void fitImageView();
+    void showQuickPicture();
+    void requestQuickPicture(QSizeF size);
+    void requestVideoStep();
+    void attachPlayer(const QString &path);
+    void dropPlayer();
+    void didPlayBtnClick();
+    void pausePlayerAndShowNaviBar();
+    void downloadICloudAssetComplete();
+    void startedDownload(qint32 id, bool video);
+    void showProgress(double fraction);
+    void hideProgress();
+    void stopLivePhoto();
+    bool showsLivePhoto() const;
+    platform::View *zoomedView() const;
+    void showLivePhoto(const platform::photos::LivePhoto &live);
+    void showGif(const QByteArray &data);
+    void doubleTapped();
+    // W and H of the fitting.
+    QSizeF pageSize() const;
+
+    HLPhotoItemPtr model_;
+    qint32 requestID_ = -1;
+    bool stopCancel_ = false;
+    platform::AnimatedImage gifImage_;
+    platform::Image gifFirstFrame_;
+    QPointer<platform::media::VideoPlayer> player_;
+    std::function<void()> cellTapClick_;
+    std::function<void(bool)> cellDidPlayVideoBtn_;
+    std::function<void(HLPhotoPickerPreviewCell *)> cellDownloadICloudAssetComplete_;
+
+    platform::ZoomingScrollView *scrollView_ = nullptr;
+    platform::ImageView *imageView_ = nullptr;
+    platform::photos::LivePhotoView *livePhotoView_ = nullptr;
+    platform::media::VideoLayerView *playerLayer_ = nullptr;
+    platform::Button *videoPlayBtn_ = nullptr;
+    HLCircleProgressView *progressView_ = nullptr;
+    platform::TapGesture *doubleTap_ = nullptr;
+    platform::TapGesture *singleTap_ = nullptr;
+};

@@ -1,0 +1,146 @@
+#include "photopicker/HLPhotoPreviewChooseController.h"
+
+#include "photopicker/HLPhotoPickerPreviewCell.h"
+#include "photopicker/HLPhotoPreviewChooseNavView.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/foundation/Guard.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "uikit/UIViewController+InterfaceOrientationsConfig.h"
+
+#include <algorithm>
+#include <cmath>
+
+const QString HLPhotoPreviewChooseController::kCellId = QStringLiteral("DatePreviewCellId");
+
+namespace {
+constexpr double kPageGap = 20;
+}
+
+HLPhotoPreviewChooseController::HLPhotoPreviewChooseController(QObject *parent) : ViewController(parent) {}
+
+void HLPhotoPreviewChooseController::setModelArray(ModelArray modelArray) {
+    modelArray_ = modelArray ? std::move(modelArray) : std::make_shared<QList<HLPhotoItemPtr>>();
+}
+
+void HLPhotoPreviewChooseController::setDisableDelete(bool disable) {
+    disableDelete_ = disable;
+    if (customNavigationView_) customNavigationView_->setHideRightBtn(disable);
+}
+
+double HLPhotoPreviewChooseController::pageWidth() const {
+    return platform::DeviceInfo::screenSize().width() + kPageGap;
+}
+
+void HLPhotoPreviewChooseController::viewDidLoad() {
+    setPrefersNavigationBarHidden(true);
+    setBackSwipeEnabled(false);
+    view()->setBackgroundColor(Qt::black);
+    setupCollectionView();
+
+    customNavigationView_ = new HLPhotoPreviewChooseNavView(QString(), view());
+    customNavigationView_->setBackgroundColor(Qt::white);
+    customNavigationView_->setHideRightBtn(disableDelete_);
+    customNavigationView_->setDidClickBackBtnBlock(platform::guard(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
+    customNavigationView_->setDidClickRightBtnBlock(
+        platform::guard(this, [this] { didPreviewChooseCtlDeleteBtnClick(); }));
+
+    auto place = [this] {
+        const QRectF area = view()->bounds();
+        platform::Window *window = platform::Window::keyWindow();
+        const double barHeight = window && window->safeAreaInsets().bottom() > 0 ? 88 : 64;
+        collectionView_->setFrame({-10, 0, area.width() + 2 * 10, area.height()});
+        customNavigationView_->setFrame({0, 0, area.width(), barHeight});
+    };
+    place();
+    connect(view(), &platform::View::didLayoutSubviews, this, place);
+    showTitle();
+    collectionView_->layoutIfNeeded();
+    collectionView_->setContentOffset({pageWidth() * currentModelIndex_, 0});
+}
+
+void HLPhotoPreviewChooseController::setupCollectionView() {
+    auto layout = std::make_unique<platform::CollectionViewLayout>();
+    layout->scrollDirection = platform::CollectionViewLayout::ScrollDirection::Horizontal;
+    layout->itemSize = platform::DeviceInfo::screenSize();
+    layout->minimumLineSpacing = kPageGap;
+    layout->minimumInteritemSpacing = 0;
+    layout->sectionInset = platform::EdgeInsets{0, 10, 0, 10};
+    collectionView_ = new platform::CollectionView(std::move(layout), view());
+    collectionView_->setBackgroundColor(Qt::transparent);
+    collectionView_->setPagingEnabled(true);
+    collectionView_->registerClass<HLPhotoPickerPreviewCell>(kCellId);
+
+    collectionView_->dataSource.numberOfItems = [this](platform::CollectionView *, int) {
+        return int(modelArray_->size());
+    };
+    collectionView_->dataSource.cellForItem = [this](platform::CollectionView *list,
+                                                     platform::IndexPath path) {
+        auto *cell = static_cast<HLPhotoPickerPreviewCell *>(list->dequeueReusableCell(kCellId, path));
+        cell->setModel(modelArray_->value(path.item()));
+        cell->setCellTapClick(platform::guard(this, [this] { configCustomNavigationViewStatus(); }));
+        return cell;
+    };
+    collectionView_->delegate.willDisplayCell = [](platform::CollectionView *,
+                                                   platform::CollectionViewCell *cell, platform::IndexPath) {
+        static_cast<HLPhotoPickerPreviewCell *>(cell)->resetScale();
+    };
+    collectionView_->delegate.didEndDisplayingCell =
+        [](platform::CollectionView *, platform::CollectionViewCell *cell, platform::IndexPath) {
+            static_cast<HLPhotoPickerPreviewCell *>(cell)->cancelRequest();
+        };
+    collectionView_->scrollDelegate.didScroll = [this](platform::ScrollView *list) {
+        const qint32 last = qint32(modelArray_->size()) - 1;
+        const double page = std::floor((pageWidth() * 0.5 + list->contentOffset().x()) / pageWidth());
+        currentModelIndex_ = std::max(0, std::min(qint32(page), last));
+    };
+    collectionView_->scrollDelegate.didEndDecelerating = [this](platform::ScrollView *) { showTitle(); };
+}
+
+void HLPhotoPreviewChooseController::viewDidAppear(bool animated) {
+    ViewController::viewDidAppear(animated);
+    configCustomNavigationViewStatus();
+}
+
+void HLPhotoPreviewChooseController::showTitle() {
+    customNavigationView_->setTitle(
+        QStringLiteral("%1/%2").arg(currentModelIndex_ + 1).arg(modelArray_->size()));
+}
+
+void HLPhotoPreviewChooseController::configCustomNavigationViewStatus() {
+    HLPhotoPreviewChooseNavView *bar = customNavigationView_;
+    if (!bar) return;
+    platform::animate(this, 0.3, [bar] { bar->setAlpha(bar->alpha() == 1 ? 0 : 1); });
+}
+
+void HLPhotoPreviewChooseController::didPreviewChooseCtlDeleteBtnClick() {
+    auto *sheet = new platform::AlertController(QString(), QStringLiteral("要删除这张照片吗？"),
+                                                platform::AlertController::Style::ActionSheet);
+    sheet->setModalPresentationStyle(platform::ModalPresentationStyle::Custom);
+    setHl_automaticallySetModalPresentationStyle(sheet, false);
+    sheet->addAction({QStringLiteral("删除"), platform::AlertAction::Style::Destructive,
+                      platform::guard(this, [this] { deleteCurrentPage(); })});
+    platform::AlertAction cancel{QStringLiteral("取消"), platform::AlertAction::Style::Cancel, {}};
+    cancel.titleTextColor = Qt::gray;
+    sheet->addAction(cancel);
+    presentViewController(sheet, true);
+}
+
+void HLPhotoPreviewChooseController::deleteCurrentPage() {
+    if (deleteBlock_) deleteBlock_(currentModelIndex_);
+    const qint32 count = qint32(modelArray_->size());
+    if (currentModelIndex_ < 0 || currentModelIndex_ >= count || count == 1) {
+        // The only page stays in the list: the caller's callback has had its say.
+        if (navigationController()) navigationController()->popViewController(true);
+        return;
+    }
+    modelArray_->removeAt(currentModelIndex_);
+    collectionView_->reloadData();
+    if (currentModelIndex_ >= qint32(modelArray_->size())) --currentModelIndex_;
+    showTitle();
+}

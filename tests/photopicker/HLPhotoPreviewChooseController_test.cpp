@@ -1,0 +1,172 @@
+#include "photopicker/HLPhotoPreviewChooseController.h"
+
+#include "home/HLNavigationController.h"
+#include "photopicker/HLPhotoPickerPreviewCell.h"
+#include "photopicker/HLPhotoPreviewChooseNavView.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/WindowFixture.h"
+#include "support/ScriptedPhotoLibrary.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Pictures the caller holds, each in a colour of its own.
+HLPhotoItemPtr held(int index) {
+    static const Qt::GlobalColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(colours[index % 5]);
+    auto item = HLPhotoItem::photoModelWithImage(platform::Image(image));
+    item->previewPhoto = platform::Image(image);
+    return item;
+}
+
+// A pager pushed onto a navigation stack in a window, over a scripted library.
+class Pager : public orvotest::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        root = new platform::ViewController;
+        stack = new HLNavigationController(root);
+        window->setRootViewController(stack);
+        settle();
+    }
+
+    void open(int count, qint32 index, bool disableDelete = false) {
+        pictures = std::make_shared<QList<HLPhotoItemPtr>>();
+        for (int i = 0; i < count; ++i) pictures->append(held(i));
+        shown = *pictures;
+        pager = new HLPhotoPreviewChooseController;
+        pager->setModelArray(pictures);
+        pager->setCurrentModelIndex(index);
+        pager->setDisableDelete(disableDelete);
+        pager->setDidPreviewChooseCtlDeleteBlock([this](qint32 position) { deleted.append(position); });
+        stack->pushViewController(pager, true);
+        settle();
+    }
+    QString title() const { return pager->customNavigationView()->titleLabel()->text(); }
+    // The item of the page that fills the screen.
+    HLPhotoItemPtr pageOnScreen() const {
+        for (platform::CollectionViewCell *cell : pager->collectionView()->visibleCells()) {
+            const QRectF onScreen = platform::rectInAncestor(cell, window.get());
+            if (qAbs(onScreen.left()) < 1) return static_cast<HLPhotoPickerPreviewCell *>(cell)->model();
+        }
+        return nullptr;
+    }
+    // The bar fades out after the push: a tap on the page brings it back first.
+    void showBar() {
+        ui.tapAt(window->rect().center());
+        settle();
+        ASSERT_DOUBLE_EQ(pager->customNavigationView()->alpha(), 1);
+    }
+    void deleteCurrent(const QString &choice = QStringLiteral("删除")) {
+        showBar();
+        ui.tap(pager->customNavigationView()->rightBtn());
+        settle();
+        ui.tap(choice);
+        settle();
+    }
+
+    orvotest::ScriptedPhotoLibrary library;
+    platform::ViewController *root = nullptr;
+    HLNavigationController *stack = nullptr;
+    HLPhotoPreviewChooseController *pager = nullptr;
+    std::shared_ptr<QList<HLPhotoItemPtr>> pictures;
+    QList<HLPhotoItemPtr> shown;
+    QList<qint32> deleted;
+};
+
+TEST_F(Pager, OpensOnTheGivenPageAndItsBarFadesAfterThePush) {
+    open(5, 2);
+    EXPECT_EQ(title(), QStringLiteral("3/5"));
+    EXPECT_EQ(pageOnScreen(), shown[2]);
+    EXPECT_DOUBLE_EQ(pager->customNavigationView()->alpha(), 0);
+    EXPECT_FALSE(pager->customNavigationView()->rightBtn()->isHidden());
+
+    // A tap on the page brings the bar back, another hides it again.
+    ui.tapAt(window->rect().center());
+    settle();
+    EXPECT_DOUBLE_EQ(pager->customNavigationView()->alpha(), 1);
+    ui.tapAt(window->rect().center());
+    settle();
+    EXPECT_DOUBLE_EQ(pager->customNavigationView()->alpha(), 0);
+}
+
+struct DeleteCase {
+    int count;
+    qint32 index;
+    qint32 reported;
+    QString title;   // empty: the pager closed
+    int shownAfter;  // the page of the original list on screen afterwards
+};
+
+class Deleting : public Pager, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(Deleting, CallsBackWithThePositionAndShowsTheNextPage) {
+    const DeleteCase c = GetParam();
+    open(c.count, c.index);
+    deleteCurrent();
+    EXPECT_EQ(deleted, QList<qint32>{c.reported});
+    if (c.title.isEmpty()) {
+        EXPECT_EQ(stack->topViewController(), root);
+        EXPECT_EQ(pictures->size(), c.count);
+        return;
+    }
+    EXPECT_EQ(stack->topViewController(), pager);
+    EXPECT_EQ(title(), c.title);
+    EXPECT_EQ(pictures->size(), c.count - 1);
+    EXPECT_FALSE(pictures->contains(shown[c.index]));
+    EXPECT_EQ(pageOnScreen(), shown[c.shownAfter]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, Deleting,
+                         ::testing::Values(DeleteCase{5, 4, 4, QStringLiteral("4/4"), 3},
+                                           DeleteCase{3, 1, 1, QStringLiteral("2/2"), 2},
+                                           DeleteCase{1, 0, 0, QString(), 0}));
+
+TEST_F(Pager, CancellingTheSheetChangesNothing) {
+    open(3, 1);
+    deleteCurrent(QStringLiteral("取消"));
+    EXPECT_TRUE(deleted.isEmpty());
+    EXPECT_EQ(*pictures, shown);
+    EXPECT_EQ(title(), QStringLiteral("2/3"));
+    EXPECT_EQ(stack->topViewController(), pager);
+}
+
+TEST_F(Pager, WithDeleteDisabledTheButtonIsHidden) {
+    open(2, 0, true);
+    EXPECT_TRUE(pager->customNavigationView()->rightBtn()->isHidden());
+}
+
+TEST_F(Pager, ThePageChangesPastTheMiddleAndTheTitleWhenScrollingStops) {
+    open(3, 0);
+    const double page = platform::DeviceInfo::screenSize().width() + 20;
+    pager->collectionView()->setContentOffset({page / 2 - 0.5, 0});
+    EXPECT_EQ(pager->currentModelIndex(), 0);
+    pager->collectionView()->setContentOffset({page / 2, 0});
+    EXPECT_EQ(pager->currentModelIndex(), 1);
+    pager->collectionView()->setContentOffset({page * 5, 0});
+    EXPECT_EQ(pager->currentModelIndex(), 2);
+    EXPECT_EQ(title(), QStringLiteral("1/3"));
+    pager->collectionView()->scrollDelegate.didEndDecelerating(pager->collectionView());
+    EXPECT_EQ(title(), QStringLiteral("3/3"));
+}
+
+TEST_F(Pager, TheBackButtonPops) {
+    open(2, 1);
+    ui.tap(pager->customNavigationView()->backBtn());
+    settle();
+    // A faded bar takes no touches: the tap reaches the page, which shows the bar.
+    EXPECT_EQ(stack->topViewController(), pager);
+    EXPECT_DOUBLE_EQ(pager->customNavigationView()->alpha(), 1);
+    ui.tap(pager->customNavigationView()->backBtn());
+    settle();
+    EXPECT_EQ(stack->topViewController(), root);
+    EXPECT_TRUE(deleted.isEmpty());
+}
+
+}  // namespace
