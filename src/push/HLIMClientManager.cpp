@@ -78,6 +78,8 @@ QString HLIMClientManager::loginText(int uid, const QString &sessionId) {
 
 void HLIMClientManager::logout() {
     if (session_ & 1) ++session_;
+    // The client reports this end once, from its thread, and maybe only after the next sign-in.
+    ++ownLogouts_;
     imClient->logout();
     HLUdpConfig::setupUid(0);
     HLUdpConfig::setupCookie(QString());
@@ -108,7 +110,11 @@ void HLIMClientManager::onNetStat(unsigned state) {
             break;
         case IMClient::LoggedOut:
             platform::dispatch::main(this, [this] {
-                delegate_.call([](HLIMClientCallbackDelegate &delegate) { delegate.imClientDidLoginOut(); });
+                // Only the server's end of the session signs the user out: the end of a sign-out asked
+                // for here would sign out whoever signed in since.
+                if (!takeOwnLogout())
+                    delegate_.call(
+                        [](HLIMClientCallbackDelegate &delegate) { delegate.imClientDidLoginOut(); });
                 post(HLUserDidUDPExistSuccessNotification);
             });
             break;
@@ -116,11 +122,20 @@ void HLIMClientManager::onNetStat(unsigned state) {
             postOnMain(HLUserDidExistForReqErrorNotification, u"版本过低，请升级后登陆"_s);
             break;
         case IMClient::LogoutFailed:
-            postOnMain(HLUserDidUDPExistFailNotification);
+            platform::dispatch::main(this, [this] {
+                takeOwnLogout();
+                post(HLUserDidUDPExistFailNotification);
+            });
             break;
         default:
             break;
     }
+}
+
+bool HLIMClientManager::takeOwnLogout() {
+    if (ownLogouts_ == 0) return false;
+    --ownLogouts_;
+    return true;
 }
 
 void HLIMClientManager::onMessage(const QString &message) {

@@ -55,8 +55,12 @@ protected:
 private:
     HLIMClientManager();
     void commonInit();
+    // Main thread: whether a sign-out asked for here still awaits its report, which it then uses up.
+    bool takeOwnLogout();
 
     WeakDelegate<HLIMClientCallbackDelegate> delegate_;
     // Odd while signed in; moves on with every sign-in and sign-out. Written on the main thread.
     std::atomic<quint64> session_{0};
+    // Sign-outs asked for whose report has not come back. Main thread only.
+    int ownLogouts_ = 0;
 };

@@ -57,9 +57,10 @@ TEST_F(SourceAndChannel, AFullPageShowsTheFooterAndAFailedNextPageIsAskedAgain) 
     ui.snapshot(u"customer_sources"_s);
 
     pullUp(sources->tableView);
-    waitFor([&] { return server.count(kSources) == 2; });
-    settle(0.5);
-    EXPECT_TRUE(ui.hudText(sources->view()).contains(u"请求超时，请稍后重试"_s));
+    // The dropped page fails on the phone some time after the server saw it.
+    waitFor([&] {
+        return server.count(kSources) == 2 && ui.hudText(sources->view()).contains(u"请求超时，请稍后重试"_s);
+    });
     EXPECT_EQ(sources->curPage, 1);
     EXPECT_EQ(sources->sourceItems.size(), 30) << "the list keeps what it had";
 

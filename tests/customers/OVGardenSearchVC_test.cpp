@@ -122,8 +122,9 @@ TEST_F(GardenSearch, NothingFoundOffersANewCompoundAndAFailureCoversTheScreen) {
     ui.tap(screen->topSearchView->searchBar);
     ui.typeIntoFocus(u"x"_s);
     ui.pressReturn();
-    waitFor([&] { return server.count(kSearch) == 2 && vq_placeholderContainer(screen->view()); });
-    EXPECT_TRUE(ui.showsText(u"服务器开小差"_s));
+    // The placeholder of the search in flight already stands: wait for the failure's own text.
+    waitFor([&] { return server.count(kSearch) == 2 && ui.showsText(u"服务器开小差"_s); });
+    EXPECT_NE(vq_placeholderContainer(screen->view()), nullptr);
 }
 
 }  // namespace

@@ -210,8 +210,8 @@ TEST_F(LocationChooser, AKeywordHeldATenthOfASecondSearchesAndAResultReplacesThe
     map.replyPlaceSearch({{"status", 1}, {"message", "bad"}});
     ui.typeIntoFocus(u"a&region=x#"_s);
     settle(0.1);
-    waitFor([&] { return map.count(searchPath) == 1; });
-    EXPECT_TRUE(ui.showsText(u"获取周边信息失败，请稍后重试"_s));
+    // The service counts the request before the screen reads the answer: wait for what it shows.
+    waitFor([&] { return map.count(searchPath) == 1 && ui.showsText(u"获取周边信息失败，请稍后重试"_s); });
     const auto query = map.last(searchPath).query;
     EXPECT_EQ(query.value(u"q"_s), u"a&region=x#"_s);
     EXPECT_EQ(query.value(u"region"_s), u"上海市"_s);
@@ -220,8 +220,7 @@ TEST_F(LocationChooser, AKeywordHeldATenthOfASecondSearchesAndAResultReplacesThe
     map.replyPlaceSearch({{"status", 0}, {"results", QJsonArray{}}});
     ui.backspace();
     settle(0.1);
-    waitFor([&] { return map.count(searchPath) == 2; });
-    EXPECT_TRUE(ui.showsText(u"暂无内容"_s));
+    waitFor([&] { return map.count(searchPath) == 2 && ui.showsText(u"暂无内容"_s); });
     EXPECT_TRUE(chooser->topSearchView->searchBar->isEditing()) << "the bar stays usable";
     ui.snapshot(u"location_chooser_overlay"_s);
 

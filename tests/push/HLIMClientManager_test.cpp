@@ -185,6 +185,17 @@ TEST_F(HLIMClientManagerTest, TheAccountLoggedOutElsewhereReachesTheDelegateHook
     ASSERT_TRUE(waitUntil([&] { return postedNames().contains(HLUserDidUDPExistSuccessNotification); }));
 }
 
+TEST_F(HLIMClientManagerTest, TheEndOfASignOutAskedForHereSignsNobodyOut) {
+    manager.loginWithUid(1, u"t"_s);
+    ASSERT_TRUE(waitUntil([&] { return !delegate.calls(u"ok"_s).isEmpty(); }));
+    // Signed out and in again before the push thread's report of the sign-out reaches the main thread.
+    manager.logout();
+    manager.loginWithUid(2, u"t2"_s);
+    ASSERT_TRUE(waitUntil([&] { return delegate.calls(u"ok"_s).size() == 2; }));
+    EXPECT_TRUE(postedNames().contains(HLUserDidUDPExistSuccessNotification));
+    EXPECT_TRUE(delegate.calls(u"loginOut"_s).isEmpty()) << "the new sign-in stays";
+}
+
 TEST_F(HLIMClientManagerTest, ASignInElsewhereOnlyPostsANotification) {
     manager.loginWithUid(1, u"t"_s);
     ASSERT_TRUE(waitUntil([&] { return !delegate.calls(u"ok"_s).isEmpty(); }));
