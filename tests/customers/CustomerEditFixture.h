@@ -87,6 +87,9 @@ protected:
         return data;
     }
 
+    // Cleared by tests whose option lists are refused.
+    bool listsAnswered = true;
+
     OVCustomerEditVC *open(bool waitForRecord = true) {
         const int asked = server.count(kPubData);
         auto *screen = new OVCustomerEditVC;
@@ -94,6 +97,9 @@ protected:
         push(screen);
         if (waitForRecord)
             waitFor([&] { return screen->customerInfo.has_value() && server.count(kPubData) == asked + 1; });
+        // The server counts a request when it comes, before the app has read the answer: rows that show
+        // the option lists are opened only once the lists are in.
+        if (waitForRecord && listsAnswered) waitFor([&] { return !screen->progressList.isEmpty(); });
         return screen;
     }
 

@@ -116,6 +116,7 @@ TEST_F(ProgressChooser, AKeyThatIsNoStepStaysCountsAndIsSavedAgain) {
 
 TEST_F(ProgressChooser, WithoutStepsOrCompoundTheSaveCarriesTheProgressAlone) {
     server.reply(kPubData, orvotest::failure(1, u"服务繁忙"_s));
+    listsAnswered = false;
     server.reply(kOwnerInfo, orvotest::ok(record({{"xiaoqu_id", u""_s}, {"progress_str", u""_s}})));
     OVCustomerEditVC *screen = open();
     EXPECT_EQ(shown(screen, T::kProgress), u"0/?"_s);

@@ -374,6 +374,7 @@ TEST_F(CustomerEdit, ArchivedOptionListsServeAtOnceAndOnlyASuccessReplacesThem) 
 
     // A failed refresh keeps the archive's lists and the file, and shows nothing.
     server.reply(kPubData, orvotest::failure(1, u"服务繁忙"_s));
+    listsAnswered = false;
     OVCustomerEditVC *screen = open();
     EXPECT_EQ(screen->sexList, (QStringList{u"男"_s, u"女"_s, u"未知"_s}));
     EXPECT_EQ(screen->progressList.size(), 1);
@@ -385,6 +386,7 @@ TEST_F(CustomerEdit, ArchivedOptionListsServeAtOnceAndOnlyASuccessReplacesThem) 
 
     // A successful one replaces the lists and the file.
     server.reply(kPubData, orvotest::ok(pubData(3)));
+    listsAnswered = true;
     screen = open();
     waitFor([&] { return screen->progressList.size() == 3; });
     EXPECT_EQ(screen->sexList, (QStringList{u"男"_s, u"女"_s}));
