@@ -9,6 +9,7 @@
 #include "photopicker/HLPhotoPickerConfig.h"
 #include "photopicker/HLPhotoPickerHelper.h"
 #include "photopicker/HLPhotoPickerPicListVC.h"
+#include "photopicker/HLPhotoPreviewChooseController.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Logger.h"
@@ -86,6 +87,32 @@ void HLWelfareCheckConfirmController::photoPickerFinishSelectPhotos(const QList<
     currentPicItem->insertPics(items);
     configApplyBtnStatus();
     listTableView->reloadData();
+}
+
+void HLWelfareCheckConfirmController::presentPreviewChooseCtl(const Pic &tapped) {
+    if (!currentPicItem) return;
+    auto pages = std::make_shared<QList<HLPhotoItemPtr>>();
+    qint32 start = 0;
+    // The real pictures lead the row, so a page's position is also the picture's position in the row.
+    for (const Pic &pic : realPictures(*currentPicItem)) {
+        if (pic == tapped) start = qint32(pages->size());
+        auto item = std::make_shared<HLPhotoItem>();
+        item->filepath = pic->filepath;
+        item->filename = pic->filename;
+        item->setImageSize(pic->imageSize);
+        item->previewPhoto = platform::Image::fromFile(pic->filepath);
+        pages->append(item);
+    }
+    auto *pager = new HLPhotoPreviewChooseController;
+    pager->setModelArray(pages);
+    pager->setCurrentModelIndex(start);
+    navigationController()->pushViewController(pager, true);
+    pager->setDidPreviewChooseCtlDeleteBlock(platform::guard(this, [this](qint32 position) {
+        if (!currentPicItem || position < 0 || size_t(position) >= currentPicItem->picList.size()) return;
+        currentPicItem->deletePic(currentPicItem->picList[size_t(position)]);
+        listTableView->reloadData();
+        configApplyBtnStatus();
+    }));
 }
 
 void HLWelfareCheckConfirmController::showCameraCtl() {

@@ -256,8 +256,11 @@ platform::TableViewCell *HLWelfareCheckConfirmController::cellForRow(const Row &
             cell->didClickImageItemCellBlock =
                 platform::guard(this, [this](const Row &tapped, const Pic &pic) {
                     currentPicItem = tapped;
-                    if (pic && pic->isDefalut) presentSheetView();
-                    // The preview of a row's pictures comes with the album path.
+                    if (!pic) return;
+                    if (pic->isDefalut)
+                        presentSheetView();
+                    else
+                        presentPreviewChooseCtl(pic);
                 });
             cell->didDeleteImageItemCellBlock =
                 platform::guard(this, [this](const Row &changed, const Pic &pic) {

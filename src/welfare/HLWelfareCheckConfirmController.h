@@ -56,6 +56,8 @@ public:
     static std::shared_ptr<HLPhotoPickerConfig> photoPickerConfig();
     int implementedMethods() const override { return FinishSelectPhotos; }
     void photoPickerFinishSelectPhotos(const QList<HLPhotoItemPtr> &items) override;
+    // The pager over the current row's pictures, opened at the tapped one; a delete there leaves the row.
+    void presentPreviewChooseCtl(const Pic &tapped);
 
     // One pass of a submission: uploads the first picture row that lacks addresses, or verifies.
     void reqForCheckWelfare();

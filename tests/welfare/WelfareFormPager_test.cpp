@@ -1,0 +1,117 @@
+#include "WelfareFormFixture.h"
+
+#include "photopicker/HLPhotoPickerPreviewCell.h"
+#include "photopicker/HLPhotoPreviewChooseController.h"
+#include "photopicker/HLPhotoPreviewChooseNavView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+#include "welfare/HLWelfareConfirmPicCell.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class WelfarePager : public welfaretest::WelfareFormFixture {
+protected:
+    // A tap on the row's picture tile; the pager once it is on top.
+    HLPhotoPreviewChooseController *openPager(quint64 cellType, int tile) {
+        auto *cell = cellOf<HLWelfareConfirmPicCell>(cellType);
+        if (!cell) return nullptr;
+        platform::CollectionViewCell *tileCell = cell->mCollectionView->cellForItem({0, tile});
+        if (!tileCell) return nullptr;
+        ui.tap(tileCell);
+        settle(1);
+        return top<HLPhotoPreviewChooseController>();
+    }
+
+    QString title(HLPhotoPreviewChooseController *pager) const {
+        return pager->customNavigationView()->titleLabel()->text();
+    }
+
+    // The bar has faded after the push: a tap on the page brings it back, then "删除" in the sheet.
+    void deleteShownPage(HLPhotoPreviewChooseController *pager) {
+        ui.tapAt(window->rect().center());
+        settle(1);
+        ui.tap(pager->customNavigationView()->rightBtn());
+        settle(1);
+        ui.tap(u"删除"_s);
+        settle(1);
+    }
+};
+
+TEST_F(WelfarePager, TheSecondOfThreeOpensAtItsPageAndADeleteTakesItFromTheRow) {
+    pushForm();
+    for (int i = 0; i < 3; ++i) takeCameraPhoto(10);
+    const std::vector<HLWelfareCheckConfirmController::Pic> before = form->rowOfType(10)->picList;
+    ASSERT_EQ(before.size(), 4u);
+
+    HLPhotoPreviewChooseController *pager = openPager(10, 1);
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(title(pager), u"2/3"_s);
+    EXPECT_EQ(pager->currentModelIndex(), 1);
+    ASSERT_EQ(pager->modelArray()->size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const HLPhotoItemPtr &page = pager->modelArray()->at(i);
+        EXPECT_EQ(page->filepath, before[size_t(i)]->filepath);
+        EXPECT_EQ(page->filename, before[size_t(i)]->filename);
+        EXPECT_EQ(page->imageSize(), before[size_t(i)]->imageSize);
+        EXPECT_FALSE(page->previewPhoto.isNull()) << "read from the picture's file";
+    }
+
+    deleteShownPage(pager);
+    const auto &after = form->rowOfType(10)->picList;
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[2]);
+    EXPECT_TRUE(after[2]->isDefalut) << "the add tile stays last";
+    EXPECT_EQ(top<HLPhotoPreviewChooseController>(), pager) << "two pages are left";
+    EXPECT_EQ(title(pager), u"2/2"_s);
+
+    ui.tap(pager->customNavigationView()->backBtn());
+    settle(1);
+    EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form);
+    EXPECT_EQ(realPictureCount(10), 2) << "the delete holds after leaving the pager";
+    auto *cell = cellOf<HLWelfareConfirmPicCell>(10);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->mCollectionView->numberOfItems(0), 3) << "the table shows the row as it is";
+}
+
+TEST_F(WelfarePager, DeletingTheOnlyPictureEmptiesTheRowAndDisablesConfirm) {
+    pushForm();
+    fillForm(1, 1);
+    ASSERT_TRUE(form->applyBtn->isEnabled());
+
+    HLPhotoPreviewChooseController *pager = openPager(11, 0);
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(title(pager), u"1/1"_s);
+    deleteShownPage(pager);
+    EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form) << "the pager closes with its only page";
+    ASSERT_EQ(form->rowOfType(11)->picList.size(), 1u);
+    EXPECT_TRUE(form->rowOfType(11)->picList.front()->isDefalut);
+    EXPECT_EQ(realPictureCount(10), 1) << "the other row keeps its picture";
+    EXPECT_FALSE(form->applyBtn->isEnabled());
+}
+
+TEST_F(WelfarePager, CancelInTheSheetKeepsThePicture) {
+    pushForm();
+    fillForm(2, 1);
+    HLPhotoPreviewChooseController *pager = openPager(10, 0);
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(title(pager), u"1/2"_s);
+    ui.tapAt(window->rect().center());
+    settle(1);
+    ui.tap(pager->customNavigationView()->rightBtn());
+    settle(1);
+    ui.tap(u"取消"_s);
+    settle(1);
+    EXPECT_EQ(realPictureCount(10), 2);
+    EXPECT_EQ(pager->modelArray()->size(), 2);
+    EXPECT_TRUE(form->applyBtn->isEnabled());
+}
+
+}  // namespace
