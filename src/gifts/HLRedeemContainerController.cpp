@@ -67,7 +67,8 @@ constexpr double kCodeStripHeight = 55;
 constexpr double kLeastAmount = 0.005;
 
 const QString &tabTitle(quint64 listType) {
-    static const QStringList titles{u"兑奖"_s, u"退奖"_s, u"换奖"_s, u"欠条"_s, u"换欠条"_s, u"退单"_s, u"揭奖"_s};
+    static const QStringList titles{u"兑奖"_s,   u"退奖"_s, u"换奖"_s, u"欠条"_s,
+                                    u"换欠条"_s, u"退单"_s, u"揭奖"_s};
     return titles.at(int(listType));
 }
 
@@ -139,12 +140,7 @@ void HLRedeemContainerController::showCameraDeniedAlert() {
         return;
     }
     cameraDeniedPending_ = false;
-    auto *alert = new platform::AlertController(
-        u"相机被禁用"_s,
-        u"请在iPhone的\"设置-隐私-相机\"中允许"_s + platform::DeviceInfo::displayName() + u"访问你的相机"_s,
-        platform::AlertController::Style::Alert);
-    alert->addAction({.title = u"确定"_s, .handler = [] { OVSystemSettingHelper::ov_gotoSystermSettings(); }});
-    presentViewController(alert, true);
+    presentViewController(OVSystemSettingHelper::cameraDeniedAlert(), true);
 }
 
 void HLRedeemContainerController::viewDidLoad() {
@@ -235,7 +231,7 @@ platform::ViewController *HLRedeemContainerController::makeList(int index) {
     }
     list->setListType(quint64(index));
     QPointer<HLRedeemListController> *const tabLists[] = {&redeemCtl, &refuseCtl,    &changeCtl,
-                                                       &iOUCtl,    &changeIOUCtl, &chargebackCtl};
+                                                          &iOUCtl,    &changeIOUCtl, &chargebackCtl};
     if (index >= 0 && index < 6) *tabLists[index] = list;
     return list;
 }
@@ -258,7 +254,8 @@ void HLRedeemContainerController::createCodeStrip() {
     field->setTextColor(Qt::black);
     field->setFont(platform::Font::system(16));
     field->setAttributedPlaceholder(platform::AttributedString(
-        kCodeFieldPlaceholder, {.font = platform::Font::system(14), .color = colorWithHexString(u"#BDBDBD"_s)}));
+        kCodeFieldPlaceholder,
+        {.font = platform::Font::system(14), .color = colorWithHexString(u"#BDBDBD"_s)}));
     field->setLeftView(new platform::View(QRectF(0, 0, 10, 30)), platform::ViewMode::Always);
     field->setClearButtonMode(platform::ViewMode::WhileEditing);
     field->setBorderWidth(0.5);
@@ -280,7 +277,8 @@ void HLRedeemContainerController::createNavBtn() {
     platform::View *root = view();
     backButton = new platform::Button(platform::Button::Type::System);
     backButton->setImage(platform::Image::named(u"icon_nav_back_white_normal"_s));
-    backButton->setImage(platform::Image::named(u"icon_nav_back_white_high"_s), platform::Button::Highlighted);
+    backButton->setImage(platform::Image::named(u"icon_nav_back_white_high"_s),
+                         platform::Button::Highlighted);
     backButton->setTitleColor(Qt::white);
     backButton->setCornerRadius(5);
     connect(backButton, &platform::Button::touchUpInside, this, &HLRedeemContainerController::navLeftClick);
@@ -384,7 +382,8 @@ void HLRedeemContainerController::navLeftClick() {
 HLRedeemListController *HLRedeemContainerController::currentDisplayCtl() const {
     if (redeemCtlType == Announce) return jieJiangCtl;
     if (!categoryView_ || !listContainerView) return nullptr;
-    return qobject_cast<HLRedeemListController *>(listContainerView->listAtIndex(categoryView_->selectedIndex()));
+    return qobject_cast<HLRedeemListController *>(
+        listContainerView->listAtIndex(categoryView_->selectedIndex()));
 }
 
 HLRedeemCodeDispatch::State HLRedeemContainerController::dispatchState() const {
@@ -407,7 +406,8 @@ void HLRedeemContainerController::handBarcodeResult(const QString &text) {
     static const platform::media::SoundId beep = platform::media::SystemSound::create(u"scannedCodeBeep"_s);
     platform::media::SystemSound::play(beep);
     if (!impactHeavy)
-        impactHeavy = std::make_unique<platform::media::HapticImpact>(platform::media::HapticImpact::Style::Heavy);
+        impactHeavy =
+            std::make_unique<platform::media::HapticImpact>(platform::media::HapticImpact::Style::Heavy);
     impactHeavy->impactOccurred();
 
     if (redeemCtlType == Announce) {
@@ -515,7 +515,8 @@ void HLRedeemContainerController::reqForFairListWithScanResult(const QString &te
         platform::guard(this,
                         [this, text, notice](const QByteArray &bytes) {
                             OVBaseParser::parserUtilityWithData(
-                                bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
+                                bytes,
+                                [&](int state, int code, const QJsonValue &reply, const QString &message) {
                                     if (state == OVBaseParser::StateSignInEnded) return;
                                     if (state != OVBaseParser::StateSuccess) {
                                         platform::log::error("{} failed with code {}", kFairList, code);
@@ -544,7 +545,8 @@ void HLRedeemContainerController::reqForFairListWithScanResult(const QString &te
 
 // ---- Look-ups
 
-void HLRedeemContainerController::lookUp(const QString &method, QVariantMap params, Reply reply, bool withHUD) {
+void HLRedeemContainerController::lookUp(const QString &method, QVariantMap params, Reply reply,
+                                         bool withHUD) {
     if (withHUD) hl_showActivity(view());
     params.insert(u"method"_s, method);
     for (auto it = params.begin(); it != params.end();) {
@@ -558,9 +560,11 @@ void HLRedeemContainerController::lookUp(const QString &method, QVariantMap para
         platform::guard(this,
                         [method, reply](const QByteArray &bytes) {
                             OVBaseParser::parserUtilityWithData(
-                                bytes, [&](int state, int code, const QJsonValue &json, const QString &message) {
+                                bytes,
+                                [&](int state, int code, const QJsonValue &json, const QString &message) {
                                     if (state == OVBaseParser::StateSignInEnded) return;
-                                    if (code != 0) platform::log::error("{} failed with code {}", method, code);
+                                    if (code != 0)
+                                        platform::log::error("{} failed with code {}", method, code);
                                     reply(code, dataOf(json), message);
                                 });
                         }),
@@ -585,23 +589,24 @@ void HLRedeemContainerController::reqForTicketInfoWithNum(const QString &num, bo
     const QVariantMap params{{u"fair_id"_s, fairIds},
                              {u"num"_s, num},
                              {u"gifts_delivery"_s, type == Refuse || type == Chargeback ? u"1"_s : u"0"_s}};
-    lookUp(kFindTicket, params, [this, num, isPhone](int code, const QJsonValue &data, const QString &message) {
-        const HLRedeemListController *list = currentDisplayCtl();
-        const quint64 type = list ? list->listType() : Redeem;
-        if (code == 0) {
-            const auto ticket = platform::map<HLRedeemTicketItem>(data.toObject());
-            if (type == ChangeIOU)
-                reqForIOUGifts(ticket);
-            else
-                updateTicketInfo(ticket);
-            return;
-        }
-        if (code == 2 && isPhone && (type == Redeem || type == IOU)) {
-            askBeforeCreatingTicket(num);
-            return;
-        }
-        lookUpFailed(message);
-    });
+    lookUp(kFindTicket, params,
+           [this, num, isPhone](int code, const QJsonValue &data, const QString &message) {
+               const HLRedeemListController *list = currentDisplayCtl();
+               const quint64 type = list ? list->listType() : Redeem;
+               if (code == 0) {
+                   const auto ticket = platform::map<HLRedeemTicketItem>(data.toObject());
+                   if (type == ChangeIOU)
+                       reqForIOUGifts(ticket);
+                   else
+                       updateTicketInfo(ticket);
+                   return;
+               }
+               if (code == 2 && isPhone && (type == Redeem || type == IOU)) {
+                   askBeforeCreatingTicket(num);
+                   return;
+               }
+               lookUpFailed(message);
+           });
 }
 
 // The server knows no ticket for the number: one is made only when the staff member says so.
@@ -670,7 +675,8 @@ void HLRedeemContainerController::reqForOrderInfoWithTicket(const QString &num) 
                    lookUpFailed(message);
                    return;
                }
-               auto order = std::make_shared<HLRedeemOrderItem>(platform::map<HLRedeemOrderItem>(data.toObject()));
+               auto order =
+                   std::make_shared<HLRedeemOrderItem>(platform::map<HLRedeemOrderItem>(data.toObject()));
                hl_hideHUD(view());
                delayRestartScanner();
                if (order->orderType == 1 && platform::integerValue(order->brandId) == 0) {
@@ -706,22 +712,24 @@ void HLRedeemContainerController::pushBrandList(const HLRedeemOrderRef &order) {
 }
 
 void HLRedeemContainerController::reqForGiftInfoWithGift(const QString &code) {
-    lookUp(kGiftInfo, {{u"bar_code"_s, code}}, [this](int replyCode, const QJsonValue &data, const QString &message) {
-        if (replyCode != 0) {
-            lookUpFailed(message);
-            return;
-        }
-        auto gift = std::make_shared<HLRedeemGiftItem>(platform::map<HLRedeemGiftItem>(data.toObject()));
-        const HLRedeemListController *list = currentDisplayCtl();
-        const quint64 type = list ? list->listType() : Redeem;
-        if (type == Change || type == Chargeback) {
-            currentGiftItem = gift;
-            displayChooseTypeAlertCtl();
-            hl_hideHUD(view());
-            return;
-        }
-        insertGiftAskingIfListed(gift, 2);
-    });
+    lookUp(kGiftInfo, {{u"bar_code"_s, code}},
+           [this](int replyCode, const QJsonValue &data, const QString &message) {
+               if (replyCode != 0) {
+                   lookUpFailed(message);
+                   return;
+               }
+               auto gift =
+                   std::make_shared<HLRedeemGiftItem>(platform::map<HLRedeemGiftItem>(data.toObject()));
+               const HLRedeemListController *list = currentDisplayCtl();
+               const quint64 type = list ? list->listType() : Redeem;
+               if (type == Change || type == Chargeback) {
+                   currentGiftItem = gift;
+                   displayChooseTypeAlertCtl();
+                   hl_hideHUD(view());
+                   return;
+               }
+               insertGiftAskingIfListed(gift, 2);
+           });
 }
 
 // A gift the list already has may be a second piece or a second read of the same one: the staff
@@ -762,27 +770,28 @@ void HLRedeemContainerController::reqForJieJiangDataWithScanResult(const QString
     };
     fireReq = PXNetWorking::postWithUrl(
         OVInterface::sharedInterface().commonDomain(), false, params,
-        platform::guard(this,
-                        [this, text, notice](const QByteArray &bytes) {
-                            OVBaseParser::parserUtilityWithData(
-                                bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
-                                    if (state == OVBaseParser::StateSignInEnded) return;
-                                    if (state != OVBaseParser::StateSuccess) {
-                                        platform::log::error("{} failed with code {}", kAnnounceList, code);
-                                        notice(message);
-                                        return;
-                                    }
-                                    HLRedeemTicketItem ticket;
-                                    ticket.ticketNum = jieJiangParamer.value(u"num"_s).toString();
-                                    if (jieJiangCtl) {
-                                        jieJiangCtl->configTicketItem(ticket);
-                                        for (const HLRedeemOrderItem &order :
-                                             platform::mapArray<HLRedeemOrderItem>(dataOf(reply)))
-                                            jieJiangCtl->insertOrderItem(std::make_shared<HLRedeemOrderItem>(order));
-                                    }
-                                    if (!text.isEmpty()) checkScanResult(text);
-                                });
-                        }),
+        platform::guard(
+            this,
+            [this, text, notice](const QByteArray &bytes) {
+                OVBaseParser::parserUtilityWithData(
+                    bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
+                        if (state == OVBaseParser::StateSignInEnded) return;
+                        if (state != OVBaseParser::StateSuccess) {
+                            platform::log::error("{} failed with code {}", kAnnounceList, code);
+                            notice(message);
+                            return;
+                        }
+                        HLRedeemTicketItem ticket;
+                        ticket.ticketNum = jieJiangParamer.value(u"num"_s).toString();
+                        if (jieJiangCtl) {
+                            jieJiangCtl->configTicketItem(ticket);
+                            for (const HLRedeemOrderItem &order :
+                                 platform::mapArray<HLRedeemOrderItem>(dataOf(reply)))
+                                jieJiangCtl->insertOrderItem(std::make_shared<HLRedeemOrderItem>(order));
+                        }
+                        if (!text.isEmpty()) checkScanResult(text);
+                    });
+            }),
         platform::guard(this, [notice](const platform::net::Error &error) {
             if (error.cancelled) return;
             platform::log::error("{} got no answer", kAnnounceList);
@@ -811,8 +820,9 @@ void HLRedeemContainerController::displayChooseTypeAlertCtl() {
     const HLRedeemListController *list = currentDisplayCtl();
     const bool change = list && list->listType() == Change;
     // The gift's name is the server's text, shown as it is.
-    const platform::AttributedString title(u"当前扫描的是"_s + currentGiftItem->giftName + u"\n请选择礼品类别"_s,
-                                           {.font = platform::Font::system(17), .lineSpacing = 5});
+    const platform::AttributedString title(
+        u"当前扫描的是"_s + currentGiftItem->giftName + u"\n请选择礼品类别"_s,
+        {.font = platform::Font::system(17), .lineSpacing = 5});
     showAlert(OVAlertFactory::giftChooseStyleWithTitle(
         title, change ? u"需更换的礼品"_s : u"原礼品"_s, change ? u"更换后的礼品"_s : u"新礼品"_s, this,
         [this] { alertLeftClick(); }, [this] { alertRightClick(); }, [this] { alertCancelClick(); }));
@@ -822,7 +832,7 @@ void HLRedeemContainerController::alertLeftClick() {
     closeAlert();
     const HLRedeemListController *list = currentDisplayCtl();
     const quint64 type = list ? list->listType() : Redeem;
-    giftKindChosen(type == Change ? std::optional<quint64>(6)
+    giftKindChosen(type == Change       ? std::optional<quint64>(6)
                    : type == Chargeback ? std::optional<quint64>(10)
                                         : std::nullopt);
 }
@@ -831,7 +841,7 @@ void HLRedeemContainerController::alertRightClick() {
     closeAlert();
     const HLRedeemListController *list = currentDisplayCtl();
     const quint64 type = list ? list->listType() : Redeem;
-    giftKindChosen(type == Change ? std::optional<quint64>(7)
+    giftKindChosen(type == Change       ? std::optional<quint64>(7)
                    : type == Chargeback ? std::optional<quint64>(11)
                                         : std::nullopt);
 }
@@ -858,7 +868,8 @@ void HLRedeemContainerController::displayUpdateInfoAlert() {
     presentViewController(note, false);
 }
 
-void HLRedeemContainerController::shouldDisplaySuccessAlertCtl(quint64 alertType, const QVariantMap &backParamer) {
+void HLRedeemContainerController::shouldDisplaySuccessAlertCtl(quint64 alertType,
+                                                               const QVariantMap &backParamer) {
     alertDisplayType = alertType;
     listCommitBackParamer = backParamer;
     if (alertType == 1) {
@@ -870,8 +881,8 @@ void HLRedeemContainerController::shouldDisplaySuccessAlertCtl(quint64 alertType
     const HLRedeemListController *list = currentDisplayCtl();
     const quint64 type = list ? list->listType() : (redeemCtlType == Announce ? JieJiang : Redeem);
     showAlert(OVAlertFactory::redeemDoneStyleWithTitle(
-        tabTitle(type) + u"成功"_s, u"返回首页"_s, continueTitle(type), this, [this] { doneAlertLeftClick(); },
-        [this] { doneAlertRightClick(); }));
+        tabTitle(type) + u"成功"_s, u"返回首页"_s, continueTitle(type), this,
+        [this] { doneAlertLeftClick(); }, [this] { doneAlertRightClick(); }));
 }
 
 void HLRedeemContainerController::doneAlertLeftClick() {
@@ -903,14 +914,15 @@ void HLRedeemContainerController::doneAlertRightClick() {
 bool HLRedeemContainerController::shouldSelectTab(int index) {
     HLRedeemListController *list = currentDisplayCtl();
     if (!list || !list->ticketInputed()) return true;
-    auto *alert = new OVAlertView(u"切换会清空当前已有数据，您确认切换？"_s, QString(),
-                                  platform::guard(this,
-                                                  [this, index, list = QPointer(list)](OVAlertView *, bool, qint64 button) {
-                                                      if (button != 1) return;
-                                                      if (list) list->clearAllData();
-                                                      selectTab(index);
-                                                  }),
-                                  u"取消"_s, {u"确定"_s});
+    auto *alert = new OVAlertView(
+        u"切换会清空当前已有数据，您确认切换？"_s, QString(),
+        platform::guard(this,
+                        [this, index, list = QPointer(list)](OVAlertView *, bool, qint64 button) {
+                            if (button != 1) return;
+                            if (list) list->clearAllData();
+                            selectTab(index);
+                        }),
+        u"取消"_s, {u"确定"_s});
     alert->show();
     return false;
 }
@@ -927,7 +939,8 @@ QString HLRedeemContainerController::currentFireIds() {
 }
 
 void HLRedeemContainerController::shouldPopWithAccessDisable() {
-    if (platform::NavigationController *navigation = navigationController()) navigation->popViewController(true);
+    if (platform::NavigationController *navigation = navigationController())
+        navigation->popViewController(true);
 }
 
 platform::NavigationController *HLRedeemContainerController::fetchCurrentNavCtl() {

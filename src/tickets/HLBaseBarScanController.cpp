@@ -8,13 +8,13 @@
 #include "platform/scan/CameraPermission.h"
 #include "platform/scan/CodeReader.h"
 #include "platform/scan/ScanOverlayView.h"
-#include "platform/system/URLOpener.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "uikit/OVSystemSettingHelper.h"
 
 #include <algorithm>
 
@@ -68,37 +68,11 @@ void HLBaseBarScanController::viewDidLoad() {
 }
 
 void HLBaseBarScanController::showCameraDeniedAlert() {
-    auto *alert = new platform::AlertController(
-        u"相机被禁用"_s,
-        u"请在iPhone的\"设置-隐私-相机\"中允许%1访问你的相机"_s.arg(platform::DeviceInfo::displayName()),
-        platform::AlertController::Style::Alert);
-    alert->addAction({.title = u"确定"_s, .handler = [] {
-                          const QString settings =
-                              QString::fromLatin1(platform::system::kOpenSettingsURLString);
-                          if (platform::system::canOpenURL(settings)) platform::system::openURL(settings);
-                      }});
-    presentViewController(alert, true);
+    presentViewController(OVSystemSettingHelper::cameraDeniedAlert(), true);
 }
 
 void HLBaseBarScanController::requestCameraPemissionWithResult(std::function<void(bool granted)> result) {
-    CameraPermission &permission = CameraPermission::shared();
-    switch (permission.authorizationStatus()) {
-        case CameraPermission::kRestricted:
-        case CameraPermission::kDenied:
-            result(false);
-            break;
-        case CameraPermission::kAuthorized:
-            result(true);
-            break;
-        case CameraPermission::kNotDetermined:
-            // The phone answers on a queue of its own.
-            permission.requestAccess([result = std::move(result)](bool granted) {
-                platform::dispatch::mainQueue([result, granted] { result(granted); });
-            });
-            break;
-        default:
-            break;
-    }
+    CameraPermission::requestOnMainThread(std::move(result));
 }
 
 void HLBaseBarScanController::drawScanView() {

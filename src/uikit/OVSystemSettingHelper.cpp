@@ -1,6 +1,8 @@
 #include "uikit/OVSystemSettingHelper.h"
 
+#include "platform/device/DeviceInfo.h"
 #include "platform/system/URLOpener.h"
+#include "platform/ui/AlertController.h"
 
 #include <QUrl>
 
@@ -14,6 +16,16 @@ void openSettingsPage(const QString &address) {
 
 void OVSystemSettingHelper::ov_gotoSystermSettings() {
     openSettingsPage(QLatin1String(platform::system::kOpenSettingsURLString));
+}
+
+platform::AlertController *OVSystemSettingHelper::cameraDeniedAlert() {
+    auto *alert =
+        new platform::AlertController(QStringLiteral("相机被禁用"),
+                                      QStringLiteral("请在iPhone的\"设置-隐私-相机\"中允许%1访问你的相机")
+                                          .arg(platform::DeviceInfo::displayName()),
+                                      platform::AlertController::Style::Alert);
+    alert->addAction({.title = QStringLiteral("确定"), .handler = [] { ov_gotoSystermSettings(); }});
+    return alert;
 }
 
 void OVSystemSettingHelper::ov_gotoSystermWIFISettings() {

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace platform {
+class AlertController;
+}
+
 // Leaves the application for a page of the phone's settings or for an address in the browser. A page
 // the phone refuses to open leaves the application where it is, without a message.
 class OVSystemSettingHelper {
@@ -21,6 +25,9 @@ public:
     static void ov_gotoSystermGeneralSettings();
     static void ov_gotoSystermKeyboardSettings();
     static void ov_gotoSystermiCloudSettings();
+
+    // "相机被禁用", naming the app; its "确定" opens the settings page. For the caller to present.
+    static platform::AlertController *cameraDeniedAlert();
 
     // Opens the address without asking first; a text that is no valid address opens nothing.
     static void ov_gotoSafariBrowserWithURL(const QString &url);

@@ -16,12 +16,12 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/media/ImageEncoder.h"
 #include "platform/scan/CameraPermission.h"
-#include "platform/system/URLOpener.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/CustomAlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "push/HLUdpFileTaskManager.h"
+#include "uikit/OVSystemSettingHelper.h"
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIImage+HLFixOrientation.h"
 #include "uikit/UIView+HLProgressHUD.h"
@@ -155,16 +155,7 @@ void HLWelfareCheckConfirmController::showCamera() {
 }
 
 void HLWelfareCheckConfirmController::showCameraDeniedAlert() {
-    auto *alert = new platform::AlertController(
-        u"相机被禁用"_s,
-        u"请在iPhone的\"设置-隐私-相机\"中允许%1访问你的相机"_s.arg(platform::DeviceInfo::displayName()),
-        platform::AlertController::Style::Alert);
-    alert->addAction({.title = u"确定"_s, .handler = [] {
-                          const QString settings =
-                              QString::fromLatin1(platform::system::kOpenSettingsURLString);
-                          if (platform::system::canOpenURL(settings)) platform::system::openURL(settings);
-                      }});
-    presentViewController(alert, true);
+    presentViewController(OVSystemSettingHelper::cameraDeniedAlert(), true);
 }
 
 void HLWelfareCheckConfirmController::imagePickerControllerDidFinishPickingMediaWithInfo(
