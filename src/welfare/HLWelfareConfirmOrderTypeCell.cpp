@@ -2,9 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ConstraintMaker.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
-#include "uikit/UIColor+Theme.h"
 #include "welfare/WelfareChoiceButton.h"
 
 using namespace Qt::StringLiterals;
@@ -18,15 +16,7 @@ HLWelfareConfirmOrderTypeCell::HLWelfareConfirmOrderTypeCell(Style style, const 
 
 void HLWelfareConfirmOrderTypeCell::commonInit() {
     View *content = contentView();
-    titleLabel = new platform::Label(u"家博会订单"_s, content);
-    titleLabel->setFont(platform::Font::system(16));
-    titleLabel->setTextColor(textBlackColor());
-    titleLabel->setNumberOfLines(2);
-    ConstraintMaker::make(titleLabel)
-        .top(content->anchors().top, 5)
-        .left(content->anchors().left, 15)
-        .size({66, 48})
-        .bottom(content->anchors().bottom, -5);
+    titleLabel = makeWelfareChoiceTitle(u"家博会订单"_s, content, 5);
 
     unLimitBtn = makeWelfareChoiceButton(u"是"_s, content);
     ConstraintMaker::make(unLimitBtn)

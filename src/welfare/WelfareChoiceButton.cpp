@@ -1,6 +1,7 @@
 #include "welfare/WelfareChoiceButton.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "uikit/UIButton+HLEdgeInsets.h"
@@ -19,4 +20,17 @@ platform::Button *makeWelfareChoiceButton(const QString &title, platform::View *
     button->titleLabel()->setFont(platform::Font::system(16));
     setImagePositionWithType(button, 0, 7);
     return button;
+}
+
+platform::Label *makeWelfareChoiceTitle(const QString &title, platform::View *content, double bottomInset) {
+    auto *label = new platform::Label(title, content);
+    label->setFont(platform::Font::system(16));
+    label->setTextColor(textBlackColor());
+    label->setNumberOfLines(2);
+    platform::ConstraintMaker::make(label)
+        .top(content->anchors().top, 5)
+        .left(content->anchors().left, 15)
+        .size({66, 48})
+        .bottom(content->anchors().bottom, -bottomInset);
+    return label;
 }
