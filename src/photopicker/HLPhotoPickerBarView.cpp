@@ -12,6 +12,8 @@ namespace {
 
 constexpr double kButtonHeight = 30;
 constexpr double kSpringDuration = 0.7;
+// The count pops past full size and settles.
+constexpr platform::Spring kSpring{0.4, 0.4};
 
 }  // namespace
 
@@ -123,7 +125,7 @@ void HLPhotoPickerBarView::layoutSubviews() {
 
 void HLPhotoPickerBarView::popCount() {
     countLabel_->setScale(0.1);
-    platform::animate(this, kSpringDuration, [this] { countLabel_->setScale(1); });
+    platform::animate(this, kSpringDuration, kSpring, [this] { countLabel_->setScale(1); });
 }
 
 void HLPhotoPickerBarView::refreshBarViewStateWithAllListCount(qint64 allCount, qint64 photoCount,
@@ -150,7 +152,7 @@ void HLPhotoPickerBarView::refreshBarViewStateWithAllListCount(qint64 allCount, 
     if (config) doneLine_->setBackgroundColor(config->badgeNumDisableColor);
     countLabel_->setText(QString());
     countLabel_->setScale(0.1);
-    platform::animate(this, kSpringDuration, [this] {
+    platform::animate(this, kSpringDuration, kSpring, [this] {
         countLabel_->setScale(1);
         doneBtn_->setTitleEdgeInsets({});
     });

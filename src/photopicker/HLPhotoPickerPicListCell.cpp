@@ -204,7 +204,7 @@ void HLPhotoPickerPicListCell::configSelectedStatus(bool selected) {
         tinted(photoPickerImage(QStringLiteral("icon_pod_photoPicker_status_selected")), badgeTint_));
     // The badge pops: from a tenth of its size back to full, on a 0.7 s spring (damping 0.4).
     selectStatusView_->setScale(0.1);
-    platform::animate(this, 0.7, [this] { selectStatusView_->setScale(1); });
+    platform::animate(this, 0.7, platform::Spring{0.4, 0.4}, [this] { selectStatusView_->setScale(1); });
 }
 
 void HLPhotoPickerPicListCell::startRequestICloudAsset() {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct Taps : HLPhotoPickerBarViewDelegate {
@@ -83,9 +85,15 @@ TEST_F(BarView, CountPopsOnAZeroPointSevenSecondSpring) {
     HLPhotoPickerBarView *bar = makeBar();
     bar->refreshBarViewStateWithAllListCount(1, 1, 0, true, true);
     EXPECT_NEAR(bar->countLabel()->presentationScale(), 0.1, 1e-9);
-    clock.advance(0.69);
-    EXPECT_LT(bar->countLabel()->presentationScale(), 1);
-    clock.advance(0.02);
+    // Past full size on the way, as the badges pop.
+    double largest = 0;
+    for (int frame = 0; frame < 34; ++frame) {
+        clock.advance(0.02);
+        largest = std::max(largest, bar->countLabel()->presentationScale());
+    }
+    EXPECT_GT(largest, 1.1);
+    EXPECT_NE(bar->countLabel()->presentationScale(), 1);
+    clock.advance(0.03);
     EXPECT_DOUBLE_EQ(bar->countLabel()->presentationScale(), 1);
 }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using orvotest::ScriptedImageManager;
 using orvotest::ScriptedPhotoLibrary;
 
@@ -168,7 +170,14 @@ TEST_F(Cell, AReloadedSelectedCellPopsAgain) {
         EXPECT_EQ(cell->selectIndexLabel()->text(), "2");
         EXPECT_FALSE(cell->selectIndexLabel()->isHidden());
         EXPECT_NEAR(cell->selectStatusView()->presentationScale(), 0.1, 1e-9);
-        settle(0.7);
+        // The spring carries the drawn badge past full size on the way.
+        double largest = 0;
+        for (int frame = 0; frame < 34; ++frame) {
+            clock.advance(0.02);
+            largest = std::max(largest, cell->selectStatusView()->presentationScale());
+        }
+        EXPECT_GT(largest, 1.1);
+        settle(0.03);
         EXPECT_DOUBLE_EQ(cell->selectStatusView()->presentationScale(), 1);
     }
 }

@@ -14,6 +14,14 @@ void Layer::setRotation(double degrees) {
     update();
 }
 
+void Layer::setPresentationValue(const QString &keyPath, const QVariant &value) {
+    if (value.isValid())
+        presentation_.insert(keyPath, value);
+    else
+        presentation_.remove(keyPath);
+    update();
+}
+
 void Layer::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -2,6 +2,9 @@
 
 #include "platform/ui/View.h"
 
+#include <QHash>
+#include <QVariant>
+
 namespace platform {
 
 // A drawing surface inside a view: it takes no touches, and may be turned about its centre. The
@@ -15,6 +18,11 @@ public:
     double rotation() const { return rotation_; }
     void setRotation(double degrees);
 
+    // What a running keyed animation draws in place of a property (by its key path, "path"); the
+    // property itself keeps its value. An invalid value draws the property again.
+    QVariant presentationValue(const QString &keyPath) const { return presentation_.value(keyPath); }
+    void setPresentationValue(const QString &keyPath, const QVariant &value);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     // Draws the layer's own content in unturned coordinates.
@@ -22,6 +30,7 @@ protected:
 
 private:
     double rotation_ = 0;
+    QHash<QString, QVariant> presentation_;
 };
 
 }  // namespace platform

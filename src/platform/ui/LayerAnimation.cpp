@@ -1,8 +1,12 @@
 #include "platform/ui/LayerAnimation.h"
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/ui/FrameAnimation.h"
+#include "platform/ui/ShapeLayer.h"
 
 #include <QMap>
+#include <QPainterPath>
+#include <QPointer>
 #include <cmath>
 
 namespace platform {
@@ -10,6 +14,58 @@ namespace platform {
 namespace {
 
 constexpr char kSetName[] = "platform.layerAnimations";
+const QString kScale = QStringLiteral("transform.scale");
+const QString kPath = QStringLiteral("path");
+
+// The key paths whose animations are drawn: a view's scale and a shape layer's path. Others only
+// run their time and tell how they ended.
+QVariant modelValue(QWidget *target, const QString &keyPath) {
+    if (auto *view = qobject_cast<View *>(target); view && keyPath == kScale) return view->scale();
+    if (auto *shape = qobject_cast<ShapeLayer *>(target); shape && keyPath == kPath)
+        return QVariant::fromValue(shape->path());
+    return {};
+}
+
+QVariant drawnValue(QWidget *target, const QString &keyPath) {
+    if (auto *view = qobject_cast<View *>(target); view && keyPath == kScale)
+        return view->presentationScale();
+    if (auto *shape = qobject_cast<ShapeLayer *>(target); shape && keyPath == kPath)
+        return QVariant::fromValue(shape->presentationPath());
+    return {};
+}
+
+// Draws `value` for the key path; an invalid value draws the property's own value again. A drawn
+// scale takes over from an animate() of the same view, as a newer animation does.
+void draw(QWidget *target, const QString &keyPath, const QVariant &value) {
+    if (auto *view = qobject_cast<View *>(target); view && keyPath == kScale) {
+        const double alpha = value.isValid() ? view->presentationAlpha() : view->alpha();
+        view->setPresentation(alpha, value.isValid() ? value.toDouble() : view->scale(),
+                              view->beginAnimation());
+    } else if (auto *shape = qobject_cast<ShapeLayer *>(target); shape && keyPath == kPath) {
+        shape->setPresentationValue(kPath, value);
+    }
+}
+
+QPainterPath between(const QPainterPath &from, const QPainterPath &to, double f) {
+    // Paths of different shapes cannot be blended: the old one holds to the end.
+    if (from.elementCount() != to.elementCount()) return f < 1 ? from : to;
+    QPainterPath path = from;
+    for (int i = 0; i < from.elementCount(); ++i) {
+        const QPainterPath::Element a = from.elementAt(i), b = to.elementAt(i);
+        if (a.type != b.type) return f < 1 ? from : to;
+        path.setElementPositionAt(i, a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f);
+    }
+    return path;
+}
+
+QVariant between(const QVariant &from, const QVariant &to, double f) {
+    if (from.canConvert<QPainterPath>() && to.canConvert<QPainterPath>())
+        return QVariant::fromValue(between(from.value<QPainterPath>(), to.value<QPainterPath>(), f));
+    bool fromNumber = false, toNumber = false;
+    const double a = from.toDouble(&fromNumber), b = to.toDouble(&toNumber);
+    if (fromNumber && toNumber) return a + (b - a) * f;
+    return f < 1 ? from : to;
+}
 
 // The running animations of one target, living as its child.
 class AnimationSet : public QObject {
@@ -19,12 +75,20 @@ public:
     struct Running {
         LayerAnimation animation;
         quint64 generation = 0;
+        TimePoint start = 0;
+        // What was drawn when it was added: the start of an animation without a from value.
+        QVariant drawnAtStart;
     };
 
     void add(const LayerAnimation &animation, const QString &key) {
+        QWidget *target = parentWidget();
+        const QVariant drawn = drawnValue(target, animation.keyPath);
         stop(key, false);
         const quint64 generation = ++lastGeneration_;
-        running_.insert(key, {animation, generation});
+        running_.insert(key, {animation, generation, Clock::now(), drawn});
+        drawFrame();
+        if (!frames_)
+            frames_ = Timer::repeating(FrameAnimation::kFrameInterval, this, [this] { drawFrame(); });
         const double total = animation.totalDuration();
         if (!std::isfinite(total)) return;
         dispatch::after(std::max(0.0, total), this, [this, key, generation] {
@@ -39,6 +103,9 @@ public:
         if (found == running_.end()) return;
         const LayerAnimation animation = found->animation;
         running_.erase(found);
+        // The property's own value shows again, unless another animation of it still runs.
+        draw(parentWidget(), animation.keyPath, QVariant());
+        drawFrame();
         if (animation.didStop) animation.didStop(finished);
     }
 
@@ -50,8 +117,45 @@ public:
     }
 
 private:
+    QWidget *parentWidget() const { return static_cast<QWidget *>(parent()); }
+
+    void drawFrame() {
+        if (running_.isEmpty()) {
+            if (frames_) frames_->invalidate();
+            frames_ = nullptr;
+            return;
+        }
+        const TimePoint now = Clock::now();
+        for (const Running &run : std::as_const(running_))
+            if (modelValue(parentWidget(), run.animation.keyPath).isValid())
+                draw(parentWidget(), run.animation.keyPath, valueAt(run, now - run.start));
+    }
+
+    // The animation's value `elapsed` seconds after its start: key frames spread evenly, or from its
+    // from value (else what was drawn) to its to value (else the property's own), straight between.
+    QVariant valueAt(const Running &run, double elapsed) const {
+        const LayerAnimation &a = run.animation;
+        double f = 1;
+        if (elapsed >= a.totalDuration()) {
+            f = a.autoreverses ? 0 : 1;
+        } else if (a.duration > 0) {
+            f = std::fmod(elapsed, a.autoreverses ? 2 * a.duration : a.duration) / a.duration;
+            if (f > 1) f = 2 - f;
+        }
+        if (!a.values.isEmpty()) {
+            const double at = f * double(a.values.size() - 1);
+            const qsizetype i = std::min(qsizetype(at), a.values.size() - 1);
+            if (i + 1 >= a.values.size()) return a.values.last();
+            return between(a.values[i], a.values[i + 1], at - double(i));
+        }
+        const QVariant from = a.fromValue.isValid() ? a.fromValue : run.drawnAtStart;
+        const QVariant to = a.toValue.isValid() ? a.toValue : modelValue(parentWidget(), a.keyPath);
+        return between(from, to, f);
+    }
+
     QMap<QString, Running> running_;
     quint64 lastGeneration_ = 0;
+    QPointer<Timer> frames_;
 };
 
 AnimationSet *setOf(const QWidget *target, bool make) {

@@ -9,6 +9,11 @@ void ShapeLayer::setPath(const QPainterPath &path) {
     update();
 }
 
+QPainterPath ShapeLayer::presentationPath() const {
+    const QVariant drawn = presentationValue(QStringLiteral("path"));
+    return drawn.canConvert<QPainterPath>() ? drawn.value<QPainterPath>() : path_;
+}
+
 void ShapeLayer::setFillColor(const QColor &color) {
     fillColor_ = color;
     update();
@@ -30,7 +35,7 @@ void ShapeLayer::setFillRule(FillRule rule) {
 }
 
 void ShapeLayer::drawContent(QPainter &painter) {
-    QPainterPath path = path_;
+    QPainterPath path = presentationPath();
     path.setFillRule(fillRule_ == FillRule::EvenOdd ? Qt::OddEvenFill : Qt::WindingFill);
     if (fillColor_.isValid() && fillColor_.alpha() > 0) painter.fillPath(path, fillColor_);
     if (strokeColor_.isValid() && strokeColor_.alpha() > 0 && lineWidth_ > 0)

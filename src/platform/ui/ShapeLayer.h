@@ -16,6 +16,8 @@ public:
 
     QPainterPath path() const { return path_; }
     void setPath(const QPainterPath &path);
+    // The path drawn: the path, or the way to it while an animation of "path" runs.
+    QPainterPath presentationPath() const;
     QColor fillColor() const { return fillColor_; }
     void setFillColor(const QColor &color);
     QColor strokeColor() const { return strokeColor_; }

@@ -100,9 +100,41 @@ void ZoomingScrollView::applyZoom(View *view, double scale, const QPointF &offse
 void ZoomingScrollView::zoomAround(double factor, const QPointF &visiblePoint) {
     View *view = zoomedView();
     if (!view || zoomScale_ <= 0) return;
-    const double target = std::clamp(zoomScale_ * factor, minimumZoomScale_, maximumZoomScale_);
+    double target = std::clamp(zoomScale_ * factor, minimumZoomScale_, maximumZoomScale_);
+    if (continuousZoom_) {
+        askedScale_ *= factor;
+        zoomPoint_ = visiblePoint;
+        target = rubberBanded(askedScale_);
+    }
     const QPointF viewPoint = (contentOffset() + visiblePoint - view->frame().topLeft()) / zoomScale_;
     zoomTo(target, offsetShowing(target, viewPoint, visiblePoint), false);
+}
+
+double ZoomingScrollView::rubberBanded(double scale) const {
+    // In steps of scale (logarithms), the way past a limit approaches the reach and never gets there.
+    const double reach = std::log(kBounceReach);
+    const auto banded = [reach](double past) { return reach * past / (reach + past); };
+    if (scale > maximumZoomScale_)
+        return maximumZoomScale_ * std::exp(banded(std::log(scale / maximumZoomScale_)));
+    if (scale < minimumZoomScale_)
+        return minimumZoomScale_ / std::exp(banded(std::log(minimumZoomScale_ / scale)));
+    return scale;
+}
+
+void ZoomingScrollView::beginContinuousZoom() {
+    continuousZoom_ = true;
+    askedScale_ = zoomScale_;
+}
+
+void ZoomingScrollView::endContinuousZoom() {
+    if (!continuousZoom_) return;
+    continuousZoom_ = false;
+    View *view = zoomedView();
+    if (!view || zoomScale_ <= 0) return;
+    const double limit = std::clamp(zoomScale_, minimumZoomScale_, maximumZoomScale_);
+    if (limit == zoomScale_) return;
+    const QPointF viewPoint = (contentOffset() + zoomPoint_ - view->frame().topLeft()) / zoomScale_;
+    zoomTo(limit, offsetShowing(limit, viewPoint, zoomPoint_), true);
 }
 
 void ZoomingScrollView::wheelEvent(QWheelEvent *event) {
@@ -110,16 +142,28 @@ void ZoomingScrollView::wheelEvent(QWheelEvent *event) {
         ScrollView::wheelEvent(event);
         return;
     }
+    // A touchpad's scrolling comes in phases; a mouse wheel's notches have none.
+    if (event->phase() != Qt::NoScrollPhase && !continuousZoom_) beginContinuousZoom();
     zoomAround(std::pow(kWheelZoomBase, event->angleDelta().y()), event->position());
+    if (event->phase() == Qt::ScrollEnd) endContinuousZoom();
     event->accept();
 }
 
 bool ZoomingScrollView::event(QEvent *event) {
     if (event->type() == QEvent::NativeGesture) {
         auto *gesture = static_cast<QNativeGestureEvent *>(event);
-        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
-            zoomAround(1 + gesture->value(), gesture->position());
-            return true;
+        switch (gesture->gestureType()) {
+            case Qt::BeginNativeGesture:
+                beginContinuousZoom();
+                break;
+            case Qt::ZoomNativeGesture:
+                zoomAround(1 + gesture->value(), gesture->position());
+                return true;
+            case Qt::EndNativeGesture:
+                endContinuousZoom();
+                break;
+            default:
+                break;
         }
     }
     return ScrollView::event(event);

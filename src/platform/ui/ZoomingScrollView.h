@@ -19,11 +19,16 @@ struct ZoomDelegate {
 // A scroll view whose content is one view that zooms: at scale s the view is s times the size it had at
 // scale 1, sits at the content's origin, and the content is exactly as large, so it scrolls over the
 // zoomed view. While the zoomed view is narrower or shorter than the scroll view it is centred on that
-// side. Control and the wheel or a pinch on a touchpad zoom around the pointer.
+// side. Control and the wheel or a pinch on a touchpad zoom around the pointer. A continuous zoom (a
+// pinch, or Control with a touchpad's scrolling) goes on a little past the limits with growing
+// resistance and springs back to the limit when the fingers lift; a mouse wheel's notches, like
+// setZoomScale and zoomToRect, stay within them.
 class ZoomingScrollView : public ScrollView {
     Q_OBJECT
 public:
     static constexpr double kZoomDuration = 0.3;
+    // How far past a limit a continuous zoom may go: a quarter of the limit's scale.
+    static constexpr double kBounceReach = 1.25;
 
     explicit ZoomingScrollView(QWidget *parent = nullptr);
     explicit ZoomingScrollView(const QRectF &frame, QWidget *parent = nullptr);
@@ -59,11 +64,20 @@ private:
     void zoomTo(double scale, const QPointF &offset, bool animated);
     void applyZoom(View *view, double scale, const QPointF &offset);
     void zoomAround(double factor, const QPointF &visiblePoint);
+    void beginContinuousZoom();
+    // Springs back to the nearer limit if the zoom went past it.
+    void endContinuousZoom();
+    // The scale drawn for a continuous zoom asking for `scale`.
+    double rubberBanded(double scale) const;
 
     double minimumZoomScale_ = 1;
     double maximumZoomScale_ = 1;
     double zoomScale_ = 1;
     FrameAnimation zoomAnimation_;
+    // While a continuous zoom lasts: the scale it asks for, limits aside, and where it last zoomed.
+    bool continuousZoom_ = false;
+    double askedScale_ = 1;
+    QPointF zoomPoint_;
 };
 
 }  // namespace platform
