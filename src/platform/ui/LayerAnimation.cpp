@@ -87,8 +87,6 @@ public:
         const quint64 generation = ++lastGeneration_;
         running_.insert(key, {animation, generation, Clock::now(), drawn});
         drawFrame();
-        if (!frames_)
-            frames_ = Timer::repeating(FrameAnimation::kFrameInterval, this, [this] { drawFrame(); });
         const double total = animation.totalDuration();
         if (!std::isfinite(total)) return;
         dispatch::after(std::max(0.0, total), this, [this, key, generation] {
@@ -119,16 +117,21 @@ public:
 private:
     QWidget *parentWidget() const { return static_cast<QWidget *>(parent()); }
 
+    // Draws every running animation that has something to draw; the frames stop when none has.
     void drawFrame() {
-        if (running_.isEmpty()) {
-            if (frames_) frames_->invalidate();
-            frames_ = nullptr;
-            return;
-        }
         const TimePoint now = Clock::now();
-        for (const Running &run : std::as_const(running_))
-            if (modelValue(parentWidget(), run.animation.keyPath).isValid())
-                draw(parentWidget(), run.animation.keyPath, valueAt(run, now - run.start));
+        bool drawing = false;
+        for (const Running &run : std::as_const(running_)) {
+            if (!modelValue(parentWidget(), run.animation.keyPath).isValid()) continue;
+            draw(parentWidget(), run.animation.keyPath, valueAt(run, now - run.start));
+            drawing = true;
+        }
+        if (drawing && !frames_)
+            frames_ = Timer::repeating(FrameAnimation::kFrameInterval, this, [this] { drawFrame(); });
+        if (!drawing && frames_) {
+            frames_->invalidate();
+            frames_ = nullptr;
+        }
     }
 
     // The animation's value `elapsed` seconds after its start: key frames spread evenly, or from its
