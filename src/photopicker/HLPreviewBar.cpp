@@ -5,7 +5,6 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/DragAutoScroll.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Layer.h"
 #include "platform/ui/LayerAnimation.h"
 #include "platform/ui/LongPressGesture.h"
 
@@ -112,7 +111,7 @@ void HLPreviewBar::removeAssetInDataSource(const HLPhotoItemPtr &item) {
 
 void HLPreviewBar::selectCell(HLPreviewBarCell *cell, const HLPhotoItemPtr &asset) {
     if (!cell) return;
-    platform::Layer *border = cell->borderLayer();
+    platform::View *border = cell->borderLayer();
     if (asset && asset == selectAsset_) {
         border->setBorderColor(borderColor_);
         border->setBorderWidth(borderWidth_);

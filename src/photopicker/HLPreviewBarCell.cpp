@@ -7,7 +7,6 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/ContentMode.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Layer.h"
 #include "uikit/UIColor+HLHexString.h"
 
 QString HLPreviewBarCell::identifier() {
@@ -39,8 +38,9 @@ void HLPreviewBarCell::customInit() {
     maskHitView_->setBackgroundColor(dim);
     maskHitView_->setHidden(true);
 
-    borderLayer_ = new platform::Layer(this);
-    borderLayer_->setBorderWidth(0);
+    borderLayer_ = new platform::View(this);
+    borderLayer_->setUserInteractionEnabled(false);
+    borderLayer_->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void HLPreviewBarCell::layoutSubviews() {

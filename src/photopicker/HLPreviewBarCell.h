@@ -5,7 +5,6 @@
 
 namespace platform {
 class ImageView;
-class Layer;
 }  // namespace platform
 
 // One thumbnail of the preview strip: the picture, a video mark in the bottom-left corner and a dark
@@ -31,7 +30,7 @@ public:
     platform::ImageView *videoMaskImageView() const { return videoMaskImageView_; }
     platform::View *maskHitView() const { return maskHitView_; }
     // Carries the cell's border: children draw over their parent, so the border lives on top of them.
-    platform::Layer *borderLayer() const { return borderLayer_; }
+    platform::View *borderLayer() const { return borderLayer_; }
 
 protected:
     void layoutSubviews() override;
@@ -45,5 +44,5 @@ private:
     platform::ImageView *imageView_ = nullptr;
     platform::ImageView *videoMaskImageView_ = nullptr;
     platform::View *maskHitView_ = nullptr;
-    platform::Layer *borderLayer_ = nullptr;
+    platform::View *borderLayer_ = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "photopicker/HLPreviewBarCell.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Layer.h"
 #include "platform/ui/LayerAnimation.h"
 #include "platform/ui/LongPressGesture.h"
 #include "platform/ui/WindowFixture.h"
@@ -184,7 +183,6 @@ TEST_F(Strip, ATapReportsTheItemBeforeTheBorderMovesToIt) {
 
 TEST_F(Strip, AnItemNoLongerChosenIsDimmedAfterTheNextReload) {
     build(2);
-    ui.snapshot("photopicker_preview_strip");
     EXPECT_TRUE(cellAt(0)->maskHitView()->isHidden());
     EXPECT_TRUE(cellAt(0)->isSelectedAsset());
     items[0]->selected = false;
@@ -197,6 +195,30 @@ TEST_F(Strip, AnItemNoLongerChosenIsDimmedAfterTheNextReload) {
     EXPECT_EQ(cell->maskHitView()->backgroundColor().rgb(), QColor(Qt::black).rgb());
     EXPECT_NEAR(cell->maskHitView()->backgroundColor().alphaF(), 0.6, 0.01);
     EXPECT_TRUE(cellAt(1)->maskHitView()->isHidden());
+}
+
+TEST_F(Strip, Snapshot) {
+    build(4);
+    strip->setBackgroundColor(QColor(0x22, 0x22, 0x22));
+    const QList<Qt::GlobalColor> colours = {Qt::darkCyan, Qt::darkYellow, Qt::darkMagenta, Qt::darkGreen};
+    for (int i = 0; i < 4; ++i) items[i]->thumbPhoto = picture(colours[i]);
+    items[1]->selected = false;
+    items[2]->type = HLPhotoItem::Video;
+    strip->setDataSource(items);
+    strip->setBorderColor(QColor(0x1E, 0x90, 0xFF));
+    strip->reloadData();
+    strip->setSelectAsset(items[0]);
+    settle();
+    ui.snapshot("photopicker_preview_strip");
+    EXPECT_EQ(borderOf(0), 2);
+    // The frame is drawn over the thumbnail, not hidden under it.
+    const QImage framed = cellAt(0)->grab().toImage();
+    EXPECT_EQ(framed.pixelColor(framed.width() / 2, 1), QColor(0x1E, 0x90, 0xFF));
+    const QImage plain = cellAt(3)->grab().toImage();
+    EXPECT_NE(plain.pixelColor(plain.width() / 2, 1), QColor(0x1E, 0x90, 0xFF));
+    EXPECT_FALSE(cellAt(1)->maskHitView()->isHidden());
+    EXPECT_FALSE(cellAt(2)->videoMaskImageView()->isHidden());
+    EXPECT_FALSE(cellAt(2)->videoMaskImageView()->image().isNull());
 }
 
 // The strip's own list is a copy both ways: the owner's list is never changed through it.
