@@ -6,6 +6,7 @@
 #include "platform/ui/LayerAnimation.h"
 #include "platform/ui/LongPressGesture.h"
 #include "platform/ui/WindowFixture.h"
+#include "support/EventLoop.h"
 #include "support/ScriptedPhotoLibrary.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,20 @@ TEST_F(Strip, AReusedCellDropsTheLateThumbnailOfItsEarlierItem) {
     library.images.deliverImage(first.id, picture(Qt::red));
     ui.flush();
     EXPECT_EQ(cell->imageView()->image().bitmap().pixelColor(0, 0), QColor(Qt::blue));
+}
+
+TEST_F(Strip, ANetworkPictureThatFailsLeavesTheThumbnailEmpty) {
+    auto *cell = new HLPreviewBarCell;
+    window->addSubview(cell);
+    cell->setFrame({10, 100, 58, 58});
+    HLPhotoItemPtr remote = item(HLPhotoItem::Photo);
+    remote->networkPhotoUrl = QUrl(QStringLiteral("ftp://example.org/a.png"));
+    cell->setAsset(remote);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return remote->downloadComplete; }));
+    ui.flush();
+    EXPECT_TRUE(remote->downloadError);
+    EXPECT_TRUE(cell->imageView()->image().isNull());
+    EXPECT_TRUE(library.images.requests().isEmpty());
 }
 
 TEST_F(Strip, AppendingAndRemovingChangeOnlyTheirOwnCells) {
