@@ -8,6 +8,7 @@
 #include "platform/ui/LayerAnimation.h"
 #include "platform/ui/LongPressGesture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -23,10 +24,10 @@ void HLPreviewBar::customInit() {
     borderColor_ = Qt::black;
 
     // The thumbnail size follows the height the strip is built with, not later ones.
-    const double h = bounds().height();
+    const double side = std::max(0.0, bounds().height() - 30);
     auto layout = std::make_unique<platform::CollectionViewLayout>();
     layout->scrollDirection = platform::CollectionViewLayout::ScrollDirection::Horizontal;
-    layout->itemSize = QSizeF(h - 30, h - 30);
+    layout->itemSize = QSizeF(side, side);
     layout->sectionInset = {15, 15, 15, 15};
     layout->minimumLineSpacing = 15;
     layout->minimumInteritemSpacing = 0;
