@@ -47,6 +47,104 @@ void CollectionView::reloadItems(const std::vector<IndexPath> &paths) {
     layoutItems();
 }
 
+void CollectionView::renumber(const std::function<std::optional<IndexPath>(IndexPath)> &newPath) {
+    if (needsReload_) return;
+    cells_.renumber(newPath, cellHooks());
+    std::set<IndexPath> selected;
+    for (const IndexPath &path : selected_)
+        if (const std::optional<IndexPath> to = newPath(path)) selected.insert(*to);
+    selected_ = std::move(selected);
+    if (batchDepth_ > 0) return;
+    rebuildLayout();
+    layoutItems();
+}
+
+void CollectionView::insertItems(const std::vector<IndexPath> &paths) {
+    std::vector<IndexPath> added(paths);
+    std::sort(added.begin(), added.end());
+    renumber([added](IndexPath path) -> std::optional<IndexPath> {
+        for (const IndexPath &at : added)
+            if (at.section == path.section && at.row <= path.row) ++path.row;
+        return path;
+    });
+}
+
+void CollectionView::deleteItems(const std::vector<IndexPath> &paths) {
+    const std::set<IndexPath> gone(paths.begin(), paths.end());
+    renumber([gone](IndexPath path) -> std::optional<IndexPath> {
+        if (gone.count(path)) return std::nullopt;
+        int before = 0;
+        for (const IndexPath &at : gone)
+            if (at.section == path.section && at.row < path.row) ++before;
+        return IndexPath{path.section, path.row - before};
+    });
+}
+
+void CollectionView::moveItem(IndexPath from, IndexPath to) {
+    if (from == to) return;
+    renumber([from, to](IndexPath path) -> std::optional<IndexPath> {
+        if (path == from) return to;
+        if (path.section == from.section && path.row > from.row) --path.row;
+        if (path.section == to.section && path.row >= to.row) ++path.row;
+        return path;
+    });
+}
+
+void CollectionView::performBatchUpdates(const std::function<void()> &updates,
+                                         const std::function<void(bool)> &completion) {
+    ++batchDepth_;
+    if (updates) updates();
+    --batchDepth_;
+    if (batchDepth_ == 0 && !needsReload_) {
+        rebuildLayout();
+        layoutItems();
+    }
+    if (completion) completion(true);
+}
+
+bool CollectionView::beginInteractiveMovementForItem(IndexPath path) {
+    if (movementAt_ || needsReload_) return false;
+    if (path.row < 0 || path.row >= numberOfItems(path.section)) return false;
+    if (dataSource.canMoveItem && !dataSource.canMoveItem(this, path)) return false;
+    movementStart_ = movementAt_ = path;
+    return true;
+}
+
+void CollectionView::updateInteractiveMovementTargetPosition(const QPointF &contentPoint) {
+    if (!movementAt_) return;
+    const std::optional<IndexPath> target = indexPathForItem(contentPoint);
+    if (target && *target != *movementAt_ && target->section == movementAt_->section) {
+        moveItem(*movementAt_, *target);
+        movementAt_ = target;
+    }
+    // The moving item sits under the finger until the movement ends.
+    if (CollectionViewCell *cell = cellForItem(*movementAt_)) {
+        QRectF frame = cell->frame();
+        frame.moveCenter(contentPoint);
+        cell->setFrame(frame);
+        cell->raise();
+    }
+}
+
+void CollectionView::endInteractiveMovement() {
+    finishInteractiveMovement(true);
+}
+
+void CollectionView::cancelInteractiveMovement() {
+    finishInteractiveMovement(false);
+}
+
+void CollectionView::finishInteractiveMovement(bool keep) {
+    if (!movementAt_) return;
+    const IndexPath from = *movementStart_, to = *movementAt_;
+    movementStart_.reset();
+    movementAt_.reset();
+    if (!keep) moveItem(to, from);
+    if (keep && from != to && dataSource.moveItem) dataSource.moveItem(this, from, to);
+    if (CollectionViewCell *cell = cellForItem(keep ? to : from))
+        cell->setFrame(frameForItem(keep ? to : from));
+}
+
 void CollectionView::rebuildLayout() {
     const int sections = dataSource.numberOfSections ? std::max(0, dataSource.numberOfSections(this))
                                                      : (dataSource.numberOfItems ? 1 : 0);

@@ -23,6 +23,10 @@ struct CollectionViewDataSource {
     // A section's header view (the collection owns it); asked on every reload for each section whose
     // header size is not empty.
     std::function<View *(CollectionView *, int section)> viewForHeader;
+    // Interactive movement: whether an item may be moved (all when absent), and the move to make in
+    // the data (the cells have moved already).
+    std::function<bool(CollectionView *, IndexPath)> canMoveItem;
+    std::function<void(CollectionView *, IndexPath from, IndexPath to)> moveItem;
 };
 
 // Sizes and taps. Every hook is optional; the size hooks take the place of the layout's own values.
@@ -68,6 +72,24 @@ public:
     // Asks the data source and delegate again for everything; drops the selection.
     void reloadData();
     void reloadItems(const std::vector<IndexPath> &paths);
+    // Changes the data source has already made, shown without a reload: the other cells keep their
+    // items and take their new places (at once: items do not glide here).
+    void insertItems(const std::vector<IndexPath> &paths);
+    void deleteItems(const std::vector<IndexPath> &paths);
+    void moveItem(IndexPath from, IndexPath to);
+    // The changes made inside `updates` are laid out once, at its end; the completion follows.
+    void performBatchUpdates(const std::function<void()> &updates,
+                             const std::function<void(bool finished)> &completion = {});
+
+    // A drag of one item that the collection runs itself: the item follows the target position from
+    // place to place and, when the movement ends elsewhere, the data source's moveItem hears it.
+    // Beginning fails for a missing item, one the data source may not move, or during another movement.
+    bool beginInteractiveMovementForItem(IndexPath path);
+    // In content coordinates.
+    void updateInteractiveMovementTargetPosition(const QPointF &contentPoint);
+    void endInteractiveMovement();
+    // Puts the item back where the movement began; nothing is reported.
+    void cancelInteractiveMovement();
 
     int numberOfSections() const { return layout_->numberOfSections(); }
     int numberOfItems(int section) const { return layout_->numberOfItems(section); }
@@ -106,6 +128,8 @@ private:
     void layoutItems();
     VisibleCells<CollectionViewCell>::Hooks cellHooks();
     void cellTapped(CollectionViewCell *cell);
+    void renumber(const std::function<std::optional<IndexPath>(IndexPath)> &newPath);
+    void finishInteractiveMovement(bool keep);
 
     std::unique_ptr<CollectionViewLayout> layout_;
     VisibleCells<CollectionViewCell> cells_;
@@ -115,6 +139,9 @@ private:
     bool allowsMultipleSelection_ = false;
     bool needsReload_ = true;
     bool layingOut_ = false;
+    int batchDepth_ = 0;
+    std::optional<IndexPath> movementStart_;
+    std::optional<IndexPath> movementAt_;
     QSizeF preparedSize_;
 };
 

@@ -83,6 +83,15 @@ public:
         recycleWhere([&](IndexPath path) { return reloaded.count(path) > 0; }, hooks);
     }
 
+    // After items moved, came or went without a reload: each cell takes its row's new place, and the
+    // cells of rows that went (no new place) go to the pool.
+    void renumber(const std::function<std::optional<IndexPath>(IndexPath)> &newPath, const Hooks &hooks) {
+        recycleWhere([&](IndexPath path) { return !newPath(path).has_value(); }, hooks);
+        std::map<IndexPath, QPointer<Cell>> renumbered;
+        for (const auto &[path, cell] : cells_) renumbered[*newPath(path)] = cell;
+        cells_ = std::move(renumbered);
+    }
+
     Cell *cellAt(IndexPath path) const {
         auto it = cells_.find(path);
         return it == cells_.end() ? nullptr : it->second.data();
