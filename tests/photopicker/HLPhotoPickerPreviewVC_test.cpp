@@ -7,6 +7,7 @@
 #include "photopicker/HLPhotoPickerPreviewVC.h"
 #include "photopicker/HLPhotoPickerResources.h"
 #include "photopicker/HLPreviewBar.h"
+#include "photopicker/HLPreviewBarCell.h"
 #include "photopicker/HLPreviewPageList.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/system/StatusBar.h"
@@ -44,6 +45,14 @@ platform::Image picture(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     return platform::Image(image);
+}
+
+// The request for an original picture to edit: the one asked for synchronously.
+platform::photos::ImageRequestId originalRequest(const ScriptedImageManager &images) {
+    platform::photos::ImageRequestId found = 0;
+    for (const auto &request : images.requests())
+        if (request.kind == Kind::Image && request.imageOptions.synchronous) found = request.id;
+    return found;
 }
 
 // The grid's previewer, opened as a person opens it, over a scripted library on the virtual clock.
@@ -104,6 +113,11 @@ protected:
         return found;
     }
     double barsAlpha() const { return preview->bottomView()->alpha(); }
+    HLPreviewBarCell *thumbnail(int index) const {
+        return static_cast<HLPreviewBarCell *>(
+            preview->bottomPreBarView()->collectionView()->cellForItem({0, index}));
+    }
+    bool dimmed(int index) const { return !thumbnail(index)->maskHitView()->isHidden(); }
 
     HLPhotoPickerPreviewVC *preview = nullptr;
 };
@@ -176,12 +190,15 @@ TEST_F(Previewer, PagingToTheSecondAndRestingShowsItsNumber) {
 TEST_F(Previewer, DeselectingRenumbersDimsAndCountsAndChoosingAgainGoesLast) {
     openWithChosen(3);
     swipeToNextPage();
+    ASSERT_FALSE(dimmed(1));
     ui.tap(preview->rightBarButton());
     settle();
     EXPECT_EQ(shownNumber(), QString());
     EXPECT_TRUE(buttonShows(kNotChosen));
     EXPECT_FALSE(item(1)->selected);
     EXPECT_EQ(item(2)->selectIndexStr, "2");
+    EXPECT_TRUE(dimmed(1));
+    EXPECT_FALSE(dimmed(2));
     EXPECT_EQ(preview->bottomView()->countLabel()->text(), "2");
     EXPECT_EQ(preview->modelArray().size(), 3) << "a deselected item stays a page";
 
@@ -189,6 +206,7 @@ TEST_F(Previewer, DeselectingRenumbersDimsAndCountsAndChoosingAgainGoesLast) {
     settle();
     EXPECT_EQ(shownNumber(), "3");
     EXPECT_TRUE(buttonShows(kChosen));
+    EXPECT_FALSE(dimmed(1));
     EXPECT_EQ(grid->manager()->selectedList, (QList<HLPhotoItemPtr>{item(0), item(2), item(1)}));
 
     // Back in the grid, the cells show the same numbers.
@@ -198,6 +216,31 @@ TEST_F(Previewer, DeselectingRenumbersDimsAndCountsAndChoosingAgainGoesLast) {
     EXPECT_EQ(cellAt(1)->selectIndexLabel()->text(), "3");
     EXPECT_EQ(cellAt(2)->selectIndexLabel()->text(), "2");
     EXPECT_EQ(grid->bottomBarView()->countLabel()->text(), "3");
+}
+
+TEST_F(Previewer, AStripTapJumpsToThePageAtOnceAndTheButtonFollows) {
+    openWithChosen(3);
+    swipeToNextPage();
+    ui.tap(thumbnail(2));
+    // No settling: the jump has no animation.
+    EXPECT_DOUBLE_EQ(preview->collectionView()->contentOffset().x(), 2 * HLPreviewPageList::pageStride());
+    EXPECT_EQ(preview->currentModelIndex(), 2);
+    EXPECT_EQ(preview->currentModel(), item(2));
+    EXPECT_EQ(shownNumber(), "3");
+    EXPECT_TRUE(buttonShows(kChosen));
+    settle();
+    EXPECT_EQ(pageOnScreen()->model(), item(2));
+    EXPECT_EQ(preview->bottomPreBarView()->selectAsset(), item(2));
+    EXPECT_GT(pageOnScreen()->requestID(), 0);
+
+    // A dimmed thumbnail opens a page that is not chosen.
+    ui.tap(preview->rightBarButton());
+    ui.tap(thumbnail(0));
+    settle();
+    EXPECT_EQ(shownNumber(), "1");
+    ui.tap(thumbnail(2));
+    EXPECT_EQ(shownNumber(), QString());
+    EXPECT_TRUE(buttonShows(kNotChosen));
 }
 
 TEST_F(Previewer, NothingChosenDisablesSendAndTheGridShowsNoSelection) {
@@ -320,10 +363,11 @@ TEST_F(Previewer, ACloudItemDownloadsWithTheRingAndTheGridRecordsIt) {
     ASSERT_EQ(page->model(), preview->modelArray().at(1));
     platform::photos::ImageResultInfo inCloud;
     inCloud.inCloud = true;
-    library.images.deliverImage(requestsOf(Kind::Image).last().id, {}, inCloud);
+    library.images.deliverImage(page->requestID(), {}, inCloud);
     ui.flush();
     ui.flush();
-    const qint32 download = requestsOf(Kind::Image).last().id;
+    // The page's request is now the download.
+    const qint32 download = page->requestID();
     library.images.reportProgress(download, 0.4);
     ui.flush();
     ui.flush();
@@ -350,6 +394,8 @@ TEST_F(Previewer, SinglePhotoStyleHasNoBarsAndUseSendsTheOneItem) {
     EXPECT_TRUE(preview->bottomPreBarView()->isHidden());
     EXPECT_EQ(preview->rightBarButton()->title(), "使用");
     EXPECT_EQ(preview->selectIndexLabel(), nullptr);
+    deliverThumbnails();
+    ui.flush();
     ui.snapshot("photopicker_previewer_single");
     ui.tap(QStringLiteral("使用"));
     ASSERT_TRUE(orvotest::waitUntil([&] { return !requestsOf(Kind::Data).isEmpty(); }));
@@ -369,6 +415,8 @@ TEST_F(Previewer, SendAndOriginalGoThroughTheGrid) {
     platform::UserDefaults::resetStandard();
     EXPECT_TRUE(
         platform::UserDefaults::standard().value(HLPhotoPickerManager::kOriginalDefaultsKey).toBool());
+    deliverThumbnails();
+    ui.flush();
     ui.snapshot("photopicker_previewer_strip");
 
     ui.tap(preview->bottomView()->doneBtn());
@@ -388,7 +436,7 @@ TEST_P(EditFinished, TheCallerGetsThePictureAndThePickerClosesOrShowsTheGrid) {
     openWithChosen(1, 3, pushed);
     ASSERT_TRUE(preview->bottomView()->editBtn()->isEnabled());
     ui.tap(preview->bottomView()->editBtn());
-    library.images.deliverImage(library.images.last().id, picture(90, 160));
+    library.images.deliverImage(originalRequest(library.images), picture(90, 160));
     ASSERT_TRUE(orvotest::waitUntil([&] { return !editors.editor.isNull(); }));
     settle();
     EXPECT_EQ(navigation()->topViewController(), editors.editor.data());
@@ -410,14 +458,15 @@ TEST_P(EditFinished, TheCallerGetsThePictureAndThePickerClosesOrShowsTheGrid) {
 
 INSTANTIATE_TEST_SUITE_P(Pickers, EditFinished, ::testing::Bool());
 
-TEST_F(Previewer, LeavingWithTheStatusBarHiddenGivesTheStackItsBarBack) {
+TEST_F(Previewer, ReleasedWithTheStatusBarHiddenItGivesTheStackItsBarBack) {
     platform::system::StatusBarRecorder recorder;
     openWithChosen(1);
     platform::system::StatusBar::setHidden(true);
     navigation()->setNavigationBarHidden(true);
-    navigation()->popViewController(false);
-    settle();
+    // Released while it still belongs to the stack.
+    delete preview;
     EXPECT_FALSE(navigation()->isNavigationBarHidden());
+    EXPECT_EQ(recorder.hiddenChanges(), QList<bool>{true}) << "the status bar itself stays as it is";
     platform::system::StatusBar::setHidden(false);
 }
 
@@ -484,7 +533,7 @@ TEST_P(TopEdit, AFinishedEditPopsToTheScreenBelowOrClosesItsStack) {
     }
     openOver(on, 1);
     ui.tap(preview->bottomView()->editBtn());
-    library.images.deliverImage(library.images.last().id, picture(16, 9));
+    library.images.deliverImage(originalRequest(library.images), picture(16, 9));
     ASSERT_TRUE(orvotest::waitUntil([&] { return !editors.editor.isNull(); }));
     settle();
     editors.delegate->photoEditorDidFinish(editors.editor, {});
