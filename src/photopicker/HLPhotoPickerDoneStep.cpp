@@ -204,11 +204,18 @@ void HLPhotoPickerDoneStep::sendWithoutOperation() {
 }
 
 void HLPhotoPickerDoneStep::close() {
-    if (platform::ViewController *screen = picker_.screen) {
-        if (picker_.isPush && screen->navigationController())
-            screen->navigationController()->popViewController(true);
+    platform::ViewController *screen = picker_.screen;
+    platform::NavigationController *stack = screen ? screen->navigationController() : nullptr;
+    if (picker_.isPush && stack) {
+        // Back to the screen below the picker, found by identity: a previewer over the grid goes too.
+        const QList<platform::ViewController *> screens = stack->viewControllers();
+        const qsizetype at = screens.indexOf(screen);
+        if (at > 0)
+            stack->popToViewController(screens.at(at - 1), true);
         else
-            screen->dismissViewController(true);
+            stack->popViewController(true);
+    } else if (screen) {
+        screen->dismissViewController(true);
     }
     deleteLater();
 }

@@ -428,6 +428,16 @@ TEST_F(Previewer, SendAndOriginalGoThroughTheGrid) {
     EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 
+TEST_F(Previewer, SendingInAPushedPickerClosesThePickerNotOnlyThePreviewer) {
+    openWithChosen(1, 3, true);
+    ui.tap(preview->bottomView()->doneBtn());
+    ASSERT_TRUE(orvotest::waitUntil([&] { return !requestsOf(Kind::Data).isEmpty(); }));
+    deliverData();
+    ASSERT_TRUE(orvotest::waitUntil([&] { return !caller->finished.isEmpty(); }));
+    settle();
+    EXPECT_EQ(rootStack->viewControllers(), QList<platform::ViewController *>{root});
+}
+
 class EditFinished : public Previewer, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(EditFinished, TheCallerGetsThePictureAndThePickerClosesOrShowsTheGrid) {
