@@ -220,13 +220,13 @@ HLPhotoPickerPreviewCell *HLPhotoPickerPreviewVC::currentPreviewCell(const HLPho
 }
 
 void HLPhotoPickerPreviewVC::requestHDImageOfCurrentPage() {
-    if (HLPhotoPickerPreviewCell *cell = pageCell(currentModelIndex_)) cell->requestHDImage();
+    if (HLPhotoPickerPreviewCell *cell = currentPreviewCell(currentModel_)) cell->requestHDImage();
 }
 
 void HLPhotoPickerPreviewVC::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
     currentModel_ = modelArray_.value(currentModelIndex_);
-    if (pageCell(currentModelIndex_)) {
+    if (currentPreviewCell(currentModel_)) {
         requestHDImageOfCurrentPage();
         return;
     }

@@ -483,7 +483,7 @@ TEST_F(Previewer, ReleasedWithTheStatusBarHiddenItGivesTheStackItsBarBack) {
 // A previewer opened on its own, over a screen of the caller's stack.
 class TopPreviewer : public PickerFixture {
 protected:
-    void openOver(platform::NavigationController *on, int count) {
+    void openOver(platform::NavigationController *on, int count, qsizetype index = 0) {
         manager->setConfiguration(config);
         for (const platform::photos::PhotoAsset &asset : photos(QStringLiteral("t"), count))
             manager->selectedListAddPhotoModel(HLPhotoItem::photoModelWithPHAsset(asset));
@@ -491,6 +491,7 @@ protected:
         preview->setIsTopPhotoPreview(true);
         preview->setManager(manager);
         preview->setModelArray(manager->selectedList);
+        preview->setCurrentModelIndex(index);
         preview->setDidTopPhotoPreviewSendPhotoBlock(
             [this](const QList<HLPhotoItemPtr> &items) { sent.append(items); });
         preview->setDidTopPhotoPreviewSendEditPhotoBlock(
@@ -527,6 +528,14 @@ TEST_F(TopPreviewer, SendWritesTheChosenItemsHandsThemToTheBlockAndPops) {
     EXPECT_TRUE(ui.hudText(window.get()).isEmpty());
     EXPECT_EQ(rootStack->topViewController(), root);
     EXPECT_TRUE(caller->finished.isEmpty());
+}
+
+TEST_F(TopPreviewer, OpenedOnALaterPageThePagesStartThere) {
+    openOver(rootStack, 3, 1);
+    EXPECT_DOUBLE_EQ(preview->collectionView()->contentOffset().x(), HLPreviewPageList::pageStride());
+    EXPECT_EQ(preview->currentModelIndex(), 1);
+    EXPECT_EQ(preview->currentModel(), manager->selectedList.at(1));
+    EXPECT_EQ(preview->bottomPreBarView()->selectAsset(), manager->selectedList.at(1));
 }
 
 class TopEdit : public TopPreviewer, public ::testing::WithParamInterface<bool> {};
