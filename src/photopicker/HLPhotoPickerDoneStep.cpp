@@ -51,8 +51,12 @@ QByteArray fullCopy(const QByteArray &data, const platform::Image &image, bool i
 
 }  // namespace
 
-HLPhotoPickerDoneStep::HLPhotoPickerDoneStep(std::shared_ptr<HLPhotoPickerManager> manager, Picker picker)
-    : QObject(picker.screen), manager_(std::move(manager)), picker_(std::move(picker)) {}
+HLPhotoPickerDoneStep::HLPhotoPickerDoneStep(std::shared_ptr<HLPhotoPickerManager> manager, Picker picker,
+                                             Finished finished)
+    : QObject(picker.screen),
+      manager_(std::move(manager)),
+      picker_(std::move(picker)),
+      finished_(std::move(finished)) {}
 
 void HLPhotoPickerDoneStep::run(std::shared_ptr<HLPhotoPickerManager> manager, const Picker &picker) {
     if (!picker.screen) return;
@@ -61,6 +65,15 @@ void HLPhotoPickerDoneStep::run(std::shared_ptr<HLPhotoPickerManager> manager, c
         step->sendWithoutOperation();
     else
         step->start();
+}
+
+void HLPhotoPickerDoneStep::runForPreviewer(std::shared_ptr<HLPhotoPickerManager> manager,
+                                            platform::ViewController *previewer, Finished finished) {
+    if (!previewer) return;
+    // A block that does nothing still marks the previewer's own way of ending.
+    if (!finished) finished = [](const QList<HLPhotoItemPtr> &) {};
+    (new HLPhotoPickerDoneStep(std::move(manager), {previewer, true, nullptr, nullptr}, std::move(finished)))
+        ->start();
 }
 
 HLPhotoPickerPicListVCDelegate *HLPhotoPickerDoneStep::delegate() const {
@@ -152,8 +165,10 @@ void HLPhotoPickerDoneStep::finish() {
     platform::View *window = platform::Window::keyWindow();
     hl_hideHUD(window);
     if (failed_ > 0) hl_showError(window, QString::asprintf("有%zd项处理失败", size_t(failed_)), 2.0);
-    if (HLPhotoPickerPicListVCDelegate *caller = delegate();
-        caller && caller->implements(HLPhotoPickerPicListVCDelegate::FinishSelectPhotos))
+    if (finished_) {
+        finished_(result_);
+    } else if (HLPhotoPickerPicListVCDelegate *caller = delegate();
+               caller && caller->implements(HLPhotoPickerPicListVCDelegate::FinishSelectPhotos))
         caller->photoPickerFinishSelectPhotos(result_);
     close();
 }
@@ -189,11 +204,18 @@ void HLPhotoPickerDoneStep::sendWithoutOperation() {
 }
 
 void HLPhotoPickerDoneStep::close() {
-    if (platform::ViewController *screen = picker_.screen) {
-        if (picker_.isPush && screen->navigationController())
-            screen->navigationController()->popViewController(true);
+    platform::ViewController *screen = picker_.screen;
+    platform::NavigationController *stack = screen ? screen->navigationController() : nullptr;
+    if (picker_.isPush && stack) {
+        // Back to the screen below the picker, found by identity: a previewer over the grid goes too.
+        const QList<platform::ViewController *> screens = stack->viewControllers();
+        const qsizetype at = screens.indexOf(screen);
+        if (at > 0)
+            stack->popToViewController(screens.at(at - 1), true);
         else
-            screen->dismissViewController(true);
+            stack->popViewController(true);
+    } else if (screen) {
+        screen->dismissViewController(true);
     }
     deleteLater();
 }

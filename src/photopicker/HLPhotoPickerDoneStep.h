@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 // The end of a picking, the same for the grid and the previewer: writes every chosen item to a file,
@@ -22,13 +23,20 @@ public:
         HLPhotoPickerPicListVCDelegate *delegate = nullptr;
     };
 
+    using Finished = std::function<void(const QList<HLPhotoItemPtr> &)>;
+
     static void run(std::shared_ptr<HLPhotoPickerManager> manager, const Picker &picker);
+    // A previewer opened on its own: the same writing of the chosen list (never the unprocessed send),
+    // whose result goes to `finished` before the previewer pops.
+    static void runForPreviewer(std::shared_ptr<HLPhotoPickerManager> manager,
+                                platform::ViewController *previewer, Finished finished);
 
     static constexpr qint64 kSmallCopyThreshold = 153600;
     static const QString kProcessingText;
 
 private:
-    HLPhotoPickerDoneStep(std::shared_ptr<HLPhotoPickerManager> manager, Picker picker);
+    HLPhotoPickerDoneStep(std::shared_ptr<HLPhotoPickerManager> manager, Picker picker,
+                          Finished finished = {});
 
     HLPhotoPickerPicListVCDelegate *delegate() const;
     void start();
@@ -44,4 +52,6 @@ private:
     platform::WaitGroup group_;
     QList<HLPhotoItemPtr> result_;
     qsizetype failed_ = 0;
+    // Set for a previewer on its own; the picker's caller is not told then.
+    Finished finished_;
 };

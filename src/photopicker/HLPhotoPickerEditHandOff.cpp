@@ -8,34 +8,43 @@
 
 using platform::photos::PhotoEditorViewController;
 
-HLPhotoPickerEditHandOff::HLPhotoPickerEditHandOff(HLPhotoPickerDoneStep::Picker picker,
-                                                   platform::Image image)
-    : QObject(picker.screen), picker_(std::move(picker)), image_(std::move(image)) {}
+HLPhotoPickerEditHandOff::HLPhotoPickerEditHandOff(platform::ViewController *screen, platform::Image image,
+                                                   Finished finished)
+    : QObject(screen), image_(std::move(image)), finished_(std::move(finished)) {}
 
-void HLPhotoPickerEditHandOff::bottomBarDidClickEditBtn(const std::shared_ptr<HLPhotoPickerManager> &manager,
-                                                        const HLPhotoPickerDoneStep::Picker &picker) {
-    if (manager->selectedList.isEmpty() || !picker.screen) return;
+void HLPhotoPickerEditHandOff::openEditor(const HLPhotoItemPtr &item, platform::ViewController *screen,
+                                          Finished finished) {
+    if (!item || !screen) return;
     HLPhotoPickerHelper::getPhotoOriginalImage(
-        manager->selectedList.first(),
-        platform::guard(picker.screen.data(), [picker](const platform::Image &image, const HLPhotoItemPtr &) {
-            auto *handOff = new HLPhotoPickerEditHandOff(picker, image);
+        item,
+        platform::guard(screen, [screen, finished](const platform::Image &image, const HLPhotoItemPtr &) {
+            if (image.isNull()) return;
+            auto *handOff = new HLPhotoPickerEditHandOff(screen, image, finished);
             platform::ViewController *editor =
                 PhotoEditorViewController::make(image, platform::photos::PhotoEditorSettings{}, handOff);
-            if (platform::NavigationController *stack = picker.screen->navigationController())
+            if (platform::NavigationController *stack = screen->navigationController())
                 stack->pushViewController(editor, true);
         }));
 }
 
+void HLPhotoPickerEditHandOff::bottomBarDidClickEditBtn(const std::shared_ptr<HLPhotoPickerManager> &manager,
+                                                        const HLPhotoPickerDoneStep::Picker &picker) {
+    if (manager->selectedList.isEmpty() || !picker.screen) return;
+    openEditor(manager->selectedList.first(), picker.screen,
+               [picker](const platform::photos::PhotoEditorResult &result, const platform::Image &given) {
+                   if (picker.screen) {
+                       if (picker.isPush && picker.screen->navigationController())
+                           picker.screen->navigationController()->popViewController(true);
+                       else
+                           picker.screen->dismissViewController(true);
+                   }
+                   send(picker, result.editedImage.isNull() ? given : result.previewImage);
+               });
+}
+
 void HLPhotoPickerEditHandOff::photoEditorDidFinish(platform::ViewController *,
                                                     const platform::photos::PhotoEditorResult &result) {
-    const HLPhotoPickerDoneStep::Picker picker = picker_;
-    if (picker.screen) {
-        if (picker.isPush && picker.screen->navigationController())
-            picker.screen->navigationController()->popViewController(true);
-        else
-            picker.screen->dismissViewController(true);
-    }
-    send(picker, result.editedImage.isNull() ? image_ : result.previewImage);
+    if (finished_) finished_(result, image_);
     deleteLater();
 }
 

@@ -2,8 +2,9 @@
 
 #include "photopicker/HLPhotoPickerPreviewCell.h"
 #include "photopicker/HLPhotoPreviewChooseNavView.h"
-#include "platform/device/DeviceInfo.h"
+#include "photopicker/HLPreviewPageList.h"
 #include "platform/foundation/Guard.h"
+#include "platform/system/StatusBar.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/CollectionView.h"
@@ -11,16 +12,14 @@
 #include "platform/ui/Window.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 
-#include <algorithm>
-#include <cmath>
-
-const QString HLPhotoPreviewChooseController::kCellId = QStringLiteral("DatePreviewCellId");
-
-namespace {
-constexpr double kPageGap = 20;
-}
-
 HLPhotoPreviewChooseController::HLPhotoPreviewChooseController(QObject *parent) : ViewController(parent) {}
+
+HLPhotoPreviewChooseController::~HLPhotoPreviewChooseController() {
+    if (!platform::system::StatusBar::isHidden()) return;
+    platform::system::StatusBar::setHidden(false, true);
+    if (platform::NavigationController *stack = navigationController())
+        stack->setNavigationBarHidden(false, false);
+}
 
 void HLPhotoPreviewChooseController::setModelArray(ModelArray modelArray) {
     modelArray_ = modelArray ? std::move(modelArray) : std::make_shared<QList<HLPhotoItemPtr>>();
@@ -29,10 +28,6 @@ void HLPhotoPreviewChooseController::setModelArray(ModelArray modelArray) {
 void HLPhotoPreviewChooseController::setDisableDelete(bool disable) {
     disableDelete_ = disable;
     if (customNavigationView_) customNavigationView_->setHideRightBtn(disable);
-}
-
-double HLPhotoPreviewChooseController::pageWidth() const {
-    return platform::DeviceInfo::screenSize().width() + kPageGap;
 }
 
 void HLPhotoPreviewChooseController::viewDidLoad() {
@@ -54,34 +49,27 @@ void HLPhotoPreviewChooseController::viewDidLoad() {
         const QRectF area = view()->bounds();
         platform::Window *window = platform::Window::keyWindow();
         const double barHeight = window && window->safeAreaInsets().bottom() > 0 ? 88 : 64;
-        collectionView_->setFrame({-10, 0, area.width() + 2 * 10, area.height()});
+        collectionView_->setFrame(HLPreviewPageList::frameOver(area));
         customNavigationView_->setFrame({0, 0, area.width(), barHeight});
     };
     place();
     connect(view(), &platform::View::didLayoutSubviews, this, place);
     showTitle();
     collectionView_->layoutIfNeeded();
-    collectionView_->setContentOffset({pageWidth() * currentModelIndex_, 0});
+    collectionView_->setContentOffset({HLPreviewPageList::pageStride() * currentModelIndex_, 0});
 }
 
 void HLPhotoPreviewChooseController::setupCollectionView() {
-    auto layout = std::make_unique<platform::CollectionViewLayout>();
-    layout->scrollDirection = platform::CollectionViewLayout::ScrollDirection::Horizontal;
-    layout->itemSize = platform::DeviceInfo::screenSize();
-    layout->minimumLineSpacing = kPageGap;
-    layout->minimumInteritemSpacing = 0;
-    layout->sectionInset = platform::EdgeInsets{0, 10, 0, 10};
-    collectionView_ = new platform::CollectionView(std::move(layout), view());
+    collectionView_ = HLPreviewPageList::make(view());
     collectionView_->setBackgroundColor(Qt::transparent);
-    collectionView_->setPagingEnabled(true);
-    collectionView_->registerClass<HLPhotoPickerPreviewCell>(kCellId);
 
     collectionView_->dataSource.numberOfItems = [this](platform::CollectionView *, int) {
         return int(modelArray_->size());
     };
     collectionView_->dataSource.cellForItem = [this](platform::CollectionView *list,
                                                      platform::IndexPath path) {
-        auto *cell = static_cast<HLPhotoPickerPreviewCell *>(list->dequeueReusableCell(kCellId, path));
+        auto *cell = static_cast<HLPhotoPickerPreviewCell *>(
+            list->dequeueReusableCell(HLPreviewPageList::kCellId, path));
         cell->setModel(modelArray_->value(path.item()));
         cell->setCellTapClick(platform::guard(this, [this] { configCustomNavigationViewStatus(); }));
         return cell;
@@ -95,9 +83,8 @@ void HLPhotoPreviewChooseController::setupCollectionView() {
             static_cast<HLPhotoPickerPreviewCell *>(cell)->cancelRequest();
         };
     collectionView_->scrollDelegate.didScroll = [this](platform::ScrollView *list) {
-        const qint32 last = qint32(modelArray_->size()) - 1;
-        const double page = std::floor((pageWidth() * 0.5 + list->contentOffset().x()) / pageWidth());
-        currentModelIndex_ = std::max(0, std::min(qint32(page), last));
+        currentModelIndex_ =
+            qint32(HLPreviewPageList::pageIndex(list->contentOffset().x(), modelArray_->size()));
     };
     collectionView_->scrollDelegate.didEndDecelerating = [this](platform::ScrollView *) { showTitle(); };
 }

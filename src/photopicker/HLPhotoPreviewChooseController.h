@@ -19,9 +19,10 @@ class HLPhotoPreviewChooseController : public platform::ViewController {
     Q_OBJECT
 public:
     using ModelArray = std::shared_ptr<QList<HLPhotoItemPtr>>;
-    static const QString kCellId;
 
     explicit HLPhotoPreviewChooseController(QObject *parent = nullptr);
+    // Gives back the status bar, and the stack its bar, when they were hidden.
+    ~HLPhotoPreviewChooseController() override;
 
     const ModelArray &modelArray() const { return modelArray_; }
     // The caller's own list; none gives an empty one.
@@ -49,7 +50,6 @@ private:
     void setupCollectionView();
     void deleteCurrentPage();
     void showTitle();
-    double pageWidth() const;
 
     platform::CollectionView *collectionView_ = nullptr;
     HLPhotoPreviewChooseNavView *customNavigationView_ = nullptr;

@@ -1,5 +1,6 @@
 #include "photopicker/HLPhotoPickerDoneStep.h"
 
+#include "FakeEditors.h"
 #include "UnwritableFolder.h"
 #include "photopicker/HLPhotoPickerEditHandOff.h"
 #include "photopicker/HLPhotoPickerHelper.h"
@@ -348,31 +349,6 @@ TEST_F(DoneStep, FolderLibraryPictureAndVideoBecomeFiles) {
     EXPECT_TRUE(ui.hudText(window.get()).isEmpty());
     EXPECT_TRUE(pickerClosed());
 }
-
-namespace {
-
-// Stands in for the editor: notes what it was opened with and waits for the test.
-struct FakeEditors {
-    FakeEditors() {
-        platform::photos::PhotoEditorViewController::setFactory(
-            [this](const platform::Image &image, const platform::photos::PhotoEditorSettings &given,
-                   platform::photos::PhotoEditorDelegate *editorDelegate) {
-                editor = new platform::ViewController;
-                opened = image;
-                settings = given;
-                delegate = editorDelegate;
-                return editor.data();
-            });
-    }
-    ~FakeEditors() { platform::photos::PhotoEditorViewController::setFactory({}); }
-
-    QPointer<platform::ViewController> editor;
-    platform::Image opened;
-    platform::photos::PhotoEditorSettings settings;
-    platform::photos::PhotoEditorDelegate *delegate = nullptr;
-};
-
-}  // namespace
 
 TEST_F(DoneStep, EditedPictureReachesTheCallerAsPng) {
     FakeEditors editors;

@@ -4,6 +4,8 @@
 #include "photopicker/HLPhotoPickerPreviewCell.h"
 #include "photopicker/HLPhotoPreviewChooseNavView.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/system/StatusBar.h"
+#include "platform/system/StatusBarRecorder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
@@ -167,6 +169,32 @@ TEST_F(Pager, TheBackButtonPops) {
     settle();
     EXPECT_EQ(stack->topViewController(), root);
     EXPECT_TRUE(deleted.isEmpty());
+}
+
+TEST_F(Pager, ReleasedWithTheStatusBarHiddenItShowsItAgainAndTheStacksBar) {
+    platform::system::StatusBarRecorder recorder;
+    open(2, 0);
+    ui.snapshot("photopicker_pager");
+    showBar();
+    ui.tap(pager->customNavigationView()->rightBtn());
+    settle();
+    ui.snapshot("photopicker_pager_delete_sheet");
+    ui.tap(QStringLiteral("取消"));
+    settle();
+
+    platform::system::StatusBar::setHidden(true);
+    EXPECT_TRUE(stack->isNavigationBarHidden());
+    // Released while it still belongs to the stack.
+    delete pager;
+    EXPECT_FALSE(platform::system::StatusBar::isHidden());
+    EXPECT_EQ(recorder.hiddenChanges(), (QList<bool>{true, false}));
+    EXPECT_FALSE(stack->isNavigationBarHidden());
+
+    // Popped with the status bar shown, it leaves the status bar alone.
+    open(1, 0);
+    stack->popViewController(false);
+    settle();
+    EXPECT_EQ(recorder.hiddenChanges().size(), 2);
 }
 
 }  // namespace

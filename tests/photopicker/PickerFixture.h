@@ -17,11 +17,13 @@
 // The caller of a picker: keeps what it was handed.
 class PickerCaller : public QObject, public HLPhotoPickerPicListVCDelegate {
 public:
-    int implementedMethods() const override { return FinishSelectPhotos; }
+    int implementedMethods() const override { return FinishSelectPhotos | FinishEditPhoto; }
     void photoPickerFinishSelectPhotos(const QList<HLPhotoItemPtr> &items) override {
         finished.append(items);
     }
+    void photoPickerFinishEditPhoto(const HLEditPhotoItem &item) override { edited.append(item); }
     QList<QList<HLPhotoItemPtr>> finished;
+    QList<HLEditPhotoItem> edited;
 };
 
 // A grid presented in a new navigation stack over a scripted library, on the virtual clock.
