@@ -14,9 +14,11 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace platform::photos {
 
@@ -143,7 +145,7 @@ private:
 
 FolderPhotoLibrary::FolderPhotoLibrary() : FolderPhotoLibrary(defaultRoot()) {}
 
-FolderPhotoLibrary::FolderPhotoLibrary(QString root) : root_(std::move(root)) {}
+FolderPhotoLibrary::FolderPhotoLibrary(QString root) : root_(std::move(root)), watch_(root_) {}
 
 QString FolderPhotoLibrary::defaultRoot() {
     const QString moved = qEnvironmentVariable("ORVO_PHOTO_LIBRARY");
@@ -185,24 +187,43 @@ void FolderPhotoLibrary::writeManifest(const QJsonObject &manifest) const {
 }
 
 QList<PhotoAsset> FolderPhotoLibrary::allAssets() const {
+    // Fetches that come together (the album visits of one load) wait for one reading and share it.
+    QMutexLocker locker(&readMutex_);
+    if (!assets_ || watch_.changed()) {
+        watch_.arm();
+        assets_ = readAssets();
+    }
+    return *assets_;
+}
+
+QList<PhotoAsset> FolderPhotoLibrary::readAssets() const {
     const QJsonObject manifest = this->manifest();
     const QJsonObject facts = manifest.value(QStringLiteral("assets")).toObject();
-    QStringList paths;
-    QHash<QString, QFileInfo> infos;
+    const QDir root(root_);
+    struct Found {
+        QString relative;
+        QString path;
+        qint64 size = 0;
+        QDateTime modified;
+        FileFacts file;
+    };
+    std::vector<Found> found;
     QDirIterator it(root_, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QString relative = QDir(root_).relativeFilePath(it.next());
+        const QString relative = root.relativeFilePath(it.next());
         if (relative == kManifestName) continue;
-        paths.append(relative);
-        infos.insert(relative, it.fileInfo());
+        const QFileInfo info = it.fileInfo();
+        found.push_back({relative, root.filePath(relative), info.size(), info.lastModified(), {}});
     }
-    paths.sort();
+    std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.relative < b.relative; });
+    // Files not seen before are read on several threads: a large new library opens sooner.
+    QtConcurrent::blockingMap(found, [this](Found &f) { f.file = factsOfFile(f.path, f.size, f.modified); });
     QSet<QString> livePartners;
     QList<PhotoAsset> assets;
-    for (const QString &relative : std::as_const(paths)) {
-        const QString path = QDir(root_).filePath(relative);
-        const QFileInfo &info = infos[relative];
-        const FileFacts file = factsOfFile(path, info.size(), info.lastModified());
+    for (const Found &entry : found) {
+        const QString &relative = entry.relative;
+        const QString &path = entry.path;
+        const FileFacts &file = entry.file;
         const Kind kind = Kind(file.kind);
         if (kind == Kind::None || livePartners.contains(relative)) continue;
         const QJsonObject own = facts.value(relative).toObject();
@@ -215,16 +236,21 @@ QList<PhotoAsset> FolderPhotoLibrary::allAssets() const {
         f.creationDate =
             own.contains(QStringLiteral("created"))
                 ? QDateTime::fromString(own.value(QStringLiteral("created")).toString(), Qt::ISODate)
-                : info.lastModified();
-        f.pixelWidth = file.pixels.width();
-        f.pixelHeight = file.pixels.height();
+                : entry.modified;
+        if (file.pixels) {
+            f.pixelWidth = file.pixels->width();
+            f.pixelHeight = file.pixels->height();
+        } else {
+            f.readPixelSize = [cache = facts_, path, size = entry.size, modified = entry.modified] {
+                return pixelsOfPicture(*cache, path, size, modified);
+            };
+        }
         f.duration = file.duration;
         if (kind == Kind::Image) {
             const QString partner =
                 QFileInfo(relative).path() + u'/' + QFileInfo(relative).completeBaseName() + ".mov";
             const QString cleanPartner = QDir::cleanPath(partner);
-            if (own.value(QStringLiteral("live")).toBool() &&
-                QFile::exists(QDir(root_).filePath(cleanPartner))) {
+            if (own.value(QStringLiteral("live")).toBool() && QFile::exists(root.filePath(cleanPartner))) {
                 f.mediaSubtypes = kSubtypePhotoLive;
                 livePartners.insert(cleanPartner);
             }
@@ -245,9 +271,9 @@ QList<PhotoAsset> FolderPhotoLibrary::allAssets() const {
 FolderPhotoLibrary::FileFacts FolderPhotoLibrary::factsOfFile(const QString &path, qint64 size,
                                                               const QDateTime &modified) const {
     {
-        QMutexLocker locker(&factsMutex_);
-        const auto found = factsCache_.constFind(path);
-        if (found != factsCache_.constEnd() && found->size == size && found->modified == modified)
+        QMutexLocker locker(&facts_->mutex);
+        const auto found = facts_->byPath.constFind(path);
+        if (found != facts_->byPath.constEnd() && found->size == size && found->modified == modified)
             return *found;
     }
     FileFacts facts;
@@ -255,16 +281,30 @@ FolderPhotoLibrary::FileFacts FolderPhotoLibrary::factsOfFile(const QString &pat
     facts.modified = modified;
     const Kind kind = sniff(path);
     facts.kind = int(kind);
-    if (kind == Kind::Image) {
-        facts.pixels = media::ImageDecoder::pixelSizeOfFile(path);
-    } else if (kind == Kind::Video) {
+    if (kind == Kind::Video) {
         const media::VideoFile video(path);
         facts.pixels = video.pixelSize();
         facts.duration = video.duration();
     }
-    QMutexLocker locker(&factsMutex_);
-    factsCache_.insert(path, facts);
+    QMutexLocker locker(&facts_->mutex);
+    facts_->byPath.insert(path, facts);
     return facts;
+}
+
+QSize FolderPhotoLibrary::pixelsOfPicture(FactsCache &cache, const QString &path, qint64 size,
+                                          const QDateTime &modified) {
+    {
+        QMutexLocker locker(&cache.mutex);
+        const auto found = cache.byPath.constFind(path);
+        if (found != cache.byPath.constEnd() && found->size == size && found->modified == modified &&
+            found->pixels)
+            return *found->pixels;
+    }
+    const QSize pixels = media::ImageDecoder::pixelSizeOfFile(path);
+    QMutexLocker locker(&cache.mutex);
+    const auto found = cache.byPath.find(path);
+    if (found != cache.byPath.end() && found->size == size && found->modified == modified) found->pixels = pixels;
+    return pixels;
 }
 
 QList<AssetCollection> FolderPhotoLibrary::fetchAssetCollections(int collectionType, int) const {
@@ -288,18 +328,16 @@ QList<PhotoAsset> FolderPhotoLibrary::fetchAssets(const AssetCollection &collect
     const QString id = collection.localIdentifier;
     const QString deletedPrefix = kDeletedFolder + u'/';
     QList<PhotoAsset> assets = allAssets();
-    const auto tagged = [&](const PhotoAsset &a, const char *tag) {
-        return a.facts().tags.contains(QString::fromLatin1(tag));
-    };
+    const auto tagged = [](const PhotoAsset &a, QLatin1StringView tag) { return a.facts().tags.contains(tag); };
     assets.removeIf([&](const PhotoAsset &a) {
         const bool deleted = a.localIdentifier().startsWith(deletedPrefix);
         if (id == u"smart/deleted") return !deleted;
         if (deleted) return true;
         if (id == u"smart/cameraRoll") return false;
         if (id == u"smart/videos") return a.mediaType() != MediaType::Video;
-        if (id == u"smart/favorites") return !tagged(a, "favorite");
-        if (id == u"smart/screenshots") return !tagged(a, "screenshot");
-        if (id == u"smart/bursts") return !tagged(a, "burst");
+        if (id == u"smart/favorites") return !tagged(a, QLatin1StringView("favorite"));
+        if (id == u"smart/screenshots") return !tagged(a, QLatin1StringView("screenshot"));
+        if (id == u"smart/bursts") return !tagged(a, QLatin1StringView("burst"));
         if (id.startsWith(u"album/")) return !a.localIdentifier().startsWith(id.mid(6) + u'/');
         return true;
     });
