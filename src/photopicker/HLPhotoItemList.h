@@ -39,6 +39,6 @@ public:
 
 private:
     std::shared_ptr<Items> items_;
-    QList<qsizetype> rows_;       // an entry of items_, or ~k for ready_[k]
+    QList<qsizetype> rows_;  // an entry of items_, or ~k for ready_[k]
     QList<HLPhotoItemPtr> ready_;
 };

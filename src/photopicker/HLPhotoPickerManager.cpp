@@ -198,8 +198,8 @@ void HLPhotoPickerManager::getPhotoListWithAlbum(const HLAlbumItemPtr &album,
     };
     auto entries = std::make_shared<std::vector<Entry>>(size_t(assets.size()));
     const auto items = HLPhotoItemList::items(
-        assets.size(), [assets, entries, clarityScale = config.clarityScale(),
-                        albumIndex = album->index](qsizetype at) {
+        assets.size(),
+        [assets, entries, clarityScale = config.clarityScale(), albumIndex = album->index](qsizetype at) {
             const Entry &entry = entries->at(size_t(at));
             auto item = std::make_shared<HLPhotoItem>();
             item->asset = assets.at(at);

@@ -200,10 +200,8 @@ void HLPhotoPickerPicListVC::showRefusal() {
 
 void HLPhotoPickerPicListVC::firstLoad() {
     // Both loads run on background jobs; what they find reaches the screen on the main queue only.
-    const std::function<void(const HLPhotoItemList &, const HLPhotoItemPtr &)> showList =
-        platform::guard(this, [this](const HLPhotoItemList &all, const HLPhotoItemPtr &first) {
-            showPhotoList(all, first);
-        });
+    const std::function<void(const HLPhotoItemList &, const HLPhotoItemPtr &)> showList = platform::guard(
+        this, [this](const HLPhotoItemList &all, const HLPhotoItemPtr &first) { showPhotoList(all, first); });
     const std::function<void(const HLAlbumItemPtr &)> setAlbum =
         platform::guard(this, [this](const HLAlbumItemPtr &album) { albumItem_ = album; });
     const std::shared_ptr<HLPhotoPickerManager> manager = manager_;
@@ -230,13 +228,12 @@ void HLPhotoPickerPicListVC::firstLoad() {
 void HLPhotoPickerPicListVC::loadPhotoList() {
     if (!albumItem_) return;
     manager_->getPhotoListWithAlbum(
-        albumItem_, [this](const HLPhotoItemList &all, const HLPhotoItemList &, const HLPhotoItemList &,
-                           const HLPhotoItemList &,
-                           const HLPhotoItemPtr &first) { showPhotoList(all, first); });
+        albumItem_,
+        [this](const HLPhotoItemList &all, const HLPhotoItemList &, const HLPhotoItemList &,
+               const HLPhotoItemList &, const HLPhotoItemPtr &first) { showPhotoList(all, first); });
 }
 
-void HLPhotoPickerPicListVC::showPhotoList(const HLPhotoItemList &all,
-                                           const HLPhotoItemPtr &firstSelected) {
+void HLPhotoPickerPicListVC::showPhotoList(const HLPhotoItemList &all, const HLPhotoItemPtr &firstSelected) {
     allArray_ = all;
     hl_hideHUD(view());
     photoListView_->reloadData();

@@ -67,26 +67,28 @@ TEST(HLPhotoItemList, ALongAlbumListsInOrderAndKeepsWhatWasTrueWhenItWasBuilt) {
     album->index = 2;
     HLPhotoPickerManager manager;
     manager.configuration()->type = 2;
+    manager.configuration()->reverseDate = true;
     HLPhotoItemList all, photos, videos;
     const auto build = [&] {
-        manager.getPhotoListWithAlbum(album, [&](const HLPhotoItemList &a, const HLPhotoItemList &,
-                                                 const HLPhotoItemList &p, const HLPhotoItemList &v,
-                                                 const HLPhotoItemPtr &) {
-            all = a;
-            photos = p;
-            videos = v;
-        });
+        manager.getPhotoListWithAlbum(
+            album, [&](const HLPhotoItemList &a, const HLPhotoItemList &, const HLPhotoItemList &p,
+                       const HLPhotoItemList &v, const HLPhotoItemPtr &) {
+                all = a;
+                photos = p;
+                videos = v;
+            });
     };
     build();
     ASSERT_EQ(all.size(), 1000);
     EXPECT_EQ(photos.size(), 900);
     EXPECT_EQ(videos.size(), 100);
 
-    // A download that ends after the build changes nothing in it, as if every item had been made then.
+    // A download that ends after a build changes nothing in it, as if every item had been made then.
     const HLPhotoItemPtr cloud = all.at(992);
     ASSERT_TRUE(cloud->isICloud);
+    build();
     manager.addICloudModel(cloud);
-    EXPECT_TRUE(all.at(892)->isICloud);
+    EXPECT_TRUE(all.at(992)->isICloud);
 
     const QList<HLPhotoItemPtr> every = all.toList();
     for (int row = 0; row < 1000; ++row) {
@@ -102,6 +104,6 @@ TEST(HLPhotoItemList, ALongAlbumListsInOrderAndKeepsWhatWasTrueWhenItWasBuilt) {
     EXPECT_EQ(photos.indexOf(every[0]), 0);
 
     build();
-    EXPECT_FALSE(all.at(892)->isICloud) << "the next build sees the download";
-    EXPECT_TRUE(all.at(992)->isICloud);
+    EXPECT_FALSE(all.at(992)->isICloud) << "the next build sees the download";
+    EXPECT_TRUE(all.at(892)->isICloud);
 }

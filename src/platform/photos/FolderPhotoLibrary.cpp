@@ -189,14 +189,19 @@ void FolderPhotoLibrary::writeManifest(const QJsonObject &manifest) const {
 QList<PhotoAsset> FolderPhotoLibrary::allAssets() const {
     // Fetches that come together (the album visits of one load) wait for one reading and share it.
     QMutexLocker locker(&readMutex_);
-    if (!assets_ || watch_.changed()) {
-        watch_.arm();
-        assets_ = readAssets();
-    }
-    return *assets_;
+    if (assets_ && !watch_.changed()) return *assets_;
+    watch_.arm();
+    bool linked = false;
+    const QList<PhotoAsset> assets = readAssets(linked);
+    // A link's target may change where no watch sees it: such a library is read every time.
+    if (linked)
+        assets_.reset();
+    else
+        assets_ = assets;
+    return assets;
 }
 
-QList<PhotoAsset> FolderPhotoLibrary::readAssets() const {
+QList<PhotoAsset> FolderPhotoLibrary::readAssets(bool &linked) const {
     const QJsonObject manifest = this->manifest();
     const QJsonObject facts = manifest.value(QStringLiteral("assets")).toObject();
     const QDir root(root_);
@@ -213,9 +218,11 @@ QList<PhotoAsset> FolderPhotoLibrary::readAssets() const {
         const QString relative = root.relativeFilePath(it.next());
         if (relative == kManifestName) continue;
         const QFileInfo info = it.fileInfo();
+        linked = linked || info.isSymLink();
         found.push_back({relative, root.filePath(relative), info.size(), info.lastModified(), {}});
     }
-    std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.relative < b.relative; });
+    std::sort(found.begin(), found.end(),
+              [](const Found &a, const Found &b) { return a.relative < b.relative; });
     // Files not seen before are read on several threads: a large new library opens sooner.
     QtConcurrent::blockingMap(found, [this](Found &f) { f.file = factsOfFile(f.path, f.size, f.modified); });
     QSet<QString> livePartners;
@@ -246,13 +253,12 @@ QList<PhotoAsset> FolderPhotoLibrary::readAssets() const {
             };
         }
         f.duration = file.duration;
-        if (kind == Kind::Image) {
-            const QString partner =
-                QFileInfo(relative).path() + u'/' + QFileInfo(relative).completeBaseName() + ".mov";
-            const QString cleanPartner = QDir::cleanPath(partner);
-            if (own.value(QStringLiteral("live")).toBool() && QFile::exists(root.filePath(cleanPartner))) {
+        if (kind == Kind::Image && own.value(QStringLiteral("live")).toBool()) {
+            const QString partner = QDir::cleanPath(QFileInfo(relative).path() + u'/' +
+                                                    QFileInfo(relative).completeBaseName() + ".mov");
+            if (QFile::exists(root.filePath(partner))) {
                 f.mediaSubtypes = kSubtypePhotoLive;
-                livePartners.insert(cleanPartner);
+                livePartners.insert(partner);
             }
         }
         // The manifest's length wins: a cloud placeholder's bytes are no playable movie.
@@ -303,7 +309,8 @@ QSize FolderPhotoLibrary::pixelsOfPicture(FactsCache &cache, const QString &path
     const QSize pixels = media::ImageDecoder::pixelSizeOfFile(path);
     QMutexLocker locker(&cache.mutex);
     const auto found = cache.byPath.find(path);
-    if (found != cache.byPath.end() && found->size == size && found->modified == modified) found->pixels = pixels;
+    if (found != cache.byPath.end() && found->size == size && found->modified == modified)
+        found->pixels = pixels;
     return pixels;
 }
 
@@ -328,7 +335,9 @@ QList<PhotoAsset> FolderPhotoLibrary::fetchAssets(const AssetCollection &collect
     const QString id = collection.localIdentifier;
     const QString deletedPrefix = kDeletedFolder + u'/';
     QList<PhotoAsset> assets = allAssets();
-    const auto tagged = [](const PhotoAsset &a, QLatin1StringView tag) { return a.facts().tags.contains(tag); };
+    const auto tagged = [](const PhotoAsset &a, QLatin1StringView tag) {
+        return a.facts().tags.contains(tag);
+    };
     assets.removeIf([&](const PhotoAsset &a) {
         const bool deleted = a.localIdentifier().startsWith(deletedPrefix);
         if (id == u"smart/deleted") return !deleted;

@@ -58,11 +58,12 @@ private:
         QHash<QString, FileFacts> byPath;
     };
     FileFacts factsOfFile(const QString &path, qint64 size, const QDateTime &modified) const;
-    static QSize pixelsOfPicture(FactsCache &cache, const QString &path, qint64 size, const QDateTime &modified);
+    static QSize pixelsOfPicture(FactsCache &cache, const QString &path, qint64 size,
+                                 const QDateTime &modified);
 
     // The last reading of the folder while nothing under it changed, else a new one.
     QList<PhotoAsset> allAssets() const;
-    QList<PhotoAsset> readAssets() const;
+    QList<PhotoAsset> readAssets(bool &linked) const;
     QJsonObject manifest() const;
     void writeManifest(const QJsonObject &manifest) const;
 

@@ -169,7 +169,10 @@ TEST_F(FolderLibraryTest, FetchesShareOneReadingUntilSomethingUnderTheRootChange
         std::function<void()> make;
         QStringList roll;
     } cases[] = {
-        {"a picture written over in place", [&] { image("a.jpg", "PNG", {20, 10}); },
+        {"a picture written over in place",
+         [&] {
+             image("a.jpg", "PNG", {20, 10});
+         },
          {"Trip/t.jpg", "a.jpg", "b.jpg"}},
         {"a picture turned into text in place", [&] { bytes("b.jpg", "hello"); }, {"Trip/t.jpg", "a.jpg"}},
         {"a file in an album folder", [&] { image("Trip/u.jpg"); }, {"Trip/t.jpg", "Trip/u.jpg", "a.jpg"}},
@@ -179,9 +182,11 @@ TEST_F(FolderLibraryTest, FetchesShareOneReadingUntilSomethingUnderTheRootChange
              image("New/Deeper/n.jpg");
          },
          {"New/Deeper/n.jpg", "Trip/t.jpg", "Trip/u.jpg", "a.jpg"}},
-        {"a file in that new folder", [&] { image("New/Deeper/m.jpg"); },
+        {"a file in that new folder",
+         [&] { image("New/Deeper/m.jpg"); },
          {"New/Deeper/m.jpg", "New/Deeper/n.jpg", "Trip/t.jpg", "Trip/u.jpg", "a.jpg"}},
-        {"a file removed", [&] { QFile::remove(dir.filePath("Trip/t.jpg")); },
+        {"a file removed",
+         [&] { QFile::remove(dir.filePath("Trip/t.jpg")); },
          {"New/Deeper/m.jpg", "New/Deeper/n.jpg", "Trip/u.jpg", "a.jpg"}},
     };
     for (const auto &c : cases) {
@@ -201,6 +206,12 @@ TEST_F(FolderLibraryTest, FetchesShareOneReadingUntilSomethingUnderTheRootChange
     EXPECT_EQ(a().valueForKey("creationDate"), touched);
     bytes("library.json", R"({"assets": {"Trip/u.jpg": {"tags": ["favorite"]}}})");
     EXPECT_EQ(idsOf("smart/favorites"), QStringList({"Trip/u.jpg"}));
+
+    image("../outside.jpg");
+    ASSERT_TRUE(QFile::link(outer.filePath("outside.jpg"), dir.filePath("z.jpg")));
+    EXPECT_EQ(a().pixelWidth(), 8);
+    image("../outside.jpg", "PNG", {30, 10});
+    EXPECT_EQ(a().pixelWidth(), 30) << "a linked file changed outside the root";
 }
 
 TEST_F(FolderLibraryTest, AHeicMadeByLibheifHasItsSize) {
