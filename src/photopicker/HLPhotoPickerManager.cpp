@@ -186,8 +186,12 @@ void HLPhotoPickerManager::getPhotoListWithAlbum(const HLAlbumItemPtr &album,
     ItemList pending = selectedList;
     const bool liveSupported = platform::DeviceInfo::systemVersion().toDouble() >= 9.1;
 
-    QList<PhotoAsset> assets = album->result;
-    if (config.reverseDate) std::reverse(assets.begin(), assets.end());
+    // Visited in the fetch's order, or newest first with reverseDate.
+    const QList<PhotoAsset> assets = album->result;
+    const qsizetype last = config.reverseDate ? assets.size() - 1 : -1;
+    const auto assetAt = [assets, last](qsizetype at) -> const PhotoAsset & {
+        return assets.at(last >= 0 ? last - at : at);
+    };
     // Every item is decided here as if it were made now; only the objects wait for their first read.
     struct Entry {
         quint64 type = HLPhotoItem::Photo;
@@ -199,10 +203,10 @@ void HLPhotoPickerManager::getPhotoListWithAlbum(const HLAlbumItemPtr &album,
     auto entries = std::make_shared<std::vector<Entry>>(size_t(assets.size()));
     const auto items = HLPhotoItemList::items(
         assets.size(),
-        [assets, entries, clarityScale = config.clarityScale(), albumIndex = album->index](qsizetype at) {
+        [assetAt, entries, clarityScale = config.clarityScale(), albumIndex = album->index](qsizetype at) {
             const Entry &entry = entries->at(size_t(at));
             auto item = std::make_shared<HLPhotoItem>();
-            item->asset = assets.at(at);
+            item->asset = assetAt(at);
             item->clarityScale = clarityScale;
             item->isICloud = entry.isICloud;
             item->type = entry.type;
@@ -219,7 +223,7 @@ void HLPhotoPickerManager::getPhotoListWithAlbum(const HLAlbumItemPtr &album,
         if (!old->asset.isNull()) pendingIds.insert(old->asset.localIdentifier());
 
     for (qsizetype at = 0; at < assets.size(); ++at) {
-        const PhotoAsset &asset = assets.at(at);
+        const PhotoAsset &asset = assetAt(at);
         Entry &entry = (*entries)[size_t(at)];
         if (asset.valueForKey(QStringLiteral("isCloudPlaceholder")).toBool() && !isDownloaded(asset))
             entry.isICloud = true;

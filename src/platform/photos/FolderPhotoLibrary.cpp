@@ -334,24 +334,34 @@ QList<PhotoAsset> FolderPhotoLibrary::fetchAssets(const AssetCollection &collect
                                                   const FetchOptions &options) const {
     const QString id = collection.localIdentifier;
     const QString deletedPrefix = kDeletedFolder + u'/';
-    QList<PhotoAsset> assets = allAssets();
-    const auto tagged = [](const PhotoAsset &a, QLatin1StringView tag) {
-        return a.facts().tags.contains(tag);
+    const QString albumPrefix = id.mid(6) + u'/';
+    const auto tagged = [](const PhotoAsset &a, const char *tag) {
+        return a.facts().tags.contains(QLatin1StringView(tag));
     };
-    assets.removeIf([&](const PhotoAsset &a) {
-        const bool deleted = a.localIdentifier().startsWith(deletedPrefix);
-        if (id == u"smart/deleted") return !deleted;
-        if (deleted) return true;
-        if (id == u"smart/cameraRoll") return false;
-        if (id == u"smart/videos") return a.mediaType() != MediaType::Video;
-        if (id == u"smart/favorites") return !tagged(a, QLatin1StringView("favorite"));
-        if (id == u"smart/screenshots") return !tagged(a, QLatin1StringView("screenshot"));
-        if (id == u"smart/bursts") return !tagged(a, QLatin1StringView("burst"));
-        if (id.startsWith(u"album/")) return !a.localIdentifier().startsWith(id.mid(6) + u'/');
-        return true;
-    });
-    if (options.mediaType)
-        assets.removeIf([&](const PhotoAsset &a) { return a.mediaType() != *options.mediaType; });
+    // The album's rule is chosen once; a large library runs it on every asset.
+    std::function<bool(const PhotoAsset &)> belongs = [](const PhotoAsset &) { return false; };
+    if (id == u"smart/cameraRoll")
+        belongs = [](const PhotoAsset &) { return true; };
+    else if (id == u"smart/videos")
+        belongs = [](const PhotoAsset &a) { return a.mediaType() == MediaType::Video; };
+    else if (id == u"smart/favorites")
+        belongs = [&](const PhotoAsset &a) { return tagged(a, "favorite"); };
+    else if (id == u"smart/screenshots")
+        belongs = [&](const PhotoAsset &a) { return tagged(a, "screenshot"); };
+    else if (id == u"smart/bursts")
+        belongs = [&](const PhotoAsset &a) { return tagged(a, "burst"); };
+    else if (id.startsWith(u"album/"))
+        belongs = [&](const PhotoAsset &a) { return a.facts().localIdentifier.startsWith(albumPrefix); };
+    const bool wantsDeleted = id == u"smart/deleted";
+
+    const QList<PhotoAsset> all = allAssets();
+    QList<PhotoAsset> assets;
+    for (const PhotoAsset &a : all) {
+        const bool deleted = a.facts().localIdentifier.startsWith(deletedPrefix);
+        if (deleted != wantsDeleted || (!wantsDeleted && !belongs(a))) continue;
+        if (options.mediaType && a.mediaType() != *options.mediaType) continue;
+        assets.append(a);
+    }
     if (options.sortByCreationDate)
         std::stable_sort(assets.begin(), assets.end(), [](const PhotoAsset &a, const PhotoAsset &b) {
             return a.facts().creationDate < b.facts().creationDate;
