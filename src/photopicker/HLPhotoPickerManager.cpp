@@ -225,11 +225,11 @@ void HLPhotoPickerManager::getPhotoListWithAlbum(const HLAlbumItemPtr &album,
     for (qsizetype at = 0; at < assets.size(); ++at) {
         const PhotoAsset &asset = assetAt(at);
         Entry &entry = (*entries)[size_t(at)];
-        if (asset.valueForKey(QStringLiteral("isCloudPlaceholder")).toBool() && !isDownloaded(asset))
-            entry.isICloud = true;
+        const AssetFacts &facts = asset.facts();
+        if (facts.isCloudPlaceholder && !isDownloaded(asset)) entry.isICloud = true;
         if (asset.mediaType() == MediaType::Image) {
             entry.subType = 0;
-            if (asset.valueForKey(QStringLiteral("filename")).toString().endsWith(QStringLiteral("GIF")))
+            if (facts.filename.endsWith(QLatin1StringView("GIF")))
                 entry.type = config.lookGifPhoto ? HLPhotoItem::Gif : HLPhotoItem::Photo;
             else if (asset.mediaSubtypes() == kSubtypePhotoLive)
                 entry.type =
@@ -250,7 +250,7 @@ void HLPhotoPickerManager::getPhotoListWithAlbum(const HLAlbumItemPtr &album,
         }
         entry.dateItem = all.size() - 1;
         // A selection carried over from the last list takes its new item now.
-        if (pendingIds.contains(asset.localIdentifier()))
+        if (!pendingIds.isEmpty() && pendingIds.contains(facts.localIdentifier))
             restoreSelection(HLPhotoItemList::item(items, at), pending, firstSelected);
     }
 

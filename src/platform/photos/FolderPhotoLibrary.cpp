@@ -186,22 +186,22 @@ void FolderPhotoLibrary::writeManifest(const QJsonObject &manifest) const {
     }
 }
 
-QList<PhotoAsset> FolderPhotoLibrary::allAssets() const {
+FolderPhotoLibrary::Reading FolderPhotoLibrary::reading() const {
     // Fetches that come together (the album visits of one load) wait for one reading and share it.
     QMutexLocker locker(&readMutex_);
-    if (assets_ && !watch_.changed()) return *assets_;
+    if (reading_ && !watch_.changed()) return *reading_;
     watch_.arm();
     bool linked = false;
-    const QList<PhotoAsset> assets = readAssets(linked);
+    const Reading fresh = readAssets(linked);
     // A link's target may change where no watch sees it: such a library is read every time.
     if (linked)
-        assets_.reset();
+        reading_.reset();
     else
-        assets_ = assets;
-    return assets;
+        reading_ = fresh;
+    return fresh;
 }
 
-QList<PhotoAsset> FolderPhotoLibrary::readAssets(bool &linked) const {
+FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets(bool &linked) const {
     const QJsonObject manifest = this->manifest();
     const QJsonObject facts = manifest.value(QStringLiteral("assets")).toObject();
     const QDir root(root_);
@@ -217,14 +217,19 @@ QList<PhotoAsset> FolderPhotoLibrary::readAssets(bool &linked) const {
     while (it.hasNext()) {
         const QString relative = root.relativeFilePath(it.next());
         if (relative == kManifestName) continue;
-        const QFileInfo info = it.fileInfo();
-        linked = linked || info.isSymLink();
-        found.push_back({relative, root.filePath(relative), info.size(), info.lastModified(), {}});
+        linked = linked || it.fileInfo().isSymLink();
+        found.push_back({relative, root.filePath(relative), 0, {}, {}});
     }
     std::sort(found.begin(), found.end(),
               [](const Found &a, const Found &b) { return a.relative < b.relative; });
-    // Files not seen before are read on several threads: a large new library opens sooner.
-    QtConcurrent::blockingMap(found, [this](Found &f) { f.file = factsOfFile(f.path, f.size, f.modified); });
+    // Each file's size and time, and the head of those not seen before, are read on several threads:
+    // a large library opens sooner.
+    QtConcurrent::blockingMap(found, [this](Found &f) {
+        const QFileInfo info(f.path);
+        f.size = info.size();
+        f.modified = info.lastModified();
+        f.file = factsOfFile(f.path, f.size, f.modified);
+    });
     QSet<QString> livePartners;
     QList<PhotoAsset> assets;
     for (const Found &entry : found) {
@@ -271,7 +276,17 @@ QList<PhotoAsset> FolderPhotoLibrary::readAssets(bool &linked) const {
     }
     // A live photo's movie sorted before its picture is not an asset of its own either.
     assets.removeIf([&](const PhotoAsset &a) { return livePartners.contains(a.localIdentifier()); });
-    return assets;
+    const QString deletedPrefix = kDeletedFolder + u'/';
+    Reading reading;
+    for (const PhotoAsset &a : std::as_const(assets)) {
+        if (a.localIdentifier().startsWith(deletedPrefix)) {
+            reading.deleted.append(a);
+            continue;
+        }
+        reading.roll.append(a);
+        (a.mediaType() == MediaType::Video ? reading.rollVideos : reading.rollPictures).append(a);
+    }
+    return reading;
 }
 
 FolderPhotoLibrary::FileFacts FolderPhotoLibrary::factsOfFile(const QString &path, qint64 size,
@@ -333,15 +348,14 @@ QList<AssetCollection> FolderPhotoLibrary::fetchAssetCollections(int collectionT
 QList<PhotoAsset> FolderPhotoLibrary::fetchAssets(const AssetCollection &collection,
                                                   const FetchOptions &options) const {
     const QString id = collection.localIdentifier;
-    const QString deletedPrefix = kDeletedFolder + u'/';
     const QString albumPrefix = id.mid(6) + u'/';
     const auto tagged = [](const PhotoAsset &a, const char *tag) {
         return a.facts().tags.contains(QLatin1StringView(tag));
     };
     // The album's rule is chosen once; a large library runs it on every asset.
     std::function<bool(const PhotoAsset &)> belongs = [](const PhotoAsset &) { return false; };
-    if (id == u"smart/cameraRoll")
-        belongs = [](const PhotoAsset &) { return true; };
+    if (id == u"smart/cameraRoll" || id == u"smart/deleted")
+        belongs = {};
     else if (id == u"smart/videos")
         belongs = [](const PhotoAsset &a) { return a.mediaType() == MediaType::Video; };
     else if (id == u"smart/favorites")
@@ -352,16 +366,19 @@ QList<PhotoAsset> FolderPhotoLibrary::fetchAssets(const AssetCollection &collect
         belongs = [&](const PhotoAsset &a) { return tagged(a, "burst"); };
     else if (id.startsWith(u"album/"))
         belongs = [&](const PhotoAsset &a) { return a.facts().localIdentifier.startsWith(albumPrefix); };
-    const bool wantsDeleted = id == u"smart/deleted";
 
-    const QList<PhotoAsset> all = allAssets();
-    QList<PhotoAsset> assets;
-    for (const PhotoAsset &a : all) {
-        const bool deleted = a.facts().localIdentifier.startsWith(deletedPrefix);
-        if (deleted != wantsDeleted || (!wantsDeleted && !belongs(a))) continue;
-        if (options.mediaType && a.mediaType() != *options.mediaType) continue;
-        assets.append(a);
-    }
+    const Reading reading = this->reading();
+    const QList<PhotoAsset> *source = &reading.roll;
+    if (id == u"smart/deleted")
+        source = &reading.deleted;
+    else if (options.mediaType == MediaType::Image)
+        source = &reading.rollPictures;
+    else if (options.mediaType == MediaType::Video)
+        source = &reading.rollVideos;
+    QList<PhotoAsset> assets = *source;
+    if (belongs) assets.removeIf([&](const PhotoAsset &a) { return !belongs(a); });
+    if (options.mediaType)
+        assets.removeIf([&](const PhotoAsset &a) { return a.mediaType() != *options.mediaType; });
     if (options.sortByCreationDate)
         std::stable_sort(assets.begin(), assets.end(), [](const PhotoAsset &a, const PhotoAsset &b) {
             return a.facts().creationDate < b.facts().creationDate;

@@ -61,9 +61,17 @@ private:
     static QSize pixelsOfPicture(FactsCache &cache, const QString &path, qint64 size,
                                  const QDateTime &modified);
 
-    // The last reading of the folder while nothing under it changed, else a new one.
-    QList<PhotoAsset> allAssets() const;
-    QList<PhotoAsset> readAssets(bool &linked) const;
+    // The assets of one reading of the folder, in the library's order, also split the ways the
+    // camera roll is fetched most.
+    struct Reading {
+        QList<PhotoAsset> roll;  // every asset outside ".deleted"
+        QList<PhotoAsset> rollPictures;
+        QList<PhotoAsset> rollVideos;
+        QList<PhotoAsset> deleted;
+    };
+    // The last reading while nothing under the root changed, else a new one.
+    Reading reading() const;
+    Reading readAssets(bool &linked) const;
     QJsonObject manifest() const;
     void writeManifest(const QJsonObject &manifest) const;
 
@@ -72,7 +80,7 @@ private:
     std::shared_ptr<FactsCache> facts_ = std::make_shared<FactsCache>();
     mutable QMutex readMutex_;
     mutable FolderWatch watch_;
-    mutable std::optional<QList<PhotoAsset>> assets_;  // under readMutex_
+    mutable std::optional<Reading> reading_;  // under readMutex_
     FolderImageManager imageManager_;
 };
 
