@@ -31,7 +31,6 @@ public:
     qsizetype size() const { return rows_.size(); }
     bool isEmpty() const { return rows_.isEmpty(); }
     HLPhotoItemPtr at(qsizetype row) const;
-    HLPhotoItemPtr operator[](qsizetype row) const { return at(row); }
     // The row of an item of this list; items never read are no row's yet, so -1 for them as for strangers.
     qsizetype indexOf(const HLPhotoItemPtr &item) const;
     // Every item, made now.
