@@ -1,7 +1,8 @@
 // The picker's grid must cost about the same over a large library as over a small one: only the
 // cells on screen exist and ask for thumbnails. Compares a folder library of 100 pictures with one of
-// 10,000: opening the grid until its list shows, then scrolling one screen; and the resident memory
-// one open grid holds. Goals: at most 1.3 times the time and at most 30 MB more.
+// 10,000: opening the grid until its list shows, then scrolling one screen, again and for the first
+// time in the process; and the resident memory one open grid holds. Goals: at most 1.3 times the time
+// and at most 30 MB more.
 #include "photopicker/HLPhotoPickerPicListVC.h"
 #include "platform/photos/FolderPhotoLibrary.h"
 #include "platform/ui/CollectionView.h"
@@ -82,9 +83,12 @@ void finish(OpenGrid &open) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// An opening over a library the process has read before (the grid was open earlier).
 void OpenAndScroll(benchmark::State &state) {
     platform::photos::FolderPhotoLibrary folder(library(int(state.range(0))));
     platform::photos::PhotoLibrary::setShared(&folder);
+    OpenGrid earlier = openGrid();
+    finish(earlier);
     for (auto _ : state) {
         OpenGrid open = openGrid();
         scrollOneScreen(open);
@@ -93,6 +97,20 @@ void OpenAndScroll(benchmark::State &state) {
         state.ResumeTiming();
     }
     platform::photos::PhotoLibrary::setShared(nullptr);
+}
+
+// The first opening in a process: the library reads every file's head.
+void FirstOpenAndScroll(benchmark::State &state) {
+    for (auto _ : state) {
+        platform::photos::FolderPhotoLibrary folder(library(int(state.range(0))));
+        platform::photos::PhotoLibrary::setShared(&folder);
+        OpenGrid open = openGrid();
+        scrollOneScreen(open);
+        state.PauseTiming();
+        finish(open);
+        platform::photos::PhotoLibrary::setShared(nullptr);
+        state.ResumeTiming();
+    }
 }
 
 long residentKilobytes() {
@@ -120,6 +138,7 @@ void Memory(benchmark::State &state) {
 
 BENCHMARK(Memory)->ArgName("pictures")->Arg(100)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAndScroll)->ArgName("pictures")->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstOpenAndScroll)->ArgName("pictures")->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -5,7 +5,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/photos/PhotoLibrary.h"
 
+#include <QSet>
 #include <mutex>
+#include <vector>
 
 using namespace platform::photos;
 
@@ -32,6 +34,13 @@ bool isVideoKind(const HLPhotoItem &item) {
 
 bool reached(qsizetype count, qint64 limit) {
     return quint64(count) >= quint64(limit);
+}
+
+// Too short (1) or too long (2) to send; else the state stays.
+quint64 videoStateOf(double seconds, double shortest, double longest, quint64 state) {
+    if (seconds < shortest) return 1;
+    if (seconds >= longest) return 2;
+    return state;
 }
 
 qsizetype indexOfItem(const HLPhotoPickerManager::ItemList &list, const HLPhotoItemPtr &item) {
@@ -173,46 +182,76 @@ void HLPhotoPickerManager::restoreSelection(const HLPhotoItemPtr &fresh, ItemLis
 void HLPhotoPickerManager::getPhotoListWithAlbum(const HLAlbumItemPtr &album,
                                                  const ListHandler &completeHandler) {
     const HLPhotoPickerConfig &config = *configuration();
-    ItemList all, previewable, photos, videos;
     HLPhotoItemPtr firstSelected;
     ItemList pending = selectedList;
     const bool liveSupported = platform::DeviceInfo::systemVersion().toDouble() >= 9.1;
 
-    QList<PhotoAsset> assets = album->result;
-    if (config.reverseDate) std::reverse(assets.begin(), assets.end());
-    for (const PhotoAsset &asset : std::as_const(assets)) {
-        auto item = std::make_shared<HLPhotoItem>();
-        item->asset = asset;
-        item->clarityScale = config.clarityScale();
-        if (asset.valueForKey(QStringLiteral("isCloudPlaceholder")).toBool() && !isDownloaded(asset))
-            item->isICloud = true;
-        restoreSelection(item, pending, firstSelected);
+    // Visited in the fetch's order, or newest first with reverseDate.
+    const QList<PhotoAsset> assets = album->result;
+    const qsizetype last = config.reverseDate ? assets.size() - 1 : -1;
+    const auto assetAt = [assets, last](qsizetype at) -> const PhotoAsset & {
+        return assets.at(last >= 0 ? last - at : at);
+    };
+    // Every item is decided here as if it were made now; only the objects wait for their first read.
+    struct Entry {
+        quint64 type = HLPhotoItem::Photo;
+        quint64 subType = 0;
+        quint64 videoState = 0;
+        qint64 dateItem = 0;
+        bool isICloud = false;
+    };
+    auto entries = std::make_shared<std::vector<Entry>>(size_t(assets.size()));
+    const auto items = HLPhotoItemList::items(
+        assets.size(),
+        [assetAt, entries, clarityScale = config.clarityScale(), albumIndex = album->index](qsizetype at) {
+            const Entry &entry = entries->at(size_t(at));
+            auto item = std::make_shared<HLPhotoItem>();
+            item->asset = assetAt(at);
+            item->clarityScale = clarityScale;
+            item->isICloud = entry.isICloud;
+            item->type = entry.type;
+            item->subType = entry.subType;
+            item->videoState = entry.videoState;
+            item->currentAlbumIndex = albumIndex;
+            item->dateItem = entry.dateItem;
+            item->dateSection = 0;
+            return item;
+        });
+    HLPhotoItemList all(items), previewable(items), photos(items), videos(items);
+    QSet<QString> pendingIds;
+    for (const HLPhotoItemPtr &old : std::as_const(pending))
+        if (!old->asset.isNull()) pendingIds.insert(old->asset.localIdentifier());
+
+    for (qsizetype at = 0; at < assets.size(); ++at) {
+        const PhotoAsset &asset = assetAt(at);
+        Entry &entry = (*entries)[size_t(at)];
+        const AssetFacts &facts = asset.facts();
+        if (facts.isCloudPlaceholder && !isDownloaded(asset)) entry.isICloud = true;
         if (asset.mediaType() == MediaType::Image) {
-            item->subType = 0;
-            if (asset.valueForKey(QStringLiteral("filename")).toString().endsWith(QStringLiteral("GIF")))
-                item->type = config.lookGifPhoto ? HLPhotoItem::Gif : HLPhotoItem::Photo;
+            entry.subType = 0;
+            if (facts.filename.endsWith(QLatin1StringView("GIF")))
+                entry.type = config.lookGifPhoto ? HLPhotoItem::Gif : HLPhotoItem::Photo;
             else if (asset.mediaSubtypes() == kSubtypePhotoLive)
-                item->type =
+                entry.type =
                     config.lookLivePhoto && liveSupported ? HLPhotoItem::LivePhoto : HLPhotoItem::Photo;
-            else
-                item->type = HLPhotoItem::Photo;
-            photos.append(item);
+            photos.appendEntry(at);
         } else if (asset.mediaType() == MediaType::Video) {
-            item->subType = 1;
-            item->type = HLPhotoItem::Video;
-            videos.append(item);
-            changeModelVideoState(item);
+            entry.subType = 1;
+            entry.type = HLPhotoItem::Video;
+            entry.videoState = videoStateOf(asset.duration(), 2, config.videoMaxDuration + 1, 0);
+            videos.appendEntry(at);
         }
-        item->currentAlbumIndex = album->index;
         if (!config.filtrationICloudAsset) {
-            all.append(item);
-            if (!item->isICloud || config.downloadICloudAsset) previewable.append(item);
-        } else if (!item->isICloud) {
-            all.append(item);
-            previewable.append(item);
+            all.appendEntry(at);
+            if (!entry.isICloud || config.downloadICloudAsset) previewable.appendEntry(at);
+        } else if (!entry.isICloud) {
+            all.appendEntry(at);
+            previewable.appendEntry(at);
         }
-        item->dateItem = all.size() - 1;
-        item->dateSection = 0;
+        entry.dateItem = all.size() - 1;
+        // A selection carried over from the last list takes its new item now.
+        if (!pendingIds.isEmpty() && pendingIds.contains(facts.localIdentifier))
+            restoreSelection(HLPhotoItemList::item(items, at), pending, firstSelected);
     }
 
     qsizetype front = 0, frontPhotos = 0, frontVideos = 0;
@@ -228,7 +267,7 @@ void HLPhotoPickerManager::getPhotoListWithAlbum(const HLAlbumItemPtr &album,
         }
         camera->currentAlbumIndex = album->index;
         camera->dateSection = 0;
-        ItemList &typed = camera->subType == 1 ? videos : photos;
+        HLPhotoItemList &typed = camera->subType == 1 ? videos : photos;
         if (config.reverseDate) {
             all.insert(front, camera);
             previewable.insert(front++, camera);
@@ -321,10 +360,7 @@ void HLPhotoPickerManager::changeModelVideoState(const HLPhotoItemPtr &item) con
     } else {
         return;
     }
-    if (d < shortest)
-        item->videoState = 1;
-    else if (d >= longest)
-        item->videoState = 2;
+    item->videoState = videoStateOf(d, shortest, longest, item->videoState);
 }
 
 void HLPhotoPickerManager::selectedListAddPhotoModel(const HLPhotoItemPtr &item) {

@@ -2,6 +2,7 @@
 
 #include "photopicker/HLAlbumItem.h"
 #include "photopicker/HLPhotoItem.h"
+#include "photopicker/HLPhotoItemList.h"
 #include "photopicker/HLPhotoPickerConfig.h"
 #include "platform/foundation/Lock.h"
 
@@ -15,9 +16,10 @@
 class HLPhotoPickerManager {
 public:
     using ItemList = QList<HLPhotoItemPtr>;
-    using ListHandler =
-        std::function<void(const ItemList &all, const ItemList &previewable, const ItemList &photos,
-                           const ItemList &videos, const HLPhotoItemPtr &firstSelected)>;
+    // The lists make their items as rows are read (see HLPhotoItemList).
+    using ListHandler = std::function<void(const HLPhotoItemList &all, const HLPhotoItemList &previewable,
+                                           const HLPhotoItemList &photos, const HLPhotoItemList &videos,
+                                           const HLPhotoItemPtr &firstSelected)>;
 
     HLPhotoPickerManager();
 

@@ -128,7 +128,7 @@ void HLPhotoPickerPicListVC::setupViews() {
     };
     photoListView_->dataSource.cellForItem = [this](platform::CollectionView *list,
                                                     platform::IndexPath path) {
-        const HLPhotoItemPtr &item = allArray_.at(path.row);
+        const HLPhotoItemPtr item = allArray_.at(path.row);
         const std::shared_ptr<HLPhotoPickerConfig> config = manager_->configuration();
         item->rowCount = config->rowCount;
         item->dateCellIsVisible = true;
@@ -200,10 +200,8 @@ void HLPhotoPickerPicListVC::showRefusal() {
 
 void HLPhotoPickerPicListVC::firstLoad() {
     // Both loads run on background jobs; what they find reaches the screen on the main queue only.
-    const std::function<void(const QList<HLPhotoItemPtr> &, const HLPhotoItemPtr &)> showList =
-        platform::guard(this, [this](const QList<HLPhotoItemPtr> &all, const HLPhotoItemPtr &first) {
-            showPhotoList(all, first);
-        });
+    const std::function<void(const HLPhotoItemList &, const HLPhotoItemPtr &)> showList = platform::guard(
+        this, [this](const HLPhotoItemList &all, const HLPhotoItemPtr &first) { showPhotoList(all, first); });
     const std::function<void(const HLAlbumItemPtr &)> setAlbum =
         platform::guard(this, [this](const HLAlbumItemPtr &album) { albumItem_ = album; });
     const std::shared_ptr<HLPhotoPickerManager> manager = manager_;
@@ -215,9 +213,8 @@ void HLPhotoPickerPicListVC::firstLoad() {
                 platform::dispatch::mainQueue([setAlbum, album] { setAlbum(album); });
                 manager->getPhotoListWithAlbum(
                     album,
-                    [showList](const HLPhotoPickerManager::ItemList &all,
-                               const HLPhotoPickerManager::ItemList &, const HLPhotoPickerManager::ItemList &,
-                               const HLPhotoPickerManager::ItemList &, const HLPhotoItemPtr &first) {
+                    [showList](const HLPhotoItemList &all, const HLPhotoItemList &, const HLPhotoItemList &,
+                               const HLPhotoItemList &, const HLPhotoItemPtr &first) {
                         platform::dispatch::mainQueue([showList, all, first] { showList(all, first); });
                     });
                 platform::dispatch::global([manager] { manager->getAllPhotoAlbums({}, {}, false); });
@@ -231,13 +228,12 @@ void HLPhotoPickerPicListVC::firstLoad() {
 void HLPhotoPickerPicListVC::loadPhotoList() {
     if (!albumItem_) return;
     manager_->getPhotoListWithAlbum(
-        albumItem_, [this](const HLPhotoPickerManager::ItemList &all, const HLPhotoPickerManager::ItemList &,
-                           const HLPhotoPickerManager::ItemList &, const HLPhotoPickerManager::ItemList &,
-                           const HLPhotoItemPtr &first) { showPhotoList(all, first); });
+        albumItem_,
+        [this](const HLPhotoItemList &all, const HLPhotoItemList &, const HLPhotoItemList &,
+               const HLPhotoItemList &, const HLPhotoItemPtr &first) { showPhotoList(all, first); });
 }
 
-void HLPhotoPickerPicListVC::showPhotoList(const QList<HLPhotoItemPtr> &all,
-                                           const HLPhotoItemPtr &firstSelected) {
+void HLPhotoPickerPicListVC::showPhotoList(const HLPhotoItemList &all, const HLPhotoItemPtr &firstSelected) {
     allArray_ = all;
     hl_hideHUD(view());
     photoListView_->reloadData();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "photopicker/HLAlbumItem.h"
+#include "photopicker/HLPhotoItemList.h"
 #include "photopicker/HLPhotoPickerAlbumListDelegate.h"
 #include "photopicker/HLPhotoPickerBarViewDelegate.h"
 #include "photopicker/HLPhotoPickerConfig.h"
@@ -70,7 +71,7 @@ public:
 
     const std::shared_ptr<HLPhotoPickerManager> &manager() const { return manager_; }
     const HLAlbumItemPtr &albumItem() const { return albumItem_; }
-    const QList<HLPhotoItemPtr> &allArray() const { return allArray_; }
+    const HLPhotoItemList &allArray() const { return allArray_; }
     platform::View *panGesView() const { return panGesView_; }
     platform::CollectionView *photoListView() const { return photoListView_; }
     platform::CollectionViewLayout *flowLayout() const;
@@ -90,7 +91,7 @@ private:
     void showRefusal();
     void firstLoad();
     void loadPhotoList();
-    void showPhotoList(const QList<HLPhotoItemPtr> &all, const HLPhotoItemPtr &firstSelected);
+    void showPhotoList(const HLPhotoItemList &all, const HLPhotoItemPtr &firstSelected);
     void refreshBar();
     void writeOriginal();
     void iCloudCompleted(const HLPhotoItemPtr &item);
@@ -105,7 +106,7 @@ private:
     QList<HLPhotoItemPtr> lastSelectedList_;
     std::shared_ptr<HLPhotoPickerManager> manager_;
     HLAlbumItemPtr albumItem_;
-    QList<HLPhotoItemPtr> allArray_;
+    HLPhotoItemList allArray_;
     platform::View *panGesView_ = nullptr;
     platform::CollectionView *photoListView_ = nullptr;
     HLPhotoPickerBarView *bottomBarView_ = nullptr;

@@ -30,7 +30,7 @@ Lists listOf(HLPhotoPickerManager &manager, const HLAlbumItemPtr &album) {
     Lists lists;
     manager.getPhotoListWithAlbum(album, [&](const auto &all, const auto &previewable, const auto &photos,
                                              const auto &videos, const HLPhotoItemPtr &first) {
-        lists = {all, previewable, photos, videos, first};
+        lists = {all.toList(), previewable.toList(), photos.toList(), videos.toList(), first};
     });
     return lists;
 }

@@ -14,9 +14,11 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace platform::photos {
 
@@ -143,7 +145,7 @@ private:
 
 FolderPhotoLibrary::FolderPhotoLibrary() : FolderPhotoLibrary(defaultRoot()) {}
 
-FolderPhotoLibrary::FolderPhotoLibrary(QString root) : root_(std::move(root)) {}
+FolderPhotoLibrary::FolderPhotoLibrary(QString root) : root_(std::move(root)), watch_(root_) {}
 
 QString FolderPhotoLibrary::defaultRoot() {
     const QString moved = qEnvironmentVariable("ORVO_PHOTO_LIBRARY");
@@ -184,25 +186,56 @@ void FolderPhotoLibrary::writeManifest(const QJsonObject &manifest) const {
     }
 }
 
-QList<PhotoAsset> FolderPhotoLibrary::allAssets() const {
+FolderPhotoLibrary::Reading FolderPhotoLibrary::reading() const {
+    // Fetches that come together (the album visits of one load) wait for one reading and share it.
+    QMutexLocker locker(&readMutex_);
+    if (reading_ && !watch_.changed()) return *reading_;
+    watch_.arm();
+    bool linked = false;
+    const Reading fresh = readAssets(linked);
+    // A link's target may change where no watch sees it: such a library is read every time.
+    if (linked)
+        reading_.reset();
+    else
+        reading_ = fresh;
+    return fresh;
+}
+
+FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets(bool &linked) const {
     const QJsonObject manifest = this->manifest();
     const QJsonObject facts = manifest.value(QStringLiteral("assets")).toObject();
-    QStringList paths;
-    QHash<QString, QFileInfo> infos;
+    const QDir root(root_);
+    struct Found {
+        QString relative;
+        QString path;
+        qint64 size = 0;
+        QDateTime modified;
+        FileFacts file;
+    };
+    std::vector<Found> found;
     QDirIterator it(root_, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QString relative = QDir(root_).relativeFilePath(it.next());
+        const QString relative = root.relativeFilePath(it.next());
         if (relative == kManifestName) continue;
-        paths.append(relative);
-        infos.insert(relative, it.fileInfo());
+        linked = linked || it.fileInfo().isSymLink();
+        found.push_back({relative, root.filePath(relative), 0, {}, {}});
     }
-    paths.sort();
+    std::sort(found.begin(), found.end(),
+              [](const Found &a, const Found &b) { return a.relative < b.relative; });
+    // Each file's size and time, and the head of those not seen before, are read on several threads:
+    // a large library opens sooner.
+    QtConcurrent::blockingMap(found, [this](Found &f) {
+        const QFileInfo info(f.path);
+        f.size = info.size();
+        f.modified = info.lastModified();
+        f.file = factsOfFile(f.path, f.size, f.modified);
+    });
     QSet<QString> livePartners;
     QList<PhotoAsset> assets;
-    for (const QString &relative : std::as_const(paths)) {
-        const QString path = QDir(root_).filePath(relative);
-        const QFileInfo &info = infos[relative];
-        const FileFacts file = factsOfFile(path, info.size(), info.lastModified());
+    for (const Found &entry : found) {
+        const QString &relative = entry.relative;
+        const QString &path = entry.path;
+        const FileFacts &file = entry.file;
         const Kind kind = Kind(file.kind);
         if (kind == Kind::None || livePartners.contains(relative)) continue;
         const QJsonObject own = facts.value(relative).toObject();
@@ -215,18 +248,22 @@ QList<PhotoAsset> FolderPhotoLibrary::allAssets() const {
         f.creationDate =
             own.contains(QStringLiteral("created"))
                 ? QDateTime::fromString(own.value(QStringLiteral("created")).toString(), Qt::ISODate)
-                : info.lastModified();
-        f.pixelWidth = file.pixels.width();
-        f.pixelHeight = file.pixels.height();
+                : entry.modified;
+        if (file.pixels) {
+            f.pixelWidth = file.pixels->width();
+            f.pixelHeight = file.pixels->height();
+        } else {
+            f.readPixelSize = [cache = facts_, path, size = entry.size, modified = entry.modified] {
+                return pixelsOfPicture(*cache, path, size, modified);
+            };
+        }
         f.duration = file.duration;
-        if (kind == Kind::Image) {
-            const QString partner =
-                QFileInfo(relative).path() + u'/' + QFileInfo(relative).completeBaseName() + ".mov";
-            const QString cleanPartner = QDir::cleanPath(partner);
-            if (own.value(QStringLiteral("live")).toBool() &&
-                QFile::exists(QDir(root_).filePath(cleanPartner))) {
+        if (kind == Kind::Image && own.value(QStringLiteral("live")).toBool()) {
+            const QString partner = QDir::cleanPath(QFileInfo(relative).path() + u'/' +
+                                                    QFileInfo(relative).completeBaseName() + ".mov");
+            if (QFile::exists(root.filePath(partner))) {
                 f.mediaSubtypes = kSubtypePhotoLive;
-                livePartners.insert(cleanPartner);
+                livePartners.insert(partner);
             }
         }
         // The manifest's length wins: a cloud placeholder's bytes are no playable movie.
@@ -239,15 +276,25 @@ QList<PhotoAsset> FolderPhotoLibrary::allAssets() const {
     }
     // A live photo's movie sorted before its picture is not an asset of its own either.
     assets.removeIf([&](const PhotoAsset &a) { return livePartners.contains(a.localIdentifier()); });
-    return assets;
+    const QString deletedPrefix = kDeletedFolder + u'/';
+    Reading reading;
+    for (const PhotoAsset &a : std::as_const(assets)) {
+        if (a.localIdentifier().startsWith(deletedPrefix)) {
+            reading.deleted.append(a);
+            continue;
+        }
+        reading.roll.append(a);
+        (a.mediaType() == MediaType::Video ? reading.rollVideos : reading.rollPictures).append(a);
+    }
+    return reading;
 }
 
 FolderPhotoLibrary::FileFacts FolderPhotoLibrary::factsOfFile(const QString &path, qint64 size,
                                                               const QDateTime &modified) const {
     {
-        QMutexLocker locker(&factsMutex_);
-        const auto found = factsCache_.constFind(path);
-        if (found != factsCache_.constEnd() && found->size == size && found->modified == modified)
+        QMutexLocker locker(&facts_->mutex);
+        const auto found = facts_->byPath.constFind(path);
+        if (found != facts_->byPath.constEnd() && found->size == size && found->modified == modified)
             return *found;
     }
     FileFacts facts;
@@ -255,16 +302,31 @@ FolderPhotoLibrary::FileFacts FolderPhotoLibrary::factsOfFile(const QString &pat
     facts.modified = modified;
     const Kind kind = sniff(path);
     facts.kind = int(kind);
-    if (kind == Kind::Image) {
-        facts.pixels = media::ImageDecoder::pixelSizeOfFile(path);
-    } else if (kind == Kind::Video) {
+    if (kind == Kind::Video) {
         const media::VideoFile video(path);
         facts.pixels = video.pixelSize();
         facts.duration = video.duration();
     }
-    QMutexLocker locker(&factsMutex_);
-    factsCache_.insert(path, facts);
+    QMutexLocker locker(&facts_->mutex);
+    facts_->byPath.insert(path, facts);
     return facts;
+}
+
+QSize FolderPhotoLibrary::pixelsOfPicture(FactsCache &cache, const QString &path, qint64 size,
+                                          const QDateTime &modified) {
+    {
+        QMutexLocker locker(&cache.mutex);
+        const auto found = cache.byPath.constFind(path);
+        if (found != cache.byPath.constEnd() && found->size == size && found->modified == modified &&
+            found->pixels)
+            return *found->pixels;
+    }
+    const QSize pixels = media::ImageDecoder::pixelSizeOfFile(path);
+    QMutexLocker locker(&cache.mutex);
+    const auto found = cache.byPath.find(path);
+    if (found != cache.byPath.end() && found->size == size && found->modified == modified)
+        found->pixels = pixels;
+    return pixels;
 }
 
 QList<AssetCollection> FolderPhotoLibrary::fetchAssetCollections(int collectionType, int) const {
@@ -286,23 +348,35 @@ QList<AssetCollection> FolderPhotoLibrary::fetchAssetCollections(int collectionT
 QList<PhotoAsset> FolderPhotoLibrary::fetchAssets(const AssetCollection &collection,
                                                   const FetchOptions &options) const {
     const QString id = collection.localIdentifier;
-    const QString deletedPrefix = kDeletedFolder + u'/';
-    QList<PhotoAsset> assets = allAssets();
-    const auto tagged = [&](const PhotoAsset &a, const char *tag) {
-        return a.facts().tags.contains(QString::fromLatin1(tag));
+    const QString albumPrefix = id.mid(6) + u'/';
+    const auto tagged = [](const PhotoAsset &a, const char *tag) {
+        return a.facts().tags.contains(QLatin1StringView(tag));
     };
-    assets.removeIf([&](const PhotoAsset &a) {
-        const bool deleted = a.localIdentifier().startsWith(deletedPrefix);
-        if (id == u"smart/deleted") return !deleted;
-        if (deleted) return true;
-        if (id == u"smart/cameraRoll") return false;
-        if (id == u"smart/videos") return a.mediaType() != MediaType::Video;
-        if (id == u"smart/favorites") return !tagged(a, "favorite");
-        if (id == u"smart/screenshots") return !tagged(a, "screenshot");
-        if (id == u"smart/bursts") return !tagged(a, "burst");
-        if (id.startsWith(u"album/")) return !a.localIdentifier().startsWith(id.mid(6) + u'/');
-        return true;
-    });
+    // The album's rule is chosen once; a large library runs it on every asset.
+    std::function<bool(const PhotoAsset &)> belongs = [](const PhotoAsset &) { return false; };
+    if (id == u"smart/cameraRoll" || id == u"smart/deleted")
+        belongs = {};
+    else if (id == u"smart/videos")
+        belongs = [](const PhotoAsset &a) { return a.mediaType() == MediaType::Video; };
+    else if (id == u"smart/favorites")
+        belongs = [&](const PhotoAsset &a) { return tagged(a, "favorite"); };
+    else if (id == u"smart/screenshots")
+        belongs = [&](const PhotoAsset &a) { return tagged(a, "screenshot"); };
+    else if (id == u"smart/bursts")
+        belongs = [&](const PhotoAsset &a) { return tagged(a, "burst"); };
+    else if (id.startsWith(u"album/"))
+        belongs = [&](const PhotoAsset &a) { return a.facts().localIdentifier.startsWith(albumPrefix); };
+
+    const Reading reading = this->reading();
+    const QList<PhotoAsset> *source = &reading.roll;
+    if (id == u"smart/deleted")
+        source = &reading.deleted;
+    else if (options.mediaType == MediaType::Image)
+        source = &reading.rollPictures;
+    else if (options.mediaType == MediaType::Video)
+        source = &reading.rollVideos;
+    QList<PhotoAsset> assets = *source;
+    if (belongs) assets.removeIf([&](const PhotoAsset &a) { return !belongs(a); });
     if (options.mediaType)
         assets.removeIf([&](const PhotoAsset &a) { return a.mediaType() != *options.mediaType; });
     if (options.sortByCreationDate)

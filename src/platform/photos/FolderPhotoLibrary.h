@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/photos/FolderImageManager.h"
+#include "platform/photos/FolderWatch.h"
 #include "platform/photos/PhotoLibrary.h"
 
 #include <QDateTime>
@@ -8,6 +9,8 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QSize>
+#include <memory>
+#include <optional>
 
 namespace platform::photos {
 
@@ -41,24 +44,43 @@ private:
     class Changes;
 
     // What a file's own bytes tell, read once and kept while its size and time stay: a large library
-    // opens again without reading every file.
+    // opens again without reading every file. A picture's pixel size is read when first asked for.
     struct FileFacts {
         qint64 size = -1;
         QDateTime modified;
         int kind = 0;
-        QSize pixels;
+        std::optional<QSize> pixels;
         double duration = 0;
     };
+    // Shared with the assets, which fill in pixel sizes as they are read.
+    struct FactsCache {
+        QMutex mutex;
+        QHash<QString, FileFacts> byPath;
+    };
     FileFacts factsOfFile(const QString &path, qint64 size, const QDateTime &modified) const;
+    static QSize pixelsOfPicture(FactsCache &cache, const QString &path, qint64 size,
+                                 const QDateTime &modified);
 
-    QList<PhotoAsset> allAssets() const;
+    // The assets of one reading of the folder, in the library's order, also split the ways the
+    // camera roll is fetched most.
+    struct Reading {
+        QList<PhotoAsset> roll;  // every asset outside ".deleted"
+        QList<PhotoAsset> rollPictures;
+        QList<PhotoAsset> rollVideos;
+        QList<PhotoAsset> deleted;
+    };
+    // The last reading while nothing under the root changed, else a new one.
+    Reading reading() const;
+    Reading readAssets(bool &linked) const;
     QJsonObject manifest() const;
     void writeManifest(const QJsonObject &manifest) const;
 
     QString root_;
     mutable QMutex changeMutex_;
-    mutable QMutex factsMutex_;
-    mutable QHash<QString, FileFacts> factsCache_;
+    std::shared_ptr<FactsCache> facts_ = std::make_shared<FactsCache>();
+    mutable QMutex readMutex_;
+    mutable FolderWatch watch_;
+    mutable std::optional<Reading> reading_;  // under readMutex_
     FolderImageManager imageManager_;
 };
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace platform::photos {
 
@@ -25,22 +28,26 @@ struct AssetFacts {
     bool isCloudPlaceholder = false;
     QStringList tags;  // "favorite", "screenshot", "burst"
     QString filePath;  // where the library keeps the original; empty for a cloud-only asset
+    // When set, the pixel size comes from here on its first read instead: a large library opens
+    // without reading the header of every picture.
+    std::function<QSize()> readPixelSize;
 };
 
 // One asset of the library. Assets of different fetches are equal when their ids are.
 class PhotoAsset {
 public:
     PhotoAsset() = default;
-    explicit PhotoAsset(AssetFacts facts) : facts_(std::make_shared<const AssetFacts>(std::move(facts))) {}
+    explicit PhotoAsset(AssetFacts facts) : shared_(std::make_shared<Shared>(std::move(facts))) {}
 
-    bool isNull() const { return !facts_; }
-    const AssetFacts &facts() const { return *facts_; }
-    QString localIdentifier() const { return facts_ ? facts_->localIdentifier : QString(); }
-    MediaType mediaType() const { return facts_ ? facts_->mediaType : MediaType::Unknown; }
-    quint64 mediaSubtypes() const { return facts_ ? facts_->mediaSubtypes : 0; }
-    int pixelWidth() const { return facts_ ? facts_->pixelWidth : 0; }
-    int pixelHeight() const { return facts_ ? facts_->pixelHeight : 0; }
-    double duration() const { return facts_ ? facts_->duration : 0; }
+    bool isNull() const { return !shared_; }
+    const AssetFacts &facts() const { return shared_->facts; }
+    QString localIdentifier() const { return shared_ ? shared_->facts.localIdentifier : QString(); }
+    MediaType mediaType() const { return shared_ ? shared_->facts.mediaType : MediaType::Unknown; }
+    quint64 mediaSubtypes() const { return shared_ ? shared_->facts.mediaSubtypes : 0; }
+    QSize pixelSize() const;
+    int pixelWidth() const { return pixelSize().width(); }
+    int pixelHeight() const { return pixelSize().height(); }
+    double duration() const { return shared_ ? shared_->facts.duration : 0; }
 
     // The facts some callers read by key: "creationDate", "filename", "isCloudPlaceholder".
     QVariant valueForKey(const QString &key) const;
@@ -50,7 +57,14 @@ public:
     }
 
 private:
-    std::shared_ptr<const AssetFacts> facts_;
+    // Copies share the facts and the pixel size read once.
+    struct Shared {
+        explicit Shared(AssetFacts facts) : facts(std::move(facts)) {}
+        const AssetFacts facts;
+        std::once_flag pixelsRead;
+        QSize pixels;
+    };
+    std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace platform::photos

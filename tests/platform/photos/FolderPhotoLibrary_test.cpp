@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <functional>
 
 using namespace platform::photos;
 
@@ -152,6 +153,65 @@ TEST_F(FolderLibraryTest, SizesAndLengthsComeFromTheFiles) {
         EXPECT_NEAR(found->duration(), c.duration, 0.05);
     }
     EXPECT_GE(heif.sizes, 1) << "the HEIC size came through the HEIF decoder";
+}
+
+TEST_F(FolderLibraryTest, FetchesShareOneReadingUntilSomethingUnderTheRootChanges) {
+    image("a.jpg");
+    image("b.jpg");
+    image("Trip/t.jpg");
+    const QList<PhotoAsset> before = library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
+    ASSERT_EQ(before.size(), 3);
+    EXPECT_EQ(&library.fetchAssets({"album/Trip", {}, 0, 0}, {})[0].facts(), &before[0].facts())
+        << "nothing changed: the same reading";
+
+    const struct {
+        const char *change;
+        std::function<void()> make;
+        QStringList roll;
+    } cases[] = {
+        {"a picture written over in place",
+         [&] {
+             image("a.jpg", "PNG", {20, 10});
+         },
+         {"Trip/t.jpg", "a.jpg", "b.jpg"}},
+        {"a picture turned into text in place", [&] { bytes("b.jpg", "hello"); }, {"Trip/t.jpg", "a.jpg"}},
+        {"a file in an album folder", [&] { image("Trip/u.jpg"); }, {"Trip/t.jpg", "Trip/u.jpg", "a.jpg"}},
+        {"a new folder, then a file in it",
+         [&] {
+             QDir(dir.path()).mkpath("New/Deeper");
+             image("New/Deeper/n.jpg");
+         },
+         {"New/Deeper/n.jpg", "Trip/t.jpg", "Trip/u.jpg", "a.jpg"}},
+        {"a file in that new folder",
+         [&] { image("New/Deeper/m.jpg"); },
+         {"New/Deeper/m.jpg", "New/Deeper/n.jpg", "Trip/t.jpg", "Trip/u.jpg", "a.jpg"}},
+        {"a file removed",
+         [&] { QFile::remove(dir.filePath("Trip/t.jpg")); },
+         {"New/Deeper/m.jpg", "New/Deeper/n.jpg", "Trip/u.jpg", "a.jpg"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        EXPECT_EQ(idsOf("smart/cameraRoll"), c.roll);
+    }
+    const auto a = [&] { return library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {}).last(); };
+    EXPECT_EQ(a().pixelWidth(), 20) << "the new bytes' size";
+    EXPECT_EQ(a().pixelHeight(), 10);
+
+    const QDateTime touched(QDate(2020, 5, 6), QTime(7, 8, 9), Qt::UTC);
+    QFile file(dir.filePath("a.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(touched, QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(a().valueForKey("creationDate"), touched);
+    bytes("library.json", R"({"assets": {"Trip/u.jpg": {"tags": ["favorite"]}}})");
+    EXPECT_EQ(idsOf("smart/favorites"), QStringList({"Trip/u.jpg"}));
+
+    image("../outside.jpg");
+    ASSERT_TRUE(QFile::link(outer.filePath("outside.jpg"), dir.filePath("z.jpg")));
+    EXPECT_EQ(a().pixelWidth(), 8);
+    image("../outside.jpg", "PNG", {30, 10});
+    EXPECT_EQ(a().pixelWidth(), 30) << "a linked file changed outside the root";
 }
 
 TEST_F(FolderLibraryTest, AHeicMadeByLibheifHasItsSize) {
