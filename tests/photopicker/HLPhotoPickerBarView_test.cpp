@@ -95,6 +95,20 @@ TEST_F(BarView, CountPopsOnAZeroPointSevenSecondSpring) {
     EXPECT_NE(bar->countLabel()->presentationScale(), 1);
     clock.advance(0.03);
     EXPECT_DOUBLE_EQ(bar->countLabel()->presentationScale(), 1);
+    EXPECT_DOUBLE_EQ(bar->doneBtn()->presentationTitleEdgeInsets().right, -25);
+
+    // Back to nothing: the send title rides the same spring back to the middle.
+    bar->refreshBarViewStateWithAllListCount(0, 0, 0, true, true);
+    EXPECT_DOUBLE_EQ(bar->doneBtn()->presentationTitleEdgeInsets().right, -25);
+    bool between = false;
+    for (int frame = 0; frame < 34; ++frame) {
+        clock.advance(0.02);
+        const double right = bar->doneBtn()->presentationTitleEdgeInsets().right;
+        between = between || (right < -2 && right > -23);
+    }
+    EXPECT_TRUE(between) << "the title passes through the way between";
+    clock.advance(0.03);
+    EXPECT_EQ(bar->doneBtn()->presentationTitleEdgeInsets(), platform::EdgeInsets{});
 }
 
 TEST_F(BarView, SendTitleComesFromTheConfiguration) {

@@ -77,12 +77,18 @@ TEST_P(Closing, OneOrMoreClosesAndHidesAfterTheBadgeHasShrunk) {
     EXPECT_TRUE(progress.progressLabel()->text().isEmpty());
     EXPECT_FALSE(platform::animationKeys(progress.centerView()).contains(HLDownloadProgressView::kPulseKey));
     EXPECT_EQ(progress.backgroundColor().alpha(), 0);
+    // The drawn background fades from the white at 0.2 over 0.3 s.
+    EXPECT_NEAR(progress.presentationBackgroundColor().alphaF(), 0.2, 0.01);
     EXPECT_FALSE(progress.isHidden());
-    clock.advance(0.29);
+    clock.advance(0.15);
+    EXPECT_NEAR(progress.presentationBackgroundColor().alphaF(), 0.1, 0.02);
+    EXPECT_EQ(progress.presentationBackgroundColor().rgb(), QColor(Qt::white).rgb());
+    clock.advance(0.14);
     EXPECT_FALSE(progress.isHidden());
     clock.advance(0.02);
     EXPECT_TRUE(progress.isHidden());
     EXPECT_EQ(progress.edgeShapeLayer()->path(), start);
+    EXPECT_EQ(progress.presentationBackgroundColor().alpha(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Closing, ::testing::Values(1.0, 1.2));

@@ -1,12 +1,14 @@
 #include "platform/ui/Animation.h"
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -25,18 +27,32 @@ using Curve = std::function<double(double)>;
 struct Captured {
     QPointer<View> view;
     double alpha, scale;
+    // A button's title insets.
+    std::optional<EdgeInsets> titleInsets;
     quint64 generation;
 };
 
 // The changes block being run, collecting the views it changes.
 std::vector<Captured> *transaction = nullptr;
 
+double between(double from, double to, double fraction) {
+    return from + (to - from) * fraction;
+}
+
+EdgeInsets between(const EdgeInsets &from, const EdgeInsets &to, double fraction) {
+    return {between(from.top, to.top, fraction), between(from.left, to.left, fraction),
+            between(from.bottom, to.bottom, fraction), between(from.right, to.right, fraction)};
+}
+
 void drawAt(const std::vector<Captured> &views, double fraction) {
     for (const Captured &c : views) {
         if (!c.view) continue;
-        const double alpha = c.alpha + (c.view->alpha() - c.alpha) * fraction;
-        const double scale = c.scale + (c.view->scale() - c.scale) * fraction;
+        const double alpha = between(c.alpha, c.view->alpha(), fraction);
+        const double scale = between(c.scale, c.view->scale(), fraction);
         c.view->setPresentation(std::clamp(alpha, 0.0, 1.0), std::max(0.0, scale), c.generation);
+        if (auto *button = qobject_cast<Button *>(c.view.data()); button && c.titleInsets)
+            button->setPresentationTitleEdgeInsets(
+                between(*c.titleInsets, button->titleEdgeInsets(), fraction), c.generation);
     }
 }
 
@@ -103,8 +119,10 @@ bool captureForAnimation(View *view) {
     if (!transaction) return false;
     for (const Captured &c : *transaction)
         if (c.view == view) return true;
+    std::optional<EdgeInsets> titleInsets;
+    if (auto *button = qobject_cast<Button *>(view)) titleInsets = button->presentationTitleEdgeInsets();
     transaction->push_back(
-        {view, view->presentationAlpha(), view->presentationScale(), view->beginAnimation()});
+        {view, view->presentationAlpha(), view->presentationScale(), titleInsets, view->beginAnimation()});
     return true;
 }
 

@@ -15,19 +15,19 @@ struct Spring {
     double initialVelocity = 0;
 };
 
-// Applies `changes` at once: alpha and scale read back their new values straight away, and touches
-// follow them. What is drawn moves from the old to the new values over `duration` seconds of
-// scheduler time, so tests drive it with the virtual clock; `completion` (finished = true) runs at
-// the end. The completion is dropped when `context` dies first; a duration of 0 or less completes
-// at once. The first form eases in and out; the second follows the spring (a drawn alpha stays
-// within 0 and 1, a drawn scale at 0 or more).
+// Applies `changes` at once: alpha, scale and a button's title insets read back their new values
+// straight away, and touches follow them. What is drawn moves from the old to the new values over
+// `duration` seconds of scheduler time, so tests drive it with the virtual clock; `completion`
+// (finished = true) runs at the end. The completion is dropped when `context` dies first; a
+// duration of 0 or less completes at once. The first form eases in and out; the second follows the
+// spring (a drawn alpha stays within 0 and 1, a drawn scale at 0 or more).
 void animate(QObject *context, double duration, const std::function<void()> &changes,
              std::function<void(bool finished)> completion = {});
 void animate(QObject *context, double duration, Spring spring, const std::function<void()> &changes,
              std::function<void(bool finished)> completion = {});
 
-// For View: inside animate()'s changes, notes the view's drawn values before it changes them.
-// Returns false outside an animation.
+// For View and Button: inside animate()'s changes, notes the view's drawn values before it
+// changes them. Returns false outside an animation.
 bool captureForAnimation(View *view);
 
 // The curves: how far an animation has come (0 at the start, 1 at the end) at the fraction t of its

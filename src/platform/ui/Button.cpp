@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -79,8 +80,21 @@ void Button::setContentEdgeInsets(const EdgeInsets &insets) {
 }
 
 void Button::setTitleEdgeInsets(const EdgeInsets &insets) {
+    const bool animated = captureForAnimation(this);
     titleInsets_ = insets;
+    if (!animated) {
+        // Like alpha and scale: set outside an animation, it ends the one running.
+        const quint64 generation = beginAnimation();
+        setPresentation(alpha(), scale(), generation);
+        presentationTitleInsets_ = insets;
+    }
     refresh();
+}
+
+void Button::setPresentationTitleEdgeInsets(const EdgeInsets &insets, quint64 generation) {
+    if (generation != animationGeneration()) return;
+    presentationTitleInsets_ = insets;
+    layoutSubviews();
 }
 
 void Button::setImageEdgeInsets(const EdgeInsets &insets) {
@@ -149,7 +163,7 @@ void Button::layoutSubviews() {
         QRectF(left, middle - picture.height() / 2, picture.width(), picture.height()), imageInsets_));
     titleLabel_->setFrame(
         shifted(QRectF(left + picture.width(), middle - title.height() / 2, title.width(), title.height()),
-                titleInsets_));
+                presentationTitleInsets_));
 }
 
 void Button::paintEvent(QPaintEvent *) {

@@ -55,8 +55,13 @@ public:
     // Shift the image and the title from their aligned places; content insets shrink the space.
     EdgeInsets contentEdgeInsets() const { return contentInsets_; }
     void setContentEdgeInsets(const EdgeInsets &insets);
+    // Inside animate()'s changes the drawn title moves to the new insets with the animation.
     EdgeInsets titleEdgeInsets() const { return titleInsets_; }
     void setTitleEdgeInsets(const EdgeInsets &insets);
+    // What is drawn now: the title insets above, or the way there while animate() moves them.
+    EdgeInsets presentationTitleEdgeInsets() const { return presentationTitleInsets_; }
+    // For animate(): draws one step of the animation `generation` (see View::setPresentation).
+    void setPresentationTitleEdgeInsets(const EdgeInsets &insets, quint64 generation);
     EdgeInsets imageEdgeInsets() const { return imageInsets_; }
     void setImageEdgeInsets(const EdgeInsets &insets);
 
@@ -94,6 +99,7 @@ private:
     ImageView *imageView_;
     QColor tintColor_{0, 122, 255};
     EdgeInsets contentInsets_, titleInsets_, imageInsets_;
+    EdgeInsets presentationTitleInsets_;
     ContentHorizontalAlignment contentAlignment_ = ContentHorizontalAlignment::Center;
     bool highlighted_ = false;
     bool selected_ = false;

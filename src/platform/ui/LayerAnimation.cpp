@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QPainterPath>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -16,19 +17,30 @@ namespace {
 constexpr char kSetName[] = "platform.layerAnimations";
 const QString kScale = QStringLiteral("transform.scale");
 const QString kPath = QStringLiteral("path");
+const QString kBackground = QStringLiteral("backgroundColor");
 
-// The key paths whose animations are drawn: a view's scale and a shape layer's path. Others only
-// run their time and tell how they ended.
+// An invalid colour is clear.
+QColor rgba(const QColor &color) {
+    return color.isValid() ? color.toRgb() : QColor(Qt::transparent);
+}
+
+// The key paths whose animations are drawn: a view's scale and background colour, and a shape
+// layer's path. Others only run their time and tell how they ended.
 QVariant modelValue(QWidget *target, const QString &keyPath) {
-    if (auto *view = qobject_cast<View *>(target); view && keyPath == kScale) return view->scale();
+    if (auto *view = qobject_cast<View *>(target)) {
+        if (keyPath == kScale) return view->scale();
+        if (keyPath == kBackground) return rgba(view->backgroundColor());
+    }
     if (auto *shape = qobject_cast<ShapeLayer *>(target); shape && keyPath == kPath)
         return QVariant::fromValue(shape->path());
     return {};
 }
 
 QVariant drawnValue(QWidget *target, const QString &keyPath) {
-    if (auto *view = qobject_cast<View *>(target); view && keyPath == kScale)
-        return view->presentationScale();
+    if (auto *view = qobject_cast<View *>(target)) {
+        if (keyPath == kScale) return view->presentationScale();
+        if (keyPath == kBackground) return rgba(view->presentationBackgroundColor());
+    }
     if (auto *shape = qobject_cast<ShapeLayer *>(target); shape && keyPath == kPath)
         return QVariant::fromValue(shape->presentationPath());
     return {};
@@ -41,6 +53,9 @@ void draw(QWidget *target, const QString &keyPath, const QVariant &value) {
         const double alpha = value.isValid() ? view->presentationAlpha() : view->alpha();
         view->setPresentation(alpha, value.isValid() ? value.toDouble() : view->scale(),
                               view->beginAnimation());
+    } else if (view && keyPath == kBackground) {
+        view->setPresentationBackgroundColor(value.isValid() ? std::optional(value.value<QColor>())
+                                                             : std::nullopt);
     } else if (auto *shape = qobject_cast<ShapeLayer *>(target); shape && keyPath == kPath) {
         shape->setPresentationValue(kPath, value);
     }
@@ -58,9 +73,19 @@ QPainterPath between(const QPainterPath &from, const QPainterPath &to, double f)
     return path;
 }
 
+// Channel by channel, alpha included.
+QColor between(const QColor &from, const QColor &to, double f) {
+    const QColor a = rgba(from), b = rgba(to);
+    auto mix = [f](float x, float y) { return float(std::clamp(x + (y - x) * f, 0.0, 1.0)); };
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
+                            mix(a.alphaF(), b.alphaF()));
+}
+
 QVariant between(const QVariant &from, const QVariant &to, double f) {
     if (from.canConvert<QPainterPath>() && to.canConvert<QPainterPath>())
         return QVariant::fromValue(between(from.value<QPainterPath>(), to.value<QPainterPath>(), f));
+    if (from.metaType() == QMetaType::fromType<QColor>() && to.metaType() == QMetaType::fromType<QColor>())
+        return between(from.value<QColor>(), to.value<QColor>(), f);
     bool fromNumber = false, toNumber = false;
     const double a = from.toDouble(&fromNumber), b = to.toDouble(&toNumber);
     if (fromNumber && toNumber) return a + (b - a) * f;

@@ -12,8 +12,9 @@ namespace platform {
 // A keyed animation of one property of a view or layer ("transform.scale", "path",
 // "backgroundColor"), timed on the scheduler. The property itself keeps its value: the animation is
 // what is drawn while it runs, and it is gone from the keys once it ends. A view's "transform.scale"
-// and a shape layer's "path" are drawn frame by frame, straight between key frames (a path blends
-// with one of the same shape); other key paths run their time and tell how they ended.
+// and "backgroundColor" (QColor values, blended channel by channel with alpha) and a shape layer's
+// "path" are drawn frame by frame, straight between key frames (a path blends with one of the same
+// shape); other key paths run their time and tell how they ended.
 struct LayerAnimation {
     static constexpr double kForever = std::numeric_limits<double>::infinity();
 

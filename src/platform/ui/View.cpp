@@ -177,6 +177,11 @@ void View::setBackgroundColor(const QColor &color) {
     update();
 }
 
+void View::setPresentationBackgroundColor(const std::optional<QColor> &color) {
+    presentationBackground_ = color;
+    update();
+}
+
 void View::setCornerRadius(double radius) {
     cornerRadius_ = std::max(0.0, radius);
     applyMask();
@@ -476,7 +481,8 @@ void View::paintEvent(QPaintEvent *) {
 }
 
 void View::paintBackground(QPainter &painter) {
-    const bool fill = backgroundColor_.isValid() && backgroundColor_.alpha() > 0;
+    const QColor background = presentationBackgroundColor();
+    const bool fill = background.isValid() && background.alpha() > 0;
     const bool stroke = borderWidth_ > 0 && borderColor_.isValid();
     if (!fill && !stroke) return;
     painter.save();
@@ -485,7 +491,7 @@ void View::paintBackground(QPainter &painter) {
         QRectF(rect()).adjusted(borderWidth_ / 2, borderWidth_ / 2, -borderWidth_ / 2, -borderWidth_ / 2);
     const double radius = std::max(0.0, cornerRadius_ - borderWidth_ / 2);
     painter.setPen(stroke ? QPen(borderColor_, borderWidth_) : Qt::NoPen);
-    painter.setBrush(fill ? QBrush(backgroundColor_) : Qt::NoBrush);
+    painter.setBrush(fill ? QBrush(background) : Qt::NoBrush);
     painter.drawRoundedRect(area, radius, radius);
     painter.restore();
 }

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -38,6 +39,10 @@ public:
     // An invalid colour is clear.
     QColor backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(const QColor &color);
+    // What is drawn now: the colour above, or the way there while a keyed "backgroundColor"
+    // animation runs. Nothing draws the own colour again.
+    QColor presentationBackgroundColor() const { return presentationBackground_.value_or(backgroundColor_); }
+    void setPresentationBackgroundColor(const std::optional<QColor> &color);
     double cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(double radius);
     double borderWidth() const { return borderWidth_; }
@@ -58,6 +63,7 @@ public:
     double presentationScale() const { return presentationScale_; }
     // For animate(): starts a new drawn animation (ending any earlier one) and draws one step of it.
     quint64 beginAnimation() { return ++animationGeneration_; }
+    quint64 animationGeneration() const { return animationGeneration_; }
     void setPresentation(double alpha, double scale, quint64 generation);
 
     // A blurred copy of the view's shape drawn behind it; none while the opacity is 0.
@@ -155,6 +161,7 @@ private:
     QRectF frame_;
     QPointF boundsOrigin_;
     QColor backgroundColor_;
+    std::optional<QColor> presentationBackground_;
     double cornerRadius_ = 0;
     double borderWidth_ = 0;
     QColor borderColor_ = Qt::black;

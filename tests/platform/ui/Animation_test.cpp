@@ -1,9 +1,13 @@
 #include "WindowFixture.h"
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 
 #include <algorithm>
 
+using platform::Button;
+using platform::EdgeInsets;
 using platform::Spring;
 using platform::View;
 
@@ -86,6 +90,48 @@ TEST_F(SpringAnimation, AnOvershootingAlphaIsDrawnWithinItsRange) {
         ASSERT_GE(view->presentationAlpha(), 0);
         ASSERT_LE(view->presentationAlpha(), 1);
     }
+}
+
+class ButtonAnimation : public orvotest::WindowFixture {};
+
+// The title insets read back their new value at once, while the drawn title moves there along the
+// curve (eased: halfway at half the time) and sits on the new insets at the end.
+TEST_F(ButtonAnimation, TheDrawnTitleInsetsFollowTheCurve) {
+    auto *button = new Button(window.get());
+    button->setFrame(QRectF(0, 0, 78, 30));
+    button->setTitle(QStringLiteral("Send"));
+    button->setTitleEdgeInsets({0, 0, 0, -20});
+    const double centred = button->titleLabel()->frame().x() - 10;
+    bool done = false;
+    platform::animate(
+        button, 0.4, [&] { button->setTitleEdgeInsets({}); }, [&](bool finished) { done = finished; });
+    EXPECT_EQ(button->titleEdgeInsets(), EdgeInsets{});
+    EXPECT_EQ(button->presentationTitleEdgeInsets(), (EdgeInsets{0, 0, 0, -20}));
+    // Just past a frame: the frames come every 1/60 s.
+    clock.advance(0.205);
+    EXPECT_NEAR(button->presentationTitleEdgeInsets().right, -10, 0.3);
+    EXPECT_NEAR(button->titleLabel()->frame().x(), centred + 5, 0.2) << "the title is laid out where drawn";
+    clock.advance(0.2);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(button->presentationTitleEdgeInsets(), EdgeInsets{});
+    EXPECT_NEAR(button->titleLabel()->frame().x(), centred, 1e-9);
+}
+
+TEST_F(ButtonAnimation, InsetsSetOutsideAnAnimationEndTheOneRunning) {
+    auto *button = new Button(window.get());
+    button->setFrame(QRectF(0, 0, 78, 30));
+    button->setTitle(QStringLiteral("Send"));
+    platform::animate(button, 0.4, [&] { button->setTitleEdgeInsets({0, 0, 0, -20}); });
+    clock.advance(0.1);
+    ASSERT_NE(button->presentationTitleEdgeInsets(), EdgeInsets{});
+    button->setTitleEdgeInsets({0, 4, 0, 0});
+    EXPECT_EQ(button->presentationTitleEdgeInsets(), (EdgeInsets{0, 4, 0, 0}));
+    clock.advance(0.5);
+    EXPECT_EQ(button->presentationTitleEdgeInsets(), (EdgeInsets{0, 4, 0, 0}));
+
+    // A zero duration draws the new insets at once.
+    platform::animate(button, 0, [&] { button->setTitleEdgeInsets({}); });
+    EXPECT_EQ(button->presentationTitleEdgeInsets(), EdgeInsets{});
 }
 
 }  // namespace

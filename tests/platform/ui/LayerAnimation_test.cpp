@@ -145,17 +145,94 @@ TEST_F(LayerAnimationTest, AShapeLayersPathBlendsToTheNewPathAndTheLayerKeepsIts
 
 TEST_F(LayerAnimationTest, OtherKeyPathsOnlyRunTheirTime) {
     auto *view = new View(QRectF(0, 0, 40, 40), window.get());
+    view->setCornerRadius(10);
     bool finished = false;
-    LayerAnimation fade;
-    fade.keyPath = QStringLiteral("backgroundColor");
-    fade.toValue = QColor(Qt::transparent);
-    fade.duration = 0.3;
-    fade.didStop = [&](bool done) { finished = done; };
-    platform::addAnimation(view, fade, QStringLiteral("backgroundColor"));
+    LayerAnimation round;
+    round.keyPath = QStringLiteral("cornerRadius");
+    round.toValue = 0.0;
+    round.duration = 0.3;
+    round.didStop = [&](bool done) { finished = done; };
+    platform::addAnimation(view, round, QStringLiteral("cornerRadius"));
     EXPECT_DOUBLE_EQ(view->presentationScale(), 1);
     clock.advance(0.31);
     EXPECT_TRUE(finished);
     EXPECT_TRUE(platform::animationKeys(view).isEmpty());
+    EXPECT_DOUBLE_EQ(view->cornerRadius(), 10);
+}
+
+struct ColorCase {
+    const char *name;
+    QColor own;
+    QVariant fromValue;
+    QColor toValue;
+    QColor halfway;
+};
+
+class DrawnBackground : public LayerAnimationTest, public ::testing::WithParamInterface<ColorCase> {};
+
+// Over 0.4 s each channel, alpha too, runs straight from the start to the end; the view keeps its
+// own colour and draws it again once the animation has ended.
+TEST_P(DrawnBackground, BlendsChannelByChannelThenDrawsTheOwnColour) {
+    const ColorCase c = GetParam();
+    auto *view = new View(QRectF(0, 0, 40, 40), window.get());
+    view->setBackgroundColor(c.own);
+    bool finished = false;
+    LayerAnimation fade;
+    fade.keyPath = QStringLiteral("backgroundColor");
+    fade.fromValue = c.fromValue;
+    fade.toValue = c.toValue;
+    fade.duration = 0.4;
+    fade.didStop = [&](bool done) {
+        finished = done;
+        EXPECT_EQ(view->presentationBackgroundColor(), c.own) << "the own colour is back before it is told";
+    };
+    platform::addAnimation(view, fade, QStringLiteral("fade"));
+    // Just past a frame: the frames come every 1/60 s.
+    clock.advance(0.205);
+    const QColor drawn = view->presentationBackgroundColor();
+    EXPECT_NEAR(drawn.redF(), c.halfway.redF(), 0.02);
+    EXPECT_NEAR(drawn.greenF(), c.halfway.greenF(), 0.02);
+    EXPECT_NEAR(drawn.blueF(), c.halfway.blueF(), 0.02);
+    EXPECT_NEAR(drawn.alphaF(), c.halfway.alphaF(), 0.02);
+    EXPECT_EQ(view->backgroundColor(), c.own);
+    clock.advance(0.2);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(view->presentationBackgroundColor(), c.own);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, DrawnBackground,
+                         ::testing::Values(
+                             // No from value: from what is drawn, the view's own colour.
+                             ColorCase{"FromTheOwnColour", QColor(255, 0, 0), QVariant(),
+                                       QColor(0, 0, 255, 51), QColor(128, 0, 128, 153)},
+                             ColorCase{"FadeOut", QColor(255, 255, 255, 51), QVariant(),
+                                       QColor(255, 255, 255, 0), QColor(255, 255, 255, 26)},
+                             // A clear (invalid) own colour blends as transparent black.
+                             ColorCase{"FromClear", QColor(), QVariant(), QColor(0, 255, 0),
+                                       QColor(0, 128, 0, 128)},
+                             ColorCase{"FromAGivenColour", QColor(Qt::black), QVariant(QColor(0, 0, 0, 0)),
+                                       QColor(0, 0, 255), QColor(0, 0, 128, 128)}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LayerAnimationTest, TheDrawnBackgroundIsPaintedAndRemovalPaintsTheOwnAgain) {
+    auto *view = new View(QRectF(0, 0, 40, 40), window.get());
+    view->setBackgroundColor(Qt::red);
+    std::vector<bool> stops;
+    LayerAnimation fade;
+    fade.keyPath = QStringLiteral("backgroundColor");
+    fade.toValue = QColor(Qt::blue);
+    fade.duration = 1;
+    fade.didStop = [&](bool finished) { stops.push_back(finished); };
+    platform::addAnimation(view, fade, QStringLiteral("fade"));
+    clock.advance(0.505);
+    const QColor painted = view->grab().toImage().pixelColor(20, 20);
+    EXPECT_NEAR(painted.red(), 128, 3);
+    EXPECT_NEAR(painted.blue(), 128, 3);
+    platform::removeAnimation(view, QStringLiteral("fade"));
+    EXPECT_EQ(stops, std::vector<bool>{false});
+    EXPECT_EQ(view->grab().toImage().pixelColor(20, 20), QColor(Qt::red));
+    clock.advance(1);
+    EXPECT_EQ(view->presentationBackgroundColor(), QColor(Qt::red));
 }
 
 }  // namespace
