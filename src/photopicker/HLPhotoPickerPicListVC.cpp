@@ -15,8 +15,6 @@
 #include "platform/photos/PhotoLibrary.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -69,13 +67,7 @@ void HLPhotoPickerPicListVC::viewDidLoad() {
 }
 
 void HLPhotoPickerPicListVC::setupNavigation() {
-    auto *back = new platform::Button(platform::Button::Type::Custom);
-    back->setFrame({0, 0, 40, 44});
-    back->setImage(photoPickerImage(QStringLiteral("icon_pod_photoPicker_nav_back_normal")));
-    back->setImage(photoPickerImage(QStringLiteral("icon_pod_photoPicker_nav_back_high")),
-                   platform::Button::Highlighted);
-    connect(back, &platform::Button::touchUpInside, this, [this] { navLeftClick(); });
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(back));
+    navigationItem()->setLeftBarButtonItem(photoPickerBackItem(this, [this] { navLeftClick(); }));
     navigationItem()->setRightBarButtonItem(itemWithTarget(
         this, [this] { navRightClick(); },
         photoPickerImage(QStringLiteral("icon_pod_photoPicker_nav_brand_normal")),

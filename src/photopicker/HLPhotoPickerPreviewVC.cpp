@@ -89,13 +89,7 @@ void HLPhotoPickerPreviewVC::viewWillAppear(bool animated) {
 }
 
 void HLPhotoPickerPreviewVC::setupNavigation() {
-    auto *back = new platform::Button(platform::Button::Type::Custom);
-    back->setFrame({0, 0, 40, 44});
-    back->setImage(photoPickerImage(QStringLiteral("icon_pod_photoPicker_nav_back_normal")));
-    back->setImage(photoPickerImage(QStringLiteral("icon_pod_photoPicker_nav_back_high")),
-                   platform::Button::Highlighted);
-    connect(back, &platform::Button::touchUpInside, this, [this] { navLeftClick(); });
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(back));
+    navigationItem()->setLeftBarButtonItem(photoPickerBackItem(this, [this] { navLeftClick(); }));
 
     const std::shared_ptr<HLPhotoPickerConfig> config = manager_->configuration();
     rightBarButton_ = new platform::Button(platform::Button::Type::Custom);
@@ -149,14 +143,6 @@ void HLPhotoPickerPreviewVC::setupPageList() {
         cell->setCellTapClick(platform::guard(this, [this] { setSubviewAlphaAnimate(true); }));
         return cell;
     };
-    collectionView_->delegate.willDisplayCell = [](platform::CollectionView *,
-                                                   platform::CollectionViewCell *cell, platform::IndexPath) {
-        static_cast<HLPhotoPickerPreviewCell *>(cell)->resetScale();
-    };
-    collectionView_->delegate.didEndDisplayingCell =
-        [](platform::CollectionView *, platform::CollectionViewCell *cell, platform::IndexPath) {
-            static_cast<HLPhotoPickerPreviewCell *>(cell)->cancelRequest();
-        };
     collectionView_->scrollDelegate.didScroll = [this](platform::ScrollView *list) {
         const qsizetype index = HLPreviewPageList::pageIndex(list->contentOffset().x(), modelArray_.size());
         configBottomBarStatus(index, false);

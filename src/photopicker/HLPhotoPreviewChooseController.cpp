@@ -74,14 +74,6 @@ void HLPhotoPreviewChooseController::setupCollectionView() {
         cell->setCellTapClick(platform::guard(this, [this] { configCustomNavigationViewStatus(); }));
         return cell;
     };
-    collectionView_->delegate.willDisplayCell = [](platform::CollectionView *,
-                                                   platform::CollectionViewCell *cell, platform::IndexPath) {
-        static_cast<HLPhotoPickerPreviewCell *>(cell)->resetScale();
-    };
-    collectionView_->delegate.didEndDisplayingCell =
-        [](platform::CollectionView *, platform::CollectionViewCell *cell, platform::IndexPath) {
-            static_cast<HLPhotoPickerPreviewCell *>(cell)->cancelRequest();
-        };
     collectionView_->scrollDelegate.didScroll = [this](platform::ScrollView *list) {
         currentModelIndex_ =
             qint32(HLPreviewPageList::pageIndex(list->contentOffset().x(), modelArray_->size()));

@@ -19,6 +19,15 @@ platform::CollectionView *HLPreviewPageList::make(QWidget *parent) {
     auto *list = new platform::CollectionView(std::move(layout), parent);
     list->setPagingEnabled(true);
     list->registerClass<HLPhotoPickerPreviewCell>(kCellId);
+    // A page comes back at normal zoom and stops loading once it has left the screen.
+    list->delegate.willDisplayCell = [](platform::CollectionView *, platform::CollectionViewCell *cell,
+                                        platform::IndexPath) {
+        static_cast<HLPhotoPickerPreviewCell *>(cell)->resetScale();
+    };
+    list->delegate.didEndDisplayingCell = [](platform::CollectionView *, platform::CollectionViewCell *cell,
+                                             platform::IndexPath) {
+        static_cast<HLPhotoPickerPreviewCell *>(cell)->cancelRequest();
+    };
     return list;
 }
 

@@ -18,7 +18,8 @@ public:
     static constexpr double kSideOverhang = 10;
     static const QString kCellId;
 
-    // A paging list of preview page cells under kCellId; the screen gives it its data and hooks.
+    // A paging list of preview page cells under kCellId that resets a page's zoom before it shows and
+    // cancels its loading when it has left; the screen gives it its data and the other hooks.
     static platform::CollectionView *make(QWidget *parent);
     // The list's frame over an area: the area's height, kSideOverhang beyond either side.
     static QRectF frameOver(const QRectF &area);
