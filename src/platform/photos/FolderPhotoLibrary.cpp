@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
@@ -223,8 +224,10 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets(bool &linked) const {
     std::sort(found.begin(), found.end(),
               [](const Found &a, const Found &b) { return a.relative < b.relative; });
     // Each file's size and time, and the head of those not seen before, are read on several threads:
-    // a large library opens sooner.
-    QtConcurrent::blockingMap(found, [this](Found &f) {
+    // a large library opens sooner. The threads are the library's own: a reading started from the
+    // shared pool (the album visits of one load) would wait for that pool's busy threads for ever.
+    static QThreadPool readers;
+    QtConcurrent::blockingMap(&readers, found, [this](Found &f) {
         const QFileInfo info(f.path);
         f.size = info.size();
         f.modified = info.lastModified();

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimeZone>
 #include <functional>
 
@@ -245,6 +246,23 @@ TEST_F(FolderLibraryTest, ManagerListsOverTheFolderWithPhoneTitles) {
         else
             EXPECT_EQ(names, QStringList({QStringLiteral("相机胶卷"), QStringLiteral("视频"), "Trip"}));
     }
+}
+
+// A phone with few cores has a small shared pool: the first reading of the folder may start on one of
+// its threads, from an album visit, and must not wait for a thread of that same pool.
+TEST_F(FolderLibraryTest, AlbumVisitsEndWithOneSharedThread) {
+    image("a.jpg");
+    image("Trip/t.jpg");
+    image("Food/f.jpg");
+    QThreadPool *shared = QThreadPool::globalInstance();
+    const int threads = shared->maxThreadCount();
+    shared->setMaxThreadCount(1);
+    HLPhotoPickerManager manager;
+    QList<HLAlbumItemPtr> albums;
+    manager.getAllPhotoAlbums(
+        {}, [&](const QList<HLAlbumItemPtr> &list) { albums = list; }, false);
+    shared->setMaxThreadCount(threads);
+    EXPECT_EQ(albums.size(), 3);
 }
 
 TEST_F(FolderLibraryTest, AlbumSavesStayInsideTheRoot) {
