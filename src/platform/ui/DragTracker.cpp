@@ -1,5 +1,6 @@
 #include "platform/ui/DragTracker.h"
 
+#include "platform/ui/PressCancel.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QApplication>
@@ -103,12 +104,8 @@ ScrollView *DragTracker::claimingScrollView(Qt::Orientation orientation) const {
 
 void DragTracker::cancelPress() {
     if (!target_) return;
-    // A release far outside the widget: buttons and tap handlers see a touch that left them.
-    const QPointF outside(-1e6, -1e6);
-    QMouseEvent release(QEvent::MouseButtonRelease, outside, target_->mapToGlobal(outside), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
     cancelling_ = true;
-    QCoreApplication::sendEvent(target_, &release);
+    platform::cancelPress(target_);
     cancelling_ = false;
 }
 

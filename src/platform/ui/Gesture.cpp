@@ -1,5 +1,7 @@
 #include "platform/ui/Gesture.h"
 
+#include "platform/ui/PressCancel.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -31,11 +33,8 @@ bool Gesture::belongsToView(QObject *watched) const {
 
 void Gesture::cancelTouchInView() {
     if (!target_) return;
-    const QPointF outside(-1e6, -1e6);
-    QMouseEvent release(QEvent::MouseButtonRelease, outside, target_->mapToGlobal(outside), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
     cancelling_ = true;
-    QCoreApplication::sendEvent(target_, &release);
+    platform::cancelPress(target_);
     cancelling_ = false;
 }
 
