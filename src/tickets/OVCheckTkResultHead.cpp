@@ -152,7 +152,7 @@ void OVCheckTkResultHead::createRows(double width, double top) {
     const struct {
         QString title, content, indicator, right, sub;
         bool line;
-    } specs[] = {
+    } entries[] = {
         {u"姓 名:"_s,
          resultModel->contacts_name,
          ticketImage,
@@ -169,9 +169,9 @@ void OVCheckTkResultHead::createRows(double width, double top) {
         {u"活 动:"_s, resultModel->fair_name, {}, {}, {}, false},
     };
     double y = top;
-    for (const auto &spec : specs) {
-        rows.append(new OVCheckTkDisplayCellView(QRectF(0, y, width, kRowHeight), spec.title, spec.content,
-                                                 spec.indicator, spec.right, spec.sub, spec.line, this));
+    for (const auto &entry : entries) {
+        rows.append(new OVCheckTkDisplayCellView(QRectF(0, y, width, kRowHeight), entry.title, entry.content,
+                                                 entry.indicator, entry.right, entry.sub, entry.line, this));
         y += kRowHeight;
     }
 }

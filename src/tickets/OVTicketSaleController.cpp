@@ -16,8 +16,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "push/HLMessageParserManager.h"
-#include "tickets/HLGoodsDetailSpecCell.h"
-#include "tickets/HLGoodsDetailSpecHead.h"
+#include "tickets/HLGoodsDetailOptionCell.h"
+#include "tickets/HLGoodsDetailOptionHead.h"
 #include "tickets/PaymentResources.h"
 #include "uikit/HLQRCodeHelper.h"
 #include "uikit/UIColor+HLHexString.h"
@@ -180,28 +180,28 @@ void OVTicketSaleController::setupCollectionView() {
     layout->minimumInteritemSpacing = 6;
     auto *grid = new platform::CollectionView(std::move(layout));
     grid->setBackgroundColor(Qt::white);
-    grid->registerClass<HLGoodsDetailSpecCell>(HLGoodsDetailSpecCell::kReuseIdentifier);
+    grid->registerClass<HLGoodsDetailOptionCell>(HLGoodsDetailOptionCell::kReuseIdentifier);
     const double screenWidth = platform::DeviceInfo::screenSize().width();
     grid->dataSource.numberOfSections = [this](platform::CollectionView *) { return int(dataList.size()); };
     grid->dataSource.numberOfItems = [this](platform::CollectionView *, int section) {
         return section < dataList.size() ? int(dataList[section].subList.size()) : 0;
     };
     grid->dataSource.cellForItem = [this](platform::CollectionView *cv, platform::IndexPath path) {
-        auto *cell = static_cast<HLGoodsDetailSpecCell *>(
-            cv->dequeueReusableCell(HLGoodsDetailSpecCell::kReuseIdentifier, path));
+        auto *cell = static_cast<HLGoodsDetailOptionCell *>(
+            cv->dequeueReusableCell(HLGoodsDetailOptionCell::kReuseIdentifier, path));
         cell->configure(dataList[path.section].subList[path.row]);
         return cell;
     };
     grid->dataSource.viewForHeader = [this](platform::CollectionView *, int section) -> platform::View * {
-        return new HLGoodsDetailSpecHead(dataList[section].name);
+        return new HLGoodsDetailOptionHead(dataList[section].name);
     };
     grid->delegate.sizeForHeader = [screenWidth](platform::CollectionView *, int) {
-        return QSizeF(screenWidth, HLGoodsDetailSpecHead::kHeight);
+        return QSizeF(screenWidth, HLGoodsDetailOptionHead::kHeight);
     };
     grid->delegate.sizeForItem = [this, screenWidth](platform::CollectionView *, platform::IndexPath path) {
         const QString &title = dataList[path.section].subList[path.row].title;
-        return QSizeF(HLGoodsDetailSpecCell::widthForTitle(title, screenWidth - 30),
-                      HLGoodsDetailSpecCell::kHeight);
+        return QSizeF(HLGoodsDetailOptionCell::widthForTitle(title, screenWidth - 30),
+                      HLGoodsDetailOptionCell::kHeight);
     };
     grid->delegate.insetForSection = [](platform::CollectionView *, int) {
         return platform::EdgeInsets{10, 16, 27, 16};

@@ -8,8 +8,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "push/HLMessageParserManager.h"
-#include "tickets/HLGoodsDetailSpecCell.h"
-#include "tickets/HLGoodsDetailSpecHead.h"
+#include "tickets/HLGoodsDetailOptionCell.h"
+#include "tickets/HLGoodsDetailOptionHead.h"
 #include "tickets/OVTicketSaleController.h"
 #include "uikit/HLQRCodeHelper.h"
 #include "uikit/UIView+VQPlaceholderView.h"
@@ -100,7 +100,7 @@ TEST_F(SaleScreen, ChipsAreAtLeastSeventyWideAndMeasuredWithinTheScreen) {
     const QString longTitle = QString(60, QChar(u'票'));
     server.reply(kSellDetail, options({option("1", u"票"_s, true), option("2", longTitle, false)}, {}, {}));
     OVTicketSaleController *screen = open();
-    EXPECT_EQ(screen->collectionView->frameForItem({0, 0}).width(), HLGoodsDetailSpecCell::kMinimumWidth);
+    EXPECT_EQ(screen->collectionView->frameForItem({0, 0}).width(), HLGoodsDetailOptionCell::kMinimumWidth);
     // Wrapped within the screen less 30: one line of whole characters, plus the label's margins.
     const double wide = screen->collectionView->frameForItem({0, 1}).width();
     EXPECT_LE(wide, screenWidth - 30 + 27);

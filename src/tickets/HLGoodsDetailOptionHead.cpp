@@ -1,11 +1,12 @@
-#include "tickets/HLGoodsDetailSpecHead.h"
+#include "tickets/HLGoodsDetailOptionHead.h"
 
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "uikit/UIColor+Theme.h"
 
-HLGoodsDetailSpecHead::HLGoodsDetailSpecHead(const QString &title, QWidget *parent) : platform::View(parent) {
+HLGoodsDetailOptionHead::HLGoodsDetailOptionHead(const QString &title, QWidget *parent)
+    : platform::View(parent) {
     titleLabel = new platform::Label(title);
     titleLabel->setFont(platform::Font::boldSystem(17));
     titleLabel->setTextColor(textBlackColor());

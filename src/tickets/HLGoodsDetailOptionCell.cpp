@@ -1,4 +1,4 @@
-#include "tickets/HLGoodsDetailSpecCell.h"
+#include "tickets/HLGoodsDetailOptionCell.h"
 
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-HLGoodsDetailSpecCell::HLGoodsDetailSpecCell(const QString &reuseIdentifier)
+HLGoodsDetailOptionCell::HLGoodsDetailOptionCell(const QString &reuseIdentifier)
     : platform::CollectionViewCell(reuseIdentifier) {
     setCornerRadius(15);
     setClipsToBounds(true);
@@ -28,13 +28,13 @@ HLGoodsDetailSpecCell::HLGoodsDetailSpecCell(const QString &reuseIdentifier)
         .bottom(contentView()->anchors().bottom);
 }
 
-void HLGoodsDetailSpecCell::configure(const OVTicketSaleTicketItem &item) {
+void HLGoodsDetailOptionCell::configure(const OVTicketSaleTicketItem &item) {
     titleLabel->setText(item.title);
     titleLabel->setTextColor(item.isSelected ? QColor(Qt::white) : textBlackColor());
     setBackgroundColor(item.isSelected ? colorWithHexString(u"#18B4ED"_s) : colorWithHexString(u"#F6F6F6"_s));
 }
 
-double HLGoodsDetailSpecCell::widthForTitle(const QString &title, double maxWidth) {
+double HLGoodsDetailOptionCell::widthForTitle(const QString &title, double maxWidth) {
     const double text = HLCalculateHelper::calculateTextSize(title, QSizeF(maxWidth, kHeight), 14).width();
     return std::max(kMinimumWidth, text + 27);
 }

@@ -9,12 +9,12 @@ class Label;
 }
 
 // The title over one option group of the sale screen.
-class HLGoodsDetailSpecHead : public platform::View {
+class HLGoodsDetailOptionHead : public platform::View {
     Q_OBJECT
 public:
     static constexpr double kHeight = 38;
 
-    explicit HLGoodsDetailSpecHead(const QString &title, QWidget *parent = nullptr);
+    explicit HLGoodsDetailOptionHead(const QString &title, QWidget *parent = nullptr);
 
     QPointer<platform::Label> titleLabel;
 };
