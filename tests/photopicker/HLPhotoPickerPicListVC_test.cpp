@@ -14,6 +14,8 @@
 #include "platform/ui/TableView.h"
 #include "uikit/UIView+VQPlaceholderView.h"
 
+#include "support/EncodedImage.h"
+
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QFile>
@@ -422,13 +424,7 @@ TEST_F(Grid, SendRunsTheDoneStepAndTheCallerReceivesFiles) {
     }));
     for (const auto &request : library.images.requests())
         if (request.kind == orvotest::ScriptedImageManager::Kind::Data) {
-            QImage picture(40, 30, QImage::Format_RGB32);
-            picture.fill(Qt::darkCyan);
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            picture.save(&buffer, "JPEG");
-            library.images.deliverData(request.id, bytes, 1);
+            library.images.deliverData(request.id, orvotest::encodedImage({40, 30}, Qt::darkCyan), 1);
         }
     ASSERT_TRUE(orvotest::waitUntil([&] { return !caller->finished.isEmpty(); }));
     settle();

@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
+#include "support/EncodedImage.h"
 #include "support/ScriptedVideoPlayer.h"
 
 #include <gtest/gtest.h>
@@ -32,13 +33,7 @@ const QString kChosen = QStringLiteral("icon_pod_photoPicker_status_selected");
 const QString kNotChosen = QStringLiteral("icon_pod_photoPicker_status_disable");
 
 QByteArray jpeg(Qt::GlobalColor colour) {
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPEG");
-    return bytes;
+    return orvotest::encodedImage({40, 30}, colour);
 }
 
 platform::Image picture(int width, int height) {

@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "support/EncodedImage.h"
 #include "support/ScriptedPhotoLibrary.h"
 #include "uikit/UIColor+Theme.h"
 #include "welfare/HLWelfareConfirmPicCell.h"
@@ -113,15 +114,7 @@ protected:
             "closed");
     }
 
-    static QByteArray jpeg(const QColor &colour) {
-        QImage picture(30, 40, QImage::Format_RGB32);
-        picture.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "JPEG");
-        return bytes;
-    }
+    static QByteArray jpeg(const QColor &colour) { return orvotest::encodedImage({30, 40}, colour); }
 
     // The done step's file requests not yet answered.
     QList<ScriptedImageManager::ImageRequestId> pendingData() const {

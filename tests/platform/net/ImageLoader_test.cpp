@@ -4,6 +4,7 @@
 
 #include "platform/ui/ImageView.h"
 #include "support/ClockFixture.h"
+#include "support/EncodedImage.h"
 #include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
 
@@ -21,13 +22,7 @@ using platform::net::ImageLoader;
 namespace {
 
 QByteArray pngOf(const QColor &color, const QSize &size = {4, 3}) {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return orvotest::encodedImage(size, color, "PNG");
 }
 
 FakeReply picture(const QByteArray &bytes, const QByteArray &type = "image/png") {
@@ -203,7 +198,8 @@ TEST_F(RemoteImages, APlaceholderShowsUntilThePictureAndFailuresSayWhy) {
         SCOPED_TRACE(ending.address.toStdString());
         loader.clearMemory();
         std::optional<int> code;
-        loader.loadInto(&view, ending.address, placeholder, [&](const Image &, int errorCode) { code = errorCode; });
+        loader.loadInto(&view, ending.address, placeholder,
+                        [&](const Image &, int errorCode) { code = errorCode; });
         EXPECT_TRUE(view.image().isSameImage(placeholder));
         ASSERT_TRUE(orvotest::waitUntil([&] { return code.has_value(); }));
         EXPECT_EQ(*code, ending.code);
@@ -215,7 +211,8 @@ TEST_F(RemoteImages, CancellingAViewsLoadEndsItAtOnceAndOnlyOnce) {
     ImageLoader loader(cacheDir.path());
     platform::ImageView view;
     QList<int> codes;
-    loader.loadInto(&view, server.url(u"/blue.png"_s), Image(), [&](const Image &, int code) { codes.append(code); });
+    loader.loadInto(&view, server.url(u"/blue.png"_s), Image(),
+                    [&](const Image &, int code) { codes.append(code); });
     loader.cancelLoad(&view);
     EXPECT_EQ(codes, QList<int>{ImageLoader::kCancelled});
     ASSERT_TRUE(orvotest::waitUntil([&] { return loader.isInMemory(server.url(u"/blue.png"_s)); }));
