@@ -173,12 +173,7 @@ TEST_F(WelfareAlbum, EveryOpeningHasThePhotoOnlyConfigurationAndNoSelection) {
 
 TEST_F(WelfareAlbum, ThreePickedPhotosGoBeforeTheAddTileAndEnableConfirm) {
     pushForm();
-    chooseOrderType(true);
-    chooseFair(u"91"_s, u"2026冬季家博会"_s);
-    typeInto(4, u"张三"_s);
-    typeInto(6, u"20261214"_s);
-    typeInto(7, u"1000"_s);
-    takeCameraPhoto(11);
+    fillForm(0, 1);
     EXPECT_FALSE(form->applyBtn->isEnabled());
 
     pickFromAlbum(10, {2, 0, 4});
@@ -205,12 +200,7 @@ TEST_F(WelfareAlbum, ThreePickedPhotosGoBeforeTheAddTileAndEnableConfirm) {
 
 TEST_F(WelfareAlbum, ACancelledPickerAddsNothing) {
     pushForm();
-    chooseOrderType(true);
-    chooseFair(u"91"_s, u"2026冬季家博会"_s);
-    typeInto(4, u"张三"_s);
-    typeInto(6, u"20261214"_s);
-    typeInto(7, u"1000"_s);
-    takeCameraPhoto(11);
+    fillForm(0, 1);
 
     HLPhotoPickerPicListVC *grid = openAlbum(10);
     ASSERT_NE(grid, nullptr);
@@ -246,11 +236,7 @@ TEST_F(WelfareAlbum, APhotoThatCannotBeWrittenIsLeftOutAndCounted) {
 
 TEST_F(WelfareAlbum, AlbumAndCameraPicturesAreUploadedAndVerified) {
     pushForm();
-    chooseOrderType(true);
-    chooseFair(u"91"_s, u"2026冬季家博会"_s);
-    typeInto(4, u"张三"_s);
-    typeInto(6, u"20261214"_s);
-    typeInto(7, u"1000"_s);
+    fillForm(0, 0);
     pickFromAlbum(10, {0, 1});
     takeCameraPhoto(10);
     takeCameraPhoto(11);
