@@ -61,6 +61,8 @@ TEST_F(TurnCash, TheLookUpShowsThePanelAndOnePayoutRemovesIt) {
     EXPECT_EQ(sent.params.value(u"get"_s), u"1"_s);
     EXPECT_EQ(sounds.playedNames(), kBeep);
     OVTurnCashTipView *panel = hub->turnCashTipView;
+    // The freed panel's address may be handed out again, so identity is its own life, not its address.
+    const QPointer<OVTurnCashTipView> firstPanel(panel);
     EXPECT_EQ(panel->moneyLabel->text(), u"¥30"_s) << "a numeric price shows as its decimal text";
     EXPECT_EQ(panel->titleLabel->text(), u"2024上海秋季家博会"_s);
     EXPECT_EQ(panel->phoneLabel->text(), u"13812345678"_s);
@@ -90,7 +92,8 @@ TEST_F(TurnCash, TheLookUpShowsThePanelAndOnePayoutRemovesIt) {
     settle(0.6);
     EXPECT_FALSE(hub->enalbeScanRusultForDelay) << "re-armed";
     ASSERT_TRUE(scanAndWait(u"SH20241012002"_s, kRefund, [&] { return panelShown(); }));
-    EXPECT_NE(hub->turnCashTipView.data(), panel) << "a new panel for each look-up";
+    EXPECT_FALSE(firstPanel) << "the first panel is gone";
+    EXPECT_TRUE(hub->turnCashTipView) << "a new panel for each look-up";
 }
 
 TEST_F(TurnCash, ARefusedPayoutAlsoRemovesThePanelWhenItsToastEnds) {
