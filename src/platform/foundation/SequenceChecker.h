@@ -40,4 +40,10 @@ private:
 #endif
 };
 
+// For what lives on the main thread only: one checker that the first call pins to its thread.
+inline void checkMainSequence() {
+    static const SequenceChecker main;
+    main.check();
+}
+
 }  // namespace platform

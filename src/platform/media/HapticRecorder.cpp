@@ -1,5 +1,7 @@
 #include "platform/media/HapticRecorder.h"
 
+#include "platform/foundation/SequenceChecker.h"
+
 namespace platform::media {
 
 namespace {
@@ -9,14 +11,17 @@ HapticRecorder *current = nullptr;
 }  // namespace
 
 HapticRecorder::HapticRecorder() : previous_(current) {
+    checkMainSequence();
     current = this;
 }
 
 HapticRecorder::~HapticRecorder() {
+    checkMainSequence();
     current = previous_;
 }
 
 bool HapticRecorder::record(HapticImpact::Style style) {
+    checkMainSequence();
     if (!current) return false;
     current->impacts_.append(style);
     return true;

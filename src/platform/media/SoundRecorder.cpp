@@ -1,5 +1,7 @@
 #include "platform/media/SoundRecorder.h"
 
+#include "platform/foundation/SequenceChecker.h"
+
 namespace platform::media {
 
 namespace {
@@ -9,10 +11,12 @@ SoundRecorder *current = nullptr;
 }  // namespace
 
 SoundRecorder::SoundRecorder() : previous_(current) {
+    checkMainSequence();
     current = this;
 }
 
 SoundRecorder::~SoundRecorder() {
+    checkMainSequence();
     current = previous_;
 }
 
@@ -23,6 +27,7 @@ QStringList SoundRecorder::playedNames() const {
 }
 
 bool SoundRecorder::record(SoundId id) {
+    checkMainSequence();
     if (!current) return false;
     current->played_.append(id);
     return true;

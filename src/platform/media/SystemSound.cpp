@@ -1,5 +1,6 @@
 #include "platform/media/SystemSound.h"
 
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/media/SoundRecorder.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,7 @@ QString resourcePath(const QString &name) {
 }  // namespace
 
 SoundId SystemSound::create(const QString &name) {
+    checkMainSequence();
     // A name is a file name inside the shipped sounds, never a path.
     if (name.isEmpty() || name.contains(u'/') || !QFileInfo::exists(resourcePath(name))) return 0;
     static SoundId next = 0;
@@ -47,10 +49,12 @@ SoundId SystemSound::create(const QString &name) {
 }
 
 QString SystemSound::nameOf(SoundId id) {
+    checkMainSequence();
     return sounds().value(id).name;
 }
 
 void SystemSound::play(SoundId id) {
+    checkMainSequence();
     auto it = sounds().find(id);
     if (it == sounds().end() || SoundRecorder::record(id)) return;
     if (!it->effect) {

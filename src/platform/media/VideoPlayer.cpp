@@ -1,5 +1,7 @@
 #include "platform/media/VideoPlayer.h"
 
+#include "platform/foundation/SequenceChecker.h"
+
 namespace platform::media {
 
 namespace {
@@ -10,10 +12,12 @@ VideoPlayer::Factory &factory() {
 }  // namespace
 
 VideoPlayer *VideoPlayer::make(const QString &path, QObject *parent) {
+    checkMainSequence();
     return factory() ? factory()(path, parent) : nullptr;
 }
 
 void VideoPlayer::setFactory(Factory made) {
+    checkMainSequence();
     factory() = std::move(made);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/system/DisplayAwake.h"
 
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/system/DisplayAwakeRecorder.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,7 @@ void inhibit() {
 }  // namespace
 
 void DisplayAwake::setKeepAwake(bool keepAwake) {
+    checkMainSequence();
     State &s = state();
     if (s.wanted == keepAwake) return;
     s.wanted = keepAwake;
@@ -75,6 +77,7 @@ void DisplayAwake::setKeepAwake(bool keepAwake) {
 }
 
 bool DisplayAwake::keepsAwake() {
+    checkMainSequence();
     return state().wanted;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/system/DisplayAwakeRecorder.h"
 
+#include "platform/foundation/SequenceChecker.h"
+
 namespace platform::system {
 
 namespace {
@@ -9,14 +11,17 @@ DisplayAwakeRecorder *current = nullptr;
 }  // namespace
 
 DisplayAwakeRecorder::DisplayAwakeRecorder() : previous_(current) {
+    checkMainSequence();
     current = this;
 }
 
 DisplayAwakeRecorder::~DisplayAwakeRecorder() {
+    checkMainSequence();
     current = previous_;
 }
 
 bool DisplayAwakeRecorder::record(bool keepAwake) {
+    checkMainSequence();
     if (!current) return false;
     current->changes_.append(keepAwake);
     return true;

@@ -1,5 +1,7 @@
 #include "platform/system/PhoneCallRecorder.h"
 
+#include "platform/foundation/SequenceChecker.h"
+
 namespace platform::system {
 
 namespace {
@@ -9,14 +11,17 @@ PhoneCallRecorder *current = nullptr;
 }  // namespace
 
 PhoneCallRecorder::PhoneCallRecorder() : previous_(current) {
+    checkMainSequence();
     current = this;
 }
 
 PhoneCallRecorder::~PhoneCallRecorder() {
+    checkMainSequence();
     current = previous_;
 }
 
 void PhoneCallRecorder::record(const QString &given, const std::optional<QString> &dialled) {
+    checkMainSequence();
     if (!current) return;
     if (dialled)
         current->dialled_.append(*dialled);

@@ -7,8 +7,7 @@ namespace platform::system {
 namespace {
 
 QStringList &opened() {
-    static SequenceChecker sequence;
-    sequence.check();
+    checkMainSequence();
     static QStringList urls;
     return urls;
 }

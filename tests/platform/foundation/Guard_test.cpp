@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 
 using platform::guard;
@@ -43,3 +44,17 @@ TEST(Guard, ANullReceiverRunsNothing) {
     block();
     EXPECT_EQ(runs, 0);
 }
+
+#ifndef QT_NO_DEBUG
+TEST(GuardDeathTest, DebugBuildsStopACallOffTheReceiversThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QObject receiver;
+    auto block = guard(&receiver, [] {});
+    EXPECT_DEATH(
+        {
+            std::thread other(block);
+            other.join();
+        },
+        "receiver's thread");
+}
+#endif
