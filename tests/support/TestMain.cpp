@@ -3,12 +3,12 @@
 #include "platform/media/SoundRecorder.h"
 #include "platform/net/TrustStore.h"
 #include "platform/ui/Window.h"
+#include "support/OrganiserTimeZone.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <ctime>
 
 namespace {
 
@@ -27,9 +27,7 @@ class WindowSweeper : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char **argv) {
-    // Dates on screen and in requests are the organiser's local time; set before anything reads the zone.
-    qputenv("TZ", "Asia/Shanghai");
-    tzset();
+    orvotest::pinOrganiserTimeZone();
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QTemporaryDir home;
