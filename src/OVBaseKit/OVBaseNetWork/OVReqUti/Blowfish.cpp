@@ -104,18 +104,23 @@ size_t BlowfishEncrypt(BlowfishContext *context, const uint8_t *source, uint8_t 
     const uint8_t pad = (mode & BlowfishModePadCount) ? uint8_t(padded - length) : 0;
     std::memset(destination + length, pad, padded - length);
 
-    uint8_t chain[8] = {};
-    if (iv) std::memcpy(chain, iv, sizeof chain);
+    // The chain stays in two words: each block is read and written once.
+    const bool cbc = mode & BlowfishModeCBC;
+    uint32_t chainLeft = iv ? readBigEndian(iv) : 0;
+    uint32_t chainRight = iv ? readBigEndian(iv + 4) : 0;
     for (size_t offset = 0; offset < padded; offset += 8) {
         uint8_t *block = destination + offset;
-        if (mode & BlowfishModeCBC)
-            for (int i = 0; i < 8; ++i) block[i] ^= chain[i];
         uint32_t left = readBigEndian(block);
         uint32_t right = readBigEndian(block + 4);
+        if (cbc) {
+            left ^= chainLeft;
+            right ^= chainRight;
+        }
         BlowfishEncryptBlock(context, &left, &right);
         writeBigEndian(block, left);
         writeBigEndian(block + 4, right);
-        std::memcpy(chain, block, sizeof chain);
+        chainLeft = left;
+        chainRight = right;
     }
 
     if (!context->randomKey) return padded;
