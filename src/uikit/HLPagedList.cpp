@@ -177,6 +177,10 @@ HLPagedList::FooterState HLPagedList::footerState() const {
     return footer->isLoading() ? FooterState::Loading : FooterState::Idle;
 }
 
+platform::TableView *HLPagedList::table() const {
+    return table_;
+}
+
 platform::LoadMoreFooter *HLPagedList::footer() const {
     return table_ ? table_->loadMoreFooter() : nullptr;
 }

@@ -99,6 +99,7 @@ public:
     qint64 nextPage() const { return nextPage_; }
     FooterState footerState() const;
     platform::LoadMoreFooter *footer() const;
+    platform::TableView *table() const;
 
 private:
     void send(const Page &page);
