@@ -241,7 +241,8 @@ void DemoServer::answerByParameters(const QString &method, const std::optional<Q
                             [&](const std::pair<QString, QString> &condition) {
                                 return request.params.value(condition.first) == condition.second;
                             });
-            if (matches && !(variant.spent && variant.spent->exchange(true))) return FakeReply::json(variant.reply);
+            if (matches && !(variant.spent && variant.spent->exchange(true)))
+                return FakeReply::json(variant.reply);
         }
         if (plain) return FakeReply::json(*plain);
         return refuse(u"no demo reply for these parameters"_s);

@@ -23,8 +23,8 @@ void HLCustomChannelListController::viewDidLoad() {
 
 platform::net::TaskPtr HLCustomChannelListController::requestPage(const HLPagedList::Page &page) {
     OVBaseReq::getChannelItemsWithParamer(
-        page.params,
-        platform::guard(this, [this, page](bool success, const QList<HLChannelItem> &list, const QString &message) {
+        page.params, platform::guard(this, [this, page](bool success, const QList<HLChannelItem> &list,
+                                                        const QString &message) {
             if (!success) return paging->failed(page, message);
             paging->arrived(page, [&] {
                 if (!page.isAdd) channelItems.clear();

@@ -29,5 +29,4 @@ protected:
     virtual int rowCount() const = 0;
     virtual void configCell(platform::TableViewCell *cell, int row) = 0;
     virtual void didChooseRow(int row) = 0;
-
 };

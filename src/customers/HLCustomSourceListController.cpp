@@ -22,8 +22,8 @@ void HLCustomSourceListController::viewDidLoad() {
 
 platform::net::TaskPtr HLCustomSourceListController::requestPage(const HLPagedList::Page &page) {
     OVBaseReq::getChannelTypesWithParamer(
-        page.params,
-        platform::guard(this, [this, page](bool success, const QList<HLSourceItem> &list, const QString &message) {
+        page.params, platform::guard(this, [this, page](bool success, const QList<HLSourceItem> &list,
+                                                        const QString &message) {
             if (!success) return paging->failed(page, message);
             paging->arrived(page, [&] {
                 if (!page.isAdd) sourceItems.clear();

@@ -86,21 +86,22 @@ void OVGardenSearchVC::search(const QString &text) {
 platform::net::TaskPtr OVGardenSearchVC::reqForGardenSearch(const HLPagedList::Page &page) {
     OVBaseReq::customerReqForGardenSearch(
         searchKeyS, int(page.number),
-        platform::guard(this, [this, page](bool success, const QString &message, const QList<OVGardenModel> &list) {
-            if (!success) return paging->failed(page, message);
-            paging->arrived(page, [&] {
-                if (!list.isEmpty()) {
-                    showNoResult(false);
-                    if (page.isAdd)
-                        searchResultList.append(list);
-                    else
-                        searchResultList = list;
-                } else if (!page.isAdd) {
-                    showNoResult(true);
-                }
-                return list.size();
-            });
-        }));
+        platform::guard(this,
+                        [this, page](bool success, const QString &message, const QList<OVGardenModel> &list) {
+                            if (!success) return paging->failed(page, message);
+                            paging->arrived(page, [&] {
+                                if (!list.isEmpty()) {
+                                    showNoResult(false);
+                                    if (page.isAdd)
+                                        searchResultList.append(list);
+                                    else
+                                        searchResultList = list;
+                                } else if (!page.isAdd) {
+                                    showNoResult(true);
+                                }
+                                return list.size();
+                            });
+                        }));
     return nullptr;
 }
 

@@ -153,9 +153,8 @@ void OVMyCustomerVC::createBottomTable() {
     settings.loadingCover = HLPagedList::LoadingCover::WhenEmpty;
     settings.emptyTitle = u"暂无数据"_s;
     settings.toastsLoadMoreFailure = true;
-    paging = new HLPagedList(this, table, settings, [this](const HLPagedList::Page &page) {
-        return requestPage(page);
-    });
+    paging = new HLPagedList(this, table, settings,
+                             [this](const HLPagedList::Page &page) { return requestPage(page); });
 }
 
 void OVMyCustomerVC::initData() {
@@ -306,8 +305,8 @@ void OVMyCustomerVC::startSearchListWithIsAdd(bool isAdd) {
 platform::net::TaskPtr OVMyCustomerVC::requestPage(const HLPagedList::Page &page) {
     OVBaseReq::customerReqForMyTicketListWithFair_id(
         searchFairId_, searchTicketNo_, int(page.number),
-        platform::guard(this, [this, page](bool success, int, int pageSize, const QList<OVCustomerModel> &list,
-                                           const QString &message) {
+        platform::guard(this, [this, page](bool success, int, int pageSize,
+                                           const QList<OVCustomerModel> &list, const QString &message) {
             if (!success) return paging->failed(page, message);
             paging->arrived(
                 page,

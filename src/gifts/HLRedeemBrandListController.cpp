@@ -42,9 +42,11 @@ void HLRedeemBrandListController::viewDidLoad() {
     // A further page keeps the loaded brands usable: only a first page is covered while it loads.
     settings.loadingCover = HLPagedList::LoadingCover::Always;
     settings.emptyTitle = u"暂无数据"_s;
-    paging = new HLPagedList(this, listTableView, settings,
-                             [this](const HLPagedList::Page &page) { return reqForListDataWithParamer(page); });
-    paging->parameters = {{u"method"_s, kSearch}, {u"rowCount"_s, QString::number(kPageSize)}, {u"jp"_s, QString()}};
+    paging = new HLPagedList(this, listTableView, settings, [this](const HLPagedList::Page &page) {
+        return reqForListDataWithParamer(page);
+    });
+    paging->parameters = {
+        {u"method"_s, kSearch}, {u"rowCount"_s, QString::number(kPageSize)}, {u"jp"_s, QString()}};
     paging->reload();
 }
 
@@ -123,29 +125,29 @@ bool HLRedeemBrandListController::hl_textFieldShouldReturn(HLTextField *field) {
 platform::net::TaskPtr HLRedeemBrandListController::reqForListDataWithParamer(const HLPagedList::Page &page) {
     return PXNetWorking::postWithUrl(
         OVInterface::sharedInterface().commonDomain(), false, page.params,
+        platform::guard(
+            this,
+            [this, page](const QByteArray &bytes) {
+                OVBaseParser::parserUtilityWithData(
+                    bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
+                        if (state != OVBaseParser::StateSuccess) {
+                            platform::log::error("{} failed with code {}", kSearch, code);
+                            paging->failed(page, message);
+                            return;
+                        }
+                        paging->arrived(page, [&] {
+                            const QList<HLRedeemBrandListItem> brands =
+                                platform::mapArray<HLRedeemBrandListItem>(reply.toObject().value("data"_L1));
+                            if (page.isAdd)
+                                dataList.append(brands);
+                            else
+                                dataList = brands;
+                            return brands.size();
+                        });
+                    });
+            }),
         platform::guard(this,
-                        [this, page](const QByteArray &bytes) {
-                            OVBaseParser::parserUtilityWithData(
-                                bytes,
-                                [&](int state, int code, const QJsonValue &reply, const QString &message) {
-                                    if (state != OVBaseParser::StateSuccess) {
-                                        platform::log::error("{} failed with code {}", kSearch, code);
-                                        paging->failed(page, message);
-                                        return;
-                                    }
-                                    paging->arrived(page, [&] {
-                                        const QList<HLRedeemBrandListItem> brands =
-                                            platform::mapArray<HLRedeemBrandListItem>(
-                                                reply.toObject().value("data"_L1));
-                                        if (page.isAdd)
-                                            dataList.append(brands);
-                                        else
-                                            dataList = brands;
-                                        return brands.size();
-                                    });
-                                });
-                        }),
-        platform::guard(this, [this, page](const platform::net::Error &error) { paging->failed(page, error); }));
+                        [this, page](const platform::net::Error &error) { paging->failed(page, error); }));
 }
 
 void HLRedeemBrandListController::didSelectRow(int row) {

@@ -44,8 +44,9 @@ void OVTicketSaleRecordListController::viewDidLoad() {
     settings.cover = view();
     settings.sizesCoverBeforeLayout = true;
     settings.emptyTitle = u"暂无数据"_s;
-    paging = new HLPagedList(this, listTableView, settings,
-                             [this](const HLPagedList::Page &page) { return reqForListDataWithParamer(page); });
+    paging = new HLPagedList(this, listTableView, settings, [this](const HLPagedList::Page &page) {
+        return reqForListDataWithParamer(page);
+    });
     paging->parameters = {
         {u"method"_s, kSellRecord}, {u"page_limit"_s, QString::number(kPageLimit)}, {u"time"_s, time}};
     paging->reload();
@@ -91,27 +92,28 @@ void OVTicketSaleRecordListController::refreshData() {
     paging->reload();
 }
 
-platform::net::TaskPtr OVTicketSaleRecordListController::reqForListDataWithParamer(const HLPagedList::Page &page) {
+platform::net::TaskPtr OVTicketSaleRecordListController::reqForListDataWithParamer(
+    const HLPagedList::Page &page) {
     return PXNetWorking::postWithUrl(
         OVInterface::sharedInterface().commonDomain(), false, page.params,
+        platform::guard(
+            this,
+            [this, page](const QByteArray &bytes) {
+                OVBaseParser::parserUtilityWithData(
+                    bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
+                        if (state == OVBaseParser::StateSignInEnded) return;
+                        if (code == 0 && state == OVBaseParser::StateSuccess) {
+                            paging->arrived(page, [&] {
+                                return takePage(reply.toObject().value("data"_L1).toObject(), page.isAdd);
+                            });
+                            return;
+                        }
+                        platform::log::error("{} failed with code {}", kSellRecord, code);
+                        paging->failed(page, message);
+                    });
+            }),
         platform::guard(this,
-                        [this, page](const QByteArray &bytes) {
-                            OVBaseParser::parserUtilityWithData(
-                                bytes,
-                                [&](int state, int code, const QJsonValue &reply, const QString &message) {
-                                    if (state == OVBaseParser::StateSignInEnded) return;
-                                    if (code == 0 && state == OVBaseParser::StateSuccess) {
-                                        paging->arrived(page, [&] {
-                                            return takePage(reply.toObject().value("data"_L1).toObject(),
-                                                            page.isAdd);
-                                        });
-                                        return;
-                                    }
-                                    platform::log::error("{} failed with code {}", kSellRecord, code);
-                                    paging->failed(page, message);
-                                });
-                        }),
-        platform::guard(this, [this, page](const platform::net::Error &error) { paging->failed(page, error); }));
+                        [this, page](const platform::net::Error &error) { paging->failed(page, error); }));
 }
 
 qsizetype OVTicketSaleRecordListController::takePage(const QJsonObject &data, bool isAdd) {

@@ -250,8 +250,8 @@ void OVTurnCashRecordController::setupCurrentActivityInfo(const OVActivityListMo
 
 platform::net::TaskPtr OVTurnCashRecordController::reqForDataList(const HLPagedList::Page &page) {
     OVBaseReq::ticketRefundListWithParamer(
-        page.params, platform::guard(this, [this, page](bool success, const QString &message,
-                                                        const QJsonObject &reply) {
+        page.params,
+        platform::guard(this, [this, page](bool success, const QString &message, const QJsonObject &reply) {
             if (!success) {
                 platform::log::error("{} failed", OVReqMethod::kTicketRefundList);
                 paging->failed(page, message);

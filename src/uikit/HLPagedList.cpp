@@ -21,23 +21,26 @@ constexpr qint64 kEmptyType = 2;
 
 }  // namespace
 
-HLPagedList::HLPagedList(platform::ViewController *screen, platform::TableView *table, const Settings &settings,
-                         Fetch fetch)
+HLPagedList::HLPagedList(platform::ViewController *screen, platform::TableView *table,
+                         const Settings &settings, Fetch fetch)
     : QObject(screen), screen_(screen), table_(table), settings_(settings), fetch_(std::move(fetch)) {
     if (settings_.pullToRefresh)
         table->setRefreshHeader(new platform::RefreshHeader(platform::guard(this, [this] { reload(); })));
     if (settings_.footer != Footer::None) {
-        const auto trigger = settings_.footer == Footer::PullPastEnd ? platform::LoadMoreFooter::Trigger::PullPastEnd
-                                                                     : platform::LoadMoreFooter::Trigger::Automatic;
-        auto *footer = new platform::LoadMoreFooter(platform::guard(this, [this] { requestNextPage(); }), trigger);
+        const auto trigger = settings_.footer == Footer::PullPastEnd
+                                 ? platform::LoadMoreFooter::Trigger::PullPastEnd
+                                 : platform::LoadMoreFooter::Trigger::Automatic;
+        auto *footer =
+            new platform::LoadMoreFooter(platform::guard(this, [this] { requestNextPage(); }), trigger);
         // A tap asks as a pull does: after a failed page it is the plain way to ask again.
         footer->addTapHandler(platform::guard(this, [this] { loadMore(); }));
         table->setLoadMoreFooter(footer);
         footer->setHidden(true);  // nothing to load more of before the first page
     }
     if (settings_.preloads)
-        table->scrollDelegate.didScroll = platform::guard(
-            this, [this](platform::ScrollView *scrolled) { preloadingScrollViewDidScroll(screen_, scrolled); });
+        table->scrollDelegate.didScroll = platform::guard(this, [this](platform::ScrollView *scrolled) {
+            preloadingScrollViewDidScroll(screen_, scrolled);
+        });
 }
 
 void HLPagedList::reload() {
@@ -144,7 +147,8 @@ void HLPagedList::finishReplacing() {
 void HLPagedList::showFailure(const Page &page, const QString &message, qint64 type) {
     if (page.isAdd) {
         // The footer stays for the same page again.
-        if (settings_.toastsLoadMoreFailure && screen_) hl_showError(screen_->view(), message, kToastDuration);
+        if (settings_.toastsLoadMoreFailure && screen_)
+            hl_showError(screen_->view(), message, kToastDuration);
         return;
     }
     // The rows of the list that was replaced stay, but their next page would no longer match them.

@@ -46,7 +46,7 @@ public:
         int pageSize = 20;  // a page with fewer rows is the last
         Footer footer = Footer::Automatic;
         bool pullToRefresh = false;
-        bool preloads = false;  // asks for the next page before the end comes into sight
+        bool preloads = false;            // asks for the next page before the end comes into sight
         platform::View *cover = nullptr;  // where placeholders go; the table when not given
         // A cover of a screen not laid out yet is sized to the screen first, so the placeholder has room.
         bool sizesCoverBeforeLayout = false;
@@ -61,8 +61,8 @@ public:
     // One request of the list.
     struct Page {
         qint64 number = 1;
-        bool isAdd = false;   // appends to the rows; else replaces them
-        QVariantMap params;   // the list's parameters with the page key set
+        bool isAdd = false;  // appends to the rows; else replaces them
+        QVariantMap params;  // the list's parameters with the page key set
         quint64 generation = 0;
     };
 

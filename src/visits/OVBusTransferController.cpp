@@ -222,7 +222,7 @@ platform::net::TaskPtr OVBusTransferController::requestPage(const HLPagedList::P
     if (const std::optional<OVFairDateItem> day = selectedDateItem()) params.insert(u"time"_s, day->value);
     OVBaseReq::getBusCustomersWithParamer(
         params, platform::guard(this, [this, page](bool success, const QJsonArray &rows,
-                                                        const QString &busName, const QString &message) {
+                                                   const QString &busName, const QString &message) {
             if (!success) return paging->failed(page, message);
             paging->arrived(page, [&] {
                 hl_hideHUD(view());

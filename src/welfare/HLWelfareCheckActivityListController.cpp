@@ -17,7 +17,8 @@ void HLWelfareCheckActivityListController::viewDidLoad() {
     HLPagedList::Settings settings;
     settings.pageSize = 200;
     settings.pullToRefresh = true;
-    startLoading(settings, {{u"method"_s, u"harlo.erp.apporderprize.getFairSelectList"_s}, {u"all"_s, u"0"_s}});
+    startLoading(settings,
+                 {{u"method"_s, u"harlo.erp.apporderprize.getFairSelectList"_s}, {u"all"_s, u"0"_s}});
 }
 
 platform::TableViewCell *HLWelfareCheckActivityListController::cellForRow(platform::TableView *table,

@@ -36,8 +36,9 @@ void HLWelfareCheckRecordController::viewDidLoad() {
     settings.cover = view();
     settings.sizesCoverBeforeLayout = true;
     settings.emptyTitle = u"暂无数据"_s;
-    paging = new HLPagedList(this, listTableView, settings,
-                             [this](const HLPagedList::Page &page) { return reqForListDataWithParamer(page); });
+    paging = new HLPagedList(this, listTableView, settings, [this](const HLPagedList::Page &page) {
+        return reqForListDataWithParamer(page);
+    });
     paging->parameters = {{u"method"_s, kMethod}, {u"rowCount"_s, u"20"_s}};
     paging->reload();
 }
@@ -62,32 +63,34 @@ void HLWelfareCheckRecordController::createUI() {
     listTableView = table;
 }
 
-platform::net::TaskPtr HLWelfareCheckRecordController::reqForListDataWithParamer(const HLPagedList::Page &page) {
+platform::net::TaskPtr HLWelfareCheckRecordController::reqForListDataWithParamer(
+    const HLPagedList::Page &page) {
     return PXNetWorking::postWithUrl(
         OVInterface::sharedInterface().commonDomain(), false, page.params,
+        platform::guard(
+            this,
+            [this, page](const QByteArray &bytes) {
+                OVBaseParser::parserUtilityWithData(
+                    bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
+                        if (state != OVBaseParser::StateSuccess) {
+                            platform::log::error("{} failed with code {}", kMethod, code);
+                            paging->failed(page, message);
+                            return;
+                        }
+                        paging->arrived(page, [&] {
+                            const QList<HLWelfareCheckRecordItem> rows =
+                                platform::mapArray<HLWelfareCheckRecordItem>(
+                                    reply.toObject().value("data"_L1).toObject().value("list"_L1));
+                            if (page.isAdd)
+                                dataList.append(rows);
+                            else
+                                dataList = rows;
+                            return rows.size();
+                        });
+                    });
+            }),
         platform::guard(this,
-                        [this, page](const QByteArray &bytes) {
-                            OVBaseParser::parserUtilityWithData(
-                                bytes,
-                                [&](int state, int code, const QJsonValue &reply, const QString &message) {
-                                    if (state != OVBaseParser::StateSuccess) {
-                                        platform::log::error("{} failed with code {}", kMethod, code);
-                                        paging->failed(page, message);
-                                        return;
-                                    }
-                                    paging->arrived(page, [&] {
-                                        const QList<HLWelfareCheckRecordItem> rows =
-                                            platform::mapArray<HLWelfareCheckRecordItem>(
-                                                reply.toObject().value("data"_L1).toObject().value("list"_L1));
-                                        if (page.isAdd)
-                                            dataList.append(rows);
-                                        else
-                                            dataList = rows;
-                                        return rows.size();
-                                    });
-                                });
-                        }),
-        platform::guard(this, [this, page](const platform::net::Error &error) { paging->failed(page, error); }));
+                        [this, page](const platform::net::Error &error) { paging->failed(page, error); }));
 }
 
 void HLWelfareCheckRecordController::didMatchPreLoadingState() {

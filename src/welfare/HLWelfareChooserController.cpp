@@ -44,14 +44,16 @@ void HLWelfareChooserController::createTable(double top) {
     listTableView = table;
 }
 
-void HLWelfareChooserController::startLoading(const HLPagedList::Settings &settings, const QVariantMap &paramers) {
+void HLWelfareChooserController::startLoading(const HLPagedList::Settings &settings,
+                                              const QVariantMap &paramers) {
     HLPagedList::Settings chooser = settings;
     chooser.preloads = true;
     chooser.emptyTitle = u"暂无数据"_s;
     // A failure without a reply shows the empty-list picture.
     chooser.transportFailureType = 2;
-    paging = new HLPagedList(this, listTableView, chooser,
-                             [this](const HLPagedList::Page &page) { return reqForListDataWithParamer(page); });
+    paging = new HLPagedList(this, listTableView, chooser, [this](const HLPagedList::Page &page) {
+        return reqForListDataWithParamer(page);
+    });
     paging->parameters = paramers;
     paging->reload();
 }
@@ -76,7 +78,8 @@ platform::net::TaskPtr HLWelfareChooserController::reqForListDataWithParamer(con
                                     });
                                 });
                         }),
-        platform::guard(this, [this, page](const platform::net::Error &error) { paging->failed(page, error); }));
+        platform::guard(this,
+                        [this, page](const platform::net::Error &error) { paging->failed(page, error); }));
 }
 
 void HLWelfareChooserController::didMatchPreLoadingState() {

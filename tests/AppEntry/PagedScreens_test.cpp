@@ -114,11 +114,14 @@ const QJsonObject kFairReply = orvotest::ok(QJsonArray{QJsonObject{{"id", "88"},
 
 std::vector<PagedScreen> screens() {
     return {
-        {"my homeowners", u"harlo.erp.appticket.my_ticket_list"_s, u"page"_s, 10, u"fair_id"_s, u"88"_s, u"89"_s,
+        {"my homeowners", u"harlo.erp.appticket.my_ticket_list"_s, u"page"_s, 10, u"fair_id"_s, u"88"_s,
+         u"89"_s,
          [](const QJsonArray &rows, int size) {
              return orvotest::ok(QJsonObject{{"list", rows}, {"page_size", size}, {"page_total", 9}});
          },
-         [](const QString &key) { return QJsonObject{{"ticket_num", key}, {"contacts_id", key}}; },
+         [](const QString &key) {
+             return QJsonObject{{"ticket_num", key}, {"contacts_id", key}};
+         },
          [](orvotest::FakeOrganiserServer &server) -> platform::ViewController * {
              cacheFairs();
              server.reply(u"harlo.erp.appticket.get_fair"_s, kFairReply);
@@ -136,7 +139,9 @@ std::vector<PagedScreen> screens() {
          }},
         {"compound search", u"harlo.erp.xiaoqu.get_sel_list"_s, u"current"_s, 20, u"jp"_s, u"A"_s, u"B"_s,
          [](const QJsonArray &rows, int) { return underKey("rows", rows); },
-         [](const QString &key) { return QJsonObject{{"id", key}, {"name", key}}; },
+         [](const QString &key) {
+             return QJsonObject{{"id", key}, {"name", key}};
+         },
          [](orvotest::FakeOrganiserServer &) -> platform::ViewController * { return new OVGardenSearchVC; },
          [](platform::ViewController *vc) { return as<OVGardenSearchVC>(vc)->paging; },
          [](platform::ViewController *vc) {
@@ -145,9 +150,17 @@ std::vector<PagedScreen> screens() {
          [](platform::ViewController *vc) { as<OVGardenSearchVC>(vc)->search(u"A"_s); },
          [](platform::ViewController *vc) { as<OVGardenSearchVC>(vc)->search(u"B"_s); },
          [](platform::ViewController *vc) { as<OVGardenSearchVC>(vc)->search(u"A"_s); }},
-        {"customer sources", u"harlo.erp.channel.sel_channel_type"_s, u"current"_s, 30, {}, {}, {},
+        {"customer sources",
+         u"harlo.erp.channel.sel_channel_type"_s,
+         u"current"_s,
+         30,
+         {},
+         {},
+         {},
          [](const QJsonArray &rows, int) { return underKey("rows", rows); },
-         [](const QString &key) { return QJsonObject{{"id", key}, {"name", key}}; },
+         [](const QString &key) {
+             return QJsonObject{{"id", key}, {"name", key}};
+         },
          [](orvotest::FakeOrganiserServer &) -> platform::ViewController * {
              return new HLCustomSourceListController;
          },
@@ -157,9 +170,17 @@ std::vector<PagedScreen> screens() {
          },
          [](platform::ViewController *vc) { pull(vc, as<HLCustomSourceListController>(vc)->paging); },
          {}},
-        {"customer channels", u"harlo.erp.channel.sel_channel_list"_s, u"current"_s, 30, {}, {}, {},
+        {"customer channels",
+         u"harlo.erp.channel.sel_channel_list"_s,
+         u"current"_s,
+         30,
+         {},
+         {},
+         {},
          [](const QJsonArray &rows, int) { return underKey("rows", rows); },
-         [](const QString &key) { return QJsonObject{{"id", key}, {"name", key}}; },
+         [](const QString &key) {
+             return QJsonObject{{"id", key}, {"name", key}};
+         },
          [](orvotest::FakeOrganiserServer &) -> platform::ViewController * {
              HLSourceItem source;
              source.sourceId = u"12"_s;
@@ -177,7 +198,9 @@ std::vector<PagedScreen> screens() {
          [](const QJsonArray &rows, int) {
              return orvotest::ok(QJsonObject{{"rows", rows}, {"refund_total", "10.00"}});
          },
-         [](const QString &key) { return QJsonObject{{"ticket_refund_id", key}, {"ticket_num", key}}; },
+         [](const QString &key) {
+             return QJsonObject{{"ticket_refund_id", key}, {"ticket_num", key}};
+         },
          [](orvotest::FakeOrganiserServer &server) -> platform::ViewController * {
              cacheFairs();
              server.reply(u"harlo.erp.appticket.get_fair"_s, kFairReply);
@@ -194,11 +217,19 @@ std::vector<PagedScreen> screens() {
              fair.fair_name = u"2024杭州秋季家博会"_s;
              as<OVTurnCashRecordController>(vc)->setupCurrentActivityInfo(fair);
          }},
-        {"sale records", u"overp.member.ticket.sellRecord"_s, u"page"_s, 20, {}, {}, {},
+        {"sale records",
+         u"overp.member.ticket.sellRecord"_s,
+         u"page"_s,
+         20,
+         {},
+         {},
+         {},
          [](const QJsonArray &rows, int) {
              return orvotest::ok(QJsonObject{{"list", rows}, {"online_amount", "1"}, {"cash_amount", "2"}});
          },
-         [](const QString &key) { return QJsonObject{{"phone", key}, {"price", "30"}}; },
+         [](const QString &key) {
+             return QJsonObject{{"phone", key}, {"price", "30"}};
+         },
          [](orvotest::FakeOrganiserServer &) -> platform::ViewController * {
              auto *tab = new OVTicketSaleRecordListController;
              tab->time = u"0"_s;
@@ -206,13 +237,24 @@ std::vector<PagedScreen> screens() {
          },
          [](platform::ViewController *vc) { return as<OVTicketSaleRecordListController>(vc)->paging; },
          [](platform::ViewController *vc) {
-             return keysOf(as<OVTicketSaleRecordListController>(vc)->dataList, &OVTicketSaleRecordItem::phone);
+             return keysOf(as<OVTicketSaleRecordListController>(vc)->dataList,
+                           &OVTicketSaleRecordItem::phone);
          },
          [](platform::ViewController *vc) { as<OVTicketSaleRecordListController>(vc)->refreshData(); },
-         {}, {}, true},
-        {"not attending", u"harlo.erp.appvisit.getlist_no_come"_s, u"current"_s, 30, {}, {}, {},
+         {},
+         {},
+         true},
+        {"not attending",
+         u"harlo.erp.appvisit.getlist_no_come"_s,
+         u"current"_s,
+         30,
+         {},
+         {},
+         {},
          [](const QJsonArray &rows, int) { return underKey("rows", rows); },
-         [](const QString &key) { return QJsonObject{{"ticket_num", key}, {"contacts_id", key}}; },
+         [](const QString &key) {
+             return QJsonObject{{"ticket_num", key}, {"contacts_id", key}};
+         },
          [](orvotest::FakeOrganiserServer &) -> platform::ViewController * {
              return new OVUnAttendController(u"89"_s);
          },
@@ -227,7 +269,9 @@ std::vector<PagedScreen> screens() {
          [](const QJsonArray &rows, int) {
              return orvotest::ok(QJsonObject{{"rows", rows}, {"pick_name", u"1号线"_s}});
          },
-         [](const QString &key) { return QJsonObject{{"ticket_num", key}, {"contacts_id", key}}; },
+         [](const QString &key) {
+             return QJsonObject{{"ticket_num", key}, {"contacts_id", key}};
+         },
          [](orvotest::FakeOrganiserServer &server) -> platform::ViewController * {
              server.reply(u"harlo.erp.appmypickcar.fairList"_s,
                           orvotest::ok(QJsonArray{QJsonObject{{"id", 88}, {"fair_name", u"上海"_s}},
@@ -244,21 +288,40 @@ std::vector<PagedScreen> screens() {
              screen->displayActivityListIfNeeded();
              screen->activityListView->didSelectRow(1);
          }},
-        {"welfare records", u"harlo.erp.vrk.getVerificationList"_s, u"current"_s, 20, {}, {}, {},
+        {"welfare records",
+         u"harlo.erp.vrk.getVerificationList"_s,
+         u"current"_s,
+         20,
+         {},
+         {},
+         {},
          [](const QJsonArray &rows, int) { return underKey("list", rows); },
-         [](const QString &key) { return QJsonObject{{"type", 1}, {"title", key}}; },
+         [](const QString &key) {
+             return QJsonObject{{"type", 1}, {"title", key}};
+         },
          [](orvotest::FakeOrganiserServer &) -> platform::ViewController * {
              return new HLWelfareCheckRecordController;
          },
          [](platform::ViewController *vc) { return as<HLWelfareCheckRecordController>(vc)->paging; },
          [](platform::ViewController *vc) {
-             return keysOf(as<HLWelfareCheckRecordController>(vc)->dataList, &HLWelfareCheckRecordItem::title);
+             return keysOf(as<HLWelfareCheckRecordController>(vc)->dataList,
+                           &HLWelfareCheckRecordItem::title);
          },
          [](platform::ViewController *vc) { pull(vc, as<HLWelfareCheckRecordController>(vc)->paging); },
-         {}, {}, true},
-        {"fair chooser", u"harlo.erp.apporderprize.getFairSelectList"_s, u"current"_s, 200, {}, {}, {},
+         {},
+         {},
+         true},
+        {"fair chooser",
+         u"harlo.erp.apporderprize.getFairSelectList"_s,
+         u"current"_s,
+         200,
+         {},
+         {},
+         {},
          [](const QJsonArray &rows, int) { return orvotest::ok(rows); },
-         [](const QString &key) { return QJsonObject{{"id", key}, {"fair_name", key}}; },
+         [](const QString &key) {
+             return QJsonObject{{"id", key}, {"fair_name", key}};
+         },
          [](orvotest::FakeOrganiserServer &) -> platform::ViewController * {
              return new HLWelfareCheckActivityListController;
          },
@@ -268,10 +331,20 @@ std::vector<PagedScreen> screens() {
                            &HLWelfareCheckActivityItem::title);
          },
          [](platform::ViewController *vc) { pull(vc, as<HLWelfareCheckActivityListController>(vc)->paging); },
-         {}, {}, true},
-        {"exhibitor chooser", u"harlo.erp.vrk.getSellerBrandlist"_s, u"current"_s, 0, u"brand_name"_s, {},
-         u"B"_s, [](const QJsonArray &rows, int) { return underKey("list", rows); },
-         [](const QString &key) { return QJsonObject{{"brand_id", key}, {"brand_name", key}, {"str", key}}; },
+         {},
+         {},
+         true},
+        {"exhibitor chooser",
+         u"harlo.erp.vrk.getSellerBrandlist"_s,
+         u"current"_s,
+         0,
+         u"brand_name"_s,
+         {},
+         u"B"_s,
+         [](const QJsonArray &rows, int) { return underKey("list", rows); },
+         [](const QString &key) {
+             return QJsonObject{{"brand_id", key}, {"brand_name", key}, {"str", key}};
+         },
          [](orvotest::FakeOrganiserServer &) -> platform::ViewController * {
              return new HLWelfareCheckSellerListController;
          },
@@ -286,10 +359,20 @@ std::vector<PagedScreen> screens() {
          },
          [](platform::ViewController *vc) {
              as<HLWelfareCheckSellerListController>(vc)->searchView->textDidChangedBlock(u"B"_s);
-         }, {}, true},
-        {"brands", u"harlo.erp.apporderprize.jp_brandname"_s, u"current"_s, 20, u"jp"_s, {}, u"B"_s,
+         },
+         {},
+         true},
+        {"brands",
+         u"harlo.erp.apporderprize.jp_brandname"_s,
+         u"current"_s,
+         20,
+         u"jp"_s,
+         {},
+         u"B"_s,
          [](const QJsonArray &rows, int) { return orvotest::ok(rows); },
-         [](const QString &key) { return QJsonObject{{"id", key}, {"brand_name", key}}; },
+         [](const QString &key) {
+             return QJsonObject{{"id", key}, {"brand_name", key}};
+         },
          [](orvotest::FakeOrganiserServer &) -> platform::ViewController * {
              return new HLRedeemBrandListController;
          },
@@ -305,7 +388,9 @@ std::vector<PagedScreen> screens() {
              auto *screen = as<HLRedeemBrandListController>(vc);
              screen->searchTextField->setText(u"B"_s);
              screen->hl_textFieldShouldReturn(screen->searchTextField);
-         }, {}, true},
+         },
+         {},
+         true},
     };
 }
 
@@ -480,7 +565,8 @@ private:
     }
     static QStringList pageKeys(const QString &page, int count) {
         QStringList keys;
-        for (int i = 0; i < count; ++i) keys.append(QString(page).replace(u'/', u'-') + u"-"_s + QString::number(i));
+        for (int i = 0; i < count; ++i)
+            keys.append(QString(page).replace(u'/', u'-') + u"-"_s + QString::number(i));
         return keys;
     }
     FakeReply answer(const RecordedRequest &request) {
@@ -577,7 +663,8 @@ TEST_P(PagedScreens, AnOlderSearchAnsweredAfterANewerOneChangesNothing) {
     EXPECT_EQ(server.count(s().method), 3);
     letGo(2);
     waitForPages(3);
-    expectList({newer + u"/1"_s, newer + u"/2"_s}, {u"A/1"_s, newer + u"/1"_s, newer + u"/2"_s}, Footer::Hidden);
+    expectList({newer + u"/1"_s, newer + u"/2"_s}, {u"A/1"_s, newer + u"/1"_s, newer + u"/2"_s},
+               Footer::Hidden);
 }
 
 TEST_P(PagedScreens, AFailedLoadMoreIsAskedAgain) {

@@ -80,7 +80,9 @@ TEST_F(GardenSearch, AFullPageLoadsMoreWithItsKeywordUntilAPageComesBackEmpty) {
 
     screen->searchResultTable->setContentOffset(screen->searchResultTable->maximumContentOffset());
     ui.flush();
-    waitFor([&] { return server.count(kSearch) == 2 && screen->searchResultTable->loadMoreFooter()->isHidden(); });
+    waitFor([&] {
+        return server.count(kSearch) == 2 && screen->searchResultTable->loadMoreFooter()->isHidden();
+    });
     EXPECT_EQ(sent(kSearch, u"current"_s), (QStringList{u"1"_s, u"2"_s}));
     EXPECT_EQ(sent(kSearch, u"jp"_s), (QStringList{u"花园"_s, u"花园"_s}));
     EXPECT_EQ(sent(kSearch, u"rowCount"_s), (QStringList{u"20"_s, u"20"_s}));

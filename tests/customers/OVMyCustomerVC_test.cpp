@@ -184,7 +184,8 @@ TEST_F(MyCustomers, AFullPageAddsTheFooterAndAnEmptyNextPageRemovesItKeepingTheR
     ASSERT_FALSE(screen->bottomTableView->loadMoreFooter()->isHidden());
     EXPECT_EQ(screen->paging->nextPage(), 2);
     scrollToEnd(screen);
-    waitFor([&] { return server.count(kList) == 2 && screen->bottomTableView->loadMoreFooter()->isHidden(); });
+    waitFor(
+        [&] { return server.count(kList) == 2 && screen->bottomTableView->loadMoreFooter()->isHidden(); });
     EXPECT_EQ(sent(kList, u"page"_s), (QStringList{u"1"_s, u"2"_s}));
     EXPECT_EQ(screen->bottomDataSource.size(), 10);
     EXPECT_EQ(vq_placeholderContainer(screen->bottomTableView), nullptr);
@@ -201,7 +202,8 @@ TEST_F(MyCustomers, WithoutAPageSizeOnlyAnEmptyPageEndsLoadingMore) {
     waitFor([&] { return screen->bottomDataSource.size() == 20; });
     ASSERT_FALSE(screen->bottomTableView->loadMoreFooter()->isHidden());
     scrollToEnd(screen);
-    waitFor([&] { return server.count(kList) == 3 && screen->bottomTableView->loadMoreFooter()->isHidden(); });
+    waitFor(
+        [&] { return server.count(kList) == 3 && screen->bottomTableView->loadMoreFooter()->isHidden(); });
     settle(3);
     EXPECT_EQ(server.count(kList), 3) << "no page 4 asked at once";
 }

@@ -259,7 +259,8 @@ TEST_F(PagedListTest, AFullPageNeedsAtLeastOneRowAndAScreenMayNameItsSize) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows, full at " << c.fullPage);
         open();
         list->paging->reload();
-        list->paging->arrived(list->asked[0], [&] { return qsizetype(c.rows); }, c.fullPage);
+        list->paging->arrived(
+            list->asked[0], [&] { return qsizetype(c.rows); }, c.fullPage);
         EXPECT_EQ(list->paging->footerState() == Footer::Idle, c.more);
         delete list;
     }
