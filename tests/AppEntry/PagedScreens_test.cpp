@@ -14,7 +14,6 @@
 #include "customers/OVGardenSearchVC.h"
 #include "customers/OVMyCustomerVC.h"
 #include "gifts/HLRedeemBrandListController.h"
-#include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/PopoverList.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
