@@ -181,6 +181,8 @@ void DemoServer::loadAccounts(const QString &path) {
 //                                              answers the requests whose named parameters carry exactly
 //                                              these values (an empty value: the parameter is absent or
 //                                              empty).
+//   <method>@<name>=<value>...@once.json      as above, for the first matching request only (a page that
+//                                              fails once, so a retry can be seen).
 // Where several files match, the one naming the most parameters wins (of equals, the first by file name);
 // the method's own file answers the rest, and without one the request is refused. Example:
 // harlo.erp.appvisit.get_msg_content@state=2@way=6.json.
@@ -195,9 +197,13 @@ void DemoServer::loadReplies(const QString &folder) {
             continue;
         }
         const QStringList parts = file.completeBaseName().split(u'@');
-        ReplyVariant variant{{}, *reply};
+        ReplyVariant variant{{}, *reply, nullptr};
         bool named = true;
         for (const QString &condition : parts.mid(1)) {
+            if (condition == u"once"_s) {
+                variant.spent = std::make_shared<std::atomic_bool>(false);
+                continue;
+            }
             const qsizetype equals = condition.indexOf(u'=');
             named = named && equals > 0;
             variant.conditions.append({condition.left(equals), condition.mid(equals + 1)});
@@ -216,8 +222,10 @@ void DemoServer::loadReplies(const QString &folder) {
     for (auto it = plain.cbegin(); it != plain.cend(); ++it)
         if (!variants.contains(it.key())) server_.reply(it.key(), it.value());
     for (auto it = variants.begin(); it != variants.end(); ++it) {
+        // Of files naming as many parameters, one marked "once" answers first.
         std::stable_sort(it->begin(), it->end(), [](const ReplyVariant &a, const ReplyVariant &b) {
-            return a.conditions.size() > b.conditions.size();
+            if (a.conditions.size() != b.conditions.size()) return a.conditions.size() > b.conditions.size();
+            return a.spent && !b.spent;
         });
         answerByParameters(
             it.key(), plain.contains(it.key()) ? std::optional(plain.value(it.key())) : std::nullopt, *it);
@@ -233,7 +241,8 @@ void DemoServer::answerByParameters(const QString &method, const std::optional<Q
                             [&](const std::pair<QString, QString> &condition) {
                                 return request.params.value(condition.first) == condition.second;
                             });
-            if (matches) return FakeReply::json(variant.reply);
+            if (matches && !(variant.spent && variant.spent->exchange(true)))
+                return FakeReply::json(variant.reply);
         }
         if (plain) return FakeReply::json(*plain);
         return refuse(u"no demo reply for these parameters"_s);

@@ -7,7 +7,9 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -41,10 +43,12 @@ private:
     };
 
     void loadAccounts(const QString &path);
-    // A reply file chosen by parameter values: it answers when every named parameter has its value.
+    // A reply file chosen by parameter values: it answers when every named parameter has its value; a
+    // file marked "once" answers only the first such request.
     struct ReplyVariant {
         QList<std::pair<QString, QString>> conditions;
         QJsonObject reply;
+        std::shared_ptr<std::atomic_bool> spent;  // set for a file marked "once"
     };
 
     void loadReplies(const QString &folder);

@@ -15,25 +15,25 @@ HLCustomChannelListController::HLCustomChannelListController(const HLSourceItem 
 void HLCustomChannelListController::viewDidLoad() {
     setTitle(sourceItem.name);
     setupViews();
+    paging->parameters.insert(u"type_id"_s, sourceItem.sourceId);
     channelItems.clear();
     hl_showActivity(view());
     loadData();
 }
 
-void HLCustomChannelListController::requestPage(quint64 generation, bool isAdd) {
+platform::net::TaskPtr HLCustomChannelListController::requestPage(const HLPagedList::Page &page) {
     OVBaseReq::getChannelItemsWithParamer(
-        {{u"current"_s, QString::number(curPage)},
-         {u"type_id"_s, sourceItem.sourceId},
-         {u"rowCount"_s, QString::number(kRowCount)}},
-        platform::guard(this, [this, generation, isAdd](bool success, const QList<HLChannelItem> &list,
+        page.params, platform::guard(this, [this, page](bool success, const QList<HLChannelItem> &list,
                                                         const QString &message) {
-            if (!success) return pageFailed(generation, isAdd, message);
-            if (isCurrent(generation)) {
-                if (!isAdd) channelItems.clear();
+            if (!success) return paging->failed(page, message);
+            paging->arrived(page, [&] {
+                if (!page.isAdd) channelItems.clear();
                 channelItems.append(list);
-            }
-            pageArrived(generation, list.size());
+                hl_hideHUD(view());
+                return list.size();
+            });
         }));
+    return nullptr;
 }
 
 void HLCustomChannelListController::configCell(platform::TableViewCell *cell, int row) {

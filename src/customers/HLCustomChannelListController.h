@@ -23,7 +23,7 @@ public:
     QList<HLChannelItem> channelItems;
 
 protected:
-    void requestPage(quint64 generation, bool isAdd) override;
+    platform::net::TaskPtr requestPage(const HLPagedList::Page &page) override;
     int rowCount() const override { return int(channelItems.size()); }
     void configCell(platform::TableViewCell *cell, int row) override;
     void didChooseRow(int row) override;

@@ -1,11 +1,7 @@
 #include "customers/HLCustomListController.h"
 
 #include "customers/HLCustomChannelCell.h"
-#include "platform/foundation/Guard.h"
 #include "platform/ui/ConstraintMaker.h"
-#include "platform/ui/LoadMoreFooter.h"
-#include "platform/ui/RefreshHeader.h"
-#include "uikit/UIView+HLProgressHUD.h"
 
 HLCustomListController::HLCustomListController(QObject *parent) : platform::ViewController(parent) {}
 
@@ -30,41 +26,22 @@ void HLCustomListController::setupViews() {
         tv->deselectRow(path, true);
         if (path.row < rowCount()) didChooseRow(path.row);
     };
-    table->setRefreshHeader(new platform::RefreshHeader(platform::guard(this, [this] { loadData(); })));
-    auto *footer = new platform::LoadMoreFooter(platform::guard(this, [this] { loadMoreData(); }),
-                                                platform::LoadMoreFooter::Trigger::PullPastEnd);
-    table->setLoadMoreFooter(footer);
-    footer->setHidden(true);
     tableView = table;
+    HLPagedList::Settings settings;
+    settings.pageSize = kRowCount;
+    settings.footer = HLPagedList::Footer::PullPastEnd;
+    settings.pullToRefresh = true;
+    settings.failure = HLPagedList::Failure::Toast;
+    settings.toastsLoadMoreFailure = true;
+    paging = new HLPagedList(this, table, settings,
+                             [this](const HLPagedList::Page &page) { return requestPage(page); });
+    paging->parameters = {{QStringLiteral("rowCount"), QString::number(kRowCount)}};
 }
 
 void HLCustomListController::loadData() {
-    curPage = 1;
-    requestPage(++generation_, false);
+    paging->reload();
 }
 
 void HLCustomListController::loadMoreData() {
-    ++curPage;
-    requestPage(generation_, true);
-}
-
-void HLCustomListController::endRefreshing() {
-    if (!tableView) return;
-    if (platform::RefreshHeader *header = tableView->refreshHeader()) header->endRefreshing();
-    if (platform::LoadMoreFooter *footer = tableView->loadMoreFooter()) footer->endLoading();
-}
-
-void HLCustomListController::pageArrived(quint64 generation, qsizetype rows) {
-    endRefreshing();
-    if (!isCurrent(generation)) return;
-    tableView->reloadData();
-    if (platform::LoadMoreFooter *footer = tableView->loadMoreFooter()) footer->setHidden(rows < kRowCount);
-    hl_hideHUD(view());
-}
-
-void HLCustomListController::pageFailed(quint64 generation, bool isAdd, const QString &message) {
-    endRefreshing();
-    if (!isCurrent(generation)) return;
-    if (isAdd) --curPage;  // the next pull asks the same page again
-    hl_showError(view(), message, 1.2);
+    paging->loadMore();
 }

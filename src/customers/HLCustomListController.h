@@ -2,6 +2,7 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "uikit/HLPagedList.h"
 
 #include <QPointer>
 #include <QString>
@@ -20,22 +21,12 @@ public:
     void loadMoreData();
 
     QPointer<platform::TableView> tableView;
-    qint64 curPage = 1;
+    HLPagedList *paging = nullptr;  // "current" and "rowCount"
 
 protected:
-    // Asks for curPage; the reply ends in pageArrived or pageFailed with the generation it was given.
-    virtual void requestPage(quint64 generation, bool isAdd) = 0;
+    // Asks for the page; the reply goes to the paging's arrived() or failed().
+    virtual platform::net::TaskPtr requestPage(const HLPagedList::Page &page) = 0;
     virtual int rowCount() const = 0;
     virtual void configCell(platform::TableViewCell *cell, int row) = 0;
     virtual void didChooseRow(int row) = 0;
-
-    // The rows are already taken into the list; false when the reply belongs to a replaced list.
-    bool isCurrent(quint64 generation) const { return generation == generation_; }
-    void pageArrived(quint64 generation, qsizetype rows);
-    void pageFailed(quint64 generation, bool isAdd, const QString &message);
-    void endRefreshing();
-
-private:
-    // A first-page load starts a new generation: an older reply can then only end the refreshing.
-    quint64 generation_ = 0;
 };

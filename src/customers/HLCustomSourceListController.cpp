@@ -15,24 +15,24 @@ HLCustomSourceListController::HLCustomSourceListController(QObject *parent)
 void HLCustomSourceListController::viewDidLoad() {
     setTitle(u"客户来源"_s);
     setupViews();
-    curPage = 1;
     sourceItems.clear();
     hl_showActivity(view());
     loadData();
 }
 
-void HLCustomSourceListController::requestPage(quint64 generation, bool isAdd) {
+platform::net::TaskPtr HLCustomSourceListController::requestPage(const HLPagedList::Page &page) {
     OVBaseReq::getChannelTypesWithParamer(
-        {{u"current"_s, QString::number(curPage)}, {u"rowCount"_s, QString::number(kRowCount)}},
-        platform::guard(this, [this, generation, isAdd](bool success, const QList<HLSourceItem> &list,
+        page.params, platform::guard(this, [this, page](bool success, const QList<HLSourceItem> &list,
                                                         const QString &message) {
-            if (!success) return pageFailed(generation, isAdd, message);
-            if (isCurrent(generation)) {
-                if (!isAdd) sourceItems.clear();
+            if (!success) return paging->failed(page, message);
+            paging->arrived(page, [&] {
+                if (!page.isAdd) sourceItems.clear();
                 sourceItems.append(list);
-            }
-            pageArrived(generation, list.size());
+                hl_hideHUD(view());
+                return list.size();
+            });
         }));
+    return nullptr;
 }
 
 void HLCustomSourceListController::configCell(platform::TableViewCell *cell, int row) {

@@ -16,7 +16,7 @@ public:
     QList<HLSourceItem> sourceItems;
 
 protected:
-    void requestPage(quint64 generation, bool isAdd) override;
+    platform::net::TaskPtr requestPage(const HLPagedList::Page &page) override;
     int rowCount() const override { return int(sourceItems.size()); }
     void configCell(platform::TableViewCell *cell, int row) override;
     void didChooseRow(int row) override;

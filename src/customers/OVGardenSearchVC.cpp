@@ -8,10 +8,8 @@
 #include "platform/foundation/Guard.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/NavigationController.h"
 #include "uikit/UIColor+HLHexString.h"
-#include "uikit/UIView+VQPlaceholderView.h"
 #include "uikit/UIView+XXKit.h"
 
 using namespace Qt::StringLiterals;
@@ -64,6 +62,14 @@ void OVGardenSearchVC::createUI() {
         if (path.row < searchResultList.size()) didChooseRow(path.row);
     };
     searchResultTable = table;
+    HLPagedList::Settings settings;
+    settings.pageSize = kRowCount;
+    // The whole screen, the search header included: the staff member leaves or taps to search again.
+    settings.cover = view();
+    settings.loadingCover = HLPagedList::LoadingCover::Always;
+    settings.toastsLoadMoreFailure = true;
+    paging = new HLPagedList(this, table, settings,
+                             [this](const HLPagedList::Page &page) { return reqForGardenSearch(page); });
 }
 
 void OVGardenSearchVC::viewDidAppear(bool) {
@@ -73,56 +79,30 @@ void OVGardenSearchVC::viewDidAppear(bool) {
 void OVGardenSearchVC::search(const QString &text) {
     if (text.isEmpty()) return;
     searchKeyS = text;
-    page = 1;
-    ++generation_;
-    vq_showPlaceholderViewWithType(view(), 0, u"正在请求，请稍后"_s, {});
-    reqForGardenSearch(searchKeyS, false);
+    paging->reload();
 }
 
-void OVGardenSearchVC::reqForGardenSearch(const QString &keyS, bool isAdd) {
-    const quint64 generation = generation_;
+// The keyword of the list on screen: loading more keeps to it.
+platform::net::TaskPtr OVGardenSearchVC::reqForGardenSearch(const HLPagedList::Page &page) {
     OVBaseReq::customerReqForGardenSearch(
-        keyS, page,
-        platform::guard(this, [this, generation, isAdd](bool success, const QString &message,
-                                                        const QList<OVGardenModel> &list) {
-            if (generation != generation_) {
-                if (platform::LoadMoreFooter *footer = searchResultTable->loadMoreFooter())
-                    footer->endLoading();
-                return;
-            }
-            if (!success) {
-                if (platform::LoadMoreFooter *footer = searchResultTable->loadMoreFooter())
-                    footer->endLoading();
-                vq_showPlaceholderViewWithType(view(), 1, message, {});
-                return;
-            }
-            if (!list.isEmpty()) {
-                showNoResult(false);
-                isShowTableViewFooterView(list.size() >= kRowCount);
-                if (isAdd)
-                    searchResultList.append(list);
-                else
-                    searchResultList = list;
-                searchResultTable->reloadData();
-            } else if (!isAdd) {
-                showNoResult(true);
-            } else {
-                isShowTableViewFooterView(false);
-            }
-            vq_removePlaceholderView(view());
-        }));
-}
-
-void OVGardenSearchVC::isShowTableViewFooterView(bool full) {
-    if (platform::LoadMoreFooter *footer = searchResultTable->loadMoreFooter()) footer->endLoading();
-    if (!full) {
-        searchResultTable->setLoadMoreFooter(nullptr);
-        return;
-    }
-    ++page;
-    if (!searchResultTable->loadMoreFooter())
-        searchResultTable->setLoadMoreFooter(new platform::LoadMoreFooter(
-            platform::guard(this, [this] { reqForGardenSearch(searchKeyS, true); })));
+        searchKeyS, int(page.number),
+        platform::guard(this,
+                        [this, page](bool success, const QString &message, const QList<OVGardenModel> &list) {
+                            if (!success) return paging->failed(page, message);
+                            paging->arrived(page, [&] {
+                                if (!list.isEmpty()) {
+                                    showNoResult(false);
+                                    if (page.isAdd)
+                                        searchResultList.append(list);
+                                    else
+                                        searchResultList = list;
+                                } else if (!page.isAdd) {
+                                    showNoResult(true);
+                                }
+                                return list.size();
+                            });
+                        }));
+    return nullptr;
 }
 
 void OVGardenSearchVC::showNoResult(bool noResult) {

@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "uikit/HLPagedList.h"
 
 #include <QList>
 #include <QPointer>
@@ -33,12 +34,11 @@ public:
     void viewDidAppear(bool animated) override;
 
     void search(const QString &text);
-    void reqForGardenSearch(const QString &keyS, bool isAdd);
-    void isShowTableViewFooterView(bool full);
+    platform::net::TaskPtr reqForGardenSearch(const HLPagedList::Page &page);
 
     // The keyword of the list on screen: an empty search leaves it, so loading more keeps to that list.
     QString searchKeyS;
-    int page = 0;
+    HLPagedList *paging = nullptr;
     QList<OVGardenModel> searchResultList;
     QPointer<OVTopSearchView> topSearchView;
     QPointer<platform::TableView> searchResultTable;
@@ -53,6 +53,4 @@ private:
 
     QPointer<QObject> delegateObject_;
     OVGardenSearchVCDelegate *delegate_ = nullptr;
-    // A new search opens a new generation; an older reply then only ends the footer's loading.
-    quint64 generation_ = 0;
 };

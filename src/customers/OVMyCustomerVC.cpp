@@ -12,7 +12,6 @@
 #include "platform/foundation/Guard.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/KeyboardType.h"
-#include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "tickets/HLBarScanController.h"
@@ -150,10 +149,15 @@ void OVMyCustomerVC::createBottomTable() {
     };
     bottomTableView = table;
     vq_showPlaceholderViewWithType(table, 2, u"暂无内容"_s, {});
+    HLPagedList::Settings settings;
+    settings.loadingCover = HLPagedList::LoadingCover::WhenEmpty;
+    settings.emptyTitle = u"暂无数据"_s;
+    settings.toastsLoadMoreFailure = true;
+    paging = new HLPagedList(this, table, settings,
+                             [this](const HLPagedList::Page &page) { return requestPage(page); });
 }
 
 void OVMyCustomerVC::initData() {
-    currentPage = 1;
     ovTicketItem = OVCustomerInputModel::factoryCustomerInputModel(
         OVCustomerInputCell::kTicketNumberTitle, {}, true, u"OV_MyCustomer_scan"_s,
         u"OV_MyCustomer_scan_hign"_s, u"didClickSannerBtn"_s);
@@ -183,7 +187,6 @@ void OVMyCustomerVC::chooseFair(const OVActivityListModel &fair) {
 }
 
 void OVMyCustomerVC::newSearch() {
-    currentPage = 1;
     startSearchListWithIsAdd(false);
 }
 
@@ -284,59 +287,39 @@ void OVMyCustomerVC::didClickSannerBtn() {
 }
 
 void OVMyCustomerVC::startSearchListWithIsAdd(bool isAdd) {
-    if (!isAdd) {
-        if (ovTicketListItem->activityItem.mId.isEmpty()) {
-            hl_showError(view(), u"请选择活动类型"_s, kToastDuration);
-            return;
-        }
-        ++generation_;
-        searchFairId_ = ovTicketListItem->activityItem.mId;
-        searchTicketNo_ = ovTicketItem->text;
-        bottomDataSource.clear();
-        bottomTableView->reloadData();
-        vq_showPlaceholderViewWithType(bottomTableView, 0, u"正在请求，请稍后"_s, {});
-    }
-    const quint64 generation = generation_;
-    OVBaseReq::customerReqForMyTicketListWithFair_id(
-        searchFairId_, searchTicketNo_, currentPage,
-        platform::guard(
-            this, [this, generation, isAdd](bool success, int, int pageSize,
-                                            const QList<OVCustomerModel> &list, const QString &message) {
-                if (generation != generation_) {
-                    if (platform::LoadMoreFooter *footer = bottomTableView->loadMoreFooter())
-                        footer->endLoading();
-                    return;
-                }
-                if (!success) {
-                    if (platform::LoadMoreFooter *footer = bottomTableView->loadMoreFooter())
-                        footer->endLoading();
-                    vq_showPlaceholderViewWithType(bottomTableView, 1, message, {});
-                    return;
-                }
-                // An empty page always ends loading more, whatever page size the reply names.
-                isShowTableViewFooterView(!list.isEmpty() && list.size() >= pageSize);
-                if (isAdd)
-                    bottomDataSource.append(list);
-                else
-                    bottomDataSource = list;
-                if (bottomDataSource.isEmpty())
-                    vq_showPlaceholderViewWithType(bottomTableView, 2, u"暂无数据"_s, {});
-                else
-                    vq_removePlaceholderView(bottomTableView);
-                bottomTableView->reloadData();
-            }));
-}
-
-void OVMyCustomerVC::isShowTableViewFooterView(bool full) {
-    if (platform::LoadMoreFooter *footer = bottomTableView->loadMoreFooter()) footer->endLoading();
-    if (!full) {
-        bottomTableView->setLoadMoreFooter(nullptr);
+    if (isAdd) {
+        paging->loadMore();
         return;
     }
-    ++currentPage;
-    if (!bottomTableView->loadMoreFooter())
-        bottomTableView->setLoadMoreFooter(
-            new platform::LoadMoreFooter(platform::guard(this, [this] { startSearchListWithIsAdd(true); })));
+    if (ovTicketListItem->activityItem.mId.isEmpty()) {
+        hl_showError(view(), u"请选择活动类型"_s, kToastDuration);
+        return;
+    }
+    searchFairId_ = ovTicketListItem->activityItem.mId;
+    searchTicketNo_ = ovTicketItem->text;
+    bottomDataSource.clear();
+    bottomTableView->reloadData();
+    paging->reload();
+}
+
+platform::net::TaskPtr OVMyCustomerVC::requestPage(const HLPagedList::Page &page) {
+    OVBaseReq::customerReqForMyTicketListWithFair_id(
+        searchFairId_, searchTicketNo_, int(page.number),
+        platform::guard(this, [this, page](bool success, int, int pageSize,
+                                           const QList<OVCustomerModel> &list, const QString &message) {
+            if (!success) return paging->failed(page, message);
+            paging->arrived(
+                page,
+                [&] {
+                    if (page.isAdd)
+                        bottomDataSource.append(list);
+                    else
+                        bottomDataSource = list;
+                    return list.size();
+                },
+                pageSize);
+        }));
+    return nullptr;
 }
 
 void OVMyCustomerVC::showOptionViewForOperateCustomer(int index) {

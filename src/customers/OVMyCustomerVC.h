@@ -6,6 +6,7 @@
 #include "platform/ui/PopoverList.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "uikit/HLPagedList.h"
 
 #include <QList>
 #include <QPointer>
@@ -25,7 +26,8 @@ public:
     QPointer<platform::TableView> bottomTableView;
     QList<std::shared_ptr<OVCustomerInputModel>> topDataSource;
     QList<OVCustomerModel> bottomDataSource;
-    int currentPage = 1;
+    // The pages of the search on screen; a page is full at the reply's page_size.
+    HLPagedList *paging = nullptr;
     std::shared_ptr<OVCustomerInputModel> ovTicketListItem;  // the fair row
     std::shared_ptr<OVCustomerInputModel> ovTicketItem;      // the ticket-number row
     QPointer<platform::PopoverList> optionSelectView;
@@ -42,7 +44,6 @@ public:
     void requestForActivityListWithShowHud(bool showHud, bool isAutoSearch);
     // false: a new search from page 1 with the rows' fair and number; true: the next page of that search.
     void startSearchListWithIsAdd(bool isAdd);
-    void isShowTableViewFooterView(bool full);
     void showOptionViewForOperateCustomer(int index);
     void operateCustomerForCustomerEidt();
 
@@ -62,9 +63,8 @@ private:
     void defaultCell();
     void operateCustomerDefaultCell();
     platform::TableViewCell *topCell(platform::TableView *table, platform::IndexPath path);
+    platform::net::TaskPtr requestPage(const HLPagedList::Page &page);
 
-    // A new search opens a new generation: an older page's answer then only ends the footer's loading.
-    quint64 generation_ = 0;
     // The fair and ticket number of the search whose rows are shown; the next pages keep to them.
     QString searchFairId_;
     QString searchTicketNo_;

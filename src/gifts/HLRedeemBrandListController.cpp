@@ -2,6 +2,7 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "gifts/HLRedeemBrandListCell.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Logger.h"
@@ -14,7 +15,6 @@
 #include "uikit/UIColor+HLHexString.h"
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIView+HLProgressHUD.h"
-#include "uikit/UIView+VQPlaceholderView.h"
 
 #include <QJsonObject>
 
@@ -37,14 +37,17 @@ void HLRedeemBrandListController::viewDidLoad() {
     view()->setBackgroundColor(Qt::white);
     createSearchBand();
     createTable();
-    paging = new HLPagedList(this, listTableView, platform::guard(this, [this](bool isAdd) {
-                                 reqForListDataWithParamer(paging->mParamers, isAdd);
-                             }));
-    paging->mParamers = {{u"method"_s, kSearch},
-                         {u"rowCount"_s, QString::number(kPageSize)},
-                         {u"current"_s, u"1"_s},
-                         {u"jp"_s, QString()}};
-    reqForListDataWithParamer(paging->mParamers, false);
+    HLPagedList::Settings settings;
+    settings.pageSize = kPageSize;
+    // A further page keeps the loaded brands usable: only a first page is covered while it loads.
+    settings.loadingCover = HLPagedList::LoadingCover::Always;
+    settings.emptyTitle = u"暂无数据"_s;
+    paging = new HLPagedList(this, listTableView, settings, [this](const HLPagedList::Page &page) {
+        return reqForListDataWithParamer(page);
+    });
+    paging->parameters = {
+        {u"method"_s, kSearch}, {u"rowCount"_s, QString::number(kPageSize)}, {u"jp"_s, QString()}};
+    paging->reload();
 }
 
 void HLRedeemBrandListController::createSearchBand() {
@@ -114,64 +117,37 @@ void HLRedeemBrandListController::createTable() {
 }
 
 bool HLRedeemBrandListController::hl_textFieldShouldReturn(HLTextField *field) {
-    paging->mParamers.insert(u"jp"_s, field->text());
-    paging->mParamers.insert(u"current"_s, u"1"_s);
-    reqForListDataWithParamer(paging->mParamers, false);
+    paging->parameters.insert(u"jp"_s, field->text());
+    paging->reload();
     return true;
 }
 
-void HLRedeemBrandListController::reqForListDataWithParamer(const QVariantMap &paramer, bool isAdd) {
-    // A further page keeps the loaded brands usable: only a first page is covered while it loads.
-    if (!isAdd) vq_showPlaceholderViewWithType(listTableView, 0, u"正在请求，请稍后"_s, {});
-    if (searchTask_) searchTask_->cancel();
-    // Each first page opens a new generation: a page of an older search no longer touches the list.
-    const quint64 generation = paging->begin(isAdd);
-    searchTask_ = PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, paramer,
+platform::net::TaskPtr HLRedeemBrandListController::reqForListDataWithParamer(const HLPagedList::Page &page) {
+    return PXNetWorking::postWithUrl(
+        OVInterface::sharedInterface().commonDomain(), false, page.params,
+        platform::guard(
+            this,
+            [this, page](const QByteArray &bytes) {
+                OVBaseParser::parserUtilityWithData(
+                    bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
+                        if (state != OVBaseParser::StateSuccess) {
+                            platform::log::error("{} failed with code {}", kSearch, code);
+                            paging->failed(page, message);
+                            return;
+                        }
+                        paging->arrived(page, [&] {
+                            const QList<HLRedeemBrandListItem> brands =
+                                platform::mapArray<HLRedeemBrandListItem>(reply.toObject().value("data"_L1));
+                            if (page.isAdd)
+                                dataList.append(brands);
+                            else
+                                dataList = brands;
+                            return brands.size();
+                        });
+                    });
+            }),
         platform::guard(this,
-                        [this, generation, isAdd](const QByteArray &bytes) {
-                            if (!paging->isCurrent(generation)) return;
-                            OVBaseParser::parserUtilityWithData(
-                                bytes,
-                                [&](int state, int code, const QJsonValue &reply, const QString &message) {
-                                    if (state == OVBaseParser::StateSuccess) {
-                                        pageArrived(reply.toObject().value("data"_L1), isAdd);
-                                        return;
-                                    }
-                                    platform::log::error("{} failed with code {}", kSearch, code);
-                                    pageFailed(message, isAdd);
-                                });
-                        }),
-        platform::guard(this, [this, generation, isAdd](const platform::net::Error &error) {
-            // A search overtaken by a newer one was cancelled on purpose: the newer one speaks.
-            if (error.cancelled || !paging->isCurrent(generation)) return;
-            pageFailed(kTimeout, isAdd);
-        }));
-}
-
-void HLRedeemBrandListController::pageArrived(const QJsonValue &data, bool isAdd) {
-    const QList<HLRedeemBrandListItem> page = platform::mapArray<HLRedeemBrandListItem>(data);
-    paging->isShowTableViewFooterView(page.size() >= kPageSize);
-    if (isAdd) {
-        dataList.append(page);
-    } else {
-        dataList = page;
-    }
-    if (dataList.isEmpty()) {
-        vq_showPlaceholderViewWithType(listTableView, 2, u"暂无数据"_s, {});
-    } else {
-        vq_removePlaceholderView(listTableView);
-    }
-    listTableView->reloadData();
-}
-
-void HLRedeemBrandListController::pageFailed(const QString &message, bool isAdd) {
-    paging->endRefreshing();
-    if (isAdd) return;
-    vq_showPlaceholderViewWithType(listTableView, 1, message, platform::guard(this, [this] {
-                                       vq_removePlaceholderView(listTableView);
-                                       paging->reloadFirstPage();
-                                   }));
+                        [this, page](const platform::net::Error &error) { paging->failed(page, error); }));
 }
 
 void HLRedeemBrandListController::didSelectRow(int row) {

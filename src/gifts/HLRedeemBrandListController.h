@@ -1,16 +1,13 @@
 #pragma once
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "gifts/HLRedeemBrandListItem.h"
 #include "platform/ui/ViewController.h"
+#include "uikit/HLPagedList.h"
 #include "uikit/HLTextField.h"
 
 #include <QList>
 #include <QPointer>
-#include <QVariantMap>
 #include <functional>
-
-class HLPagedList;
 
 namespace platform {
 class TableView;
@@ -29,12 +26,12 @@ public:
     std::function<void(bool, const HLRedeemBrandListItem &)> didBindBrandCallbackBlock;
 
     QList<HLRedeemBrandListItem> dataList;
-    HLPagedList *paging = nullptr;  // holds the search parameters (mParamers)
+    HLPagedList *paging = nullptr;  // holds the search parameters
     platform::TableView *listTableView = nullptr;
     QPointer<HLTextField> searchTextField;
 
     bool hl_textFieldShouldReturn(HLTextField *field) override;
-    void reqForListDataWithParamer(const QVariantMap &paramer, bool isAdd);
+    platform::net::TaskPtr reqForListDataWithParamer(const HLPagedList::Page &page);
     void reqForBind(const HLRedeemBrandListItem &brand);
 
 protected:
@@ -44,8 +41,4 @@ private:
     void createSearchBand();
     void createTable();
     void didSelectRow(int row);
-    void pageArrived(const QJsonValue &data, bool isAdd);
-    void pageFailed(const QString &message, bool isAdd);
-
-    PXNetWorking::Task searchTask_;
 };

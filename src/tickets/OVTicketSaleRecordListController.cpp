@@ -2,13 +2,12 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
-#include "platform/device/DeviceInfo.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Logger.h"
 #include "platform/foundation/Records.h"
 #include "platform/ui/ConstraintMaker.h"
-#include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "tickets/OVTicketSaleRecordBottomView.h"
@@ -38,13 +37,20 @@ OVTicketSaleRecordListController::OVTicketSaleRecordListController(QObject *pare
 void OVTicketSaleRecordListController::viewDidLoad() {
     view()->setBackgroundColor(Qt::white);
     createUI();
-    mParamers = {{u"method"_s, kSellRecord},
-                 {u"page_limit"_s, QString::number(kPageLimit)},
-                 {u"page"_s, u"1"_s},
-                 {u"time"_s, time}};
-    reqForListDataWithParamer(mParamers, false);
+    HLPagedList::Settings settings;
+    settings.pageKey = u"page"_s;
+    settings.pageSize = kPageLimit;
+    settings.footer = HLPagedList::Footer::PullPastEnd;
+    settings.cover = view();
+    settings.sizesCoverBeforeLayout = true;
+    settings.emptyTitle = u"暂无数据"_s;
+    paging = new HLPagedList(this, listTableView, settings, [this](const HLPagedList::Page &page) {
+        return reqForListDataWithParamer(page);
+    });
+    paging->parameters = {
+        {u"method"_s, kSellRecord}, {u"page_limit"_s, QString::number(kPageLimit)}, {u"time"_s, time}};
+    paging->reload();
 }
-
 void OVTicketSaleRecordListController::createUI() {
     platform::View *root = view();
     bottomView = new OVTicketSaleRecordBottomView;
@@ -83,92 +89,45 @@ void OVTicketSaleRecordListController::createUI() {
 
 void OVTicketSaleRecordListController::refreshData() {
     vq_removePlaceholderView(view());
-    mParamers.insert(u"page"_s, u"1"_s);
-    reqForListDataWithParamer(mParamers, false);
+    paging->reload();
 }
 
-void OVTicketSaleRecordListController::reqForListDataWithParamer(const QVariantMap &paramer, bool isAdd) {
-    if (task_) task_->cancel();
-    const quint64 generation = ++generation_;
-    task_ = PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, paramer,
+platform::net::TaskPtr OVTicketSaleRecordListController::reqForListDataWithParamer(
+    const HLPagedList::Page &page) {
+    return PXNetWorking::postWithUrl(
+        OVInterface::sharedInterface().commonDomain(), false, page.params,
+        platform::guard(
+            this,
+            [this, page](const QByteArray &bytes) {
+                OVBaseParser::parserUtilityWithData(
+                    bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
+                        if (state == OVBaseParser::StateSignInEnded) return;
+                        if (code == 0 && state == OVBaseParser::StateSuccess) {
+                            paging->arrived(page, [&] {
+                                return takePage(reply.toObject().value("data"_L1).toObject(), page.isAdd);
+                            });
+                            return;
+                        }
+                        platform::log::error("{} failed with code {}", kSellRecord, code);
+                        paging->failed(page, message);
+                    });
+            }),
         platform::guard(this,
-                        [this, isAdd, generation](const QByteArray &bytes) {
-                            if (generation != generation_) return;
-                            task_.reset();
-                            OVBaseParser::parserUtilityWithData(
-                                bytes,
-                                [&](int state, int code, const QJsonValue &reply, const QString &message) {
-                                    if (state == OVBaseParser::StateSignInEnded) return;
-                                    if (code == 0 && state == OVBaseParser::StateSuccess) {
-                                        pageArrived(reply.toObject().value("data"_L1).toObject(), isAdd);
-                                        return;
-                                    }
-                                    platform::log::error("{} failed with code {}", kSellRecord, code);
-                                    pageFailed(message, isAdd);
-                                });
-                        }),
-        platform::guard(this, [this, isAdd, generation](const platform::net::Error &error) {
-            // A request this page replaced says nothing: the newer one answers.
-            if (error.cancelled || generation != generation_) return;
-            task_.reset();
-            pageFailed(u"请求超时，请稍后重试"_s, isAdd);
-        }));
+                        [this, page](const platform::net::Error &error) { paging->failed(page, error); }));
 }
 
-void OVTicketSaleRecordListController::pageArrived(const QJsonObject &data, bool isAdd) {
+qsizetype OVTicketSaleRecordListController::takePage(const QJsonObject &data, bool isAdd) {
     const QList<OVTicketSaleRecordItem> rows =
         platform::mapArray<OVTicketSaleRecordItem>(data.value("list"_L1));
-    isShowTableViewFooterView(rows.size() >= kPageLimit);
     if (isAdd) {
         dataList.append(rows);
-    } else {
-        dataList = rows;
-        // The bar shows the totals of the first page's reply; later pages leave it alone.
-        bottomView->setHidden(rows.isEmpty());
-        if (!rows.isEmpty())
-            bottomView->configText(platform::textValue(data.value("online_amount"_L1)),
-                                   platform::textValue(data.value("cash_amount"_L1)));
+        return rows.size();
     }
-    if (dataList.isEmpty()) {
-        sizeBeforePlaceholder();
-        vq_showPlaceholderViewWithType(view(), 2, u"暂无数据"_s, {});
-    } else {
-        vq_removePlaceholderView(view());
-    }
-    listTableView->reloadData();
-}
-
-void OVTicketSaleRecordListController::pageFailed(const QString &message, bool isAdd) {
-    if (platform::LoadMoreFooter *footer = listTableView->loadMoreFooter()) footer->endLoading();
-    if (isAdd) return;  // "page" stays, so the next pull asks for the same page
-    sizeBeforePlaceholder();
-    showRetryPlaceholder(message);
-}
-
-void OVTicketSaleRecordListController::showRetryPlaceholder(const QString &message) {
-    vq_showPlaceholderViewWithType(view(), 1, message, platform::guard(this, [this] { refreshData(); }));
-}
-
-void OVTicketSaleRecordListController::isShowTableViewFooterView(bool more) {
-    if (platform::LoadMoreFooter *footer = listTableView->loadMoreFooter()) footer->endLoading();
-    if (!more) {
-        listTableView->setLoadMoreFooter(nullptr);
-        return;
-    }
-    const qint64 page = platform::integerValue(mParamers.value(u"page"_s).toString());
-    mParamers.insert(u"page"_s, QString::number(page + 1));
-    if (!listTableView->loadMoreFooter())
-        listTableView->setLoadMoreFooter(new platform::LoadMoreFooter(
-            platform::guard(this, [this] { reqForListDataWithParamer(mParamers, true); }),
-            platform::LoadMoreFooter::Trigger::PullPastEnd));
-}
-
-// A page not laid out yet would give the placeholder no room.
-void OVTicketSaleRecordListController::sizeBeforePlaceholder() {
-    if (view()->bounds().height() >= 1) return;
-    const QSizeF screen = platform::DeviceInfo::screenSize();
-    const bool safeBottom = hasBottomSafeArea();
-    const double height = screen.height() - (safeBottom ? 88 : 64) - (safeBottom ? 34 : 0) - 70;
-    view()->setFrame(QRectF(view()->frame().topLeft(), QSizeF(screen.width(), height)));
+    dataList = rows;
+    // The bar shows the totals of the first page's reply; later pages leave it alone.
+    bottomView->setHidden(rows.isEmpty());
+    if (!rows.isEmpty())
+        bottomView->configText(platform::textValue(data.value("online_amount"_L1)),
+                               platform::textValue(data.value("cash_amount"_L1)));
+    return rows.size();
 }

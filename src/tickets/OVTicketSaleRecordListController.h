@@ -1,13 +1,12 @@
 #pragma once
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "platform/ui/ViewController.h"
 #include "tickets/OVTicketSaleRecordItem.h"
+#include "uikit/HLPagedList.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
-#include <QVariantMap>
 
 namespace platform {
 class TableView;
@@ -22,12 +21,13 @@ public:
     explicit OVTicketSaleRecordListController(QObject *parent = nullptr);
 
     QString time;
-    QVariantMap mParamers;
     QList<OVTicketSaleRecordItem> dataList;
     QPointer<platform::TableView> listTableView;
     QPointer<OVTicketSaleRecordBottomView> bottomView;
+    // The tab's parameters and paging.
+    HLPagedList *paging = nullptr;
 
-    void reqForListDataWithParamer(const QVariantMap &paramer, bool isAdd);
+    platform::net::TaskPtr reqForListDataWithParamer(const HLPagedList::Page &page);
     // The first page again (nothing calls it today).
     void refreshData();
 
@@ -36,12 +36,6 @@ protected:
 
 private:
     void createUI();
-    void pageArrived(const QJsonObject &data, bool isAdd);
-    void pageFailed(const QString &message, bool isAdd);
-    void isShowTableViewFooterView(bool more);
-    void sizeBeforePlaceholder();
-    void showRetryPlaceholder(const QString &message);
-
-    PXNetWorking::Task task_;
-    quint64 generation_ = 0;
+    // Takes a page of records; the first page also settles the total bar.
+    qsizetype takePage(const QJsonObject &data, bool isAdd);
 };

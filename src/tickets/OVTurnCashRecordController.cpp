@@ -13,13 +13,12 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/LoadMoreFooter.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "tickets/OVTurnCashActivityCell.h"
 #include "tickets/OVTurnCashRecordCell.h"
 #include "tickets/TicketResources.h"
+#include "uikit/HLPagedList.h"
 #include "uikit/UIView+HLProgressHUD.h"
 #include "uikit/UIView+VQPlaceholderView.h"
 
@@ -148,10 +147,19 @@ void OVTurnCashRecordController::createTableView() {
     tableView->delegate.didSelectRow = [](platform::TableView *table, platform::IndexPath path) {
         table->deselectRow(path, true);
     };
-    tableView->setRefreshHeader(new platform::RefreshHeader(platform::guard(this, [this] {
-        currentPage = 1;
-        reqForDataList(false);
-    })));
+    HLPagedList::Settings settings;
+    settings.pageSize = kRowCount;
+    settings.pullToRefresh = true;
+    settings.loadingCover = HLPagedList::LoadingCover::WhenEmpty;
+    settings.emptyTitle = u"暂无数据"_s;
+    settings.toastsLoadMoreFailure = true;
+    paging = new HLPagedList(this, tableView, settings,
+                             [this](const HLPagedList::Page &page) { return reqForDataList(page); });
+    paging->canReload = [this] {
+        if (!activityItem.mId.isEmpty()) return true;
+        hl_showError(view(), u"请选择活动类型"_s, kToastDuration);
+        return false;
+    };
 }
 
 void OVTurnCashRecordController::createTopMenu() {
@@ -235,58 +243,34 @@ void OVTurnCashRecordController::requestForActivityListWithShowHud(bool showHud)
 void OVTurnCashRecordController::setupCurrentActivityInfo(const OVActivityListModel &fair) {
     topLabel->setText(fair.fair_name);
     activityItem = fair;
-    currentPage = 1;
-    reqForDataList(false);
+    paging->parameters = {{u"fair_id"_s, fair.mId}, {u"rowCount"_s, QString::number(kRowCount)}};
+    paging->reload();
     topMenuTableView->reloadData();
 }
 
-void OVTurnCashRecordController::reqForDataList(bool add) {
-    if (activityItem.mId.isEmpty()) {
-        hl_showError(view(), u"请选择活动类型"_s, kToastDuration);
-        return;
-    }
-    if (dataList.isEmpty()) vq_showPlaceholderViewWithType(tableView, 0, u"正在请求，请稍后"_s, {});
-    if (!add) ++generation_;
-    const quint64 generation = generation_;
-    const QVariantMap params{{u"fair_id"_s, activityItem.mId},
-                             {u"current"_s, QString::number(currentPage)},
-                             {u"rowCount"_s, QString::number(kRowCount)}};
+platform::net::TaskPtr OVTurnCashRecordController::reqForDataList(const HLPagedList::Page &page) {
     OVBaseReq::ticketRefundListWithParamer(
-        params, platform::guard(this, [this, add, generation](bool success, const QString &message,
-                                                              const QJsonObject &reply) {
-            if (generation != generation_) {
-                endRefreshing();
-                return;
-            }
+        page.params,
+        platform::guard(this, [this, page](bool success, const QString &message, const QJsonObject &reply) {
             if (!success) {
                 platform::log::error("{} failed", OVReqMethod::kTicketRefundList);
-                pageFailed(message);
+                paging->failed(page, message);
                 return;
             }
-            pageArrived(reply, add);
+            paging->arrived(page, [&] { return takePage(reply, page.isAdd); });
         }));
+    return nullptr;
 }
 
-void OVTurnCashRecordController::pageArrived(const QJsonObject &reply, bool add) {
+qsizetype OVTurnCashRecordController::takePage(const QJsonObject &reply, bool add) {
     const QJsonObject data = reply.value("data"_L1).toObject();
     const QList<OVTurnCashRecordItem> rows = platform::mapArray<OVTurnCashRecordItem>(data.value("rows"_L1));
     showTotal(platform::textValue(data.value("refund_total"_L1)));
-    isShowTableViewFooterView(rows.size() >= kRowCount);
     if (add)
         dataList.append(rows);
     else
         dataList = rows;
-    if (dataList.isEmpty())
-        vq_showPlaceholderViewWithType(tableView, 2, u"暂无数据"_s, {});
-    else
-        vq_removePlaceholderView(tableView);
-    tableView->reloadData();
-}
-
-// The list, the total and the page stay; the next load-more asks for the same page again.
-void OVTurnCashRecordController::pageFailed(const QString &message) {
-    endRefreshing();
-    vq_showPlaceholderViewWithType(tableView, 1, message, {});
+    return rows.size();
 }
 
 void OVTurnCashRecordController::showTotal(const QString &total) {
@@ -295,23 +279,6 @@ void OVTurnCashRecordController::showTotal(const QString &total) {
     sign.font = platform::Font::boldSystem(12);
     text.addAttributes(0, 1, sign);
     bottomSumLabel->setAttributedText(text);
-}
-
-void OVTurnCashRecordController::endRefreshing() {
-    if (platform::RefreshHeader *header = tableView->refreshHeader()) header->endRefreshing();
-    if (platform::LoadMoreFooter *footer = tableView->loadMoreFooter()) footer->endLoading();
-}
-
-void OVTurnCashRecordController::isShowTableViewFooterView(bool more) {
-    endRefreshing();
-    if (!more) {
-        tableView->setLoadMoreFooter(nullptr);
-        return;
-    }
-    ++currentPage;
-    if (!tableView->loadMoreFooter())
-        tableView->setLoadMoreFooter(
-            new platform::LoadMoreFooter(platform::guard(this, [this] { reqForDataList(true); })));
 }
 
 void OVTurnCashRecordController::didTapTopView() {

@@ -3,6 +3,7 @@
 #include "customers/OVActivityListModel.h"
 #include "platform/ui/ViewController.h"
 #include "tickets/OVTurnCashRecordItem.h"
+#include "uikit/HLPagedList.h"
 
 #include <QList>
 
@@ -24,8 +25,6 @@ public:
     OVActivityListModel activityItem;
     QList<OVActivityListModel> activityList;
     QList<OVTurnCashRecordItem> dataList;
-    // The page the next request asks for.
-    int currentPage = 1;
     bool isTopMenuShow = false;
 
     platform::View *topView = nullptr;
@@ -36,12 +35,12 @@ public:
     platform::TableView *tableView = nullptr;
     platform::View *bottomView = nullptr;
     platform::Label *bottomSumLabel = nullptr;
+    HLPagedList *paging = nullptr;  // the chosen fair's records
 
     void autoLoadData();
     void requestForActivityListWithShowHud(bool showHud);
     void setupCurrentActivityInfo(const OVActivityListModel &fair);
-    // add NO asks for a first page that replaces the list, YES for the next page.
-    void reqForDataList(bool add);
+    platform::net::TaskPtr reqForDataList(const HLPagedList::Page &page);
     void didTapTopView();
 
 protected:
@@ -53,14 +52,8 @@ private:
     void createBottomView();
     void createTableView();
     void createTopMenu();
-    void pageArrived(const QJsonObject &reply, bool add);
-    void pageFailed(const QString &message);
-    void isShowTableViewFooterView(bool more);
-    void endRefreshing();
+    // Takes a page of records and the fair's total that comes with every page.
+    qsizetype takePage(const QJsonObject &reply, bool add);
     void showTotal(const QString &total);
     void didSelectActivity(int row);
-
-    // A first page (another fair, a refresh) starts a new generation; replies of older ones only end the
-    // refresh state, so a late page can never mix into another fair's list.
-    quint64 generation_ = 0;
 };

@@ -12,7 +12,6 @@
 #include "platform/ui/TableView.h"
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIView+HLProgressHUD.h"
-#include "uikit/UIView+VQPlaceholderView.h"
 #include "visits/OVBusTransferCell.h"
 #include "visits/VisitChooserField.h"
 
@@ -23,7 +22,7 @@ namespace {
 constexpr double kErrorDuration = 1.2;
 const QString kBusLinePrefix = u"您负责的大巴车："_s;
 const QString kEmpty = u"暂无数据"_s;
-constexpr qint64 kEmptyPlaceholder = 2;
+constexpr int kPageSize = 30;
 
 }  // namespace
 
@@ -34,7 +33,6 @@ void OVBusTransferController::viewDidLoad() {
     view()->setBackgroundColor(Qt::white);
     setTitle(u"我的业主管理"_s);
     setupViews();
-    pageSize = 30;
     requestFairList();
 }
 
@@ -93,11 +91,16 @@ void OVBusTransferController::setupTableView() {
         cell->callHandle = platform::guard(this, [this, customer] { callCustomer(customer); });
         return cell;
     };
-    aTableView->setRefreshHeader(new platform::RefreshHeader(platform::guard(this, [this] { loadData(); })));
-    aTableView->setLoadMoreFooter(
-        new platform::LoadMoreFooter(platform::guard(this, [this] { loadMoreData(); })));
-    // Nothing to load more of before the first page.
-    aTableView->loadMoreFooter()->setHidden(true);
+    HLPagedList::Settings settings;
+    settings.pageSize = kPageSize;
+    settings.pullToRefresh = true;
+    settings.emptyTitle = kEmpty;
+    settings.emptyInsets = {40, 0, 0, 0};
+    settings.failure = HLPagedList::Failure::Toast;
+    settings.toastsLoadMoreFailure = true;
+    paging = new HLPagedList(this, aTableView, settings,
+                             [this](const HLPagedList::Page &page) { return requestPage(page); });
+    paging->parameters = {{u"rowCount"_s, QString::number(kPageSize)}};
 }
 
 std::optional<OVFairItem> OVBusTransferController::selectedFairItem() const {
@@ -205,68 +208,35 @@ void OVBusTransferController::displayDateListIfNeeded() {
 }
 
 void OVBusTransferController::loadData() {
-    curIndexPage = 1;
-    ++generation_;
-    requestPage(1);
+    paging->reload();
 }
 
 void OVBusTransferController::loadMoreData() {
-    curIndexPage += 1;
-    requestPage(curIndexPage);
+    paging->loadMore();
 }
 
-void OVBusTransferController::requestPage(qint64 page) {
-    QVariantMap params{{u"current"_s, QString::number(page)}, {u"rowCount"_s, QString::number(pageSize)}};
+// The choice only changes through loadData, so every page of a list asks with the choice it began with.
+platform::net::TaskPtr OVBusTransferController::requestPage(const HLPagedList::Page &page) {
+    QVariantMap params = page.params;
     if (const std::optional<OVFairItem> fair = selectedFairItem()) params.insert(u"fair_id"_s, fair->fairId);
     if (const std::optional<OVFairDateItem> day = selectedDateItem()) params.insert(u"time"_s, day->value);
-    const bool first = page == 1;
     OVBaseReq::getBusCustomersWithParamer(
-        params, platform::guard(this, [this, first, generation = generation_](
-                                          bool success, const QJsonArray &rows, const QString &busName,
-                                          const QString &message) {
-            if (first)
-                aTableView->refreshHeader()->endRefreshing();
-            else
-                aTableView->loadMoreFooter()->endLoading();
-            // A later page 1 (a pull, another fair or day) has replaced the list this page belonged to;
-            // the waiting message, if any, belongs to that later request.
-            if (generation != generation_) return;
-            pageArrived(first, success, rows, busName, message);
+        params, platform::guard(this, [this, page](bool success, const QJsonArray &rows,
+                                                   const QString &busName, const QString &message) {
+            if (!success) return paging->failed(page, message);
+            paging->arrived(page, [&] {
+                hl_hideHUD(view());
+                const QList<OVBusCustomer> pageRows = platform::mapArray<OVBusCustomer>(rows);
+                if (page.isAdd) {
+                    customers.append(pageRows);
+                } else {
+                    customers = pageRows;
+                    tipLabel->setText(kBusLinePrefix + busName);
+                }
+                return pageRows.size();
+            });
         }));
-}
-
-void OVBusTransferController::pageArrived(bool first, bool success, const QJsonArray &rows,
-                                          const QString &busName, const QString &message) {
-    if (!success) {
-        if (first) {
-            if (customers.isEmpty())
-                vq_showPlaceholderViewWithType(aTableView, kEmptyPlaceholder, kEmpty, {});
-            else
-                vq_removePlaceholderView(aTableView);
-        } else {
-            // The next load-more asks for the page that failed again.
-            curIndexPage -= 1;
-        }
-        hl_showError(view(), message, kErrorDuration);
-        return;
-    }
-    hl_hideHUD(view());
-    const QList<OVBusCustomer> pageRows = platform::mapArray<OVBusCustomer>(rows);
-    if (first) {
-        customers = pageRows;
-        tipLabel->setText(kBusLinePrefix + busName);
-        if (pageRows.isEmpty())
-            vq_showPlaceholderViewWithType(aTableView, kEmptyPlaceholder, kEmpty,
-                                           platform::EdgeInsets{40, 0, 0, 0}, {});
-        else
-            vq_removePlaceholderView(aTableView);
-        // An empty list can still be pulled to refresh.
-        aTableView->setScrollEnabled(true);
-    } else {
-        customers.append(pageRows);
-    }
-    aTableView->loadMoreFooter()->setHidden(pageRows.size() < pageSize);
-    aTableView->reloadData();
+    return nullptr;
 }
 
 void OVBusTransferController::callCustomer(const OVBusCustomer &customer) {

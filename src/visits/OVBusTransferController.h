@@ -2,6 +2,7 @@
 
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "uikit/HLPagedList.h"
 #include "visits/OVBusCustomer.h"
 #include "visits/OVFairItem.h"
 
@@ -36,13 +37,12 @@ public:
     std::optional<OVFairDateItem> selectedDateItem() const;
 
     QList<OVFairItem> fairItems;
-    qint64 curIndexPage = 1;
-    qint64 pageSize = 30;
     QList<OVBusCustomer> customers;
     QPointer<platform::TextField> activityField;
     QPointer<platform::TextField> dateField;
     QPointer<platform::Label> tipLabel;
     QPointer<platform::TableView> aTableView;
+    HLPagedList *paging = nullptr;  // the homeowners of the chosen fair and day
     QPointer<platform::PopoverList> activityListView;
     QPointer<platform::PopoverList> dateListView;
 
@@ -55,13 +55,9 @@ private:
     platform::PopoverList *makeOptionList();
     // Makes the fair at `row` the choice with its first day (none when it has no days).
     void selectFair(qsizetype row);
-    void requestPage(qint64 page);
-    void pageArrived(bool first, bool success, const QJsonArray &rows, const QString &busName,
-                     const QString &message);
+    platform::net::TaskPtr requestPage(const HLPagedList::Page &page);
 
     // Positions in fairItems and in the chosen fair's days; -1 for none.
     qsizetype selectedFairRow_ = -1;
     qsizetype selectedDateRow_ = -1;
-    // Bumped by every page 1: a page reply of an older list or choice is stale and only ends the loading.
-    quint64 generation_ = 0;
 };

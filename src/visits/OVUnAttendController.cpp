@@ -7,7 +7,6 @@
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/TableView.h"
 #include "uikit/UIColor+HLHexString.h"
-#include "uikit/UIView+HLProgressHUD.h"
 #include "visits/OVUnAttendCell.h"
 
 using namespace Qt::StringLiterals;
@@ -15,6 +14,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kCellIdentifier = u"OVUnAttendCell"_s;
+constexpr int kPageSize = 30;
 
 }  // namespace
 
@@ -25,8 +25,6 @@ void OVUnAttendController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
     view()->setBackgroundColor(colorWithHexString(u"#F8F8F8"_s));
     setTitle(u"不参加业主"_s);
-    curIndexPage = 1;
-    pageSize = 30;
     setupTableView();
     loadData();
 }
@@ -53,9 +51,14 @@ void OVUnAttendController::setupTableView() {
     aTableView->delegate.didSelectRow = [](platform::TableView *table, platform::IndexPath path) {
         table->deselectRow(path, true);
     };
-    aTableView->setRefreshHeader(new platform::RefreshHeader(platform::guard(this, [this] { loadData(); })));
-    aTableView->setLoadMoreFooter(
-        new platform::LoadMoreFooter(platform::guard(this, [this] { loadMoreData(); })));
+    HLPagedList::Settings settings;
+    settings.pageSize = kPageSize;
+    settings.pullToRefresh = true;
+    settings.failure = HLPagedList::Failure::Toast;
+    settings.toastsLoadMoreFailure = true;
+    paging = new HLPagedList(this, aTableView, settings,
+                             [this](const HLPagedList::Page &page) { return requestPage(page); });
+    paging->parameters = {{u"rowCount"_s, QString::number(kPageSize)}, {u"fair_id"_s, fairId}};
     root->addSubview(aTableView);
     platform::ConstraintMaker::make(aTableView)
         .top(root->safeArea().top, 10)
@@ -65,40 +68,24 @@ void OVUnAttendController::setupTableView() {
 }
 
 void OVUnAttendController::loadData() {
-    curIndexPage = 1;
-    ++generation_;
-    requestPage(1);
+    paging->reload();
 }
 
 void OVUnAttendController::loadMoreData() {
-    curIndexPage += 1;
-    requestPage(curIndexPage);
+    paging->loadMore();
 }
 
-void OVUnAttendController::requestPage(qint64 page) {
-    const QVariantMap params{{u"current"_s, QString::number(page)},
-                             {u"rowCount"_s, QString::number(pageSize)},
-                             {u"fair_id"_s, fairId}};
+platform::net::TaskPtr OVUnAttendController::requestPage(const HLPagedList::Page &page) {
     OVBaseReq::getUnAttendCustomersWithParamer(
-        params, platform::guard(this, [this, page, generation = generation_](
-                                          bool success, const QJsonArray &rows, const QString &message) {
-            const bool first = page == 1;
-            if (first)
-                aTableView->refreshHeader()->endRefreshing();
-            else
-                aTableView->loadMoreFooter()->endLoading();
-            // A later page 1 has replaced the list this page belonged to.
-            if (generation != generation_) return;
-            if (!success) {
-                hl_showError(view(), message, 1.2);
-                // The next load-more asks for the page that failed again.
-                if (!first) curIndexPage -= 1;
-                return;
-            }
-            const QList<OVCustomerModel> pageRows = platform::mapArray<OVCustomerModel>(rows);
-            if (first) customers.clear();
-            customers.append(pageRows);
-            aTableView->loadMoreFooter()->setHidden(pageRows.size() < pageSize);
-            aTableView->reloadData();
+        page.params,
+        platform::guard(this, [this, page](bool success, const QJsonArray &rows, const QString &message) {
+            if (!success) return paging->failed(page, message);
+            paging->arrived(page, [&] {
+                const QList<OVCustomerModel> pageRows = platform::mapArray<OVCustomerModel>(rows);
+                if (!page.isAdd) customers.clear();
+                customers.append(pageRows);
+                return pageRows.size();
+            });
         }));
+    return nullptr;
 }

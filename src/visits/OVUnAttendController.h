@@ -2,6 +2,7 @@
 
 #include "customers/OVCustomerModel.h"
 #include "platform/ui/ViewController.h"
+#include "uikit/HLPagedList.h"
 
 #include <QList>
 #include <QPointer>
@@ -21,19 +22,15 @@ public:
     void loadMoreData();
 
     const QString fairId;
-    qint64 curIndexPage = 1;
-    qint64 pageSize = 30;
     QList<OVCustomerModel> customers;
     QPointer<platform::TableView> aTableView;
+    HLPagedList *paging = nullptr;
 
 protected:
     void viewDidLoad() override;
 
 private:
     void setupTableView();
-    void requestPage(qint64 page);
+    platform::net::TaskPtr requestPage(const HLPagedList::Page &page);
     void callCustomer(int row);
-
-    // Bumped by every page 1: a page reply of an older list is stale and only ends the loading state.
-    quint64 generation_ = 0;
 };

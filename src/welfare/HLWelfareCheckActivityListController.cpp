@@ -1,8 +1,6 @@
 #include "welfare/HLWelfareCheckActivityListController.h"
 
-#include "platform/foundation/Guard.h"
 #include "platform/foundation/Records.h"
-#include "uikit/HLPagedList.h"
 #include "welfare/HLWelfareCheckActivityListCell.h"
 
 using namespace Qt::StringLiterals;
@@ -16,11 +14,11 @@ void HLWelfareCheckActivityListController::viewDidLoad() {
     createTable(0);
     listTableView->registerClass<HLWelfareCheckActivityListCell>(
         HLWelfareCheckActivityListCell::kReuseIdentifier);
-    listTableView->setRefreshHeader(
-        new platform::RefreshHeader(platform::guard(this, [this] { paging->reloadFirstPage(); })));
-    startLoading({{u"method"_s, u"harlo.erp.apporderprize.getFairSelectList"_s},
-                  {u"all"_s, u"0"_s},
-                  {u"current"_s, u"1"_s}});
+    HLPagedList::Settings settings;
+    settings.pageSize = 200;
+    settings.pullToRefresh = true;
+    startLoading(settings,
+                 {{u"method"_s, u"harlo.erp.apporderprize.getFairSelectList"_s}, {u"all"_s, u"0"_s}});
 }
 
 platform::TableViewCell *HLWelfareCheckActivityListController::cellForRow(platform::TableView *table,
@@ -31,17 +29,17 @@ platform::TableViewCell *HLWelfareCheckActivityListController::cellForRow(platfo
     return cell;
 }
 
-void HLWelfareCheckActivityListController::takeRows(const QJsonValue &data, bool isAdd) {
+qsizetype HLWelfareCheckActivityListController::takeRows(const QJsonValue &data, bool isAdd) {
     QList<HLWelfareCheckActivityItem> rows = platform::mapArray<HLWelfareCheckActivityItem>(data);
-    paging->isShowTableViewFooterView(rows.size() > 199);
     if (isAdd) {
         dataList.append(rows);
-        return;
+        return rows.size();
     }
     if (activityItem)
         for (HLWelfareCheckActivityItem &row : rows)
             row.selected = row.activityId == activityItem->activityId;
     dataList = rows;
+    return rows.size();
 }
 
 void HLWelfareCheckActivityListController::didChooseRow(int row) {

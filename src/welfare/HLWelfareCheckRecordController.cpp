@@ -3,16 +3,13 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
-#include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Logger.h"
 #include "platform/foundation/Records.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/Window.h"
 #include "uikit/HLPagedList.h"
 #include "uikit/UIColor+Theme.h"
-#include "uikit/UIView+VQPlaceholderView.h"
 #include "welfare/HLWelfareCheckRecordCell.h"
 
 #include <QJsonObject>
@@ -23,15 +20,6 @@ namespace {
 
 const QString kMethod = u"harlo.erp.vrk.getVerificationList"_s;
 
-// The screen's height below the navigation bar and the bottom area, less 70 points.
-QSizeF fallbackViewSize() {
-    const QSizeF screen = platform::DeviceInfo::screenSize();
-    platform::Window *window = platform::Window::keyWindow();
-    const bool safeBottom = window && window->safeAreaInsets().bottom() > 0;
-    const double height = screen.height() - (safeBottom ? 88 : 64) - (safeBottom ? 34 : 0) - 70;
-    return {screen.width(), height};
-}
-
 }  // namespace
 
 HLWelfareCheckRecordController::HLWelfareCheckRecordController(QObject *parent)
@@ -41,11 +29,18 @@ void HLWelfareCheckRecordController::viewDidLoad() {
     setTitle(u"我的核销记录"_s);
     view()->setBackgroundColor(commonBackgroundColor());
     createUI();
-    paging = new HLPagedList(this, listTableView, platform::guard(this, [this](bool isAdd) {
-                                 reqForListDataWithParamer(paging->mParamers, isAdd);
-                             }));
-    paging->mParamers = {{u"method"_s, kMethod}, {u"rowCount"_s, u"20"_s}, {u"current"_s, u"1"_s}};
-    reqForListDataWithParamer(paging->mParamers, false);
+    HLPagedList::Settings settings;
+    settings.pageSize = 20;
+    settings.pullToRefresh = true;
+    settings.preloads = true;
+    settings.cover = view();
+    settings.sizesCoverBeforeLayout = true;
+    settings.emptyTitle = u"暂无数据"_s;
+    paging = new HLPagedList(this, listTableView, settings, [this](const HLPagedList::Page &page) {
+        return reqForListDataWithParamer(page);
+    });
+    paging->parameters = {{u"method"_s, kMethod}, {u"rowCount"_s, u"20"_s}};
+    paging->reload();
 }
 
 void HLWelfareCheckRecordController::createUI() {
@@ -65,72 +60,37 @@ void HLWelfareCheckRecordController::createUI() {
         if (path.row < dataList.size()) cell->configList(dataList[path.row]);
         return cell;
     };
-    table->scrollDelegate.didScroll = [this](platform::ScrollView *scrolled) {
-        preloadingScrollViewDidScroll(this, scrolled);
-    };
-    table->setRefreshHeader(
-        new platform::RefreshHeader(platform::guard(this, [this] { paging->reloadFirstPage(); })));
     listTableView = table;
 }
 
-void HLWelfareCheckRecordController::reqForListDataWithParamer(const QVariantMap &paramer, bool isAdd) {
-    const quint64 generation = paging->begin(isAdd);
-    auto stale = [this, generation, isAdd] {
-        if (paging->isCurrent(generation)) return false;
-        if (isAdd && listTableView && listTableView->loadMoreFooter())
-            listTableView->loadMoreFooter()->endLoading();
-        return true;
-    };
-    PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, paramer,
+platform::net::TaskPtr HLWelfareCheckRecordController::reqForListDataWithParamer(
+    const HLPagedList::Page &page) {
+    return PXNetWorking::postWithUrl(
+        OVInterface::sharedInterface().commonDomain(), false, page.params,
+        platform::guard(
+            this,
+            [this, page](const QByteArray &bytes) {
+                OVBaseParser::parserUtilityWithData(
+                    bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
+                        if (state != OVBaseParser::StateSuccess) {
+                            platform::log::error("{} failed with code {}", kMethod, code);
+                            paging->failed(page, message);
+                            return;
+                        }
+                        paging->arrived(page, [&] {
+                            const QList<HLWelfareCheckRecordItem> rows =
+                                platform::mapArray<HLWelfareCheckRecordItem>(
+                                    reply.toObject().value("data"_L1).toObject().value("list"_L1));
+                            if (page.isAdd)
+                                dataList.append(rows);
+                            else
+                                dataList = rows;
+                            return rows.size();
+                        });
+                    });
+            }),
         platform::guard(this,
-                        [this, isAdd, stale](const QByteArray &bytes) {
-                            if (stale()) return;
-                            OVBaseParser::parserUtilityWithData(
-                                bytes,
-                                [&](int state, int code, const QJsonValue &reply, const QString &message) {
-                                    if (state == OVBaseParser::StateSuccess) {
-                                        const QJsonValue data = reply.toObject().value("data"_L1);
-                                        didLoad(platform::mapArray<HLWelfareCheckRecordItem>(
-                                                    data.toObject().value("list"_L1)),
-                                                isAdd);
-                                        return;
-                                    }
-                                    platform::log::error("{} failed with code {}", kMethod, code);
-                                    didFail(message, isAdd);
-                                });
-                        }),
-        platform::guard(this, [this, isAdd, stale](const platform::net::Error &error) {
-            if (stale() || error.cancelled) return;
-            didFail(u"请求超时，请稍后重试"_s, isAdd);
-        }));
-}
-
-void HLWelfareCheckRecordController::didLoad(const QList<HLWelfareCheckRecordItem> &rows, bool isAdd) {
-    paging->isShowTableViewFooterView(rows.size() > 19);
-    if (isAdd)
-        dataList.append(rows);
-    else
-        dataList = rows;
-    if (dataList.isEmpty())
-        vq_showPlaceholderViewWithType(view(), 2, u"暂无数据"_s, {});
-    else
-        vq_removePlaceholderView(view());
-    listTableView->reloadData();
-    paging->clearPreloading();
-}
-
-void HLWelfareCheckRecordController::didFail(const QString &message, bool isAdd) {
-    paging->endRefreshing();
-    if (!isAdd) {
-        if (view()->bounds().height() < 1)
-            view()->setFrame(QRectF(view()->frame().topLeft(), fallbackViewSize()));
-        vq_showPlaceholderViewWithType(view(), 1, message, platform::guard(this, [this] {
-                                           vq_removePlaceholderView(view());
-                                           paging->reloadFirstPage();
-                                       }));
-    }
-    paging->clearPreloading();
+                        [this, page](const platform::net::Error &error) { paging->failed(page, error); }));
 }
 
 void HLWelfareCheckRecordController::didMatchPreLoadingState() {

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "platform/ui/ViewController.h"
+#include "uikit/HLPagedList.h"
 #include "uikit/UIViewController+PreLoading.h"
 #include "welfare/HLWelfareCheckRecordItem.h"
 
 #include <QList>
 #include <QPointer>
-#include <QVariantMap>
 
-class HLPagedList;
 namespace platform {
 class TableView;
 }
@@ -19,18 +18,16 @@ class HLWelfareCheckRecordController : public platform::ViewController, public P
 public:
     explicit HLWelfareCheckRecordController(QObject *parent = nullptr);
 
-    void reqForListDataWithParamer(const QVariantMap &paramer, bool isAdd);
+    platform::net::TaskPtr reqForListDataWithParamer(const HLPagedList::Page &page);
     void didMatchPreLoadingState() override;
 
     QPointer<platform::TableView> listTableView;
     QList<HLWelfareCheckRecordItem> dataList;
-    HLPagedList *paging = nullptr;  // holds the request parameters (mParamers)
+    HLPagedList *paging = nullptr;
 
 protected:
     void viewDidLoad() override;
 
 private:
     void createUI();
-    void didLoad(const QList<HLWelfareCheckRecordItem> &rows, bool isAdd);
-    void didFail(const QString &message, bool isAdd);
 };

@@ -4,7 +4,6 @@
 #include "platform/foundation/Records.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
-#include "uikit/HLPagedList.h"
 #include "uikit/HLSearchBarView.h"
 #include "uikit/UIColor+Theme.h"
 #include "welfare/HLWelfareCheckSellerListCell.h"
@@ -34,14 +33,17 @@ void HLWelfareCheckSellerListController::viewDidLoad() {
     // The bar reports only committed text, so a composing input method sends nothing.
     bar->textDidChangedBlock = platform::guard(this, [this](const QString &text) {
         searchText = text;
-        paging->mParamers.insert(u"brand_name"_s, text);
-        paging->reloadFirstPage();
+        paging->parameters.insert(u"brand_name"_s, text);
+        paging->reload();
     });
     searchView = bar;
     createTable(kSearchBarHeight);
     listTableView->registerClass<HLWelfareCheckSellerListCell>(
         HLWelfareCheckSellerListCell::kReuseIdentifier);
-    startLoading({{u"method"_s, u"harlo.erp.vrk.getSellerBrandlist"_s}, {u"current"_s, u"1"_s}});
+    // One page per search: the server's first page is all the chooser shows.
+    HLPagedList::Settings settings;
+    settings.footer = HLPagedList::Footer::None;
+    startLoading(settings, {{u"method"_s, u"harlo.erp.vrk.getSellerBrandlist"_s}});
 }
 
 platform::TableViewCell *HLWelfareCheckSellerListController::cellForRow(platform::TableView *table,
@@ -52,9 +54,9 @@ platform::TableViewCell *HLWelfareCheckSellerListController::cellForRow(platform
     return cell;
 }
 
-// One page per search: the server's first page is all the chooser shows.
-void HLWelfareCheckSellerListController::takeRows(const QJsonValue &data, bool) {
+qsizetype HLWelfareCheckSellerListController::takeRows(const QJsonValue &data, bool) {
     dataList = platform::mapArray<HLWelfareCheckSellerItem>(data.toObject().value("list"_L1));
+    return dataList.size();
 }
 
 void HLWelfareCheckSellerListController::didChooseRow(int row) {

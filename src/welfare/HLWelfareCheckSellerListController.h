@@ -28,6 +28,6 @@ protected:
     void viewDidLoad() override;
     int rowCount() const override { return int(dataList.size()); }
     platform::TableViewCell *cellForRow(platform::TableView *table, platform::IndexPath path) override;
-    void takeRows(const QJsonValue &data, bool isAdd) override;
+    qsizetype takeRows(const QJsonValue &data, bool isAdd) override;
     void didChooseRow(int row) override;
 };

@@ -2,13 +2,13 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Logger.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/NavigationController.h"
 #include "uikit/HLPagedList.h"
 #include "uikit/UIColor+Theme.h"
-#include "uikit/UIView+VQPlaceholderView.h"
 #include "welfare/HLWelfareChooserCell.h"
 
 #include <QJsonObject>
@@ -41,63 +41,45 @@ void HLWelfareChooserController::createTable(double top) {
         didChooseRow(path.row);
         if (navigationController()) navigationController()->popViewController(true);
     };
-    table->scrollDelegate.didScroll = [this](platform::ScrollView *scrolled) {
-        preloadingScrollViewDidScroll(this, scrolled);
-    };
     listTableView = table;
-    paging = new HLPagedList(this, table, platform::guard(this, [this](bool isAdd) {
-                                 reqForListDataWithParamer(paging->mParamers, isAdd);
-                             }));
 }
 
-void HLWelfareChooserController::startLoading(const QVariantMap &paramers) {
-    paging->mParamers = paramers;
-    reqForListDataWithParamer(paging->mParamers, false);
+void HLWelfareChooserController::startLoading(const HLPagedList::Settings &settings,
+                                              const QVariantMap &paramers) {
+    HLPagedList::Settings chooser = settings;
+    chooser.preloads = true;
+    chooser.emptyTitle = u"暂无数据"_s;
+    // A failure without a reply shows the empty-list picture.
+    chooser.transportFailureType = 2;
+    paging = new HLPagedList(this, listTableView, chooser, [this](const HLPagedList::Page &page) {
+        return reqForListDataWithParamer(page);
+    });
+    paging->parameters = paramers;
+    paging->reload();
 }
 
-void HLWelfareChooserController::reqForListDataWithParamer(const QVariantMap &paramer, bool isAdd) {
-    if (reqTask) reqTask->cancel();
-    paging->begin(isAdd);
-    // Only the latest request may touch the list: a cancelled or overtaken one ends silently.
-    const quint64 serial = ++requestSerial_;
-    const QString method = paramer.value(u"method"_s).toString();
-    reqTask = PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, paramer,
+platform::net::TaskPtr HLWelfareChooserController::reqForListDataWithParamer(const HLPagedList::Page &page) {
+    const QString method = page.params.value(u"method"_s).toString();
+    return PXNetWorking::postWithUrl(
+        OVInterface::sharedInterface().commonDomain(), false, page.params,
         platform::guard(this,
-                        [this, serial, isAdd, method](const QByteArray &bytes) {
-                            if (serial != requestSerial_) return;
+                        [this, page, method](const QByteArray &bytes) {
                             OVBaseParser::parserUtilityWithData(
                                 bytes,
                                 [&](int state, int code, const QJsonValue &reply, const QString &message) {
                                     if (state == OVBaseParser::StateSignInEnded) return;
                                     if (state != OVBaseParser::StateSuccess) {
                                         platform::log::error("{} failed with code {}", method, code);
-                                        didFail(1, message, isAdd);
+                                        paging->failed(page, message);
                                         return;
                                     }
-                                    takeRows(reply.toObject().value("data"_L1), isAdd);
-                                    if (rowCount() > 0)
-                                        vq_removePlaceholderView(listTableView);
-                                    else
-                                        vq_showPlaceholderViewWithType(listTableView, 2, u"暂无数据"_s, {});
-                                    listTableView->reloadData();
-                                    paging->clearPreloading();
+                                    paging->arrived(page, [&] {
+                                        return takeRows(reply.toObject().value("data"_L1), page.isAdd);
+                                    });
                                 });
                         }),
-        platform::guard(this, [this, serial, isAdd](const platform::net::Error &error) {
-            if (serial != requestSerial_ || error.cancelled) return;
-            didFail(2, u"请求超时，请稍后重试"_s, isAdd);
-        }));
-}
-
-void HLWelfareChooserController::didFail(int type, const QString &message, bool isAdd) {
-    paging->endRefreshing();
-    if (!isAdd)
-        vq_showPlaceholderViewWithType(listTableView, type, message, platform::guard(this, [this] {
-                                           vq_removePlaceholderView(listTableView);
-                                           paging->reloadFirstPage();
-                                       }));
-    paging->clearPreloading();
+        platform::guard(this,
+                        [this, page](const platform::net::Error &error) { paging->failed(page, error); }));
 }
 
 void HLWelfareChooserController::didMatchPreLoadingState() {

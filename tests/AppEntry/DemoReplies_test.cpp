@@ -37,6 +37,8 @@ protected:
         writeText(sms + u"@state=2@way=5.json"_s, u"bus"_s);
         writeText(sms + u"@state=2@way=5@pick_car_id=12.json"_s, u"line 12"_s);
         writeText(sms + u"@state=3@way=.json"_s, u"not sure"_s);
+        writeText(sms + u"@state=4.json"_s, u"again"_s);
+        writeText(sms + u"@state=4@once.json"_s, u"first"_s);
         // Only chosen files: a request none of them fits is refused.
         writeText(u"harlo.erp.appvisit.get_locker@fair_id=88.json"_s, u"pool"_s);
         writeFile(u"harlo.erp.appvisit.add@state.json"_s, "{}");
@@ -118,6 +120,15 @@ TEST_F(DemoReplies, TheFileNamingTheMostMatchingParametersAnswersElseTheMethodsO
         EXPECT_EQ(smsText(c.params), std::optional(c.text))
             << QJsonDocument::fromVariant(c.params).toJson().toStdString();
     EXPECT_TRUE(output.contains(u"skipped harlo.erp.appvisit.add@state.json"_s)) << output.toStdString();
+}
+
+// A page that fails once in the demo shows the retry: its file answers the first matching request only.
+TEST_F(DemoReplies, AFileMarkedOnceAnswersOnlyTheFirstMatchingRequest) {
+    const QVariantMap params{{u"state"_s, u"4"_s}};
+    EXPECT_EQ(smsText(params), std::optional(u"first"_s));
+    EXPECT_EQ(smsText(params), std::optional(u"again"_s));
+    EXPECT_EQ(smsText(params), std::optional(u"again"_s));
+    EXPECT_EQ(smsText({{u"state"_s, u"1"_s}}), std::optional(u"refused"_s));
 }
 
 TEST_F(DemoReplies, AMethodWithOnlyChosenFilesRefusesTheRest) {

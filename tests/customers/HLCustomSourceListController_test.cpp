@@ -61,7 +61,7 @@ TEST_F(SourceAndChannel, AFullPageShowsTheFooterAndAFailedNextPageIsAskedAgain) 
     waitFor([&] {
         return server.count(kSources) == 2 && ui.hudText(sources->view()).contains(u"请求超时，请稍后重试"_s);
     });
-    EXPECT_EQ(sources->curPage, 1);
+    EXPECT_EQ(sources->paging->nextPage(), 2) << "the page that failed";
     EXPECT_EQ(sources->sourceItems.size(), 30) << "the list keeps what it had";
 
     servePages(kSources, {{u"2"_s, rows(sourceRows(29, 30))}});
@@ -97,7 +97,7 @@ TEST_F(SourceAndChannel, PullToRefreshReplacesTheRowsFromPageOne) {
     servePages(kSources, {{u"1"_s, rows(sourceRows(3))}});
     sources->tableView->refreshHeader()->beginRefreshing();
     waitFor([&] { return sources->sourceItems.size() == 3; });
-    EXPECT_EQ(sources->curPage, 1);
+    EXPECT_EQ(sources->paging->nextPage(), 1);
     EXPECT_FALSE(sources->tableView->refreshHeader()->isRefreshing());
     EXPECT_FALSE(footerShown(sources));
 }

@@ -65,8 +65,8 @@ TEST_F(GardenSearch, AFullPageLoadsMoreWithItsKeywordUntilAPageComesBackEmpty) {
     EXPECT_TRUE(screen->topSearchView->searchBar->isEditing()) << "the keyboard opens at once";
     search(screen, u"花园"_s);
     waitFor([&] { return screen->searchResultList.size() == 20; });
-    ASSERT_NE(screen->searchResultTable->loadMoreFooter(), nullptr);
-    EXPECT_EQ(screen->page, 2);
+    ASSERT_FALSE(screen->searchResultTable->loadMoreFooter()->isHidden());
+    EXPECT_EQ(screen->paging->nextPage(), 2);
     EXPECT_TRUE(ui.showsText(u"小区3"_s));
     EXPECT_EQ(vq_placeholderContainer(screen->view()), nullptr);
     ui.snapshot(u"garden_search_rows"_s);
@@ -80,7 +80,9 @@ TEST_F(GardenSearch, AFullPageLoadsMoreWithItsKeywordUntilAPageComesBackEmpty) {
 
     screen->searchResultTable->setContentOffset(screen->searchResultTable->maximumContentOffset());
     ui.flush();
-    waitFor([&] { return server.count(kSearch) == 2 && !screen->searchResultTable->loadMoreFooter(); });
+    waitFor([&] {
+        return server.count(kSearch) == 2 && screen->searchResultTable->loadMoreFooter()->isHidden();
+    });
     EXPECT_EQ(sent(kSearch, u"current"_s), (QStringList{u"1"_s, u"2"_s}));
     EXPECT_EQ(sent(kSearch, u"jp"_s), (QStringList{u"花园"_s, u"花园"_s}));
     EXPECT_EQ(sent(kSearch, u"rowCount"_s), (QStringList{u"20"_s, u"20"_s}));
@@ -96,7 +98,7 @@ TEST_F(GardenSearch, AShortPageHasNoFooterAndATappedRowGoesBackWhole) {
         OVGardenSearchVC *screen = open(withDelegate);
         search(screen, u"滨江"_s);
         waitFor([&] { return screen->searchResultList.size() == 19; });
-        EXPECT_EQ(screen->searchResultTable->loadMoreFooter(), nullptr);
+        EXPECT_TRUE(screen->searchResultTable->loadMoreFooter()->isHidden());
         ui.tap(u"小区2"_s);
         settle(1);
         EXPECT_EQ(navigation().topViewController(), opener) << "the screen pops with or without a delegate";

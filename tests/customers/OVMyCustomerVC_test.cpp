@@ -139,7 +139,7 @@ TEST_F(MyCustomers, WithACacheTheFirstCachedFairIsSearchedAndStaysAfterTheSilent
     const auto archived = OVActivityListArchive::limitActivityList();
     ASSERT_TRUE(archived);
     EXPECT_EQ(archived->first().mId, u"88"_s);
-    EXPECT_EQ(screen->bottomTableView->loadMoreFooter(), nullptr) << "3 of 10: the last page";
+    EXPECT_TRUE(screen->bottomTableView->loadMoreFooter()->isHidden()) << "3 of 10: the last page";
     EXPECT_TRUE(ui.showsText(u"姓名:业主1"_s));
     ui.snapshot(u"my_customers_rows"_s);
 }
@@ -181,10 +181,11 @@ TEST_F(MyCustomers, AFullPageAddsTheFooterAndAnEmptyNextPageRemovesItKeepingTheR
     servePages({{u"88/1"_s, page(homeowners(10))}, {u"88/2"_s, page({})}});
     OVMyCustomerVC *screen = open();
     waitFor([&] { return screen->bottomDataSource.size() == 10; });
-    ASSERT_NE(screen->bottomTableView->loadMoreFooter(), nullptr);
-    EXPECT_EQ(screen->currentPage, 2);
+    ASSERT_FALSE(screen->bottomTableView->loadMoreFooter()->isHidden());
+    EXPECT_EQ(screen->paging->nextPage(), 2);
     scrollToEnd(screen);
-    waitFor([&] { return server.count(kList) == 2 && !screen->bottomTableView->loadMoreFooter(); });
+    waitFor(
+        [&] { return server.count(kList) == 2 && screen->bottomTableView->loadMoreFooter()->isHidden(); });
     EXPECT_EQ(sent(kList, u"page"_s), (QStringList{u"1"_s, u"2"_s}));
     EXPECT_EQ(screen->bottomDataSource.size(), 10);
     EXPECT_EQ(vq_placeholderContainer(screen->bottomTableView), nullptr);
@@ -196,12 +197,13 @@ TEST_F(MyCustomers, WithoutAPageSizeOnlyAnEmptyPageEndsLoadingMore) {
                 {u"88/3"_s, page({}, 0)}});
     OVMyCustomerVC *screen = open();
     waitFor([&] { return screen->bottomDataSource.size() == 10; });
-    ASSERT_NE(screen->bottomTableView->loadMoreFooter(), nullptr);
+    ASSERT_FALSE(screen->bottomTableView->loadMoreFooter()->isHidden());
     scrollToEnd(screen);
     waitFor([&] { return screen->bottomDataSource.size() == 20; });
-    ASSERT_NE(screen->bottomTableView->loadMoreFooter(), nullptr);
+    ASSERT_FALSE(screen->bottomTableView->loadMoreFooter()->isHidden());
     scrollToEnd(screen);
-    waitFor([&] { return server.count(kList) == 3 && !screen->bottomTableView->loadMoreFooter(); });
+    waitFor(
+        [&] { return server.count(kList) == 3 && screen->bottomTableView->loadMoreFooter()->isHidden(); });
     settle(3);
     EXPECT_EQ(server.count(kList), 3) << "no page 4 asked at once";
 }
@@ -270,7 +272,7 @@ TEST_F(MyCustomers, AnOlderPagesAnswerOnlyEndsTheFooterAndAFailedPageCoversTheLi
     server.reply(kList, orvotest::failure(1, u"列表暂不可用"_s));
     search(screen);
     waitFor([&] { return placeholderText(screen->bottomTableView) == u"列表暂不可用"_s; });
-    EXPECT_EQ(screen->currentPage, 1);
+    EXPECT_EQ(screen->paging->nextPage(), 1);
     EXPECT_TRUE(screen->bottomDataSource.isEmpty());
 }
 

@@ -123,8 +123,8 @@ TEST_F(BrandList, PagesOfTwentyBySearchedInitials) {
     EXPECT_EQ(first.params.value(u"current"_s), u"1"_s);
     EXPECT_EQ(first.params.value(u"rowCount"_s), u"20"_s);
     EXPECT_EQ(screen->dataList.size(), 20);
-    ASSERT_NE(screen->listTableView->loadMoreFooter(), nullptr);
-    EXPECT_EQ(screen->paging->mParamers.value(u"current"_s), u"2"_s);
+    ASSERT_FALSE(screen->listTableView->loadMoreFooter()->isHidden());
+    EXPECT_EQ(screen->paging->nextPage(), 2);
     EXPECT_TRUE(coverText().isNull());
 
     pullPastTheEnd();
@@ -132,21 +132,21 @@ TEST_F(BrandList, PagesOfTwentyBySearchedInitials) {
     EXPECT_EQ(asked(), (QPair<QString, QString>{QString(), u"2"_s}));
     EXPECT_EQ(screen->dataList.size(), 27);
     EXPECT_EQ(screen->dataList.at(20).brandName, u"品牌20"_s);
-    EXPECT_EQ(screen->listTableView->loadMoreFooter(), nullptr) << "a short page ends paging";
+    EXPECT_TRUE(screen->listTableView->loadMoreFooter()->isHidden()) << "a short page ends paging";
 
     search(u"ab"_s);
     waitForSearches(3);
     EXPECT_EQ(asked(), (QPair<QString, QString>{u"ab"_s, u"1"_s}));
     ASSERT_EQ(screen->dataList.size(), 3);
     EXPECT_TRUE(ui.showsText(u"AB0"_s));
-    EXPECT_EQ(screen->listTableView->loadMoreFooter(), nullptr);
+    EXPECT_TRUE(screen->listTableView->loadMoreFooter()->isHidden());
     ui.snapshot(u"redeem_brand_list"_s);
 }
 
 TEST_F(BrandList, FootersAndEmptyPlaceholders) {
     serve({{{QString(), u"1"_s}, page(brands(19))}});
     open();
-    EXPECT_EQ(screen->listTableView->loadMoreFooter(), nullptr) << "19 brands: no footer";
+    EXPECT_TRUE(screen->listTableView->loadMoreFooter()->isHidden()) << "19 brands: no footer";
 
     serve({{{u"zz"_s, u"1"_s}, page({})}, {{u"ou"_s, u"1"_s}, page(brands(2, u"欧派"_s))}});
     search(u"zz"_s);
@@ -195,8 +195,8 @@ TEST_F(BrandList, AFailedFurtherPageLeavesTheBrandsUsableAndAsksTheSamePageAgain
     EXPECT_EQ(asked(), (QPair<QString, QString>{QString(), u"2"_s}));
     EXPECT_TRUE(coverText().isNull()) << "no cover over the loaded brands";
     EXPECT_EQ(screen->dataList.size(), 20);
-    EXPECT_EQ(screen->paging->mParamers.value(u"current"_s), u"2"_s);
-    ASSERT_NE(screen->listTableView->loadMoreFooter(), nullptr);
+    EXPECT_EQ(screen->paging->nextPage(), 2);
+    ASSERT_FALSE(screen->listTableView->loadMoreFooter()->isHidden());
     EXPECT_FALSE(screen->listTableView->loadMoreFooter()->isLoading());
 
     serve({{{QString(), u"2"_s}, page(brands(3, u"品牌"_s, 20))}});

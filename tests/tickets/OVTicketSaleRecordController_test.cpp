@@ -96,7 +96,7 @@ TEST_F(SaleRecords, AFairWithoutSaleDaysHasOneTabForAllDays) {
     EXPECT_TRUE(ui.showsText(u"在线收款"_s));
     EXPECT_TRUE(all->bottomView->isVisible());
     EXPECT_EQ(all->bottomView->totalLabel->text(), u"在线收款：¥100.00；现金：¥40.00"_s);
-    EXPECT_EQ(all->listTableView->loadMoreFooter(), nullptr) << "a short page offers no more";
+    EXPECT_TRUE(all->listTableView->loadMoreFooter()->isHidden()) << "a short page offers no more";
 }
 
 TEST_F(SaleRecords, EachSaleDayHasATabWhoseListStaysAsItIs) {
@@ -141,7 +141,7 @@ TEST_F(SaleRecords, AFullPageOffersMoreAndAnEmptyNextPageEndsIt) {
     platform::LoadMoreFooter *footer = all->listTableView->loadMoreFooter();
     ASSERT_NE(footer, nullptr);
     EXPECT_EQ(footer->trigger(), platform::LoadMoreFooter::Trigger::PullPastEnd);
-    EXPECT_EQ(all->mParamers.value(u"page"_s), u"2"_s);
+    EXPECT_EQ(all->paging->nextPage(), 2);
 
     // Scrolling to the end alone loads nothing: only a pull past it does.
     all->listTableView->setContentOffset(all->listTableView->maximumContentOffset());
@@ -151,7 +151,7 @@ TEST_F(SaleRecords, AFullPageOffersMoreAndAnEmptyNextPageEndsIt) {
     pullUp(all->listTableView);
     waitForRequests(kSellRecord, 2);
     EXPECT_EQ(pagesAsked(), (QStringList{u"1"_s, u"2"_s}));
-    EXPECT_EQ(all->listTableView->loadMoreFooter(), nullptr);
+    EXPECT_TRUE(all->listTableView->loadMoreFooter()->isHidden());
     EXPECT_EQ(all->dataList.size(), 20);
     EXPECT_TRUE(all->bottomView->isVisible());
     EXPECT_EQ(all->bottomView->totalLabel->text(), u"在线收款：¥100.00；现金：¥40.00"_s)
@@ -166,7 +166,7 @@ TEST_F(SaleRecords, AFailedNextPageKeepsTheListAndTheNextPullAsksItAgain) {
     waitForRequests(kSellRecord, 2);
     EXPECT_EQ(all->dataList.size(), 20);
     EXPECT_EQ(vq_placeholderContainer(all->view()), nullptr);
-    ASSERT_NE(all->listTableView->loadMoreFooter(), nullptr);
+    ASSERT_FALSE(all->listTableView->loadMoreFooter()->isHidden());
     EXPECT_FALSE(all->listTableView->loadMoreFooter()->isLoading());
 
     servePages({{u"0/2"_s, page(records(5, 20))}});

@@ -145,7 +145,7 @@ TEST_F(TurnCashRecords, ACachedFairShowsAtOnceAndTheQuietListOnlyReplacesTheDrop
     EXPECT_EQ(row(0)->phoneLabel->text(), u"13800000001"_s);
     EXPECT_EQ(row(0)->timeLabel->text(), u"2024-10-12 11:31"_s);
     EXPECT_EQ(row(1)->moneyLabel->text(), u"¥2.00"_s);
-    EXPECT_EQ(screen->tableView->loadMoreFooter(), nullptr) << "a short page ends paging";
+    EXPECT_TRUE(screen->tableView->loadMoreFooter()->isHidden()) << "a short page ends paging";
 
     ui.tap(screen->topView);
     EXPECT_TRUE(screen->isTopMenuShow);
@@ -202,11 +202,11 @@ TEST_F(TurnCashRecords, AFullPageOffersMoreAndAnEmptyNextPageEndsIt) {
     servePage(u"88"_s, 2, FakeReply::json(page(u"88"_s, 0, 0, QJsonValue(u""_s))));
     open();
     ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 30; }));
-    ASSERT_NE(screen->tableView->loadMoreFooter(), nullptr);
-    EXPECT_EQ(screen->currentPage, 2);
+    ASSERT_FALSE(screen->tableView->loadMoreFooter()->isHidden());
+    EXPECT_EQ(screen->paging->nextPage(), 2);
 
     screen->tableView->setContentOffset(screen->tableView->maximumContentOffset());
-    ASSERT_TRUE(waitFor([&] { return screen->tableView->loadMoreFooter() == nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return screen->tableView->loadMoreFooter()->isHidden(); }));
     EXPECT_EQ(asked(), (QStringList{u"88/1"_s, u"88/2"_s}));
     EXPECT_EQ(screen->dataList.size(), 30) << "the list stays";
     EXPECT_EQ(total(), u"¥0"_s) << "an empty total reads 0";
@@ -223,18 +223,19 @@ TEST_F(TurnCashRecords, AFullPageOffersMoreAndAnEmptyNextPageEndsIt) {
     EXPECT_EQ(row(29)->moneyLabel->text(), u"¥30.00"_s);
 }
 
-TEST_F(TurnCashRecords, AFailedNextPageCoversTheTableAndIsAskedAgain) {
+TEST_F(TurnCashRecords, AFailedNextPageLeavesTheListUsableAndIsAskedAgain) {
     ASSERT_TRUE(OVActivityListArchive::saveLimitActivityList({fair(u"88"_s, u"2024上海秋季家博会"_s)}));
     servePage(u"88"_s, 1, FakeReply::json(page(u"88"_s, 1, 30, u"465.00"_s)));
     servePage(u"88"_s, 2, FakeReply::json(failure(1, u"服务繁忙"_s)));
     open();
     ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 30; }));
     screen->tableView->setContentOffset(screen->tableView->maximumContentOffset());
-    ASSERT_TRUE(waitFor([&] { return ui.showsText(u"服务繁忙"_s); }));
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(screen->view()) == u"服务繁忙"_s; }));
+    EXPECT_EQ(vq_placeholderContainer(screen->tableView), nullptr) << "nothing covers the list";
     EXPECT_EQ(screen->dataList.size(), 30);
     EXPECT_EQ(total(), u"¥465.00"_s);
-    EXPECT_EQ(screen->currentPage, 2);
-    ASSERT_NE(screen->tableView->loadMoreFooter(), nullptr);
+    EXPECT_EQ(screen->paging->nextPage(), 2);
+    ASSERT_FALSE(screen->tableView->loadMoreFooter()->isHidden());
     EXPECT_FALSE(screen->tableView->loadMoreFooter()->isLoading());
 
     servePage(u"88"_s, 2, FakeReply::json(page(u"88"_s, 31, 5, u"620.00"_s)));

@@ -359,7 +359,7 @@ TEST_F(BusList, FullPagesKeepTheFooterAndALoadMoreNeverChangesTheBusLine) {
     EXPECT_EQ(screen->customers.size(), 30) << "an empty page adds nothing";
     EXPECT_FALSE(footerShown());
     EXPECT_EQ(screen->tipLabel->text(), kPrefix);
-    EXPECT_EQ(screen->curIndexPage, 2);
+    EXPECT_EQ(screen->paging->nextPage(), 2);
 }
 
 TEST_F(BusList, AFailedLoadMoreAsksForTheSamePageNext) {

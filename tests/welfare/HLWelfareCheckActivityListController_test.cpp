@@ -54,14 +54,14 @@ TEST_F(FairChooser, AsksEveryFairFromPageOneAndAPartPageAddsNoFooter) {
     EXPECT_EQ(request.params.value(u"all"_s), u"0"_s);
     EXPECT_EQ(request.params.value(u"current"_s), u"1"_s);
     EXPECT_EQ(chooser->dataList.size(), 199);
-    EXPECT_EQ(chooser->listTableView->loadMoreFooter(), nullptr);
+    EXPECT_TRUE(chooser->listTableView->loadMoreFooter()->isHidden());
     EXPECT_EQ(chooser->listTableView->rectForRow({0, 0}).height(), 60);
 }
 
 TEST_F(FairChooser, FullPagesPageOnAndARefreshStartsAgainFromPageOne) {
     servePages(kMethod, {{u"1"_s, rows(fairs(200), false)}, {u"2"_s, rows(fairs(200, 200), false)}});
     HLWelfareCheckActivityListController *chooser = open();
-    ASSERT_NE(chooser->listTableView->loadMoreFooter(), nullptr);
+    ASSERT_FALSE(chooser->listTableView->loadMoreFooter()->isHidden());
     scrollToEnd(chooser->listTableView);
     waitFor([&] { return chooser->dataList.size() == 400; });
     EXPECT_EQ(chooser->dataList[200].title, u"第200届家博会"_s);

@@ -59,7 +59,7 @@ TEST_F(RecordList, FirstPageAsksTwentyFromPageOneUnderItsTitle) {
     EXPECT_EQ(request.params.value(u"rowCount"_s), u"20"_s);
     EXPECT_EQ(request.params.value(u"current"_s), u"1"_s);
     EXPECT_EQ(screen->dataList.size(), 3);
-    EXPECT_EQ(screen->listTableView->loadMoreFooter(), nullptr);
+    EXPECT_TRUE(screen->listTableView->loadMoreFooter()->isHidden());
     EXPECT_TRUE(ui.showsText(u"优惠券(138****0002)"_s));
 }
 
@@ -70,14 +70,14 @@ TEST_F(RecordList, FullPagesAddTheFooterOnceAndAShortPageRemovesIt) {
     HLWelfareCheckRecordController *screen = open();
     platform::LoadMoreFooter *footer = screen->listTableView->loadMoreFooter();
     ASSERT_NE(footer, nullptr);
-    EXPECT_EQ(screen->paging->mParamers.value(u"current"_s), u"2"_s);
+    EXPECT_EQ(screen->paging->nextPage(), 2);
 
     scrollToEnd(screen->listTableView);
     waitFor([&] { return screen->dataList.size() == 40; });
     EXPECT_EQ(screen->listTableView->loadMoreFooter(), footer) << "the footer is added once";
     scrollToEnd(screen->listTableView);
     waitFor([&] { return screen->dataList.size() == 59; });
-    EXPECT_EQ(screen->listTableView->loadMoreFooter(), nullptr);
+    EXPECT_TRUE(screen->listTableView->loadMoreFooter()->isHidden());
     EXPECT_EQ(pagesAsked(kMethod), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
     ASSERT_EQ(screen->dataList.size(), 59);
     EXPECT_EQ(screen->dataList[20].title, u"满减券20"_s) << "pages are appended in order";
@@ -102,7 +102,7 @@ TEST_F(RecordList, AFailedLoadMoreShowsNothingAndTheNextTryAsksTheSamePage) {
     waitFor([&] { return !screen->listTableView->loadMoreFooter()->isLoading(); });
     EXPECT_EQ(screen->dataList.size(), 20);
     EXPECT_EQ(vq_placeholderContainer(screen->view()), nullptr);
-    EXPECT_EQ(screen->paging->mParamers.value(u"current"_s), u"2"_s);
+    EXPECT_EQ(screen->paging->nextPage(), 2);
 
     servePages(kMethod, {{u"2"_s, rows(coupons(5, 20), true)}});
     screen->listTableView->setContentOffset({0, 0});
