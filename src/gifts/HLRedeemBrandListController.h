@@ -2,6 +2,7 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "gifts/HLRedeemBrandListItem.h"
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/ViewController.h"
 #include "uikit/HLTextField.h"
 
@@ -48,4 +49,5 @@ private:
     void pageFailed(const QString &message, bool isAdd);
 
     PXNetWorking::Task searchTask_;
+    platform::SubmitGuard binding_;
 };

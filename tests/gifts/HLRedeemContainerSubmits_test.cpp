@@ -5,6 +5,8 @@
 
 #include "gifts/HLInputAlertCell.h"
 #include "gifts/HLInputAlertController.h"
+#include "gifts/HLRedeemBrandListController.h"
+#include "gifts/HLRedeemBrandListItem.h"
 #include "gifts/HLRedeemCommitView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
@@ -24,6 +26,7 @@ namespace {
 const QString kReplaceQuestion = u"切换会清空当前已有数据，您确认切换？"_s;
 const QString kSetOrderPrice = kPrefix + u"set_order_price"_s;
 const QString kNote = kPrefix + u"set_tickets_duijiang_note"_s;
+const QString kBind = kPrefix + u"set_unofficial_order"_s;
 const QString kRefused = u"库存不足，请稍后再试"_s;
 const QString kUnreadable = u"请求失败，请稍后重试"_s;
 const QString kOrder2 = u"10241012002"_s;
@@ -256,6 +259,26 @@ TEST_F(RedeemSubmits, AnUnreadableReplyToAnyCallShowsTheFailureAndKeepsEveryEntr
          [this] { return notice(); }},
         {"get_gifts_info", kGiftInfo, [this] { openWithAnOrder(); }, [this] { type(kGift); },
          [this] { return notice(); }},
+        {"set_unofficial_order", kBind,
+         [this] {
+             openWithAnOrder();
+             server.reply(kOrderInfo,
+                          ok(orderJson(kOrder2, {{"order_type", 1}, {"brand_id", "0"}, {"brand_name", ""}})));
+             server.reply(kPrefix + u"jp_brandname"_s, ok(QJsonArray()));
+             type(kOrder2);
+             ASSERT_TRUE(waitFor([&] { return top<HLRedeemBrandListController>() != nullptr; }));
+             settle(1);
+         },
+         [this] {
+             HLRedeemBrandListItem brand;
+             brand.brandId = u"408"_s;
+             brand.brandName = u"方太厨电"_s;
+             top<HLRedeemBrandListController>()->reqForBind(brand);
+         },
+         [this] {
+             auto *brands = top<HLRedeemBrandListController>();
+             return brands ? ui.hudText(brands->view()) : QString();
+         }},
         {"set_order_price", kSetOrderPrice,
          [this] {
              openWithAnOrder(orderJson(kOrder, {{"order_open", 1}}));
@@ -293,6 +316,9 @@ TEST_F(RedeemSubmits, AnUnreadableReplyToAnyCallShowsTheFailureAndKeepsEveryEntr
             }
             if (call.method == kNote) {
                 EXPECT_EQ(presented<HLInputAlertController>(), card.data()) << "the card stays";
+            }
+            if (call.method == kBind) {
+                EXPECT_NE(top<HLRedeemBrandListController>(), nullptr) << "the brands stay";
             }
 
             if (auto *shown = presented<platform::ViewController>()) shown->dismissViewController(false);
