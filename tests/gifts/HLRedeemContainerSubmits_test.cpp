@@ -145,6 +145,24 @@ TEST_F(RedeemSubmits, ANewTicketOnChangeIOUAsksBeforeItWipesTheIOUGifts) {
     EXPECT_EQ(entries(list(), 8), 1);
 }
 
+TEST_F(RedeemSubmits, ATicketHeldInViewIsTakenOnceWhileAnOrderIsTyped) {
+    open();
+    settle(2.1);
+    auto hold = [&](const QString &code, double seconds) {
+        for (int frame = 0; frame < qRound(seconds * 10); ++frame) {
+            scan(code);
+            settle(0.1);
+        }
+    };
+    hold(kTicket, 0.2);
+    ASSERT_TRUE(answered(kFindTicket, 1, [&] { return list()->ticketInputed(); }));
+    ui.type(screen->searchTextField, kOrder.left(6));
+    hold(kTicket, 4);
+    EXPECT_EQ(server.count(kFindTicket), 1) << "the re-arm does not take the ticket still in view";
+    EXPECT_EQ(screen->searchTextField->text(), kOrder.left(6));
+    EXPECT_EQ(OVAlertView::currentAlertView(), nullptr) << "no question about replacing the ticket";
+}
+
 // ---- One tap, one request
 
 // Each action that changes the server and stays on show after a refusal: how to reach it, how to tap it,
