@@ -348,11 +348,18 @@ TEST_F(RedeemSubmits, AnUnreadableReplyToAnyCallShowsTheFailureAndKeepsEveryEntr
     }
 }
 
-TEST_F(RedeemSubmits, AnUnreadableAnnounceListShowsTheFailure) {
-    server.reply(kAnnounceList, FakeReply::page("<html><body>维护中</body></html>"));
-    home = show(new platform::ViewController);
-    screen = new HLRedeemContainerController(
-        HLRedeemContainerController::Announce, {{u"num"_s, kTicket}, {u"order_num"_s, kOrder}});
+TEST_F(RedeemSubmits, AnUnreadableFairOrAnnounceListShowsTheFailure) {
+    const FakeReply page = FakeReply::page("<html><body>维护中</body></html>");
+    server.reply(kFairList, page);
+    open(0, {}, false);
+    ASSERT_TRUE(waitFor([&] { return notice() == kUnreadable; }));
+    EXPECT_TRUE(screen->fairIds.isEmpty());
+    navigation().popToRootViewController(false);
+    settle(2);
+
+    server.reply(kAnnounceList, page);
+    screen = new HLRedeemContainerController(HLRedeemContainerController::Announce,
+                                             {{u"num"_s, kTicket}, {u"order_num"_s, kOrder}});
     navigation().pushViewController(screen, false);
     ASSERT_TRUE(waitFor([&] { return notice() == kUnreadable; }));
     EXPECT_EQ(screen->jieJiangCtl->listOrderCount(), 0);
