@@ -163,6 +163,7 @@ void HLInputAlertController::cancelBtnClicked() {
 }
 
 void HLInputAlertController::reqForJieJiangData() {
+    if (!saving_.begin()) return;
     hl_showActivity(view());
     QVariantMap params{{u"method"_s, kMethod}};
     if (!fairIds.isNull()) params.insert(u"fair_id"_s, fairIds);
@@ -170,21 +171,22 @@ void HLInputAlertController::reqForJieJiangData() {
     if (!titleText.isNull()) params.insert(u"note"_s, titleText);
     PXNetWorking::postWithUrl(
         OVInterface::sharedInterface().commonDomain(), false, params,
-        platform::guard(this,
-                        [this](const QByteArray &bytes) {
-                            OVBaseParser::parserUtilityWithData(
-                                bytes, [&](int state, int code, const QJsonValue &, const QString &message) {
-                                    if (state != OVBaseParser::StateSuccess) {
-                                        platform::log::error("{} failed with code {}", kMethod, code);
-                                        postFailed(message);
-                                        return;
-                                    }
-                                    hl_hideHUD(view());
-                                    dismissViewController(false);
-                                });
-                        }),
-        platform::guard(this,
-                        [this](const platform::net::Error &) { postFailed(u"请求超时，请稍后重试"_s); }));
+        saving_.end(platform::guard(
+            this,
+            [this](const QByteArray &bytes) {
+                OVBaseParser::parserUtilityWithData(
+                    bytes, [&](int state, int code, const QJsonValue &, const QString &message) {
+                        if (state != OVBaseParser::StateSuccess) {
+                            platform::log::error("{} failed with code {}", kMethod, code);
+                            postFailed(message);
+                            return;
+                        }
+                        hl_hideHUD(view());
+                        dismissViewController(false);
+                    });
+            })),
+        saving_.end(platform::guard(
+            this, [this](const platform::net::Error &) { postFailed(u"请求超时，请稍后重试"_s); })));
 }
 
 void HLInputAlertController::postFailed(const QString &message) {

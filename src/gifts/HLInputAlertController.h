@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -44,4 +45,6 @@ private:
     void placeButtons(bool withCancel);
     double rowsHeight() const;
     void postFailed(const QString &message);
+
+    platform::SubmitGuard saving_;
 };

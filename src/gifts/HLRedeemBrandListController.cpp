@@ -164,6 +164,7 @@ void HLRedeemBrandListController::didSelectRow(int row) {
 }
 
 void HLRedeemBrandListController::reqForBind(const HLRedeemBrandListItem &brand) {
+    if (!binding_.begin()) return;
     hl_showActivity(view());
     QVariantMap params{{u"method"_s, kBind}};
     if (!ticketNum.isNull()) params.insert(u"ticket_num"_s, ticketNum);
@@ -171,25 +172,26 @@ void HLRedeemBrandListController::reqForBind(const HLRedeemBrandListItem &brand)
     if (!brand.brandId.isNull()) params.insert(u"brand_id"_s, brand.brandId);
     PXNetWorking::postWithUrl(
         OVInterface::sharedInterface().commonDomain(), false, params,
-        platform::guard(this,
-                        [this, brand](const QByteArray &bytes) {
-                            OVBaseParser::parserUtilityWithData(
-                                bytes, [&](int state, int code, const QJsonValue &, const QString &message) {
-                                    if (state == OVBaseParser::StateSignInEnded) return;
-                                    if (code != 0) {
-                                        platform::log::error("{} failed with code {}", kBind, code);
-                                        hl_showError(view(), message, 1.2);
-                                        return;
-                                    }
-                                    hl_showSuccess(view(), u"成功"_s, 1.2,
-                                                   platform::guardOnce(this, [this, brand] {
-                                                       // The pop releases this screen: the block goes first.
-                                                       const auto bound = didBindBrandCallbackBlock;
-                                                       if (navigationController())
-                                                           navigationController()->popViewController(true);
-                                                       if (bound) bound(true, brand);
-                                                   }));
-                                });
-                        }),
-        platform::guard(this, [this](const platform::net::Error &) { hl_showError(view(), kTimeout, 1.2); }));
+        binding_.end(platform::guard(
+            this,
+            [this, brand](const QByteArray &bytes) {
+                OVBaseParser::parserUtilityWithData(
+                    bytes, [&](int state, int code, const QJsonValue &, const QString &message) {
+                        if (state == OVBaseParser::StateSignInEnded) return;
+                        if (state != OVBaseParser::StateSuccess) {
+                            platform::log::error("{} failed with code {}", kBind, code);
+                            hl_showError(view(), message, 1.2);
+                            return;
+                        }
+                        hl_showSuccess(view(), u"成功"_s, 1.2, platform::guardOnce(this, [this, brand] {
+                                           // The pop releases this screen: the block goes first.
+                                           const auto bound = didBindBrandCallbackBlock;
+                                           if (navigationController())
+                                               navigationController()->popViewController(true);
+                                           if (bound) bound(true, brand);
+                                       }));
+                    });
+            })),
+        binding_.end(platform::guard(
+            this, [this](const platform::net::Error &) { hl_showError(view(), kTimeout, 1.2); })));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gifts/HLRedeemBrandListItem.h"
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/ViewController.h"
 #include "uikit/HLPagedList.h"
 #include "uikit/HLTextField.h"
@@ -41,4 +42,6 @@ private:
     void createSearchBand();
     void createTable();
     void didSelectRow(int row);
+
+    platform::SubmitGuard binding_;
 };

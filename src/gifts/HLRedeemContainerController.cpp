@@ -81,12 +81,13 @@ double amountOf(const HLTextField *field) {
     return field ? field->text().toDouble() : 0;
 }
 
-// Entries the staff member put in: orders, and gifts other than those that came with the ticket.
+// Entries a new ticket would wipe: orders, and gifts other than the redeemed ones shown with the ticket
+// (the IOU gifts of 换欠条 count: they are what that tab works on).
 bool holdsEntries(const HLRedeemListController *list) {
     if (!list) return false;
     for (const HLRedeemGroupRef &group : list->dataList) {
         if (!group->orders.isEmpty()) return true;
-        if (group->groupType != 3 && group->groupType != 8 && !group->gifts.isEmpty()) return true;
+        if (group->groupType != 3 && !group->gifts.isEmpty()) return true;
     }
     return false;
 }
@@ -331,6 +332,7 @@ void HLRedeemContainerController::startScan() {
         }));
     }
     qRScanView->startDeviceReadying(QString());
+    heldCode_.cameraStarted();
     barcodeReader->start();
 }
 
@@ -338,6 +340,7 @@ void HLRedeemContainerController::startScanning() {
     // Without a reader (camera refused) nothing would ever stop the waiting indicator.
     if (!barcodeReader) return;
     qRScanView->startDeviceReadying(QString());
+    heldCode_.cameraStarted();
     barcodeReader->start();
 }
 
@@ -379,6 +382,14 @@ void HLRedeemContainerController::navLeftClick() {
         dismissViewController(true);
 }
 
+bool HLRedeemContainerController::commitOut() const {
+    for (const HLRedeemListController *list :
+         {redeemCtl.data(), refuseCtl.data(), changeCtl.data(), iOUCtl.data(), changeIOUCtl.data(),
+          chargebackCtl.data(), jieJiangCtl.data()})
+        if (list && list->isCommitting()) return true;
+    return false;
+}
+
 HLRedeemListController *HLRedeemContainerController::currentDisplayCtl() const {
     if (redeemCtlType == Announce) return jieJiangCtl;
     if (!categoryView_ || !listContainerView) return nullptr;
@@ -401,8 +412,11 @@ HLRedeemCodeDispatch::State HLRedeemContainerController::dispatchState() const {
 // ---- Codes
 
 void HLRedeemContainerController::handBarcodeResult(const QString &text) {
-    if (!enalbeScanRusultForAlert || !enalbeScanRusultForDelay) return;
+    // Every read counts as a sighting, so a code held in view after its look-up stays known.
+    const bool fresh = heldCode_.isNew(text);
+    if (!fresh || !enalbeScanRusultForAlert || !enalbeScanRusultForDelay || commitOut()) return;
     enalbeScanRusultForDelay = false;
+    heldCode_.taken(text);
     static const platform::media::SoundId beep = platform::media::SystemSound::create(u"scannedCodeBeep"_s);
     platform::media::SystemSound::play(beep);
     if (!impactHeavy)
@@ -425,6 +439,8 @@ void HLRedeemContainerController::handBarcodeResult(const QString &text) {
 
 bool HLRedeemContainerController::hl_textFieldShouldReturn(HLTextField *field) {
     if (field->tag() != kCodeFieldTag) return true;
+    // The commit clears the list it sent: a code typed meanwhile waits in the field for after it.
+    if (commitOut()) return true;
     field->resignFirstResponder();
     const QString code = field->text();
     field->setText(QString());
@@ -563,9 +579,11 @@ void HLRedeemContainerController::lookUp(const QString &method, QVariantMap para
                                 bytes,
                                 [&](int state, int code, const QJsonValue &json, const QString &message) {
                                     if (state == OVBaseParser::StateSignInEnded) return;
-                                    if (code != 0)
+                                    // A reply that cannot be read carries code 0 too: only the state says.
+                                    const bool success = state == OVBaseParser::StateSuccess;
+                                    if (!success)
                                         platform::log::error("{} failed with code {}", method, code);
-                                    reply(code, dataOf(json), message);
+                                    reply(success, code, dataOf(json), message);
                                 });
                         }),
         platform::guard(this, [this, method](const platform::net::Error &error) {
@@ -590,10 +608,10 @@ void HLRedeemContainerController::reqForTicketInfoWithNum(const QString &num, bo
                              {u"num"_s, num},
                              {u"gifts_delivery"_s, type == Refuse || type == Chargeback ? u"1"_s : u"0"_s}};
     lookUp(kFindTicket, params,
-           [this, num, isPhone](int code, const QJsonValue &data, const QString &message) {
+           [this, num, isPhone](bool success, int code, const QJsonValue &data, const QString &message) {
                const HLRedeemListController *list = currentDisplayCtl();
                const quint64 type = list ? list->listType() : Redeem;
-               if (code == 0) {
+               if (success) {
                    const auto ticket = platform::map<HLRedeemTicketItem>(data.toObject());
                    if (type == ChangeIOU)
                        reqForIOUGifts(ticket);
@@ -626,8 +644,8 @@ void HLRedeemContainerController::askBeforeCreatingTicket(const QString &phone) 
 
 void HLRedeemContainerController::reqForAutoCreateTicketByPhone(const QString &phone) {
     lookUp(kPhoneToTicket, {{u"fair_id"_s, fairIds}, {u"mobile"_s, phone}},
-           [this](int code, const QJsonValue &data, const QString &message) {
-               if (code != 0) {
+           [this](bool success, int, const QJsonValue &data, const QString &message) {
+               if (!success) {
                    lookUpFailed(message);
                    return;
                }
@@ -639,8 +657,8 @@ void HLRedeemContainerController::reqForAutoCreateTicketByPhone(const QString &p
 void HLRedeemContainerController::reqForIOUGifts(const HLRedeemTicketItem &ticket) {
     lookUp(
         kIOUGifts, {{u"fair_id"_s, fairIds}, {u"num"_s, ticket.ticketNum}},
-        [this, ticket](int code, const QJsonValue &data, const QString &message) {
-            if (code != 0) {
+        [this, ticket](bool success, int, const QJsonValue &data, const QString &message) {
+            if (!success) {
                 lookUpFailed(message);
                 return;
             }
@@ -670,8 +688,8 @@ void HLRedeemContainerController::updateTicketInfo(const HLRedeemTicketItem &tic
 void HLRedeemContainerController::reqForOrderInfoWithTicket(const QString &num) {
     const QString fairId = currentTicketItem ? currentTicketItem->fairId : QString();
     lookUp(kOrderInfo, {{u"num"_s, num}, {u"fair_id"_s, fairId}},
-           [this](int code, const QJsonValue &data, const QString &message) {
-               if (code != 0) {
+           [this](bool success, int, const QJsonValue &data, const QString &message) {
+               if (!success) {
                    lookUpFailed(message);
                    return;
                }
@@ -713,8 +731,8 @@ void HLRedeemContainerController::pushBrandList(const HLRedeemOrderRef &order) {
 
 void HLRedeemContainerController::reqForGiftInfoWithGift(const QString &code) {
     lookUp(kGiftInfo, {{u"bar_code"_s, code}},
-           [this](int replyCode, const QJsonValue &data, const QString &message) {
-               if (replyCode != 0) {
+           [this](bool success, int, const QJsonValue &data, const QString &message) {
+               if (!success) {
                    lookUpFailed(message);
                    return;
                }
@@ -912,6 +930,8 @@ void HLRedeemContainerController::doneAlertRightClick() {
 // ---- Tabs
 
 bool HLRedeemContainerController::shouldSelectTab(int index) {
+    // The done alert names the tab of the commit: it stays on show until the reply.
+    if (commitOut()) return false;
     HLRedeemListController *list = currentDisplayCtl();
     if (!list || !list->ticketInputed()) return true;
     auto *alert = new OVAlertView(
@@ -1016,7 +1036,7 @@ void HLRedeemContainerController::inputAlertCloseClick() {
 }
 
 void HLRedeemContainerController::reqForSetOrderPrice() {
-    if (!currentOrderItem || !orderInputRightBtn) return;
+    if (!currentOrderItem || !orderInputRightBtn || !pricing_.begin()) return;
     platform::Window *keyWindow = platform::Window::keyWindow();
     if (keyWindow) hl_showActivity(keyWindow);
     QVariantMap params{{u"method"_s, kSetOrderPrice}, {u"num"_s, currentOrderItem->orderNum}};
@@ -1032,27 +1052,27 @@ void HLRedeemContainerController::reqForSetOrderPrice() {
     };
     PXNetWorking::postWithUrl(
         OVInterface::sharedInterface().commonDomain(), false, params,
-        platform::guard(this,
-                        [this, notice](const QByteArray &bytes) {
-                            OVBaseParser::parserUtilityWithData(
-                                bytes, [&](int state, int code, const QJsonValue &, const QString &message) {
-                                    if (state == OVBaseParser::StateSignInEnded) return;
-                                    if (code != 0) {
-                                        platform::log::error("{} failed with code {}", kSetOrderPrice, code);
-                                        notice(message);
-                                        if (inputAlertCloseBtn) inputAlertCloseBtn->setHidden(false);
-                                        return;
-                                    }
-                                    // The gate opens only once the notice has gone, so no scan lands under
-                                    // it.
-                                    notice(u"提交成功"_s, platform::guardOnce(this, [this] {
-                                               enalbeScanRusultForAlert = true;
-                                           }));
-                                    if (commonAlertCtl) commonAlertCtl->dismissViewController(true);
-                                });
-                        }),
-        platform::guard(this, [this, notice](const platform::net::Error &) {
+        pricing_.end(platform::guard(
+            this,
+            [this, notice](const QByteArray &bytes) {
+                OVBaseParser::parserUtilityWithData(
+                    bytes, [&](int state, int code, const QJsonValue &, const QString &message) {
+                        if (state == OVBaseParser::StateSignInEnded) return;
+                        if (state != OVBaseParser::StateSuccess) {
+                            platform::log::error("{} failed with code {}", kSetOrderPrice, code);
+                            notice(message);
+                            if (inputAlertCloseBtn) inputAlertCloseBtn->setHidden(false);
+                            return;
+                        }
+                        // The gate opens only once the notice has gone, so no scan lands under
+                        // it.
+                        notice(u"提交成功"_s,
+                               platform::guardOnce(this, [this] { enalbeScanRusultForAlert = true; }));
+                        if (commonAlertCtl) commonAlertCtl->dismissViewController(true);
+                    });
+            })),
+        pricing_.end(platform::guard(this, [this, notice](const platform::net::Error &) {
             notice(u"请求超时，请稍后重试"_s);
             if (inputAlertCloseBtn) inputAlertCloseBtn->setHidden(false);
-        }));
+        })));
 }

@@ -5,7 +5,9 @@
 #include "gifts/HLRedeemGroupItem.h"
 #include "gifts/HLRedeemListCtlDelegate.h"
 #include "gifts/HLRedeemTicketItem.h"
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/media/HapticImpact.h"
+#include "platform/scan/HeldCodeFilter.h"
 #include "platform/ui/CustomAlertController.h"
 #include "platform/ui/ViewController.h"
 #include "uikit/HLTextField.h"
@@ -85,6 +87,8 @@ public:
 
     // The list of the tab on show; nullptr before its page exists.
     HLRedeemListController *currentDisplayCtl() const;
+    // A list's commit is out: the scanner, the code field and the tabs take nothing until its reply.
+    bool commitOut() const;
     HLRedeemCodeDispatch::State dispatchState() const;
 
     // Codes.
@@ -150,7 +154,8 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    using Reply = std::function<void(int code, const QJsonValue &data, const QString &message)>;
+    // success is the parser's state; code tells refusals apart.
+    using Reply = std::function<void(bool success, int code, const QJsonValue &data, const QString &message)>;
 
     void commonInit();
     void setupScanner();
@@ -184,4 +189,6 @@ private:
     QObject *rearm_ = nullptr;
     bool cameraDeniedPending_ = false;
     bool appeared_ = false;
+    platform::scan::HeldCodeFilter heldCode_;
+    platform::SubmitGuard pricing_;
 };

@@ -454,47 +454,43 @@ QString HLRedeemListController::fairIds() const {
 }
 
 void HLRedeemListController::didClickCommitBtn() {
-    // The waiting HUD takes the next taps, but two taps can land before it is up: one commit at a time.
-    if (committing_) return;
+    // One commit at a time, whatever the waiting HUD does with the taps.
+    if (committing_.busy()) return;
     const std::optional<QVariantMap> params = HLRedeemCommitRequest::commitParams(
         listType_, dataList, ticketItem ? ticketItem->ticketNum : QString(), fairIds());
-    if (!params) return;
-    committing_ = true;
+    if (!params || !committing_.begin()) return;
     hl_showActivity(view());
     const QString method = params->value(u"method"_s).toString();
-    const QString sentOrders = params->value(u"order_num"_s).toString();
     PXNetWorking::postWithUrl(
         OVInterface::sharedInterface().commonDomain(), false, *params,
-        platform::guard(this,
-                        [this, method, sentOrders](const QByteArray &bytes) {
-                            committing_ = false;
-                            OVBaseParser::parserUtilityWithData(
-                                bytes,
-                                [&](int state, int code, const QJsonValue &reply, const QString &message) {
-                                    if (state == OVBaseParser::StateSignInEnded) return;
-                                    if (code != 0)
-                                        platform::log::error("{} failed with code {}", method, code);
-                                    handleCommitReply(code, reply.toObject(), message, sentOrders);
-                                });
-                        }),
-        platform::guard(this, [this, method](const platform::net::Error &error) {
-            committing_ = false;
+        committing_.end(platform::guard(
+            this,
+            [this, method, sent = *params](const QByteArray &bytes) {
+                OVBaseParser::parserUtilityWithData(
+                    bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
+                        if (state == OVBaseParser::StateSignInEnded) return;
+                        const bool success = state == OVBaseParser::StateSuccess;
+                        if (!success) platform::log::error("{} failed with code {}", method, code);
+                        handleCommitReply(success, code, reply.toObject(), message, sent);
+                    });
+            })),
+        committing_.end(platform::guard(this, [this, method](const platform::net::Error &error) {
             if (error.cancelled) return;
             platform::log::error("{} got no answer, network error {}", method, int(error.code));
             hl_showMessageWithGestureEnable(view(), kTimeout, 1.2);
-        }));
+        })));
 }
 
-void HLRedeemListController::handleCommitReply(int code, const QJsonObject &reply, const QString &message,
-                                               const QString &sentOrders) {
-    if (code == 112) {
+void HLRedeemListController::handleCommitReply(bool success, int code, const QJsonObject &reply,
+                                               const QString &message, const QVariantMap &sent) {
+    if (!success && code == 112) {
         hl_showError(view(), u"无权限"_s, 1.2, platform::guardOnce(this, [this] {
                          if (HLRedeemListCtlDelegate *screen = delegate())
                              screen->shouldPopWithAccessDisable();
                      }));
         return;
     }
-    if (code != 0) {
+    if (!success) {
         hl_showMessageWithGestureEnable(view(), message, 1.2);
         return;
     }
@@ -504,9 +500,10 @@ void HLRedeemListController::handleCommitReply(int code, const QJsonObject &repl
         platform::intValue(reply.value("data"_L1).toObject().value("announce_state"_L1)) == 1;
     if (HLRedeemListCtlDelegate *screen = delegate()) {
         if (announce) {
+            // The ticket and orders as sent: nothing enters the list while its commit is out, but the
+            // question must never carry another ticket.
             screen->shouldDisplaySuccessAlertCtl(
-                1,
-                {{u"num"_s, ticketItem ? ticketItem->ticketNum : QString()}, {u"order_num"_s, sentOrders}});
+                1, {{u"num"_s, sent.value(u"num"_s)}, {u"order_num"_s, sent.value(u"order_num"_s)}});
         } else {
             screen->shouldDisplaySuccessAlertCtl(0, {});
         }

@@ -3,6 +3,7 @@
 #include "gifts/HLRedeemGroupItem.h"
 #include "gifts/HLRedeemListCtlDelegate.h"
 #include "gifts/HLRedeemTicketItem.h"
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/ViewController.h"
 
 #include <QJsonObject>
@@ -53,9 +54,11 @@ public:
     void configCommitEnable();
     void configListDataOrder();
     void didClickCommitBtn();
-    // The answer to a commit, by the reply's code; sentOrders is the "order_num" that went out.
-    void handleCommitReply(int code, const QJsonObject &reply, const QString &message,
-                           const QString &sentOrders);
+    // The answer to a commit: success is the parser's state, code tells a refusal of rights apart; sent
+    // is the request that went out.
+    void handleCommitReply(bool success, int code, const QJsonObject &reply, const QString &message,
+                           const QVariantMap &sent);
+    bool isCommitting() const { return committing_.busy(); }
     void reqForOnceRedeemWithOrderItem(const HLRedeemOrderRef &order);
 
     platform::TableView *listTableView = nullptr;
@@ -84,5 +87,5 @@ private:
     HLRedeemListCtlDelegate *delegate_ = nullptr;
     // The delegate is the screen, a QObject: its pointer tells whether it still lives.
     QPointer<QObject> delegateObject_;
-    bool committing_ = false;
+    platform::SubmitGuard committing_;
 };

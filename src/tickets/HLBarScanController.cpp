@@ -171,6 +171,11 @@ void HLBarScanController::baseBarCodeScanFinish(const QString &text) {
     didFinishScan(text);
 }
 
+// A code read behind the phone panel would replace the number being typed.
+bool HLBarScanController::takesCodes() const {
+    return !giftInputView || giftInputView->isHidden();
+}
+
 void HLBarScanController::didFinishScan(const QString &text) {
     platform::NavigationController *stack = navigationController();
     const QString lower = text.toLower();
@@ -479,7 +484,7 @@ void HLBarScanController::loadGiftsForCode(const QString &code, const QString &v
             view()->bringSubviewToFront(list);
             list->setHidden(false);
             // A list found by phone came without a scan: no code may replace it until it is closed.
-            enalbeScanRusultForDelay = true;
+            holdGate();
         });
     if (saleGifts)
         OVBaseReq::userSaleGiftsReqForCode(code, verifyCode, std::move(finish));
@@ -488,11 +493,12 @@ void HLBarScanController::loadGiftsForCode(const QString &code, const QString &v
 }
 
 void HLBarScanController::sendCodeForPhone(const QString &phone) {
+    if (!smsSending_.begin()) return;
     hl_showActivityMessage(view(), u"验证码获取中"_s);
     const bool saleGifts = codeScanFromType == SellerGifts;
     // The code in the reply is never used: the homeowner reads the texted code out and it is typed in, so
     // the phone's owner is the one who confirms.
-    auto finish =
+    auto finish = smsSending_.end(
         platform::guard(this, [this, saleGifts](bool success, const QString &, const QString &message) {
             OVGiftInputPhoneView *panel = giftInput();
             if (!success) {
@@ -504,7 +510,7 @@ void HLBarScanController::sendCodeForPhone(const QString &phone) {
             }
             hl_hideHUD(view());
             panel->sendBtn->setEnabled(false);
-        });
+        }));
     if (saleGifts)
         OVBaseReq::appSaleGiftSmsCodeReqFor(phone, std::move(finish));
     else
@@ -653,6 +659,8 @@ void HLBarScanController::welfareCheck(const QString &code) {
 }
 
 void HLBarScanController::showWelfareConfirmation() {
+    // A new voucher may be verified once, whatever became of the last one.
+    verifying_.cancel();
     auto cancel = [this] { clickWelfareCancelBtn(); };
     auto confirm = [this] { clickWelfareConfirmBtn(); };
     platform::CustomAlertController *alert =
@@ -670,22 +678,25 @@ void HLBarScanController::clickWelfareCancelBtn() {
 }
 
 void HLBarScanController::clickWelfareConfirmBtn() {
+    if (!verifying_.begin()) return;
     platform::ViewController *shown = HLControllerHelper::getTopDisplayCtl();
     QPointer<platform::View> hudView = shown ? shown->view() : view();
     hl_showActivityMessage(hudView, u"核销中"_s);
     postWelfare({{u"method"_s, kVerification},
                  {u"u_welfare_id"_s, welfareItem.welfare_id},
                  {u"seller_id"_s, welfareItem.seller_id}},
-                [this, hudView](int state, int, const QJsonObject &, const QString &message) {
+                verifying_.end([this, hudView](int state, int, const QJsonObject &, const QString &message) {
                     if (state == OVBaseParser::StateSignInEnded || !hudView) return;
                     if (state != OVBaseParser::StateSuccess) {
                         // The confirmation stays for another try or its "取消".
                         hl_showError(hudView, message, kToastDuration);
                         return;
                     }
+                    // The voucher is used: the confirmation verifies nothing more while its toast runs.
+                    verifying_.begin();
                     hl_showSuccess(hudView, u"核销成功"_s, kToastDuration,
                                    platform::guard(this, [this] { clickWelfareCancelBtn(); }));
-                });
+                }));
 }
 
 void HLBarScanController::playSystemSoundWithID(platform::media::SoundId soundId) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/media/SystemSound.h"
 #include "tickets/HLBaseBarScanController.h"
 #include "tickets/OVCheckTicketResultModel.h"
@@ -93,6 +94,7 @@ protected:
     void baseBarCreateNavView() override;
     void baseBarCreateBottomView() override;
     void baseBarCodeScanFinish(const QString &text) override;
+    bool takesCodes() const override;
 
 private:
     OVCarmenTipView *carmenTip();
@@ -108,4 +110,8 @@ private:
     void postWelfare(const QVariantMap &params, WelfareReply reply);
     void showCarmenTip(const QString &message, const QString &ticketNumber);
     void pushResult(const std::shared_ptr<OVCheckTicketResultModel> &ticket, bool keep);
+
+    // One request out per action that changes the server.
+    platform::SubmitGuard smsSending_;
+    platform::SubmitGuard verifying_;
 };

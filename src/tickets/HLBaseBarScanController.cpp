@@ -32,7 +32,8 @@ constexpr double kPortraitSideInset = 50;
 
 }  // namespace
 
-HLBaseBarScanController::HLBaseBarScanController(QObject *parent) : platform::ViewController(parent) {
+HLBaseBarScanController::HLBaseBarScanController(QObject *parent)
+    : platform::ViewController(parent), opening_(new QObject(this)) {
     style.centerUpOffset = kFrameUpOffset;
     style.cornerPlacement = ScanOverlayStyle::CornerPlacement::OnLine;
     style.cornerColor = QColor(24, 180, 237);
@@ -158,6 +159,7 @@ void HLBaseBarScanController::startScan() {
     barcodeReader->setContinuous(continuous);
     barcodeReader->setVideoOrientation(videoOrientation());
     qRScanView->startDeviceReadying(cameraInvokeMsg);
+    heldCode_.cameraStarted();
     barcodeReader->start();
 }
 
@@ -170,9 +172,15 @@ void HLBaseBarScanController::handBarcodeResult(const QString &text) {
         baseBarCodeScanFinish(text);
         return;
     }
-    if (enalbeScanRusultForDelay) return;
+    // Every read counts as a sighting, so a code held in view across a dismissal stays known.
+    const bool fresh = heldCode_.isNew(text);
+    if (enalbeScanRusultForDelay || !fresh || !takesCodes()) return;
     enalbeScanRusultForDelay = true;
-    if (delayType == Timed) platform::dispatch::after(delayTime, this, [this] { delayFinish(); });
+    heldCode_.taken(text);
+    // An opening asked for before this code (the scanner coming into view) must not open the gate under
+    // the route that now runs.
+    platform::dispatch::cancelPreviousPerformRequests(opening_);
+    if (delayType == Timed) platform::dispatch::after(delayTime, opening_, [this] { delayFinish(); });
     baseBarCodeScanFinish(text);
 }
 
@@ -182,11 +190,16 @@ void HLBaseBarScanController::delayFinish() {
 
 void HLBaseBarScanController::businessDelayFinish() {
     if (!continuous) return;
-    // Never cancelled: every call schedules one more opening.
+    // Dropped only by the next taken code: until then every call schedules one more opening.
     if (delayType == HeldThenTimed)
-        platform::dispatch::after(delayTime, this, [this] { delayFinish(); });
+        platform::dispatch::after(delayTime, opening_, [this] { delayFinish(); });
     else if (delayType == Held)
         delayFinish();
+}
+
+void HLBaseBarScanController::holdGate() {
+    enalbeScanRusultForDelay = true;
+    platform::dispatch::cancelPreviousPerformRequests(opening_);
 }
 
 void HLBaseBarScanController::openOrCloseFlash() {
@@ -205,6 +218,7 @@ void HLBaseBarScanController::reStartDevice() {
     if (!barcodeReader) return;
     barcodeReader->setContinuous(continuous);
     barcodeReader->setVideoOrientation(videoOrientation());
+    heldCode_.cameraStarted();
     barcodeReader->start();
 }
 

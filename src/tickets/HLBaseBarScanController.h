@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scan/HeldCodeFilter.h"
 #include "platform/scan/InterfaceOrientation.h"
 #include "platform/scan/ScanOverlayStyle.h"
 #include "platform/ui/ViewController.h"
@@ -49,6 +50,8 @@ public:
 
     // The subclass's step for the last delivered code has ended: opens the gate as delayType says.
     void businessDelayFinish();
+    // Closes the gate without a read code (a screen's own panel took its place), until businessDelayFinish.
+    void holdGate();
     void openOrCloseFlash();
     void stopScan();
     void reStartDevice();
@@ -71,6 +74,8 @@ protected:
     virtual void baseBarCreateNavView();
     virtual void baseBarCreateBottomView() {}
     virtual void baseBarCodeScanFinish(const QString &) {}
+    // False while a panel of the subclass is up that a read code must not reach: the code goes nowhere.
+    virtual bool takesCodes() const { return true; }
 
     // The dark bar with the back button and the title; the back button runs backAction.
     void buildTopBar(const std::function<void()> &backAction);
@@ -85,4 +90,7 @@ private:
     void showCameraDeniedAlert();
 
     bool firstLoad_ = false;
+    platform::scan::HeldCodeFilter heldCode_;
+    // Owner of the pending gate openings alone, so a taken code can drop them.
+    QObject *opening_ = nullptr;
 };

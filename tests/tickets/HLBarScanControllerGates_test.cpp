@@ -143,19 +143,21 @@ TEST_F(HomeownerGate, TheDepositQuestionResendsWithTheRefundOrOpensTheResult) {
 }
 
 TEST_F(HomeownerGate, RefusalsAndLostRepliesShowTheMessageAndRearmAtOnce) {
+    // A new code each time: the same one held in view is not checked again.
     const struct {
         const char *name;
+        QString code;
         FakeReply reply;
         QString message;
     } cases[] = {
-        {"refused", FakeReply::json(failure(96, u"该门票已作废"_s)), u"该门票已作废"_s},
-        {"no reply", FakeReply::dropped(), u"请求超时，请稍后重试"_s},
+        {"refused", u"10003"_s, FakeReply::json(failure(96, u"该门票已作废"_s)), u"该门票已作废"_s},
+        {"no reply", u"10004"_s, FakeReply::dropped(), u"请求超时，请稍后重试"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         server.reply(kReview, c.reply);
         sounds.clear();
-        ASSERT_TRUE(scanAndWait(u"10003"_s, kReview, [&] { return !sounds.played().isEmpty(); }));
+        ASSERT_TRUE(scanAndWait(c.code, kReview, [&] { return !sounds.played().isEmpty(); }));
         EXPECT_EQ(sounds.playedNames(), kMismatch);
         EXPECT_EQ(ui.hudText(hub->view()), c.message);
         EXPECT_EQ(top<HLBarScanController>(), hub);

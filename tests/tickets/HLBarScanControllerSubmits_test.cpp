@@ -1,0 +1,165 @@
+// One tap, one request at the scan hub: the SMS code and the welfare verification go out once until their
+// reply, whatever the toast of a refusal lets through; and a welfare reply that cannot be read is a failure.
+#include "ScanHubFixture.h"
+#include "gifts/OVGiftInputPhoneView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CustomAlertController.h"
+#include "platform/ui/TextField.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using orvotest::failure;
+using orvotest::FakeReply;
+using orvotest::ok;
+
+namespace {
+
+const QString kSmsCode = u"harlo.erp.appgift.app_gift_code"_s;
+const QString kGetWelfare = u"harlo.erp.vrk.getUserWelfare"_s;
+const QString kVerification = u"harlo.erp.vrk.verification"_s;
+const QString kRefused = u"操作太频繁，请稍后再试"_s;
+const QString kUnreadable = u"请求失败，请稍后重试"_s;
+
+QJsonObject coupon() {
+    return ok(QJsonObject{{"u_welfare_id", "W-1"}, {"type", 1}, {"title", "家博会满减券"}, {"seller_id", "12"}});
+}
+
+class HubSubmits : public tickettest::ScanHubFixture {
+protected:
+    void SetUp() override {
+        ScanHubFixture::SetUp();
+        server.reply(kGetWelfare, coupon());
+    }
+    platform::CustomAlertController *confirmation() const { return presented<platform::CustomAlertController>(); }
+    // A welfare voucher scanned and its confirmation up.
+    void confirmVoucher() {
+        hub = openHub(8);
+        ASSERT_TRUE(scanAndWait(u"welfare:20261214001"_s, kGetWelfare, [&] { return confirmation() != nullptr; }));
+        settle(0.5);
+    }
+    // The phone panel with eleven digits typed.
+    void typePhone() {
+        hub = openHub(5);
+        ui.tap(hub->inputPhoneButton);
+        settle(0.3);
+        ui.type(hub->giftInputView->phoneField, u"13800138000"_s);
+    }
+
+    HLBarScanController *hub = nullptr;
+};
+
+struct Submit {
+    const char *name;
+    QString method;
+    std::function<void()> reach;
+    std::function<void()> tap;
+    std::function<QString()> message;
+};
+
+TEST_F(HubSubmits, ARefusedActionSendsOnceMorePerDoubleTapAndNothingWhileItsReplyIsHeld) {
+    const Submit submits[] = {
+        {"福利确认", kVerification, [this] { confirmVoucher(); }, [this] { ui.tap(u"确认"_s); },
+         [this] { return confirmation() ? ui.hudText(confirmation()->view()) : QString(); }},
+        {"发送验证码", kSmsCode, [this] { typePhone(); }, [this] { ui.tap(hub->giftInputView->sendBtn); },
+         [this] { return ui.hudText(hub->view()); }},
+    };
+    for (const Submit &submit : submits) {
+        SCOPED_TRACE(submit.name);
+        submit.reach();
+        server.reply(submit.method, failure(1, kRefused));
+        submit.tap();
+        ASSERT_TRUE(waitFor([&] { return submit.message() == kRefused; }));
+        ASSERT_EQ(server.count(submit.method), 1);
+
+        // Within the refusal's toast: two quick taps, then more while the reply is held.
+        server.reply(submit.method, FakeReply::json(failure(1, kRefused), FakeReply::Mode::Hold));
+        settle(0.3);
+        submit.tap();
+        submit.tap();
+        ASSERT_TRUE(waitFor([&] { return server.count(submit.method) == 2; }));
+        settle(1.2);
+        submit.tap();
+        server.release();
+        ASSERT_TRUE(waitFor([&] { return submit.message() == kRefused; }));
+        EXPECT_EQ(server.count(submit.method), 2);
+
+        settle(0.3);
+        server.reply(submit.method, failure(1, kRefused));
+        submit.tap();
+        EXPECT_TRUE(waitFor([&] { return server.count(submit.method) == 3; })) << "free again after the reply";
+        settle(2);
+        if (confirmation()) confirmation()->dismissViewController(false);
+        navigation().popToRootViewController(false);
+        settle(1);
+        server.clearRequests();
+    }
+}
+
+TEST_F(HubSubmits, AVerifiedVoucherIsNotVerifiedAgainWhileItsSuccessShows) {
+    server.reply(kVerification, ok());
+    confirmVoucher();
+    platform::CustomAlertController *alert = confirmation();
+    ui.tap(u"确认"_s);
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(alert->view()) == u"核销成功"_s; }));
+    ui.tap(u"确认"_s);
+    settle(0.5);
+    EXPECT_EQ(server.count(kVerification), 1);
+
+    // The next voucher is verified again.
+    settle(2);
+    ASSERT_EQ(confirmation(), nullptr);
+    settle(1);
+    ASSERT_TRUE(scanAndWait(u"welfare:20261214003"_s, kGetWelfare, [&] { return confirmation() != nullptr; }));
+    settle(0.5);
+    ui.tap(u"确认"_s);
+    EXPECT_TRUE(waitFor([&] { return server.count(kVerification) == 2; }));
+}
+
+TEST_F(HubSubmits, AnUnreadableWelfareReplyIsAFailure) {
+    FakeReply cut = FakeReply::json(coupon());
+    cut.body.chop(cut.body.size() / 2);
+    FakeReply array = FakeReply::json(ok());
+    array.body = "[{\"code\":0,\"msg\":\"\",\"data\":{\"type\":1}}]";
+    const struct {
+        const char *name;
+        FakeReply reply;
+    } replies[] = {
+        {"HTML page", FakeReply::page("<html><body><h1>502 Bad Gateway</h1></body></html>")},
+        {"cut reply", cut},
+        {"JSON array", array},
+    };
+    int round = 0;
+    for (const auto &reply : replies) {
+        SCOPED_TRACE(reply.name);
+        // The look-up: a failure toast, no confirmation, and the scanner re-armed when the toast is done.
+        hub = openHub(8);
+        server.reply(kGetWelfare, reply.reply);
+        ASSERT_TRUE(scanAndWait(u"welfare:2026121400%1"_s.arg(++round), kGetWelfare,
+                                [&] { return ui.hudText(hub->view()) == kUnreadable; }));
+        settle(0.3);
+        EXPECT_EQ(confirmation(), nullptr);
+        // A long message stays three seconds.
+        settle(3.5);
+        EXPECT_FALSE(hub->enalbeScanRusultForDelay);
+
+        // The verification: the toast on the confirmation, which stays for another try.
+        server.reply(kGetWelfare, coupon());
+        server.reply(kVerification, reply.reply);
+        ASSERT_TRUE(scanAndWait(u"welfare:2026121410%1"_s.arg(round), kGetWelfare,
+                                [&] { return confirmation() != nullptr; }));
+        settle(0.5);
+        platform::CustomAlertController *alert = confirmation();
+        ui.tap(u"确认"_s);
+        ASSERT_TRUE(waitFor([&] { return ui.hudText(alert->view()) == kUnreadable; }));
+        settle(2);
+        EXPECT_EQ(confirmation(), alert);
+        EXPECT_TRUE(hub->enalbeScanRusultForDelay) << "the scanner waits for the confirmation";
+
+        alert->dismissViewController(false);
+        navigation().popToRootViewController(false);
+        settle(1);
+    }
+}
+
+}  // namespace
