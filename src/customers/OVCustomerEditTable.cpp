@@ -121,8 +121,9 @@ QList<OVCustomerEditCellModel> OVCustomerEditTable::rows(const OVCustomerEditMod
 
 QString OVCustomerEditTable::textForCode(quint64 editType, const QString &code) {
     const QStringList table = codeTable(editType);
-    const qint64 index = platform::integerValue(code) - 1;
-    return index >= 0 && index < table.size() ? table.at(index) : kUnknown;
+    // Compared before subtracting: a code read as the smallest 64-bit number has no number below it.
+    const qint64 number = platform::integerValue(code);
+    return number >= 1 && number <= table.size() ? table.at(number - 1) : kUnknown;
 }
 
 QString OVCustomerEditTable::codeForText(quint64 editType, const QString &text) {
