@@ -43,5 +43,6 @@ private:
     void createTable();
     void placeButtons(bool withCancel);
     double rowsHeight() const;
+    static double roomForTable();
     void postFailed(const QString &message);
 };
