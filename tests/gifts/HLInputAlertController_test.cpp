@@ -131,9 +131,11 @@ TEST_F(NoteCard, ALongListScrollsInsideACardThatFitsTheScreen) {
     EXPECT_TRUE(onScreen(card->doneBtn));
     EXPECT_GT(card->listTableView->contentSize().height(), card->listTableView->height()) << "the list scrolls";
 
-    card->listTableView->setContentOffset(card->listTableView->maximumContentOffset());
+    card->listTableView->scrollToRow({0, 39}, platform::TableView::ScrollPosition::Bottom);
     ui.flush();
+    ASSERT_NE(row(card, 39), nullptr);
     ui.tap(row(card, 39));
+    ASSERT_TRUE(card->doneBtn->isEnabled());
     ui.tap(card->doneBtn);
     ASSERT_TRUE(orvotest::waitUntil([&] { return !card->cancelBtn->isHidden(); }));
     EXPECT_EQ(server.last(kMethod).params.value(u"note"_s), u"来源40"_s);
