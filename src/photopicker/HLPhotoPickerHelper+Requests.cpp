@@ -165,14 +165,22 @@ RequestId plainImage(const PhotoAsset &asset, QSizeF size, const ImageRequestOpt
                                   });
 }
 
+// A picture of an item's request: the request holds the item weakly, so a picture that comes after the
+// item went away reaches nobody.
+std::function<void(const platform::Image &, const Info &)> forItem(
+    const HLPhotoItemPtr &item, HLPhotoPickerHelper::Block<const platform::Image &, const HLPhotoItemPtr &> completion) {
+    return [weak = std::weak_ptr<HLPhotoItem>(item), completion](const platform::Image &image, const Info &) {
+        if (const HLPhotoItemPtr item = weak.lock()) call(completion, image, item);
+    };
+}
+
 }  // namespace
 
 RequestId HLPhotoPickerHelper::getPhotoImage(
     const HLPhotoItemPtr &item, Block<const platform::Image &, const HLPhotoItemPtr &> completion) {
-    return plainImage(
-        item->asset, item->requestSize(),
-        imageOptions(ImageDeliveryMode::Opportunistic, ImageResizeMode::Fast, false),
-        [item, completion](const platform::Image &image, const Info &) { call(completion, image, item); });
+    return plainImage(item->asset, item->requestSize(),
+                      imageOptions(ImageDeliveryMode::Opportunistic, ImageResizeMode::Fast, false),
+                      forItem(item, std::move(completion)));
 }
 
 RequestId HLPhotoPickerHelper::getPhotoOriginalImage(
@@ -180,9 +188,7 @@ RequestId HLPhotoPickerHelper::getPhotoOriginalImage(
     ImageRequestOptions options =
         imageOptions(ImageDeliveryMode::Opportunistic, ImageResizeMode::None, false);
     options.synchronous = true;
-    return plainImage(
-        item->asset, kImageManagerMaximumSize, options,
-        [item, completion](const platform::Image &image, const Info &) { call(completion, image, item); });
+    return plainImage(item->asset, kImageManagerMaximumSize, options, forItem(item, std::move(completion)));
 }
 
 RequestId HLPhotoPickerHelper::getPhotoForPHAsset(const PhotoAsset &asset, QSizeF size,

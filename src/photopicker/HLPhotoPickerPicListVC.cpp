@@ -36,11 +36,7 @@ const QString kAllPhotosTitle = QStringLiteral("所有照片");
 
 HLPhotoPickerPicListVC::HLPhotoPickerPicListVC(QObject *parent) : ViewController(parent) {}
 
-// Closing the picker ends the downloads it started: nobody is left to choose what they bring.
-HLPhotoPickerPicListVC::~HLPhotoPickerPicListVC() {
-    for (const HLPhotoItemPtr &item : std::as_const(allArray_))
-        if (item->isDownloadRunning()) item->cancelDownload();
-}
+HLPhotoPickerPicListVC::~HLPhotoPickerPicListVC() = default;
 
 void HLPhotoPickerPicListVC::setDelegate(HLPhotoPickerPicListVCDelegate *delegate) {
     delegate_ = delegate;
