@@ -132,7 +132,10 @@ QString OVCustomerEditTable::codeForText(quint64 editType, const QString &text) 
 }
 
 QString OVCustomerEditTable::dateText(const QString &seconds) {
-    if (platform::integerValue(seconds) < 1) return kUnknown;
+    // Past the last day a date is written with (9999-12-31) the seconds mean no day either.
+    constexpr qint64 kLastSecond = 253402300799;
+    const qint64 value = platform::integerValue(seconds);
+    if (value < 1 || value > kLastSecond) return kUnknown;
     return OVDateHelper::helperForcalculateDateWithTimestamp(QJsonValue(seconds), 1);
 }
 

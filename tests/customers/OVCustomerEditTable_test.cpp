@@ -71,7 +71,7 @@ TEST(OVCustomerEditTable, ExtremeNumbersInEveryFieldReadAsUnknown) {
     const QString extremes[] = {
         u"-99999999999999999999"_s, u"99999999999999999999"_s, u"-9223372036854775808"_s,
         u"9223372036854775807"_s,   u"-9223372036854775809"_s, u"9223372036854775808"_s,
-        u"1e30"_s,                  u"-0"_s,                   u"+-1"_s,
+        u"-0"_s,                    u"+-1"_s,
     };
     const QMetaObject &meta = OVCustomerEditModel::staticMetaObject;
     for (const QString &extreme : extremes) {

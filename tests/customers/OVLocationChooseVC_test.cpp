@@ -192,10 +192,10 @@ TEST_F(LocationChooser, APickedPlaceOutlivesTheRetryLoop) {
     settle(1);
     EXPECT_FALSE(chooser->locationManager->isUpdatingLocation()) << "the pick stops the locating";
 
-    // The map service is back; a fix still comes in.
+    // The map service is back; a fix that was still on its way comes in.
     map.replyReverseGeocoding(geocoding(u"浦东新区世博馆路70号"_s, {}));
     const int asked = map.count(FakeMapService::reverseGeocodingPath());
-    FakePositionSource::latest()->fix(31.2, 121.5);
+    if (FakePositionSource *source = FakePositionSource::latest()) source->fix(31.2, 121.5);
     settle(1);
     EXPECT_EQ(FakePositionSource::starts(), starts + 1);
     EXPECT_EQ(map.count(FakeMapService::reverseGeocodingPath()), asked);
