@@ -147,7 +147,8 @@ TEST_F(TurnCash, FailuresLogTheMethodAndTheReplyCode) {
     orvotest::ConsoleLog console;
     lookUp = failure(43, u"无余额 13812345678"_s);
     ASSERT_TRUE(scanAndWait(u"SH20241012009"_s, kRefund, [&] { return !sounds.played().isEmpty(); }));
-    settle(3);
+    settle(4);  // a long message stays three seconds, then the scanner re-arms
+    ASSERT_FALSE(hub->enalbeScanRusultForDelay);
     lookUp = balance();
     payout = failure(44, u"转现失败 13812345678"_s);
     ASSERT_TRUE(scanAndWait(u"SH20241012001"_s, kRefund, [&] { return panelShown(); }));
