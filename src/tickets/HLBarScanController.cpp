@@ -238,7 +238,8 @@ void HLBarScanController::checkTicketReq(const QString &ticketNumber, const QStr
             }
             if (code == kCodeDepositQuestion) {
                 // The deposit question is an answer the gate expects, not a failure.
-                platform::log::logger()->info("{} asks about the deposit: code {}", OVReqMethod::kTicketsReview, code);
+                platform::log::logger()->info("{} asks about the deposit: code {}",
+                                              OVReqMethod::kTicketsReview, code);
                 hl_hideHUD(view());
                 OVRefundDepositTipView *panel = refundTip();
                 panel->configTicket(result);

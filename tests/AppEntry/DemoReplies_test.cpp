@@ -184,8 +184,10 @@ protected:
     // The reply's data to a method with these parameters; nothing when it was refused.
     std::optional<QJsonValue> data(const QString &method, const QVariantMap &params) {
         std::optional<std::optional<QJsonValue>> outcome;
+        OVReqParams sent = OVReqParams::own(method);
+        for (auto it = params.begin(); it != params.end(); ++it) sent.set(it.key(), it.value());
         OVReqCall::post(
-            OVReqParams::own(method).setAll(params),
+            sent,
             [&](const QJsonObject &reply, const QString &) { outcome = OVReqCall::data(reply); },
             [&](int, const QJsonObject &, const QString &) { outcome = std::optional<QJsonValue>(); });
         EXPECT_TRUE(orvotest::waitUntil([&] { return outcome.has_value(); }, 10000)) << method.toStdString();
