@@ -5,15 +5,15 @@
 // a table reload of the row until every tile shows its picture; and the peak memory of showing the
 // row, opening the pager, turning the pages and reloading. Goals: at most 1.5 times the time and at most
 // 40 MB more.
+#include "photopicker/HLPhotoPickerPreviewCell.h"
+#include "photopicker/HLPhotoPreviewChooseController.h"
+#include "photopicker/HLPreviewPageList.h"
 #include "platform/media/PictureLoader.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
-#include "photopicker/HLPhotoPickerPreviewCell.h"
-#include "photopicker/HLPhotoPreviewChooseController.h"
-#include "photopicker/HLPreviewPageList.h"
 #include "support/HeapPeak.h"
 #include "welfare/HLWelfareCheckConfirmController.h"
 #include "welfare/HLWelfareConfirmPicCell.h"
@@ -91,7 +91,8 @@ struct Form {
         if (!cell) return false;
         const int pictures = int(form->rowOfType(kOrderRow)->picList.size()) - 1;
         for (int i = 0; i < pictures; ++i) {
-            auto *tile = qobject_cast<HLWelfareConfirmPicItemCell *>(cell->mCollectionView->cellForItem({0, i}));
+            auto *tile =
+                qobject_cast<HLWelfareConfirmPicItemCell *>(cell->mCollectionView->cellForItem({0, i}));
             if (!tile || tile->imageView()->image().isNull()) return false;
         }
         return true;

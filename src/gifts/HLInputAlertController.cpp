@@ -29,8 +29,8 @@ constexpr double kSideInset = 40;
 constexpr double kButtonHeight = 52;
 // The card's parts around its list: title inset and height, gap, gap above the buttons, buttons.
 constexpr double kCardChrome = 28 + 20 + 17 + 19 + kButtonHeight;
-constexpr double kCardRise = -30;       // the card sits this far above the centre
-constexpr double kScreenMargin = 20;    // the least room between the card and the safe area
+constexpr double kCardRise = -30;     // the card sits this far above the centre
+constexpr double kScreenMargin = 20;  // the least room between the card and the safe area
 
 double cardWidth() {
     return platform::DeviceInfo::screenSize().width() - 2 * kSideInset;

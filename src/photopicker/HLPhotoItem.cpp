@@ -23,7 +23,8 @@ HLPhotoItem::~HLPhotoItem() {
 }
 
 void HLPhotoItem::cancelDownload() {
-    if (iCloudRequestID > 0) platform::photos::PhotoLibrary::shared().imageManager().cancelImageRequest(iCloudRequestID);
+    if (iCloudRequestID > 0)
+        platform::photos::PhotoLibrary::shared().imageManager().cancelImageRequest(iCloudRequestID);
     iCloudRequestID = -1;
 }
 

@@ -108,7 +108,8 @@ RequestId itemCourse(const HLPhotoItemPtr &item, const ItemStarter &start,
         [start, progress, end](bool second, Answer answer) {
             return start(
                 second,
-                [answer, end](bool present, const Info &info, std::function<void(const HLPhotoItemPtr &)> succeed) {
+                [answer, end](bool present, const Info &info,
+                              std::function<void(const HLPhotoItemPtr &)> succeed) {
                     answer(present, info, [end, succeed] {
                         const HLPhotoItemPtr item = end();
                         if (!item) return;
@@ -168,7 +169,8 @@ RequestId plainImage(const PhotoAsset &asset, QSizeF size, const ImageRequestOpt
 // A picture of an item's request: the request holds the item weakly, so a picture that comes after the
 // item went away reaches nobody.
 std::function<void(const platform::Image &, const Info &)> forItem(
-    const HLPhotoItemPtr &item, HLPhotoPickerHelper::Block<const platform::Image &, const HLPhotoItemPtr &> completion) {
+    const HLPhotoItemPtr &item,
+    HLPhotoPickerHelper::Block<const platform::Image &, const HLPhotoItemPtr &> completion) {
     return [weak = std::weak_ptr<HLPhotoItem>(item), completion](const platform::Image &image, const Info &) {
         if (const HLPhotoItemPtr item = weak.lock()) call(completion, image, item);
     };
@@ -318,10 +320,12 @@ RequestId HLPhotoPickerHelper::getImageDataWithModel(
                 imageOptions(ImageDeliveryMode::HighQualityFormat,
                              second ? ImageResizeMode::Fast : ImageResizeMode::None, true, progress);
             return manager().requestImageData(
-                asset, options, [answer, completion](const QByteArray &data, int orientation, const Info &info) {
-                    answer(!data.isEmpty(), info, [completion, data, orientation](const HLPhotoItemPtr &item) {
-                        call(completion, item, data, orientation);
-                    });
+                asset, options,
+                [answer, completion](const QByteArray &data, int orientation, const Info &info) {
+                    answer(!data.isEmpty(), info,
+                           [completion, data, orientation](const HLPhotoItemPtr &item) {
+                               call(completion, item, data, orientation);
+                           });
                 });
         },
         startRequestIcloud, progressHandler, failed);
@@ -339,12 +343,13 @@ RequestId HLPhotoPickerHelper::getLivePhotoWithModel(
             // Only the second request may use the network.
             const auto options =
                 imageOptions(ImageDeliveryMode::HighQualityFormat, ImageResizeMode::None, second, progress);
-            return manager().requestLivePhoto(
-                asset, size, kContentModeAspectFill, options,
-                [answer, completion](const LivePhoto &photo, const Info &info) {
-                    answer(!photo.isNull(), info,
-                           [completion, photo](const HLPhotoItemPtr &item) { call(completion, item, photo); });
-                });
+            return manager().requestLivePhoto(asset, size, kContentModeAspectFill, options,
+                                              [answer, completion](const LivePhoto &photo, const Info &info) {
+                                                  answer(!photo.isNull(), info,
+                                                         [completion, photo](const HLPhotoItemPtr &item) {
+                                                             call(completion, item, photo);
+                                                         });
+                                              });
         },
         startRequestICloud, progressHandler, failed);
 }
@@ -359,12 +364,13 @@ RequestId HLPhotoPickerHelper::getAVAssetWithModel(
         item,
         [=](bool second, ItemAnswer answer, ImageProgressHandler progress) {
             const auto mode = second ? VideoDeliveryMode::MediumQualityFormat : VideoDeliveryMode::FastFormat;
-            return manager().requestVideo(
-                asset, videoOptions(mode, progress),
-                [answer, completion](const VideoAsset &video, const Info &info) {
-                    answer(!video.isNull(), info,
-                           [completion, video](const HLPhotoItemPtr &item) { call(completion, item, video); });
-                });
+            return manager().requestVideo(asset, videoOptions(mode, progress),
+                                          [answer, completion](const VideoAsset &video, const Info &info) {
+                                              answer(!video.isNull(), info,
+                                                     [completion, video](const HLPhotoItemPtr &item) {
+                                                         call(completion, item, video);
+                                                     });
+                                          });
         },
         startRequestIcloud, progressHandler, failed);
 }

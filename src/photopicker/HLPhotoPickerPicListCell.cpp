@@ -267,8 +267,8 @@ void HLPhotoPickerPicListCell::startRequestICloudAsset() {
         if (HLPhotoPickerPicListCellDelegate *d = cell->delegate(); d && d->answersICloudComplete())
             d->picListCellRequestICloudAssetComplete(cell);
     };
-    auto failed = platform::guard(
-        this, [shower](const HLPhotoItemPtr &item, const HLPhotoPickerHelper::Info &info) {
+    auto failed =
+        platform::guard(this, [shower](const HLPhotoItemPtr &item, const HLPhotoPickerHelper::Info &info) {
             if (HLPhotoPickerPicListCell *cell = shower(item)) cell->downloadError(info);
         });
 

@@ -147,7 +147,8 @@ void OVAssignOtherController::deleteMemberForIndexpath(platform::IndexPath index
     const std::shared_ptr<const OVAssignMember> tapped = members.at(indexPath.row);
     hl_showActivityMessage(view(), u"提交中"_s);
     OVBaseReq::deletePatchedMemberWithMemberId(
-        tapped->mermberId, platform::guard(this, [this, tapped](bool success, bool done, const QString &message) {
+        tapped->mermberId,
+        platform::guard(this, [this, tapped](bool success, bool done, const QString &message) {
             if (!success || !done) {
                 showFailure(message);
                 return;

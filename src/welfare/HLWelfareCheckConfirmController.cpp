@@ -130,7 +130,8 @@ void HLWelfareCheckConfirmController::createUI() {
     table->delegate.heightForRow = [this](platform::TableView *, platform::IndexPath path) {
         const Row row = path.row < int(dataList.size()) ? dataList[size_t(path.row)] : nullptr;
         const bool pictures = row && (row->cellType == 10 || row->cellType == 11);
-        return pictures ? HLWelfareConfirmPicCell::rowHeightFor(row) : platform::TableView::automaticDimension;
+        return pictures ? HLWelfareConfirmPicCell::rowHeightFor(row)
+                        : platform::TableView::automaticDimension;
     };
     table->delegate.didSelectRow = [this](platform::TableView *tv, platform::IndexPath path) {
         tv->deselectRow(path, true);

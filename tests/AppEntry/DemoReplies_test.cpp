@@ -187,8 +187,7 @@ protected:
         OVReqParams sent = OVReqParams::own(method);
         for (auto it = params.begin(); it != params.end(); ++it) sent.set(it.key(), it.value());
         OVReqCall::post(
-            sent,
-            [&](const QJsonObject &reply, const QString &) { outcome = OVReqCall::data(reply); },
+            sent, [&](const QJsonObject &reply, const QString &) { outcome = OVReqCall::data(reply); },
             [&](int, const QJsonObject &, const QString &) { outcome = std::optional<QJsonValue>(); });
         EXPECT_TRUE(orvotest::waitUntil([&] { return outcome.has_value(); }, 10000)) << method.toStdString();
         return outcome.value_or(std::nullopt);

@@ -2,9 +2,9 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqRecords.h"
 
 #include <gtest/gtest.h>
+#include <QDate>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QDate>
 #include <QMetaProperty>
 
 using namespace Qt::StringLiterals;
@@ -69,9 +69,14 @@ TEST(OVCustomerEditTable, CodesShowTheirTextsAndAnythingElseIsUnknown) {
 // unknown in every field, without overflowing on the way.
 TEST(OVCustomerEditTable, ExtremeNumbersInEveryFieldReadAsUnknown) {
     const QString extremes[] = {
-        u"-99999999999999999999"_s, u"99999999999999999999"_s, u"-9223372036854775808"_s,
-        u"9223372036854775807"_s,   u"-9223372036854775809"_s, u"9223372036854775808"_s,
-        u"-0"_s,                    u"+-1"_s,
+        u"-99999999999999999999"_s,
+        u"99999999999999999999"_s,
+        u"-9223372036854775808"_s,
+        u"9223372036854775807"_s,
+        u"-9223372036854775809"_s,
+        u"9223372036854775808"_s,
+        u"-0"_s,
+        u"+-1"_s,
     };
     const QMetaObject &meta = OVCustomerEditModel::staticMetaObject;
     for (const QString &extreme : extremes) {
@@ -81,8 +86,8 @@ TEST(OVCustomerEditTable, ExtremeNumbersInEveryFieldReadAsUnknown) {
             meta.property(i).writeOnGadget(&record, extreme);
         const QList<OVCustomerEditCellModel> rows = T::rows(record);
         ASSERT_EQ(rows.size(), T::kRowCount);
-        for (quint64 coded : {T::kSex, T::kAge, T::kMarry, T::kLover, T::kGetHouse, T::kCar, T::kStage,
-                              T::kUrgent}) {
+        for (quint64 coded :
+             {T::kSex, T::kAge, T::kMarry, T::kLover, T::kGetHouse, T::kCar, T::kStage, T::kUrgent}) {
             EXPECT_EQ(T::textForCode(coded, extreme), u"未知"_s) << coded;
             EXPECT_EQ(rows.at(int(coded)).contentS, u"未知"_s) << coded;
         }

@@ -316,7 +316,8 @@ TEST_F(CustomerEdit, TheRetryAfterGoingBackStillSendsTheSave) {
     tapRow(screen, T::kCompound);
     auto *search = top<OVGardenSearchVC>();
     ASSERT_NE(search, nullptr);
-    server.reply(kSetOwnerInfo, FakeReply::json(orvotest::failure(1, u"小区已停用"_s), FakeReply::Mode::Hold));
+    server.reply(kSetOwnerInfo,
+                 FakeReply::json(orvotest::failure(1, u"小区已停用"_s), FakeReply::Mode::Hold));
     ui.type(search->topSearchView->searchBar, u"花园"_s);
     ui.pressReturn();
     waitFor([&] { return search->searchResultList.size() == 1; });
@@ -344,7 +345,8 @@ TEST_F(CustomerEdit, TheRetryAfterGoingBackStillSendsTheSave) {
 TEST_F(CustomerEdit, ACancelledRetryAfterGoingBackLetsTheScreenGo) {
     OVCustomerEditVC *screen = open();
     QPointer<OVCustomerEditVC> held(screen);
-    server.reply(kSetOwnerInfo, FakeReply::json(orvotest::failure(1, u"地址无法识别"_s), FakeReply::Mode::Hold));
+    server.reply(kSetOwnerInfo,
+                 FakeReply::json(orvotest::failure(1, u"地址无法识别"_s), FakeReply::Mode::Hold));
     screen->reqForSetCustomerInfo(screen->row(T::kResidence), u"residence"_s, u"长宁区天山路100号"_s,
                                   u"121.500000,31.200000"_s);
     waitFor([&] { return server.count(kSetOwnerInfo) == 1; });

@@ -129,7 +129,8 @@ TEST_F(NoteCard, ALongListScrollsInsideACardThatFitsTheScreen) {
     };
     EXPECT_TRUE(onScreen(card->cardView));
     EXPECT_TRUE(onScreen(card->doneBtn));
-    EXPECT_GT(card->listTableView->contentSize().height(), card->listTableView->height()) << "the list scrolls";
+    EXPECT_GT(card->listTableView->contentSize().height(), card->listTableView->height())
+        << "the list scrolls";
 
     card->listTableView->scrollToRow({0, 39}, platform::TableView::ScrollPosition::Bottom);
     ui.flush();

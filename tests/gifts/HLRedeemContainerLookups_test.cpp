@@ -206,9 +206,10 @@ TEST_F(RedeemLookups, IOUGiftsComeWithTheirOwedCountsOrNothingIsShown) {
 // An owed count the screen cannot read is never listed, so it can never be committed as "0", "-2" or a
 // count the server did not give; when no row is left the ticket reads as one without IOUs.
 TEST_F(RedeemLookups, IOUGiftsWithoutAReadableCountAreLeftOut) {
-    const QJsonValue unreadable[] = {QJsonValue(),       u"0"_s,   u"-2"_s, -2,     u"abc"_s, u"3abc"_s,
-                                     u"2.5"_s,           2.5,      u""_s,   u"99999999999"_s,
-                                     QJsonValue(1e30),   QJsonValue(QJsonValue::Null)};
+    const QJsonValue unreadable[] = {
+        QJsonValue(), u"0"_s,           u"-2"_s,          -2,
+        u"abc"_s,     u"3abc"_s,        u"2.5"_s,         2.5,
+        u""_s,        u"99999999999"_s, QJsonValue(1e30), QJsonValue(QJsonValue::Null)};
     QJsonArray rows;
     for (int i = 0; i < int(std::size(unreadable)); ++i) {
         QJsonObject row{{"bar_code", u"69012345%1"_s.arg(20 + i)}, {"gift_name", u"礼品%1"_s.arg(i)}};

@@ -266,7 +266,11 @@ TEST_F(DoneStep, AnUnreadablePictureGoesBackAsItsBytesAtOriginalSizeElseCountsAs
     unreadable.truncate(400);  // a JPEG start with nothing after it
     unreadable.append(QByteArray(200000, '\0'));
     ASSERT_TRUE(platform::media::ImageDecoder::decode(unreadable).isNull());
-    QByteArray unreadableHeic = QByteArray("\0\0\0\x18" "ftypheic", 12) + QByteArray(500, 'h');
+    QByteArray unreadableHeic = QByteArray(
+                                    "\0\0\0\x18"
+                                    "ftypheic",
+                                    12) +
+                                QByteArray(500, 'h');
     ASSERT_TRUE(platform::media::ImageDecoder::decode(unreadableHeic).isNull());
 
     const struct {

@@ -410,7 +410,7 @@ TEST_F(Grid, AReloadKeepsARunningDownloadAndClosingThePickerCancelsIt) {
     library.images.reportProgress(network.id, 0.4);
     ui.flush();
 
-    tapCell(photo);  // the deselect reloads the cells in sight
+    tapCell(photo);                    // the deselect reloads the cells in sight
     grid->photoPickerPreviewDidPop();  // the whole list again
     settle();
     EXPECT_EQ(dataRequests().size(), 2) << "no second download";

@@ -1,9 +1,9 @@
 // Balance to cash (scan type 6): the look-up shows the panel over the camera, "转现金" pays out once with
 // the panel's ticket number, and the scanner re-arms when the panel or the error toast is done.
 #include "ScanHubFixture.h"
-#include "support/ConsoleLog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "support/ConsoleLog.h"
 #include "tickets/OVTurnCashTipView.h"
 
 #include <gtest/gtest.h>
@@ -153,10 +153,13 @@ TEST_F(TurnCash, FailuresLogTheMethodAndTheReplyCode) {
     payout = failure(44, u"转现失败 13812345678"_s);
     ASSERT_TRUE(scanAndWait(u"SH20241012001"_s, kRefund, [&] { return panelShown(); }));
     ui.tap(hub->turnCashTipView->finishBtn);
-    ASSERT_TRUE(waitFor([&] { return payouts() == 1 && ui.hudText(hub->view()) == u"转现失败 13812345678"_s; }));
+    ASSERT_TRUE(
+        waitFor([&] { return payouts() == 1 && ui.hudText(hub->view()) == u"转现失败 13812345678"_s; }));
     const std::string logged = console.text();
-    EXPECT_NE(logged.find("[error] harlo.erp.scene.ticket_refund failed with code 43"), std::string::npos) << logged;
-    EXPECT_NE(logged.find("[error] harlo.erp.scene.ticket_refund failed with code 44"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("[error] harlo.erp.scene.ticket_refund failed with code 43"), std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("[error] harlo.erp.scene.ticket_refund failed with code 44"), std::string::npos)
+        << logged;
     for (const char *secret : {"SH20241012009", "SH20241012001", "13812345678", "T-88"})
         EXPECT_EQ(logged.find(secret), std::string::npos) << secret;
 }

@@ -1,5 +1,5 @@
-#include "support/ConsoleLog.h"
 #include "SurveyFixture.h"
+#include "support/ConsoleLog.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "platform/system/PhoneCallRecorder.h"

@@ -3,13 +3,13 @@
 #include "photopicker/HLPhotoPickerPreviewCell.h"
 #include "photopicker/HLPhotoPreviewChooseController.h"
 #include "photopicker/HLPhotoPreviewChooseNavView.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Window.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/media/PictureLoader.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
 #include "welfare/HLWelfareConfirmPicCell.h"
 #include "welfare/HLWelfareConfirmPicItemCell.h"
 
@@ -149,7 +149,8 @@ TEST_F(WelfarePager, TilesAndPagesArePicturesMadeToTheirSize) {
     auto *row = cellOf<HLWelfareConfirmPicCell>(10);
     ASSERT_NE(row, nullptr);
     auto tile = [&](int index) {
-        auto *cell = qobject_cast<HLWelfareConfirmPicItemCell *>(row->mCollectionView->cellForItem({0, index}));
+        auto *cell =
+            qobject_cast<HLWelfareConfirmPicItemCell *>(row->mCollectionView->cellForItem({0, index}));
         return cell ? cell->imageView()->image() : platform::Image();
     };
     waitFor([&] { return !tile(0).isNull() && !tile(1).isNull() && !tile(2).isNull(); });

@@ -5,10 +5,10 @@
 
 #include <QCache>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QScreen>
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
@@ -95,8 +95,10 @@ void PictureLoader::load(const QString &path, QSizeF points, Fit fit, QObject *c
         return;
     }
     const bool asked = state_->pending.contains(key);
-    if (done) state_->pending[key].append({context, context != nullptr, std::move(done)});
-    else if (!asked) state_->pending[key];
+    if (done)
+        state_->pending[key].append({context, context != nullptr, std::move(done)});
+    else if (!asked)
+        state_->pending[key];
     if (asked) return;
     State *state = state_.get();
     // Priorities rise with each request: the newest runs first.

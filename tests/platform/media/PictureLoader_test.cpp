@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-using platform::media::PictureLoader;
 using orvotest::waitUntil;
+using platform::media::PictureLoader;
 
 namespace {
 
@@ -77,13 +77,13 @@ TEST_F(Pictures, AGoneContextHearsNothingAndAnUnreadableFileGivesNothing) {
     int heard = 0;
     {
         QObject gone;
-        loader.load(path, {50, 50}, PictureLoader::Fit::Fill, &gone, [&](const platform::Image &) { ++heard; });
+        loader.load(path, {50, 50}, PictureLoader::Fit::Fill, &gone,
+                    [&](const platform::Image &) { ++heard; });
     }
     platform::Image later;
     QObject context;
-    loader.load(path, {50, 50}, PictureLoader::Fit::Fill, &context, [&](const platform::Image &image) {
-        later = image;
-    });
+    loader.load(path, {50, 50}, PictureLoader::Fit::Fill, &context,
+                [&](const platform::Image &image) { later = image; });
     ASSERT_TRUE(waitUntil([&] { return !later.isNull(); }));
     EXPECT_EQ(heard, 0);
 
