@@ -318,7 +318,7 @@ void HLPhotoPickerPicListCell::cancelThumbnailRequest() {
 
 void HLPhotoPickerPicListCell::cancelRequest() {
     cancelThumbnailRequest();
-    if (iCloudRequestID_ == 0) return;
+    if (iCloudRequestID_ <= 0) return;
     // The item's id names the request no more, so a cell that shows it next starts the download again.
     if (photoItem_ && photoItem_->iCloudRequestID == iCloudRequestID_)
         photoItem_->cancelDownload();
