@@ -121,8 +121,9 @@ QList<OVCustomerEditCellModel> OVCustomerEditTable::rows(const OVCustomerEditMod
 
 QString OVCustomerEditTable::textForCode(quint64 editType, const QString &code) {
     const QStringList table = codeTable(editType);
-    const qint64 index = platform::integerValue(code) - 1;
-    return index >= 0 && index < table.size() ? table.at(index) : kUnknown;
+    // Compared before subtracting: a code read as the smallest 64-bit number has no number below it.
+    const qint64 number = platform::integerValue(code);
+    return number >= 1 && number <= table.size() ? table.at(number - 1) : kUnknown;
 }
 
 QString OVCustomerEditTable::codeForText(quint64 editType, const QString &text) {
@@ -131,7 +132,10 @@ QString OVCustomerEditTable::codeForText(quint64 editType, const QString &text) 
 }
 
 QString OVCustomerEditTable::dateText(const QString &seconds) {
-    if (platform::integerValue(seconds) < 1) return kUnknown;
+    // Past the last day a date is written with (9999-12-31) the seconds mean no day either.
+    constexpr qint64 kLastSecond = 253402300799;
+    const qint64 value = platform::integerValue(seconds);
+    if (value < 1 || value > kLastSecond) return kUnknown;
     return OVDateHelper::helperForcalculateDateWithTimestamp(QJsonValue(seconds), 1);
 }
 

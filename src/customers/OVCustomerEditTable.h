@@ -50,7 +50,7 @@ public:
     static QString textForCode(quint64 editType, const QString &code);
     // The code saved for a chosen text; "0" for a text outside the row's table.
     static QString codeForText(quint64 editType, const QString &text);
-    // "未知" when the seconds' integer value is below 1, else the day as "yyyy-MM-dd".
+    // "未知" when the seconds' integer value is below 1 or past the year 9999, else the day as "yyyy-MM-dd".
     static QString dateText(const QString &seconds);
     // The fixed choices of the married, partner, handed-over and car rows, "未知" first; empty for the
     // other rows.

@@ -455,6 +455,9 @@ void OVCustomerEditVC::didRefuseField(const OVCustomerEditCellModel &model, cons
                             reqForSetCustomerInfo(row(model.editType), keyS, value, contentS);
                         }),
         u"取消"_s, {u"重新提交"_s});
+    // The alert holds the screen as a save does: "重新提交" still sends the save after going back.
+    ++pendingSaves_;
+    connect(alert, &QObject::destroyed, this, [this] { releaseHold(); });
     alert->show();
 }
 

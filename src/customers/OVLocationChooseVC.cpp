@@ -87,7 +87,11 @@ void OVLocationChooseVC::createUI() {
         .left(view()->anchors().left, 15)
         .bottom(view()->anchors().bottom, hasHomeIndicator() ? -88 : -64)
         .size({50, 50});
-    connect(reloc, &platform::Button::touchUpInside, this, &OVLocationChooseVC::relocation);
+    // The person asks for their own place again: the located place may replace a picked one.
+    connect(reloc, &platform::Button::touchUpInside, this, [this] {
+        placePicked_ = false;
+        relocation();
+    });
     relocationButton = reloc;
 
     auto *overlay = new platform::View(view());
@@ -155,6 +159,7 @@ void OVLocationChooseVC::didUpdateLocation(const QGeoCoordinate &coordinate) {
     locationManager->stopUpdatingLocation();
     userLocation = coordinate;
     mapView->updateUserLocation(coordinate);
+    if (placePicked_) return;
     mapView->setCenterCoordinate(coordinate, true);
     reverseGeocode(coordinate);
 }
@@ -164,6 +169,8 @@ void OVLocationChooseVC::reverseGeocode(const QGeoCoordinate &coordinate) {
         coordinate, platform::guard(this, [this](bool success, const QList<platform::MapPlace> &,
                                                  const std::optional<platform::MapPlace> &place,
                                                  const QString &city, const QString &) {
+            // An answer that comes after the person picked a place neither replaces it nor retries.
+            if (placePicked_) return;
             if (!success) {
                 // A delayed call of this screen: a text change in the header cancels it.
                 platform::dispatch::after(0.3, this, [this] { relocation(); });
@@ -239,6 +246,10 @@ void OVLocationChooseVC::searchPlaces(const QString &text) {
 void OVLocationChooseVC::didChooseResult(int row) {
     topSearchView->searchBar->resignFirstResponder();
     const platform::MapPlace place = dataSource[row];
+    // The person's choice ends the automatic locating: no retry and no later answer may replace it.
+    placePicked_ = true;
+    platform::dispatch::cancelPreviousPerformRequests(this);
+    locationManager->stopUpdatingLocation();
     setCurrentPoiInfo(place);
     showPin(place);
     dataSource.clear();

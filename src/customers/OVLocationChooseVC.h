@@ -65,6 +65,8 @@ private:
     void showPin(const platform::MapPlace &place);
     void didChooseResult(int row);
 
+    // A place picked from the search holds until the relocation button is tapped.
+    bool placePicked_ = false;
     // Only the latest keyword search may fill the list.
     quint64 searchSerial_ = 0;
 };

@@ -27,6 +27,10 @@ const QString kMethod = u"harlo.erp.apporderprize.set_tickets_duijiang_note"_s;
 const QString kCell = u"HLInputAlertCell"_s;
 constexpr double kSideInset = 40;
 constexpr double kButtonHeight = 52;
+// The card's parts around its list: title inset and height, gap, gap above the buttons, buttons.
+constexpr double kCardChrome = 28 + 20 + 17 + 19 + kButtonHeight;
+constexpr double kCardRise = -30;     // the card sits this far above the centre
+constexpr double kScreenMargin = 20;  // the least room between the card and the safe area
 
 double cardWidth() {
     return platform::DeviceInfo::screenSize().width() - 2 * kSideInset;
@@ -76,7 +80,9 @@ void HLInputAlertController::createUI() {
         .height(20);
 
     createTable();
-    const double tableHeight = std::max(200.0, rowsHeight());
+    // The card stays on the screen whatever the list's length: a long list scrolls inside it, so "确定"
+    // and, after a failure, "取消" are always in reach.
+    const double tableHeight = std::min(std::max(200.0, rowsHeight()), roomForTable());
     platform::ConstraintMaker::make(listTableView)
         .top(title->anchors().bottom, 17)
         .left(cardView->anchors().left)
@@ -91,12 +97,11 @@ void HLInputAlertController::createUI() {
     connect(cancelBtn, &platform::Button::touchUpInside, this, &HLInputAlertController::cancelBtnClicked);
     placeButtons(false);
 
-    const double cardHeight = 28 + 20 + 17 + tableHeight + 19 + kButtonHeight;
     platform::ConstraintMaker::make(cardView)
         .left(root->anchors().left, kSideInset)
         .right(root->anchors().right, -kSideInset)
-        .centerY(root->anchors().centerY, -30)
-        .height(cardHeight);
+        .centerY(root->anchors().centerY, kCardRise)
+        .height(kCardChrome + tableHeight);
 }
 
 void HLInputAlertController::createTable() {
@@ -127,6 +132,13 @@ void HLInputAlertController::createTable() {
     };
     cardView->addSubview(table);
     listTableView = table;
+}
+
+// The tallest list for which the card, raised above the centre, keeps its margin inside the safe area.
+double HLInputAlertController::roomForTable() {
+    const QMarginsF safe = platform::DeviceInfo::safeAreaInsets();
+    const double edge = std::max(safe.top() - kCardRise, safe.bottom() + kCardRise) + kScreenMargin;
+    return platform::DeviceInfo::screenSize().height() - 2 * edge - kCardChrome;
 }
 
 double HLInputAlertController::rowsHeight() const {

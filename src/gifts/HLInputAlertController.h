@@ -44,6 +44,7 @@ private:
     void createTable();
     void placeButtons(bool withCancel);
     double rowsHeight() const;
+    static double roomForTable();
     void postFailed(const QString &message);
 
     platform::SubmitGuard saving_;

@@ -662,7 +662,15 @@ void HLRedeemContainerController::reqForIOUGifts(const HLRedeemTicketItem &ticke
                 lookUpFailed(message);
                 return;
             }
-            const QList<HLRedeemGiftItem> gifts = platform::mapArray<HLRedeemGiftItem>(data);
+            // A row whose owed count cannot be read is left out: it could only be committed with a
+            // count the server never gave.
+            QList<HLRedeemGiftItem> gifts;
+            for (HLRedeemGiftItem gift : platform::mapArray<HLRedeemGiftItem>(data)) {
+                if (const std::optional<int> owed = gift.owedCount()) {
+                    gift.currentCount = *owed;
+                    gifts.append(gift);
+                }
+            }
             if (gifts.isEmpty()) {
                 lookUpFailed(u"暂无欠条信息"_s);
                 return;
@@ -670,10 +678,8 @@ void HLRedeemContainerController::reqForIOUGifts(const HLRedeemTicketItem &ticke
             updateTicketInfo(ticket);
             HLRedeemListController *list = currentDisplayCtl();
             if (!list) return;
-            for (HLRedeemGiftItem gift : gifts) {
-                gift.currentCount = int(platform::integerValue(gift.giftsCount));
+            for (const HLRedeemGiftItem &gift : gifts)
                 list->insertGiftItem(std::make_shared<HLRedeemGiftItem>(gift), 8);
-            }
         },
         false);
 }

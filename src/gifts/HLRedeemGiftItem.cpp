@@ -9,3 +9,10 @@ const platform::KeyMap &HLRedeemGiftItem::keyMap() {
     };
     return keys;
 }
+
+std::optional<int> HLRedeemGiftItem::owedCount() const {
+    bool read = false;
+    const int count = giftsCount.trimmed().toInt(&read, 10);
+    if (!read || count < 1) return std::nullopt;
+    return count;
+}

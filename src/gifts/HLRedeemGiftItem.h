@@ -3,6 +3,7 @@
 #include "platform/foundation/Records.h"
 
 #include <QString>
+#include <optional>
 
 // One gift (prize) of a redemption list, with the pieces of it in its group.
 struct HLRedeemGiftItem {
@@ -32,6 +33,10 @@ public:
     int currentCount = 1;
 
     static const platform::KeyMap &keyMap();
+
+    // The pieces owed on an IOU, when giftsCount is a whole decimal count from 1 up; nothing for a
+    // missing, zero, negative, fractional, non-numeric or out-of-range count.
+    std::optional<int> owedCount() const;
 
     // Lists of these are properties of the ticket, which compares them.
     bool operator==(const HLRedeemGiftItem &) const = default;

@@ -4,6 +4,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/media/ImageEncoder.h"
 #include "platform/media/VideoFile.h"
+#include "platform/photos/PhotoLibrary.h"
 
 namespace {
 
@@ -16,6 +17,16 @@ bool hasTallScreenMode() {
 }
 
 }  // namespace
+
+HLPhotoItem::~HLPhotoItem() {
+    if (isDownloadRunning()) cancelDownload();
+}
+
+void HLPhotoItem::cancelDownload() {
+    if (iCloudRequestID > 0)
+        platform::photos::PhotoLibrary::shared().imageManager().cancelImageRequest(iCloudRequestID);
+    iCloudRequestID = -1;
+}
 
 HLPhotoItemPtr HLPhotoItem::photoModelWithPHAsset(const platform::photos::PhotoAsset &asset) {
     auto item = std::make_shared<HLPhotoItem>();

@@ -17,6 +17,8 @@ public:
     HLPhotoItem() = default;
     HLPhotoItem(const HLPhotoItem &) = delete;
     HLPhotoItem &operator=(const HLPhotoItem &) = delete;
+    // An item that goes away while its cloud download runs cancels it: nobody waits for it any more.
+    ~HLPhotoItem();
 
     static std::shared_ptr<HLPhotoItem> photoModelWithPHAsset(const platform::photos::PhotoAsset &asset);
     // Stored upright as a PNG under a hashed name at once; the path stays empty when the save fails.
@@ -54,6 +56,11 @@ public:
     qint64 rowCount = 0;
     double clarityScale = 0;
     quint64 videoState = 0;  // 0 fine, 1 too short, 2 too long
+
+    // A cloud download of this item is under way: started, and neither ended nor cancelled.
+    bool isDownloadRunning() const { return iCloudDownloading && iCloudRequestID > 0; }
+    // Cancels the running cloud download at the library's image manager; the id then names none.
+    void cancelDownload();
 
     // Computed on first read while empty, then kept; a setter replaces the computed value.
     QString localIdentifier();

@@ -103,12 +103,16 @@ void HLPhotoPickerDoneStep::writePicture(const HLPhotoItemPtr &item, qsizetype i
         platform::guard(this,
                         [this, index](const HLPhotoItemPtr &item, const QByteArray &data, int) {
                             const platform::Image image = ImageDecoder::decode(data);
-                            if (image.isNull()) return failOne();
+                            // At original size the bytes go back as they are, so a picture the decoder
+                            // cannot read still goes back, without a small copy; only one that must be
+                            // encoded again (compressed, or HEIC made JPEG) fails without its decoding.
+                            if (image.isNull() && !manager_->isOriginal) return failOne();
                             const QByteArray small =
-                                data.size() > kSmallCopyThreshold
+                                data.size() > kSmallCopyThreshold && !image.isNull()
                                     ? HLImageHelper::hl_compressImage(image.uprightBitmap(), 150)
                                     : QByteArray();
                             const QByteArray full = fullCopy(data, image, manager_->isOriginal);
+                            if (full.isEmpty()) return failOne();
                             const QString name =
                                 hashName(index, HLPhotoPickerHelper::contentTypeForImageData(full));
                             const QString path = HLPhotoPickerHelper::saveImageData(full, name);

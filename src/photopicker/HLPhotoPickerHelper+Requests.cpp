@@ -72,35 +72,70 @@ ImageProgressHandler progressOnMain(std::function<void(double)> report) {
     };
 }
 
+// One result of an item request: whether it carries its value, and the success to run with the item.
+using ItemAnswer =
+    std::function<void(bool present, const Info &info, std::function<void(const HLPhotoItemPtr &)> succeed)>;
+using ItemStarter = std::function<RequestId(bool second, ItemAnswer answer, ImageProgressHandler progress)>;
+
+void downloaded(const HLPhotoItemPtr &item) {
+    item->iCloudDownloading = false;
+    item->isICloud = false;
+}
+
 // The item-based form of a course: the item keeps its flags, progress and the running request's id.
-RequestId itemCourse(const HLPhotoItemPtr &item,
-                     const std::function<RequestId(bool, Answer, ImageProgressHandler)> &start,
+// The course holds the item weakly, so an item that goes away cancels its download (its own clean-up)
+// and hears nothing more; a course that ends clears the id while it still names its request.
+RequestId itemCourse(const HLPhotoItemPtr &item, const ItemStarter &start,
                      HLPhotoPickerHelper::Block<const HLPhotoItemPtr &, RequestId> started,
                      HLPhotoPickerHelper::Block<const HLPhotoItemPtr &, double> progressHandler,
                      HLPhotoPickerHelper::Block<const HLPhotoItemPtr &, const Info &> failed) {
-    const ImageProgressHandler progress = progressOnMain([item, progressHandler](double value) {
+    const std::weak_ptr<HLPhotoItem> weak = item;
+    // Read and written on the main queue only.
+    const auto running = std::make_shared<RequestId>(0);
+    const auto end = [weak, running]() -> HLPhotoItemPtr {
+        const HLPhotoItemPtr item = weak.lock();
+        if (item && item->iCloudRequestID == *running) item->iCloudRequestID = 0;
+        return item;
+    };
+    const ImageProgressHandler progress = progressOnMain([weak, progressHandler](double value) {
+        const HLPhotoItemPtr item = weak.lock();
+        if (!item) return;
         item->iCloudProgress = value;
         call(progressHandler, item, value);
     });
     item->iCloudDownloading = true;
     const RequestId first = downloadCourse(
-        [start, progress](bool second, Answer answer) { return start(second, std::move(answer), progress); },
+        [start, progress, end](bool second, Answer answer) {
+            return start(
+                second,
+                [answer, end](bool present, const Info &info,
+                              std::function<void(const HLPhotoItemPtr &)> succeed) {
+                    answer(present, info, [end, succeed] {
+                        const HLPhotoItemPtr item = end();
+                        if (!item) return;
+                        downloaded(item);
+                        succeed(item);
+                    });
+                },
+                progress);
+        },
         SecondRule::NotCancelledNorError,
-        [item, started](RequestId second) {
+        [weak, running, started](RequestId second) {
+            *running = second;
+            const HLPhotoItemPtr item = weak.lock();
+            if (!item) return manager().cancelImageRequest(second);
             item->iCloudRequestID = second;
             call(started, item, second);
         },
-        [item, failed](const Info &info) {
+        [end, failed](const Info &info) {
+            const HLPhotoItemPtr item = end();
+            if (!item) return;
             if (!info.cancelled) item->iCloudDownloading = false;
             call(failed, item, info);
         });
+    *running = first;
     item->iCloudRequestID = first;
     return first;
-}
-
-void downloaded(const HLPhotoItemPtr &item) {
-    item->iCloudDownloading = false;
-    item->isICloud = false;
 }
 
 ImageRequestOptions imageOptions(ImageDeliveryMode delivery, ImageResizeMode resize, bool network,
@@ -131,14 +166,23 @@ RequestId plainImage(const PhotoAsset &asset, QSizeF size, const ImageRequestOpt
                                   });
 }
 
+// A picture of an item's request: the request holds the item weakly, so a picture that comes after the
+// item went away reaches nobody.
+std::function<void(const platform::Image &, const Info &)> forItem(
+    const HLPhotoItemPtr &item,
+    HLPhotoPickerHelper::Block<const platform::Image &, const HLPhotoItemPtr &> completion) {
+    return [weak = std::weak_ptr<HLPhotoItem>(item), completion](const platform::Image &image, const Info &) {
+        if (const HLPhotoItemPtr item = weak.lock()) call(completion, image, item);
+    };
+}
+
 }  // namespace
 
 RequestId HLPhotoPickerHelper::getPhotoImage(
     const HLPhotoItemPtr &item, Block<const platform::Image &, const HLPhotoItemPtr &> completion) {
-    return plainImage(
-        item->asset, item->requestSize(),
-        imageOptions(ImageDeliveryMode::Opportunistic, ImageResizeMode::Fast, false),
-        [item, completion](const platform::Image &image, const Info &) { call(completion, image, item); });
+    return plainImage(item->asset, item->requestSize(),
+                      imageOptions(ImageDeliveryMode::Opportunistic, ImageResizeMode::Fast, false),
+                      forItem(item, std::move(completion)));
 }
 
 RequestId HLPhotoPickerHelper::getPhotoOriginalImage(
@@ -146,9 +190,7 @@ RequestId HLPhotoPickerHelper::getPhotoOriginalImage(
     ImageRequestOptions options =
         imageOptions(ImageDeliveryMode::Opportunistic, ImageResizeMode::None, false);
     options.synchronous = true;
-    return plainImage(
-        item->asset, kImageManagerMaximumSize, options,
-        [item, completion](const platform::Image &image, const Info &) { call(completion, image, item); });
+    return plainImage(item->asset, kImageManagerMaximumSize, options, forItem(item, std::move(completion)));
 }
 
 RequestId HLPhotoPickerHelper::getPhotoForPHAsset(const PhotoAsset &asset, QSizeF size,
@@ -273,17 +315,17 @@ RequestId HLPhotoPickerHelper::getImageDataWithModel(
     const PhotoAsset asset = item->asset;
     return itemCourse(
         item,
-        [=](bool second, Answer answer, ImageProgressHandler progress) {
+        [=](bool second, ItemAnswer answer, ImageProgressHandler progress) {
             const auto options =
                 imageOptions(ImageDeliveryMode::HighQualityFormat,
                              second ? ImageResizeMode::Fast : ImageResizeMode::None, true, progress);
             return manager().requestImageData(
                 asset, options,
-                [item, answer, completion](const QByteArray &data, int orientation, const Info &info) {
-                    answer(!data.isEmpty(), info, [item, completion, data, orientation] {
-                        downloaded(item);
-                        call(completion, item, data, orientation);
-                    });
+                [answer, completion](const QByteArray &data, int orientation, const Info &info) {
+                    answer(!data.isEmpty(), info,
+                           [completion, data, orientation](const HLPhotoItemPtr &item) {
+                               call(completion, item, data, orientation);
+                           });
                 });
         },
         startRequestIcloud, progressHandler, failed);
@@ -297,18 +339,17 @@ RequestId HLPhotoPickerHelper::getLivePhotoWithModel(
     const PhotoAsset asset = item->asset;
     return itemCourse(
         item,
-        [=](bool second, Answer answer, ImageProgressHandler progress) {
+        [=](bool second, ItemAnswer answer, ImageProgressHandler progress) {
             // Only the second request may use the network.
             const auto options =
                 imageOptions(ImageDeliveryMode::HighQualityFormat, ImageResizeMode::None, second, progress);
-            return manager().requestLivePhoto(
-                asset, size, kContentModeAspectFill, options,
-                [item, answer, completion](const LivePhoto &photo, const Info &info) {
-                    answer(!photo.isNull(), info, [item, completion, photo] {
-                        downloaded(item);
-                        call(completion, item, photo);
-                    });
-                });
+            return manager().requestLivePhoto(asset, size, kContentModeAspectFill, options,
+                                              [answer, completion](const LivePhoto &photo, const Info &info) {
+                                                  answer(!photo.isNull(), info,
+                                                         [completion, photo](const HLPhotoItemPtr &item) {
+                                                             call(completion, item, photo);
+                                                         });
+                                              });
         },
         startRequestICloud, progressHandler, failed);
 }
@@ -321,16 +362,15 @@ RequestId HLPhotoPickerHelper::getAVAssetWithModel(
     const PhotoAsset asset = item->asset;
     return itemCourse(
         item,
-        [=](bool second, Answer answer, ImageProgressHandler progress) {
+        [=](bool second, ItemAnswer answer, ImageProgressHandler progress) {
             const auto mode = second ? VideoDeliveryMode::MediumQualityFormat : VideoDeliveryMode::FastFormat;
-            return manager().requestVideo(
-                asset, videoOptions(mode, progress),
-                [item, answer, completion](const VideoAsset &video, const Info &info) {
-                    answer(!video.isNull(), info, [item, completion, video] {
-                        downloaded(item);
-                        call(completion, item, video);
-                    });
-                });
+            return manager().requestVideo(asset, videoOptions(mode, progress),
+                                          [answer, completion](const VideoAsset &video, const Info &info) {
+                                              answer(!video.isNull(), info,
+                                                     [completion, video](const HLPhotoItemPtr &item) {
+                                                         call(completion, item, video);
+                                                     });
+                                          });
         },
         startRequestIcloud, progressHandler, failed);
 }

@@ -7,6 +7,7 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/photos/PhotoLibrary.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/ContentMode.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GradientLayer.h"
@@ -127,6 +128,8 @@ void HLPhotoPickerPicListCell::showCloudLook(bool shown) {
 void HLPhotoPickerPicListCell::configPicListCell(const HLPhotoItemPtr &item, quint64 selectedStatus,
                                                  quint64 viewType) {
     photoItem_ = item;
+    // A download this cell showed before belongs to its earlier item, which another cell may show now.
+    iCloudRequestID_ = 0;
     imageView_->setImage(platform::Image());
     imageView_->setImage(item->thumbPhoto);
 
@@ -176,7 +179,14 @@ void HLPhotoPickerPicListCell::configPicListCell(const HLPhotoItemPtr &item, qui
 
     if (item->iCloudDownloading && item->isICloud) {
         downloadView_->setProgress(item->iCloudProgress);
-        startRequestICloudAsset();
+        // A download still under way (a reload hands the item to a cell afresh) goes on: its reports find
+        // whichever cell shows the item.
+        if (item->isDownloadRunning()) {
+            showDownloading();
+            iCloudRequestID_ = item->iCloudRequestID;
+        } else {
+            startRequestICloudAsset();
+        }
     } else {
         if (item->iCloudDownloading) item->iCloudDownloading = false;
         downloadView_->setHidden(true);
@@ -207,38 +217,59 @@ void HLPhotoPickerPicListCell::configSelectedStatus(bool selected) {
     platform::animate(this, 0.7, platform::Spring{0.4, 0.4}, [this] { selectStatusView_->setScale(1); });
 }
 
-void HLPhotoPickerPicListCell::startRequestICloudAsset() {
-    if (!photoItem_) return;
+void HLPhotoPickerPicListCell::showDownloading() {
     downloadView_->setHidden(false);
     downloadView_->startAnima();
     showCloudLook(false);
+}
 
+HLPhotoPickerPicListCell *HLPhotoPickerPicListCell::cellShowing(const HLPhotoItemPtr &item) {
+    if (!item) return nullptr;
+    for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+        auto *grid = qobject_cast<platform::CollectionView *>(up);
+        if (!grid) continue;
+        for (platform::CollectionViewCell *shown : grid->visibleCells()) {
+            auto *cell = qobject_cast<HLPhotoPickerPicListCell *>(shown);
+            if (cell && cell->photoItem_ == item) return cell;
+        }
+        return nullptr;
+    }
+    return photoItem_ == item ? this : nullptr;
+}
+
+void HLPhotoPickerPicListCell::startRequestICloudAsset() {
+    if (!photoItem_) return;
+    showDownloading();
+
+    // Reports go to the cell that shows the item when they come, which a reload may have changed.
     std::weak_ptr<HLPhotoItem> asked = photoItem_;
-    auto mine = [this, asked](const HLPhotoItemPtr &item) {
+    auto shower = [this, asked](const HLPhotoItemPtr &item) {
         const HLPhotoItemPtr wanted = asked.lock();
-        return wanted && item == wanted && photoItem_ == wanted;
+        return wanted && item == wanted ? cellShowing(wanted) : nullptr;
     };
     auto start =
-        platform::guard(this, [this, mine](const HLPhotoItemPtr &item, HLPhotoPickerHelper::RequestId id) {
-            if (!mine(item)) return;
-            downloadView_->setHidden(false);
-            iCloudRequestID_ = id;
+        platform::guard(this, [shower](const HLPhotoItemPtr &item, HLPhotoPickerHelper::RequestId id) {
+            HLPhotoPickerPicListCell *cell = shower(item);
+            if (!cell) return;
+            cell->downloadView_->setHidden(false);
+            cell->iCloudRequestID_ = id;
         });
-    auto progress = platform::guard(this, [this, mine](const HLPhotoItemPtr &item, double fraction) {
-        if (!mine(item)) return;
-        downloadView_->setHidden(false);
-        downloadView_->setProgress(fraction);
+    auto progress = platform::guard(this, [shower](const HLPhotoItemPtr &item, double fraction) {
+        HLPhotoPickerPicListCell *cell = shower(item);
+        if (!cell) return;
+        cell->downloadView_->setHidden(false);
+        cell->downloadView_->setProgress(fraction);
     });
-    auto done = [this, mine](const HLPhotoItemPtr &item) {
-        if (!mine(item)) return;
-        downloadView_->setProgress(1.0);
-        if (HLPhotoPickerPicListCellDelegate *d = delegate(); d && d->answersICloudComplete())
-            d->picListCellRequestICloudAssetComplete(this);
+    auto done = [shower](const HLPhotoItemPtr &item) {
+        HLPhotoPickerPicListCell *cell = shower(item);
+        if (!cell) return;
+        cell->downloadView_->setProgress(1.0);
+        if (HLPhotoPickerPicListCellDelegate *d = cell->delegate(); d && d->answersICloudComplete())
+            d->picListCellRequestICloudAssetComplete(cell);
     };
-    auto failed = platform::guard(
-        this, [this, mine](const HLPhotoItemPtr &item, const HLPhotoPickerHelper::Info &info) {
-            if (!mine(item)) return;
-            downloadError(info);
+    auto failed =
+        platform::guard(this, [shower](const HLPhotoItemPtr &item, const HLPhotoPickerHelper::Info &info) {
+            if (HLPhotoPickerPicListCell *cell = shower(item)) cell->downloadError(info);
         });
 
     switch (photoItem_->type) {
@@ -277,17 +308,23 @@ void HLPhotoPickerPicListCell::downloadError(const HLPhotoPickerHelper::Info &in
     showCloudLook(photoItem_ && photoItem_->isICloud);
 }
 
-void HLPhotoPickerPicListCell::cancelRequest() {
+void HLPhotoPickerPicListCell::cancelThumbnailRequest() {
     platform::net::ImageLoader::shared().cancelLoad(imageView_);
-    platform::photos::ImageManager &images = platform::photos::PhotoLibrary::shared().imageManager();
     if (requestID_ != 0) {
-        images.cancelImageRequest(requestID_);
+        platform::photos::PhotoLibrary::shared().imageManager().cancelImageRequest(requestID_);
         requestID_ = -1;
     }
-    if (iCloudRequestID_ != 0) {
-        images.cancelImageRequest(iCloudRequestID_);
-        iCloudRequestID_ = -1;
-    }
+}
+
+void HLPhotoPickerPicListCell::cancelRequest() {
+    cancelThumbnailRequest();
+    if (iCloudRequestID_ <= 0) return;
+    // The item's id names the request no more, so a cell that shows it next starts the download again.
+    if (photoItem_ && photoItem_->iCloudRequestID == iCloudRequestID_)
+        photoItem_->cancelDownload();
+    else
+        platform::photos::PhotoLibrary::shared().imageManager().cancelImageRequest(iCloudRequestID_);
+    iCloudRequestID_ = -1;
 }
 
 void HLPhotoPickerPicListCell::bottomViewPrepareAnimation() {

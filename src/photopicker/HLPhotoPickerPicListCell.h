@@ -37,6 +37,9 @@ public:
     void configSelectedStatus(bool selected);
     void startRequestICloudAsset();
     void downloadError(const HLPhotoPickerHelper::Info &info);
+    // The thumbnail's request only: a reload ends a cell whose item shows again at once.
+    void cancelThumbnailRequest();
+    // The thumbnail's and the cloud download's requests: the cell has left the screen.
     void cancelRequest();
     void bottomViewPrepareAnimation();
     void bottomViewStartAnimation();
@@ -61,6 +64,9 @@ private:
     void setupUI();
     HLPhotoPickerPicListCellDelegate *delegate() const;
     void showCloudLook(bool shown);
+    void showDownloading();
+    // The cell of the same grid that shows the item now; this cell itself outside a grid.
+    HLPhotoPickerPicListCell *cellShowing(const HLPhotoItemPtr &item);
 
     HLPhotoItemPtr photoItem_;
     std::weak_ptr<HLPhotoPickerManager> manager_;

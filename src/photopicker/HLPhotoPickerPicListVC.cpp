@@ -137,8 +137,15 @@ void HLPhotoPickerPicListVC::setupViews() {
         collectionViewDidSelectItem(path);
     };
     photoListView_->delegate.didEndDisplayingCell =
-        [](platform::CollectionView *, platform::CollectionViewCell *cell, platform::IndexPath) {
-            static_cast<HLPhotoPickerPicListCell *>(cell)->cancelRequest();
+        [](platform::CollectionView *list, platform::CollectionViewCell *cell, platform::IndexPath path) {
+            auto *gridCell = static_cast<HLPhotoPickerPicListCell *>(cell);
+            // A reload ends the cells still in sight and shows their items again at once: a download
+            // goes on. Only a cell that scrolled away takes its download along.
+            const QRectF sight(list->contentOffset(), list->bounds().size());
+            if (list->frameForItem(path).intersects(sight))
+                gridCell->cancelThumbnailRequest();
+            else
+                gridCell->cancelRequest();
         };
 
     if (!single && config->maxNum() >= 2)
@@ -377,7 +384,7 @@ void HLPhotoPickerPicListVC::collectionViewDidSelectItem(platform::IndexPath pat
 
     if (item->isICloud) {
         if (config->downloadICloudAsset) {
-            if (!item->iCloudDownloading) cell->startRequestICloudAsset();
+            if (!item->isDownloadRunning()) cell->startRequestICloudAsset();
         } else if (platform::Window *window = platform::Window::keyWindow()) {
             hl_showMessageWithGestureEnable(
                 window, QStringLiteral("尚未从iCloud上下载，请至系统相册下载完毕后选择"), 1.5);

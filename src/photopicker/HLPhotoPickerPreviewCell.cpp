@@ -4,8 +4,10 @@
 #include "photopicker/HLPhotoPickerHelper.h"
 #include "photopicker/HLPhotoPickerResources.h"
 #include "photopicker/UIImageView+PhotoPicker.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/media/PictureLoader.h"
 #include "platform/media/VideoLayerView.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/photos/LivePhotoView.h"
@@ -215,9 +217,25 @@ void HLPhotoPickerPreviewCell::showQuickPicture() {
         item->tempImage = {};
         return;
     }
+    std::weak_ptr<HLPhotoItem> asked = item;
+    const bool isFile = loadFilePicture(item, this, [this, asked](const platform::Image &image) {
+        // A late picture of an item this page no longer shows is dropped.
+        if (image.isNull() || asked.lock() != model_) return;
+        imageView_->setImage(image);
+    });
+    if (isFile) return;
     const QSizeF size = item->imageSize();
     const double fittedHeight = size.width() > 0 ? bounds.width() / size.width() * size.height() : 0;
     requestQuickPicture(fittedHeight > size.width() / 9 * 17 ? bounds * 0.6 : item->endImageSize() * 0.8);
+}
+
+bool HLPhotoPickerPreviewCell::loadFilePicture(const HLPhotoItemPtr &item, QObject *context,
+                                               std::function<void(const platform::Image &)> done) {
+    if (!item || !item->asset.isNull() || item->filepath.isEmpty()) return false;
+    platform::media::PictureLoader::shared().load(item->filepath, platform::DeviceInfo::screenSize(),
+                                                  platform::media::PictureLoader::Fit::Within, context,
+                                                  std::move(done));
+    return true;
 }
 
 void HLPhotoPickerPreviewCell::requestQuickPicture(QSizeF size) {

@@ -31,6 +31,12 @@ class HLPhotoPickerPreviewCell : public platform::CollectionViewCell {
 public:
     static const QString kReuseIdentifier;
 
+    // The picture of an item that is a file rather than a library asset, made to the screen off the main
+    // thread (done on the main thread, dropped with context); without done it is only made ready, as the
+    // pages beside the one on show are. False for an item of the library.
+    static bool loadFilePicture(const HLPhotoItemPtr &item, QObject *context,
+                                std::function<void(const platform::Image &)> done);
+
     explicit HLPhotoPickerPreviewCell(const QString &reuseIdentifier = kReuseIdentifier);
     ~HLPhotoPickerPreviewCell() override;
 

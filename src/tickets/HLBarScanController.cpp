@@ -241,8 +241,10 @@ void HLBarScanController::checkTicketReq(const QString &ticketNumber, const QStr
                 pushResult(result, true);
                 return;
             }
-            platform::log::error("{} refused: code {}", OVReqMethod::kTicketsReview, code);
             if (code == kCodeDepositQuestion) {
+                // The deposit question is an answer the gate expects, not a failure.
+                platform::log::logger()->info("{} asks about the deposit: code {}",
+                                              OVReqMethod::kTicketsReview, code);
                 hl_hideHUD(view());
                 OVRefundDepositTipView *panel = refundTip();
                 panel->configTicket(result);
@@ -251,6 +253,7 @@ void HLBarScanController::checkTicketReq(const QString &ticketNumber, const QStr
                 panel->setHidden(false);
                 return;
             }
+            platform::log::error("{} refused: code {}", OVReqMethod::kTicketsReview, code);
             playSystemSoundWithID(getMismatchSoundID());
             if (code == kCodeSuspect) {
                 hl_hideHUD(view());
@@ -461,10 +464,8 @@ void HLBarScanController::loadGiftsForCode(const QString &code, const QString &v
     hl_showActivityMessage(view(), u"礼品数据加载中"_s);
     const bool saleGifts = codeScanFromType == SellerGifts;
     auto finish = platform::guard(
-        this, [this, code, saleGifts](bool success, const QList<OVGiftItem> &gifts, const QString &message) {
+        this, [this, code](bool success, const QList<OVGiftItem> &gifts, const QString &message) {
             if (!success) {
-                platform::log::error(
-                    "{} failed", saleGifts ? OVReqMethod::kGetSellerUserGifts : OVReqMethod::kGetUserGifts);
                 playSystemSoundWithID(getMismatchSoundID());
                 hl_showError(view(), message, kToastDuration);
                 businessDelayFinish();
@@ -499,11 +500,9 @@ void HLBarScanController::sendCodeForPhone(const QString &phone) {
     // The code in the reply is never used: the homeowner reads the texted code out and it is typed in, so
     // the phone's owner is the one who confirms.
     auto finish = smsSending_.end(
-        platform::guard(this, [this, saleGifts](bool success, const QString &, const QString &message) {
+        platform::guard(this, [this](bool success, const QString &, const QString &message) {
             OVGiftInputPhoneView *panel = giftInput();
             if (!success) {
-                platform::log::error("{} failed",
-                                     saleGifts ? OVReqMethod::kAppSellerGiftCode : OVReqMethod::kAppGiftCode);
                 panel->sendBtn->setEnabled(true);
                 hl_showError(view(), message, kToastDuration);
                 return;
@@ -577,7 +576,6 @@ void HLBarScanController::tickRefund(const QString &ticketNumber, bool turn) {
     OVBaseReq::ticketRefundWithParamer(
         params,
         platform::guard(this, [this, turn](bool success, const QString &message, const QJsonObject &reply) {
-            if (!success) platform::log::error("{} failed", OVReqMethod::kTicketRefund);
             auto removePanel = platform::guard(this, [this] { removeTurnCashTipView(); });
             if (turn) {
                 if (success)

@@ -1,5 +1,6 @@
 #include "tickets/OVRefundDepositTipView.h"
 
+#include "platform/foundation/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
@@ -111,7 +112,7 @@ void OVRefundDepositTipView::configTicket(const std::shared_ptr<OVCheckTicketRes
     const OVCheckTicketResultModel shown = ticket ? *ticket : OVCheckTicketResultModel();
     nameLabel->setText(shown.contacts_name);
     ticketLabel->setText(shown.ticket_num);
-    const bool shopping = shown.fairtype_id.toInt() == 1;
+    const bool shopping = platform::integerValue(shown.fairtype_id) == 1;
     tipView->setImage(
         platform::Image::named(shopping ? u"OV_CT_Ticket_Shopping"_s : u"OV_CT_Ticket_Widding"_s));
     phoneLabel->setText(u"%1 票价%2元"_s.arg(shown.contacts_mobile, shown.ticket_price));

@@ -2,11 +2,9 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GiftRefund.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "customers/OVActivityListArchive.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/Logger.h"
 #include "platform/foundation/Records.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/ConstraintMaker.h"
@@ -221,7 +219,6 @@ void OVTurnCashRecordController::requestForActivityListWithShowHud(bool showHud)
         true, platform::guard(this, [this, showHud](bool success, const QList<OVActivityListModel> &fairs,
                                                     const QString &message) {
             if (!success) {
-                platform::log::error("{} failed", OVReqMethod::kGetFair);
                 // The loading cover stays: a tap on it asks again.
                 if (showHud) hl_showError(view(), message, kToastDuration);
                 return;
@@ -253,7 +250,6 @@ platform::net::TaskPtr OVTurnCashRecordController::reqForDataList(const HLPagedL
         page.params,
         platform::guard(this, [this, page](bool success, const QString &message, const QJsonObject &reply) {
             if (!success) {
-                platform::log::error("{} failed", OVReqMethod::kTicketRefundList);
                 paging->failed(page, message);
                 return;
             }

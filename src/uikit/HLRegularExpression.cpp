@@ -16,10 +16,16 @@ bool hasMatch(const QString &pattern, const QString &text) {
     return re.isValid() && re.match(text).hasMatch();
 }
 
+// "^...$" lets "$" match before a final line break, so a scanned "690123450\n" would pass as digits;
+// \A(?:...)\z holds the whole text to the pattern, line break included.
+bool matchesWhole(const QString &pattern, const QString &text) {
+    return hasMatch(QRegularExpression::anchoredPattern(pattern), text);
+}
+
 }  // namespace
 
 bool HLRegularExpression::isPhoneNumber(const QString &text) {
-    return hasMatch(QStringLiteral("^1[3|4|5|6|7|8|9]{1}[0-9]{9}$"), text);
+    return matchesWhole(QStringLiteral("1[3|4|5|6|7|8|9]{1}[0-9]{9}"), text);
 }
 
 bool HLRegularExpression::detectionIsEmailQualified(const QString &text) {
@@ -27,11 +33,11 @@ bool HLRegularExpression::detectionIsEmailQualified(const QString &text) {
 }
 
 bool HLRegularExpression::detectionIsIdCardNumberQualified(const QString &text) {
-    return hasMatch(QStringLiteral("^\\d{15}|\\d{18}$"), text);
+    return matchesWhole(QStringLiteral("[0-9]{15}|[0-9]{18}"), text);
 }
 
 bool HLRegularExpression::detectionIsPasswordQualified(const QString &text) {
-    return hasMatch(QStringLiteral("^[a-zA-Z]\\w.{5,17}$"), text);
+    return matchesWhole(QStringLiteral("[a-zA-Z]\\w.{5,17}"), text);
 }
 
 bool HLRegularExpression::detectionIsIPAddress(const QString &text) {
@@ -40,11 +46,11 @@ bool HLRegularExpression::detectionIsIPAddress(const QString &text) {
 }
 
 bool HLRegularExpression::detectionIsAllNumber(const QString &text) {
-    return hasMatch(QStringLiteral("^[0-9]*$"), text);
+    return matchesWhole(QStringLiteral("[0-9]*"), text);
 }
 
 bool HLRegularExpression::detectionIsEnglishAlphabet(const QString &text) {
-    return hasMatch(QStringLiteral("^[A-Za-z]+$"), text);
+    return matchesWhole(QStringLiteral("[A-Za-z]+"), text);
 }
 
 bool HLRegularExpression::detectionIsUrl(const QString &text) {

@@ -87,7 +87,7 @@ void OVAssignOtherController::setupTable() {
     aTableView->dataSource.cellForRow = [this](platform::TableView *table, platform::IndexPath path) {
         auto *cell = static_cast<OVAssignOtherCell *>(
             table->dequeueReusableCell(OVAssignOtherCell::kIdentifier, path));
-        cell->configure(members.at(path.row));
+        cell->configure(*members.at(path.row));
         // The row is looked up when the button is tapped: rows move as colleagues come and go.
         cell->deleteHandle = platform::guard(this, [this](OVAssignOtherCell *tapped) {
             if (const std::optional<platform::IndexPath> row = aTableView->indexPathForCell(tapped))
@@ -109,7 +109,9 @@ void OVAssignOtherController::loadPatchedMembers() {
     OVBaseReq::getOwnPatchedMembersWithFairId(
         fairId, platform::guard(this, [this](bool success, const QJsonArray &rows, const QString &message) {
             if (success) {
-                members = platform::mapArray<OVAssignMember>(rows);
+                members.clear();
+                for (const OVAssignMember &member : platform::mapArray<OVAssignMember>(rows))
+                    members.append(std::make_shared<const OVAssignMember>(member));
                 aTableView->reloadData();
                 hl_hideHUD(view());
             } else {
@@ -133,7 +135,7 @@ void OVAssignOtherController::addClicked() {
                 showFailure(message);
                 return;
             }
-            members.prepend(platform::map<OVAssignMember>(entry));
+            members.prepend(std::make_shared<const OVAssignMember>(platform::map<OVAssignMember>(entry)));
             aTableView->reloadData();
             searchField->setText(QString());
             hl_hideHUD(view());
@@ -142,18 +144,17 @@ void OVAssignOtherController::addClicked() {
 
 void OVAssignOtherController::deleteMemberForIndexpath(platform::IndexPath indexPath) {
     if (indexPath.row < 0 || indexPath.row >= members.size()) return;
-    const QString memberId = members.at(indexPath.row).mermberId;
+    const std::shared_ptr<const OVAssignMember> tapped = members.at(indexPath.row);
     hl_showActivityMessage(view(), u"提交中"_s);
     OVBaseReq::deletePatchedMemberWithMemberId(
-        memberId, platform::guard(this, [this, memberId](bool success, bool done, const QString &message) {
+        tapped->mermberId,
+        platform::guard(this, [this, tapped](bool success, bool done, const QString &message) {
             if (!success || !done) {
                 showFailure(message);
                 return;
             }
-            const auto gone = std::find_if(members.begin(), members.end(), [&](const OVAssignMember &member) {
-                return member.mermberId == memberId;
-            });
-            if (gone != members.end()) members.erase(gone);
+            // A reload in the meantime has already dropped the row.
+            members.removeOne(tapped);
             aTableView->reloadData();
             hl_hideHUD(view());
         }));

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 namespace platform {
 class TableView;
@@ -28,8 +29,9 @@ public:
     QString fairId;
     QPointer<platform::TextField> searchField;
     QPointer<platform::TableView> aTableView;
-    // In list order.
-    QList<OVAssignMember> members;
+    // In list order. Each row is its own object: a delete removes the row that was tapped even when
+    // entries share an id or lack one, and wherever the row has moved by the time the reply comes.
+    QList<std::shared_ptr<const OVAssignMember>> members;
 
 protected:
     void viewDidLoad() override;

@@ -100,7 +100,7 @@ void HLWelfareCheckConfirmController::presentPreviewChooseCtl(const Pic &tapped)
         item->filepath = pic->filepath;
         item->filename = pic->filename;
         item->setImageSize(pic->imageSize);
-        item->previewPhoto = platform::Image::fromFile(pic->filepath);
+        // No picture yet: the pager makes the page on show and its neighbours, off the main thread.
         pages->append(item);
     }
     auto *pager = new HLPhotoPreviewChooseController;

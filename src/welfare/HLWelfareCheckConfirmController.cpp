@@ -126,6 +126,13 @@ void HLWelfareCheckConfirmController::createUI() {
     table->dataSource.cellForRow = [this](platform::TableView *, platform::IndexPath path) {
         return path.row < int(dataList.size()) ? cellForRow(dataList[size_t(path.row)]) : nullptr;
     };
+    // A picture row's height follows from its count: measuring it would configure every tile once more.
+    table->delegate.heightForRow = [this](platform::TableView *, platform::IndexPath path) {
+        const Row row = path.row < int(dataList.size()) ? dataList[size_t(path.row)] : nullptr;
+        const bool pictures = row && (row->cellType == 10 || row->cellType == 11);
+        return pictures ? HLWelfareConfirmPicCell::rowHeightFor(row)
+                        : platform::TableView::automaticDimension;
+    };
     table->delegate.didSelectRow = [this](platform::TableView *tv, platform::IndexPath path) {
         tv->deselectRow(path, true);
         if (path.row < int(dataList.size())) didSelectRow(dataList[size_t(path.row)]);

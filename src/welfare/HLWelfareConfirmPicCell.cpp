@@ -13,6 +13,7 @@ using platform::ConstraintMaker;
 
 namespace {
 constexpr double kLineSpacing = 15;
+constexpr double kGridInset = 22;  // above and below the grid
 }
 
 HLWelfareConfirmPicCell::HLWelfareConfirmPicCell(Style style, const QString &reuseIdentifier)
@@ -80,10 +81,10 @@ const std::vector<HLWelfareConfirmPicCell::Pic> &HLWelfareConfirmPicCell::imageL
 void HLWelfareConfirmPicCell::placeGrid(double height) {
     View *content = contentView();
     ConstraintMaker::remake(mCollectionView)
-        .top(content->anchors().top, 22)
+        .top(content->anchors().top, kGridInset)
         .left(content->anchors().left, 107)
         .right(content->anchors().right, -15)
-        .bottom(content->anchors().bottom, -22)
+        .bottom(content->anchors().bottom, -kGridInset)
         .height(height);
 }
 
@@ -92,11 +93,19 @@ void HLWelfareConfirmPicCell::configList(const Row &item) {
     if (!item) return;
     if (item->cellType == 10) titleLabel->setText(u"订单快照"_s);
     if (item->cellType == 11) titleLabel->setText(u"付款凭证"_s);
-    const int tiles = int(item->picList.size());
-    const int lines = tiles / 3 + (tiles % 3 ? 1 : 0);
-    placeGrid(int(lines * (itemWidth + kLineSpacing) - kLineSpacing));
+    placeGrid(gridHeightFor(int(item->picList.size()), itemWidth));
     contentView()->setNeedsLayout();
     mCollectionView->reloadData();
+}
+
+int HLWelfareConfirmPicCell::gridHeightFor(int tiles, int itemWidth) {
+    const int lines = tiles / 3 + (tiles % 3 ? 1 : 0);
+    return int(lines * (itemWidth + kLineSpacing) - kLineSpacing);
+}
+
+double HLWelfareConfirmPicCell::rowHeightFor(const Row &item) {
+    const int side = itemWidthForScreenWidth(platform::DeviceInfo::screenSize().width());
+    return kGridInset + gridHeightFor(item ? int(item->picList.size()) : 0, side) + kGridInset;
 }
 
 void HLWelfareConfirmPicCell::configTitleText(const QString &text) {

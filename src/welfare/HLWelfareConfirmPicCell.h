@@ -24,6 +24,10 @@ public:
 
     // The side of a tile on a screen of this width: three tiles and their gaps fill the grid.
     static int itemWidthForScreenWidth(double screenWidth);
+    // The height of the grid of this many tiles (the add tile counted), and of the row around it: known
+    // from the count, so the table never configures a row's tiles only to measure it.
+    static int gridHeightFor(int tiles, int itemWidth);
+    static double rowHeightFor(const Row &item);
 
     void configList(const Row &item);
     void configTitleText(const QString &text);

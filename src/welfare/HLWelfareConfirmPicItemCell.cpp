@@ -1,6 +1,8 @@
 #include "welfare/HLWelfareConfirmPicItemCell.h"
 
+#include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
+#include "platform/media/PictureLoader.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
@@ -10,11 +12,19 @@
 #include "platform/ui/Label.h"
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIImage+HLColorImage.h"
+#include "welfare/HLWelfareConfirmPicCell.h"
 #include "welfare/WelfareResources.h"
 
 using namespace Qt::StringLiterals;
 using platform::ConstraintMaker;
+using platform::media::PictureLoader;
 using platform::net::ImageLoader;
+
+namespace {
+
+constexpr PictureLoader::Fit kFill = PictureLoader::Fit::Fill;
+
+}  // namespace
 
 HLWelfareConfirmPicItemCell::HLWelfareConfirmPicItemCell(const QString &reuseIdentifier)
     : platform::CollectionViewCell(reuseIdentifier) {
@@ -68,6 +78,8 @@ platform::ImageView *HLWelfareConfirmPicItemCell::imageView() {
 }
 
 void HLWelfareConfirmPicItemCell::showSpinner(bool turning) {
+    // Reuse and configuring both ask for the still spinner: a tile that has it does nothing.
+    if (indicatorView->isHidden() == !turning) return;
     indicatorView->setHidden(!turning);
     if (turning)
         indicatorView->startAnimating();
@@ -77,7 +89,10 @@ void HLWelfareConfirmPicItemCell::showSpinner(bool turning) {
 
 void HLWelfareConfirmPicItemCell::configImageItem(const Pic &picture, bool hideDelete) {
     item = picture;
-    if (!picture) return;
+    if (!picture) {
+        imageView()->setImage(platform::Image());
+        return;
+    }
     if (picture->isDefalut) {
         ImageLoader::shared().cancelLoad(imageView());
         showSpinner(false);
@@ -89,8 +104,17 @@ void HLWelfareConfirmPicItemCell::configImageItem(const Pic &picture, bool hideD
         ImageLoader::shared().cancelLoad(imageView());
         showSpinner(false);
         reqLabel->setHidden(true);
-        // An unreadable file leaves the tile empty.
-        imageView()->setImage(platform::Image::fromFile(picture->filepath));
+        // Made at the tile's size off the main thread and kept, so a reload shows it at once; an
+        // unreadable file leaves the tile empty.
+        const double side =
+            HLWelfareConfirmPicCell::itemWidthForScreenWidth(platform::DeviceInfo::screenSize().width());
+        const platform::Image ready = PictureLoader::shared().cached(picture->filepath, {side, side}, kFill);
+        if (!imageView()->image().isSameImage(ready)) imageView()->setImage(ready);
+        if (ready.isNull())
+            PictureLoader::shared().load(picture->filepath, {side, side}, kFill, this,
+                                         [this, picture](const platform::Image &image) {
+                                             if (item == picture) imageView()->setImage(image);
+                                         });
     }
     deleteBtn->setHidden(hideDelete || picture->isDefalut);
 }
@@ -124,7 +148,7 @@ void HLWelfareConfirmPicItemCell::clickDeleteBtn() {
 
 void HLWelfareConfirmPicItemCell::prepareForReuse() {
     platform::CollectionViewCell::prepareForReuse();
-    imageView()->setImage(platform::Image());
+    // The picture is left to configImageItem, which always sets one: a kept tile keeps its bitmap.
     showSpinner(false);
     reqLabel->setHidden(true);
 }

@@ -3,6 +3,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GateCheck.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Visit.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqCall.h"
 #include "platform/net/TrustStore.h"
 #include "support/EventLoop.h"
 #include "support/ScopedEnvironment.h"
@@ -25,7 +26,39 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class DemoReplies : public ::testing::Test {
+// The demo server program on a data folder, the catalogue pointed at it.
+class DemoServer : public ::testing::Test {
+protected:
+    void startServer(const QString &data) {
+        QObject::connect(&server, &QProcess::readyReadStandardOutput,
+                         [this] { output += QString::fromUtf8(server.readAllStandardOutput()); });
+        server.start(QCoreApplication::applicationDirPath() + u"/../orvo-demo-server"_s,
+                     {u"--ca-out"_s, authority.filePath(u"ca.pem"_s), u"--data"_s, data});
+        ASSERT_TRUE(server.waitForStarted()) << server.errorString().toStdString();
+        ASSERT_TRUE(orvotest::waitUntil([this] { return output.contains(u"ORVO_SITE_ROOT="_s); }, 20000))
+            << output.toStdString();
+        const QRegularExpression base(u"^ORVO_API_BASE=(.*)$"_s, QRegularExpression::MultilineOption);
+        apiBase = std::make_unique<orvotest::ScopedEnvironment>("ORVO_API_BASE",
+                                                                base.match(output).captured(1).toUtf8());
+        OVInterface::sharedInterface().initDomain();
+        for (const QSslCertificate &ca : QSslCertificate::fromPath(authority.filePath(u"ca.pem"_s)))
+            platform::net::addTrustedCaForTests(ca);
+    }
+
+    void TearDown() override {
+        apiBase.reset();
+        OVInterface::sharedInterface().initDomain();
+        server.kill();
+        server.waitForFinished();
+    }
+
+    QTemporaryDir authority;
+    QProcess server;
+    QString output;
+    std::unique_ptr<orvotest::ScopedEnvironment> apiBase;
+};
+
+class DemoReplies : public DemoServer {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
@@ -51,26 +84,7 @@ protected:
             writeFile(name, demo.readAll());
         }
 
-        QObject::connect(&server, &QProcess::readyReadStandardOutput,
-                         [this] { output += QString::fromUtf8(server.readAllStandardOutput()); });
-        server.start(QCoreApplication::applicationDirPath() + u"/../orvo-demo-server"_s,
-                     {u"--ca-out"_s, folder.filePath(u"ca.pem"_s), u"--data"_s, folder.path()});
-        ASSERT_TRUE(server.waitForStarted()) << server.errorString().toStdString();
-        ASSERT_TRUE(orvotest::waitUntil([this] { return output.contains(u"ORVO_SITE_ROOT="_s); }, 20000))
-            << output.toStdString();
-        const QRegularExpression base(u"^ORVO_API_BASE=(.*)$"_s, QRegularExpression::MultilineOption);
-        apiBase = std::make_unique<orvotest::ScopedEnvironment>("ORVO_API_BASE",
-                                                                base.match(output).captured(1).toUtf8());
-        OVInterface::sharedInterface().initDomain();
-        for (const QSslCertificate &authority : QSslCertificate::fromPath(folder.filePath(u"ca.pem"_s)))
-            platform::net::addTrustedCaForTests(authority);
-    }
-
-    void TearDown() override {
-        apiBase.reset();
-        OVInterface::sharedInterface().initDomain();
-        server.kill();
-        server.waitForFinished();
+        startServer(folder.path());
     }
 
     void writeFile(const QString &name, const QByteArray &content) {
@@ -97,9 +111,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    QProcess server;
-    QString output;
-    std::unique_ptr<orvotest::ScopedEnvironment> apiBase;
 };
 
 TEST_F(DemoReplies, TheFileNamingTheMostMatchingParametersAnswersElseTheMethodsOwn) {
@@ -174,6 +185,58 @@ TEST_F(DemoReplies, ADepositRefundedAtTheGateIsPushedAfterwards) {
     EXPECT_EQ(check(true), 0);
     EXPECT_TRUE(orvotest::waitUntil([&] { return output.contains(u"the refund is pushed"_s); }, 10000));
     EXPECT_EQ(output.count(u"the refund is pushed"_s), 1) << "only the refund pushes";
+}
+
+// The demo's own data: every built screen can be reached from it.
+class TheDemo : public DemoServer {
+protected:
+    void SetUp() override { startServer(orvotest::sourceTree() + u"/demo"_s); }
+
+    // The reply's data to a method with these parameters; nothing when it was refused.
+    std::optional<QJsonValue> data(const QString &method, const QVariantMap &params) {
+        std::optional<std::optional<QJsonValue>> outcome;
+        OVReqParams sent = OVReqParams::own(method);
+        for (auto it = params.begin(); it != params.end(); ++it) sent.set(it.key(), it.value());
+        OVReqCall::post(
+            sent, [&](const QJsonObject &reply, const QString &) { outcome = OVReqCall::data(reply); },
+            [&](int, const QJsonObject &, const QString &) { outcome = std::optional<QJsonValue>(); });
+        EXPECT_TRUE(orvotest::waitUntil([&] { return outcome.has_value(); }, 10000)) << method.toStdString();
+        return outcome.value_or(std::nullopt);
+    }
+    qsizetype count(const QString &method, const QVariantMap &params, QLatin1StringView list) {
+        const std::optional<QJsonValue> found = data(method, params);
+        if (!found) return -1;
+        return (list.isEmpty() ? found->toArray() : found->toObject().value(list).toArray()).size();
+    }
+};
+
+TEST_F(TheDemo, ReachesTheScreensThatNeedANothingFoundOrAChoice) {
+    // A compound keyword other than "花园" finds nothing, which offers "新增小区"; the new compound is made.
+    const QString compounds = u"harlo.erp.xiaoqu.get_sel_list"_s;
+    EXPECT_EQ(count(compounds, {{u"jp"_s, u"xyz"_s}, {u"current"_s, 1}}, "rows"_L1), 0);
+    EXPECT_GT(count(compounds, {{u"jp"_s, u"花园"_s}, {u"current"_s, 1}}, "rows"_L1), 0);
+    EXPECT_TRUE(data(u"harlo.erp.xiaoqu.add"_s, {{u"name"_s, u"新小区"_s}}).has_value());
+
+    // The home switches turn the traffic-source note card on, with notes to choose from.
+    const std::optional<QJsonValue> switches = data(u"harlo.erp.scene.is_open"_s, {});
+    ASSERT_TRUE(switches.has_value());
+    EXPECT_EQ(switches->toObject().value("duijiang_note_state"_L1).toString(), u"1"_s);
+    EXPECT_GT(switches->toObject().value("duijiang_sel_note"_L1).toArray().size(), 0);
+
+    // The brand search of an unofficial order: initials that find brands and ones that find none.
+    const QString brands = u"harlo.erp.apporderprize.jp_brandname"_s;
+    EXPECT_GT(count(brands, {{u"jp"_s, u"o"_s}, {u"current"_s, 1}}, {}), 0);
+    EXPECT_EQ(count(brands, {{u"jp"_s, u"zz"_s}, {u"current"_s, 1}}, {}), 0);
+
+    // The cash-back voucher has no exhibitor of its own, so the form offers the chooser and its search.
+    const std::optional<QJsonValue> voucher =
+        data(u"harlo.erp.vrk.getUserWelfare"_s, {{u"code_info"_s, u"welfare:20261214002"_s}});
+    ASSERT_TRUE(voucher.has_value());
+    EXPECT_EQ(voucher->toObject().value("seller_id"_L1).toString(), u"0"_s);
+    const QString sellers = u"harlo.erp.vrk.getSellerBrandlist"_s;
+    EXPECT_GT(count(sellers, {{u"current"_s, 1}}, "list"_L1), 1);
+    EXPECT_EQ(count(sellers, {{u"current"_s, 1}, {u"brand_name"_s, u"沙发"_s}}, "list"_L1), 1);
+    EXPECT_EQ(count(sellers, {{u"current"_s, 1}, {u"brand_name"_s, u"zz"_s}}, "list"_L1), 0);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqRecords.h"
 
 #include <gtest/gtest.h>
+#include <QDate>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaProperty>
 
 using namespace Qt::StringLiterals;
 using T = OVCustomerEditTable;
@@ -60,6 +62,40 @@ TEST(OVCustomerEditTable, CodesShowTheirTextsAndAnythingElseIsUnknown) {
         SCOPED_TRACE(c.editType);
         SCOPED_TRACE(c.code.toStdString());
         EXPECT_EQ(T::textForCode(c.editType, c.code), c.text);
+    }
+}
+
+// Codes and seconds are the server's texts: numbers past 64 bits, at its edges and odd shapes read as
+// unknown in every field, without overflowing on the way.
+TEST(OVCustomerEditTable, ExtremeNumbersInEveryFieldReadAsUnknown) {
+    const QString extremes[] = {
+        u"-99999999999999999999"_s,
+        u"99999999999999999999"_s,
+        u"-9223372036854775808"_s,
+        u"9223372036854775807"_s,
+        u"-9223372036854775809"_s,
+        u"9223372036854775808"_s,
+        u"-0"_s,
+        u"+-1"_s,
+    };
+    const QMetaObject &meta = OVCustomerEditModel::staticMetaObject;
+    for (const QString &extreme : extremes) {
+        SCOPED_TRACE(extreme.toStdString());
+        OVCustomerEditModel record;
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+            meta.property(i).writeOnGadget(&record, extreme);
+        const QList<OVCustomerEditCellModel> rows = T::rows(record);
+        ASSERT_EQ(rows.size(), T::kRowCount);
+        for (quint64 coded :
+             {T::kSex, T::kAge, T::kMarry, T::kLover, T::kGetHouse, T::kCar, T::kStage, T::kUrgent}) {
+            EXPECT_EQ(T::textForCode(coded, extreme), u"未知"_s) << coded;
+            EXPECT_EQ(rows.at(int(coded)).contentS, u"未知"_s) << coded;
+        }
+        for (quint64 dated : {T::kSubmitHouseTime, T::kPlanTime, T::kZhuTime}) {
+            const QString shown = rows.at(int(dated)).contentS;
+            EXPECT_TRUE(shown == u"未知"_s || QDate::fromString(shown, u"yyyy-MM-dd"_s).isValid())
+                << dated << ": " << shown.toStdString();
+        }
     }
 }
 

@@ -306,6 +306,63 @@ TEST_F(CustomerEdit, ARefusedCompoundOffersToResendTheSameId) {
     EXPECT_EQ(ui.hudText(window.get()), u"请求成功"_s);
 }
 
+// Refused after going back: the alert keeps the screen, so "重新提交" still sends the save; the screen
+// goes once the alert and the resent save are done.
+TEST_F(CustomerEdit, TheRetryAfterGoingBackStillSendsTheSave) {
+    server.reply(u"harlo.erp.xiaoqu.get_sel_list"_s,
+                 rows({QJsonObject{{"id", 901}, {"name", u"花园一村"_s}, {"addr", u"长宁路8号"_s}}}));
+    OVCustomerEditVC *screen = open();
+    QPointer<OVCustomerEditVC> held(screen);
+    tapRow(screen, T::kCompound);
+    auto *search = top<OVGardenSearchVC>();
+    ASSERT_NE(search, nullptr);
+    server.reply(kSetOwnerInfo,
+                 FakeReply::json(orvotest::failure(1, u"小区已停用"_s), FakeReply::Mode::Hold));
+    ui.type(search->topSearchView->searchBar, u"花园"_s);
+    ui.pressReturn();
+    waitFor([&] { return search->searchResultList.size() == 1; });
+    ui.tap(u"花园一村"_s);
+    waitFor([&] { return server.count(kSetOwnerInfo) == 1; });
+    navigation().popViewController(false);
+    settle(2);
+    ASSERT_EQ(navigation().topViewController(), opener);
+    server.reply(kSetOwnerInfo, orvotest::ok());
+    server.release();
+    ASSERT_TRUE(orvotest::waitUntil([&] { return OVAlertView::currentAlertView() != nullptr; }, 10000));
+    settle(1);
+    ASSERT_TRUE(held) << "the alert keeps the screen";
+
+    ui.tap(u"重新提交"_s);
+    waitForSave(2);
+    EXPECT_EQ(lastSave(),
+              (QMap<QString, QString>{{u"contacts_id"_s, u"5521"_s}, {u"xiaoqu_id"_s, u"901"_s}}));
+    ASSERT_TRUE(orvotest::waitUntil([&] { return ui.hudText(window.get()) == u"请求成功"_s; }, 10000));
+    settle(1);
+    ui.flush();
+    EXPECT_FALSE(held) << "and goes once the resent save has answered";
+}
+
+TEST_F(CustomerEdit, ACancelledRetryAfterGoingBackLetsTheScreenGo) {
+    OVCustomerEditVC *screen = open();
+    QPointer<OVCustomerEditVC> held(screen);
+    server.reply(kSetOwnerInfo,
+                 FakeReply::json(orvotest::failure(1, u"地址无法识别"_s), FakeReply::Mode::Hold));
+    screen->reqForSetCustomerInfo(screen->row(T::kResidence), u"residence"_s, u"长宁区天山路100号"_s,
+                                  u"121.500000,31.200000"_s);
+    waitFor([&] { return server.count(kSetOwnerInfo) == 1; });
+    navigation().popViewController(false);
+    settle(2);
+    server.release();
+    ASSERT_TRUE(orvotest::waitUntil([&] { return OVAlertView::currentAlertView() != nullptr; }, 10000));
+    settle(1);
+    ASSERT_TRUE(held);
+    ui.tap(u"取消"_s);
+    settle(1);
+    ui.flush();
+    EXPECT_FALSE(held);
+    EXPECT_EQ(server.count(kSetOwnerInfo), 1);
+}
+
 TEST_F(CustomerEdit, TheResidenceComesFromTheMapLongitudeFirstAndCanBeResent) {
     orvotest::FakePositionSource::Installer positions;
     orvotest::FakeMapService map;

@@ -174,6 +174,54 @@ TEST_F(LocationChooser, AFailedGeocodingRetriesUntilTheUserTypes) {
     EXPECT_EQ(map.count(FakeMapService::reverseGeocodingPath()), 2);
 }
 
+// A place picked from the search is the person's choice: the retry loop of a failed geocoding stops, and
+// neither a later fix nor a late answer replaces it; only the relocation button brings the located place.
+TEST_F(LocationChooser, APickedPlaceOutlivesTheRetryLoop) {
+    map.reply(FakeMapService::reverseGeocodingPath(), FakeReply::httpError(500));
+    OVLocationChooseVC *chooser = open();
+    const int starts = FakePositionSource::starts();
+    locateFailing(clock.pendingCount());
+    settle(0.31);
+    ASSERT_EQ(FakePositionSource::starts(), starts + 1) << "the retry loop restarted locating";
+
+    map.replyPlaceSearch(FakeMapService::defaultPlaceSearch());
+    ui.type(chooser->topSearchView->searchBar, u"b"_s);
+    settle(0.1);
+    waitFor([&] { return chooser->dataSource.size() == 2; });
+    ui.tap(u"世茂滨江花园"_s);
+    settle(1);
+    EXPECT_FALSE(chooser->locationManager->isUpdatingLocation()) << "the pick stops the locating";
+
+    // The map service is back; a fix that was still on its way comes in.
+    map.replyReverseGeocoding(geocoding(u"浦东新区世博馆路70号"_s, {}));
+    const int asked = map.count(FakeMapService::reverseGeocodingPath());
+    if (FakePositionSource *source = FakePositionSource::latest()) source->fix(31.2, 121.5);
+    settle(1);
+    EXPECT_EQ(FakePositionSource::starts(), starts + 1);
+    EXPECT_EQ(map.count(FakeMapService::reverseGeocodingPath()), asked);
+    ui.tap(u"完成"_s);
+    settle(1);
+    ASSERT_EQ(handedBack.size(), 1);
+    EXPECT_EQ(handedBack[0].name, u"世茂滨江花园"_s);
+}
+
+TEST_F(LocationChooser, TheRelocationButtonBringsTheLocatedPlaceBackAfterAPick) {
+    map.replyReverseGeocoding(geocoding(u"浦东新区世博馆路70号"_s, {}));
+    OVLocationChooseVC *chooser = open();
+    locate(31.2, 121.5);
+    map.replyPlaceSearch(FakeMapService::defaultPlaceSearch());
+    ui.type(chooser->topSearchView->searchBar, u"b"_s);
+    settle(0.1);
+    waitFor([&] { return chooser->dataSource.size() == 2; });
+    ui.tap(u"世茂滨江花园"_s);
+    settle(1);
+    ASSERT_EQ(chooser->currentPoiInfo->name, u"世茂滨江花园"_s);
+
+    ui.tap(chooser->relocationButton);
+    locate(31.2, 121.5);
+    waitFor([&] { return chooser->currentPoiInfo->name == u"浦东新区世博馆路70号"_s; });
+}
+
 TEST_F(LocationChooser, LocationErrorsStopAndOnlyADenialAlerts) {
     OVLocationChooseVC *chooser = open();
     FakePositionSource::latest()->fail(QGeoPositionInfoSource::ClosedError);

@@ -2,6 +2,7 @@
 // failed post that keeps the choice and offers a way out.
 #include "gifts/HLInputAlertController.h"
 #include "gifts/HLInputAlertCell.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -113,6 +114,34 @@ TEST_F(NoteCard, AFailedPostKeepsTheChoiceAndOffersCancel) {
         EXPECT_FALSE(watched);
         EXPECT_EQ(server.count(kMethod), 1) << "cancel posts nothing";
     }
+}
+
+// However many notes the server offers, the card stays inside the safe area and its list scrolls, so
+// "确定" and, after a failure, "取消" stay in reach.
+TEST_F(NoteCard, ALongListScrollsInsideACardThatFitsTheScreen) {
+    QStringList notes;
+    for (int i = 1; i <= 40; ++i) notes.append(u"来源%1"_s.arg(i));
+    server.reply(kMethod, orvotest::failure(2, u"票号不存在"_s));
+    HLInputAlertController *card = open(notes);
+    const QRectF safe = QRectF(card->view()->rect()).marginsRemoved(platform::DeviceInfo::safeAreaInsets());
+    auto onScreen = [&](QWidget *widget) {
+        return safe.contains(QRectF(widget->mapTo(card->view(), QPoint(0, 0)), QSizeF(widget->size())));
+    };
+    EXPECT_TRUE(onScreen(card->cardView));
+    EXPECT_TRUE(onScreen(card->doneBtn));
+    EXPECT_GT(card->listTableView->contentSize().height(), card->listTableView->height())
+        << "the list scrolls";
+
+    card->listTableView->scrollToRow({0, 39}, platform::TableView::ScrollPosition::Bottom);
+    ui.flush();
+    ASSERT_NE(row(card, 39), nullptr);
+    ui.tap(row(card, 39));
+    ASSERT_TRUE(card->doneBtn->isEnabled());
+    ui.tap(card->doneBtn);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return !card->cancelBtn->isHidden(); }));
+    EXPECT_EQ(server.last(kMethod).params.value(u"note"_s), u"来源40"_s);
+    EXPECT_TRUE(onScreen(card->cancelBtn));
+    EXPECT_TRUE(onScreen(card->doneBtn));
 }
 
 }  // namespace

@@ -33,8 +33,11 @@ State announce(int orders) {
 }
 
 TEST(RedeemCodeDispatch, CodesOfTheWrongFormAreRefusedWhateverTheState) {
-    for (const QString &code : {QString(), u"12345678901234"_s, u"690123450A"_s, u"1391234567 "_s,
-                                u"123"_s, u"１３９１２３４５６７８"_s}) {
+    for (const QString &code :
+         {QString(), u"12345678901234"_s, u"690123450A"_s, u"1391234567 "_s, u"123"_s,
+          u"１３９１２３４５６７８"_s,
+          // a scanner's line break is part of the code, not its end
+          u"690123450\n"_s, u"20241012000\n"_s, u"1391234567\n"_s, u"2024101200\r\n"_s}) {
         SCOPED_TRACE(code.toStdString());
         EXPECT_EQ(HLRedeemCodeDispatch::decide(code, announce(3)), message(kWrong));
         for (quint64 type = 0; type < 6; ++type)

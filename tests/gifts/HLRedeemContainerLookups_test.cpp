@@ -43,7 +43,9 @@ protected:
 };
 
 TEST_F(RedeemLookups, TheTicketLookUpAsksForRedeemedGiftsOnlyOnReturnAndCancelledOrders) {
-    server.reply(kIOUGifts, orvotest::ok(QJsonArray{giftJson()}));
+    QJsonObject iou = giftJson();
+    iou.insert(u"gifts_count"_s, u"1"_s);
+    server.reply(kIOUGifts, orvotest::ok(QJsonArray{iou}));
     for (int index = 0; index < 6; ++index) {
         SCOPED_TRACE(index);
         server.clearRequests();
@@ -199,6 +201,42 @@ TEST_F(RedeemLookups, IOUGiftsComeWithTheirOwedCountsOrNothingIsShown) {
     type(kTicket);
     ASSERT_TRUE(answered(kIOUGifts, 2, [&] { return notice() == u"暂无欠条信息"_s; }));
     EXPECT_FALSE(list()->ticketInputed());
+}
+
+// An owed count the screen cannot read is never listed, so it can never be committed as "0", "-2" or a
+// count the server did not give; when no row is left the ticket reads as one without IOUs.
+TEST_F(RedeemLookups, IOUGiftsWithoutAReadableCountAreLeftOut) {
+    const QJsonValue unreadable[] = {
+        QJsonValue(), u"0"_s,           u"-2"_s,          -2,
+        u"abc"_s,     u"3abc"_s,        u"2.5"_s,         2.5,
+        u""_s,        u"99999999999"_s, QJsonValue(1e30), QJsonValue(QJsonValue::Null)};
+    QJsonArray rows;
+    for (int i = 0; i < int(std::size(unreadable)); ++i) {
+        QJsonObject row{{"bar_code", u"69012345%1"_s.arg(20 + i)}, {"gift_name", u"礼品%1"_s.arg(i)}};
+        if (!unreadable[i].isUndefined()) row.insert(u"gifts_count"_s, unreadable[i]);
+        rows.append(row);
+    }
+    server.reply(kIOUGifts, orvotest::ok(rows));
+    openOnTab(4);
+    type(kTicket);
+    ASSERT_TRUE(answered(kIOUGifts, 1, [&] { return notice() == u"暂无欠条信息"_s; }));
+    EXPECT_FALSE(list()->ticketInputed());
+    EXPECT_EQ(entries(list(), 8), 0);
+    navigation().popViewController(false);
+    settle(1);
+
+    rows.append(QJsonObject{{"bar_code", "6901234511"}, {"gift_name", "电饭煲"}, {"gifts_count", 2}});
+    server.reply(kIOUGifts, orvotest::ok(rows));
+    openOnTab(4);
+    type(kTicket);
+    ASSERT_TRUE(answered(kIOUGifts, 2, [&] { return entries(list(), 8) == 1; }));
+    EXPECT_TRUE(list()->ticketInputed());
+    for (const HLRedeemGroupRef &group : list()->dataList)
+        if (group->groupType == 8)
+            for (const HLRedeemGiftRef &gift : group->gifts) {
+                EXPECT_EQ(gift->giftCode, u"6901234511"_s);
+                EXPECT_EQ(gift->currentCount, 2);
+            }
 }
 
 TEST_F(RedeemLookups, AGiftAlreadyListedAsksWhetherItIsASecondPiece) {

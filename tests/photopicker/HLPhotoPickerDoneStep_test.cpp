@@ -259,6 +259,53 @@ TEST_F(DoneStep, APictureThatCouldNotBeWrittenIsAFailure) {
     EXPECT_EQ(ui.hudText(window.get()), QStringLiteral("有1项处理失败"));
 }
 
+// Bytes the decoder cannot read: at original size they go back as they are; compressed they cannot be
+// made, and the item is counted among the failures the person is told about. Never dropped unseen.
+TEST_F(DoneStep, AnUnreadablePictureGoesBackAsItsBytesAtOriginalSizeElseCountsAsFailed) {
+    QByteArray unreadable = jpegOfLength(200000);
+    unreadable.truncate(400);  // a JPEG start with nothing after it
+    unreadable.append(QByteArray(200000, '\0'));
+    ASSERT_TRUE(platform::media::ImageDecoder::decode(unreadable).isNull());
+    QByteArray unreadableHeic = QByteArray(
+                                    "\0\0\0\x18"
+                                    "ftypheic",
+                                    12) +
+                                QByteArray(500, 'h');
+    ASSERT_TRUE(platform::media::ImageDecoder::decode(unreadableHeic).isNull());
+
+    const struct {
+        const char *name;
+        bool original;
+        QByteArray data;
+        bool handedBack;
+    } cases[] = {
+        {"original size", true, unreadable, true},
+        {"compressed", false, unreadable, false},
+        {"original size, HEIC that must become JPEG", true, unreadableHeic, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        caller.finished.clear();
+        manager->isOriginal = c.original;
+        manager->selectedList.clear();
+        openPicker(true);
+        const HLPhotoItemPtr item = libraryItem(QStringLiteral("a"));
+        runStep();
+        images().deliverData(images().last().id, c.data, 1);
+        finishStep();
+        if (c.handedBack) {
+            EXPECT_EQ(caller.finished.value(0), QList<HLPhotoItemPtr>{item});
+            EXPECT_EQ(readAll(item->filepath), c.data);
+            EXPECT_EQ(item->filesize, c.data.size());
+            EXPECT_TRUE(ui.hudText(window.get()).isEmpty()) << ui.hudText(window.get()).toStdString();
+        } else {
+            EXPECT_TRUE(caller.finished.value(0).isEmpty());
+            EXPECT_EQ(ui.hudText(window.get()), QStringLiteral("有1项处理失败"));
+        }
+        settle(3);
+    }
+}
+
 TEST_F(DoneStep, PickerClosesWithoutAnyDelegateMethod) {
     for (const bool pushed : {true, false}) {
         SCOPED_TRACE(pushed ? "pushed" : "presented");

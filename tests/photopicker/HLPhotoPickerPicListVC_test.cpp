@@ -385,6 +385,51 @@ TEST_F(Grid, ACloudItemDownloadsWithItsPercentageAndThenCountsAsLocal) {
     EXPECT_EQ(grid->manager()->selectedCount(), 1);
 }
 
+// Reloads (a deselect, the list again after the previewer) keep a running download, whose progress
+// reaches the cell that shows the item now; closing the picker cancels it.
+TEST_F(Grid, AReloadKeepsARunningDownloadAndClosingThePickerCancelsIt) {
+    QList<platform::photos::PhotoAsset> assets = photos(QStringLiteral("p"), 3);
+    assets.append(ScriptedPhotoLibrary::image(QStringLiteral("cloud"), 0, true));
+    library.addCollection(cameraRoll(), assets);
+    config->reverseDate = true;
+    open();
+    auto dataRequests = [&] {
+        QList<orvotest::ScriptedImageManager::Request> found;
+        for (const auto &request : library.images.requests())
+            if (request.kind == orvotest::ScriptedImageManager::Kind::Data) found.append(request);
+        return found;
+    };
+    const int cloud = indexOfAsset("cloud");
+    const int photo = cloud == 0 ? 1 : 0;
+    tapCell(photo);
+    tapCell(cloud);
+    library.images.deliverData(dataRequests().last().id, {}, 1, {false, {}, false, true});
+    ui.flush();
+    ASSERT_EQ(dataRequests().size(), 2);
+    const auto network = dataRequests().last();
+    library.images.reportProgress(network.id, 0.4);
+    ui.flush();
+
+    tapCell(photo);                    // the deselect reloads the cells in sight
+    grid->photoPickerPreviewDidPop();  // the whole list again
+    settle();
+    EXPECT_EQ(dataRequests().size(), 2) << "no second download";
+    EXPECT_FALSE(dataRequests().last().cancelled);
+    EXPECT_FALSE(cellAt(cloud)->downloadView()->isHidden());
+    EXPECT_EQ(cellAt(cloud)->downloadView()->progressLabel()->text(), "40%");
+    library.images.reportProgress(network.id, 0.7);
+    ui.flush();
+    EXPECT_EQ(cellAt(cloud)->downloadView()->progressLabel()->text(), "70%");
+
+    QPointer<HLPhotoPickerPicListVC> watched = grid;
+    grid->navLeftClick();
+    ASSERT_TRUE(orvotest::waitUntil([&] {
+        settle(0.1);
+        return watched.isNull();
+    }));
+    EXPECT_TRUE(dataRequests().last().cancelled) << "closing the picker ends its download";
+}
+
 TEST_F(Grid, ACloudItemWithoutDownloadsShowsTheNotice) {
     library.addCollection(cameraRoll(), {ScriptedPhotoLibrary::image(QStringLiteral("cloud"), 0, true)});
     config->downloadICloudAsset = false;

@@ -267,3 +267,34 @@ TEST_F(Requests, ByteTotalCompletesOnceWithTheFullSum) {
     ASSERT_TRUE(waitUntil([&] { return !none.isEmpty(); }));
     EXPECT_EQ(none, QStringList{QStringLiteral("0B")});
 }
+
+// The request holds its item weakly: an item nobody keeps any more goes away, and its own clean-up
+// cancels the download, whether the first request or the second is running.
+TEST(ItemRequests, AnItemThatGoesAwayCancelsItsDownload) {
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "second request" : "first request");
+        Course fixture;
+        fixture.startData();
+        if (second) {
+            fixture.images().deliverData(fixture.images().last().id, {}, 1, inCloud());
+            ASSERT_TRUE(waitUntil([&] { return !fixture.startedIds.isEmpty(); }));
+        }
+        const ScriptedImageManager::Request running = fixture.images().last();
+        ASSERT_FALSE(running.cancelled);
+        ASSERT_TRUE(fixture.item->isDownloadRunning());
+        const std::weak_ptr<HLPhotoItem> watched = fixture.item;
+        fixture.item.reset();
+        EXPECT_TRUE(watched.expired()) << "the request keeps no item alive";
+        EXPECT_TRUE(fixture.images().last().cancelled);
+        EXPECT_EQ(fixture.images().last().id, running.id);
+    }
+}
+
+// A finished course names no running request any more, so nothing cancels a download that is over.
+TEST_F(Requests, AnEndedDownloadNamesNoRunningRequest) {
+    startData();
+    images().deliverData(images().last().id, QByteArray("data"), 1);
+    ASSERT_TRUE(waitUntil([&] { return ended(); }));
+    EXPECT_FALSE(item->isDownloadRunning());
+    EXPECT_EQ(item->iCloudRequestID, 0);
+}

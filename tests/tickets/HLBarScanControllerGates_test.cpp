@@ -9,6 +9,7 @@
 #include "tickets/OVRefundDepositTipView.h"
 
 #include "platform/foundation/Logger.h"
+#include "support/ConsoleLog.h"
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
@@ -140,6 +141,18 @@ TEST_F(HomeownerGate, TheDepositQuestionResendsWithTheRefundOrOpensTheResult) {
     EXPECT_EQ(top<OVCheckTicketResultVC>()->resultModel->ticket_num, u"10006"_s);
     EXPECT_EQ(hub->checkTicketCtl, nullptr) << "a result without a check of its own is not kept";
     EXPECT_EQ(server.count(kReview), 3);
+}
+
+// The deposit question is an answer the gate expects: an information line, no error.
+TEST_F(HomeownerGate, TheDepositQuestionLogsAtInformationLevel) {
+    orvotest::ConsoleLog console;
+    ASSERT_TRUE(scanAndWait(u"10006"_s, kReview, [&] { return panelShown(); }));
+    const std::string logged = console.text();
+    EXPECT_NE(logged.find("[info] harlo.erp.scene.tickets_review asks about the deposit: code 97"),
+              std::string::npos)
+        << logged;
+    EXPECT_EQ(logged.find("[error]"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("10006"), std::string::npos) << logged;
 }
 
 TEST_F(HomeownerGate, RefusalsAndLostRepliesShowTheMessageAndRearmAtOnce) {

@@ -183,7 +183,7 @@ TEST_P(GiftRoutes, ThePhoneRoadSendsTheTypedCodeNeverTheTextedOne) {
     EXPECT_EQ(server.count(calls.smsCode), 0) << "ten digits send nothing";
 
     // A refused send turns the button on again for another try.
-    server.reply(calls.smsCode, failure(1, u"发送太频繁"_s));
+    server.reply(calls.smsCode, failure(41, u"发送太频繁"_s));
     ui.type(panel->phoneField, u"0"_s);
     ui.tap(panel->sendBtn);
     EXPECT_EQ(ui.hudText(hub->view()), u"验证码获取中"_s);
@@ -202,7 +202,7 @@ TEST_P(GiftRoutes, ThePhoneRoadSendsTheTypedCodeNeverTheTextedOne) {
     EXPECT_EQ(server.count(calls.gifts), 0) << "nothing until the code is typed";
 
     // A refused look-up keeps the panel as it is.
-    server.reply(calls.gifts, failure(1, u"验证码错误"_s));
+    server.reply(calls.gifts, failure(42, u"验证码错误"_s));
     ui.type(panel->codeField, u"1234"_s);
     ui.tap(panel->sureBtn);
     ASSERT_TRUE(waitFor([&] { return !sounds.played().isEmpty(); }));
@@ -230,6 +230,9 @@ TEST_P(GiftRoutes, ThePhoneRoadSendsTheTypedCodeNeverTheTextedOne) {
     const std::string logged = console.str();
     for (const char *secret : {"13800138000", "4821", "1234"})
         EXPECT_EQ(logged.find(secret), std::string::npos) << secret;
+    // Each failure names its method and the reply's code.
+    EXPECT_NE(logged.find(calls.smsCode.toStdString() + " failed with code 41"), std::string::npos) << logged;
+    EXPECT_NE(logged.find(calls.gifts.toStdString() + " failed with code 42"), std::string::npos) << logged;
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, GiftRoutes, ::testing::Values(kFair, kExhibitor),

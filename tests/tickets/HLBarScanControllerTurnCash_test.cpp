@@ -3,6 +3,7 @@
 #include "ScanHubFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "support/ConsoleLog.h"
 #include "tickets/OVTurnCashTipView.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,28 @@ TEST_F(TurnCash, AFailedLookUpReArmsWhenItsToastEnds) {
         settle(0.5);
         EXPECT_FALSE(hub->enalbeScanRusultForDelay);
     }
+}
+
+// The look-up and the payout log their method and reply code, never the scanned code or the phone.
+TEST_F(TurnCash, FailuresLogTheMethodAndTheReplyCode) {
+    orvotest::ConsoleLog console;
+    lookUp = failure(43, u"无余额 13812345678"_s);
+    ASSERT_TRUE(scanAndWait(u"SH20241012009"_s, kRefund, [&] { return !sounds.played().isEmpty(); }));
+    settle(4);  // a long message stays three seconds, then the scanner re-arms
+    ASSERT_FALSE(hub->enalbeScanRusultForDelay);
+    lookUp = balance();
+    payout = failure(44, u"转现失败 13812345678"_s);
+    ASSERT_TRUE(scanAndWait(u"SH20241012001"_s, kRefund, [&] { return panelShown(); }));
+    ui.tap(hub->turnCashTipView->finishBtn);
+    ASSERT_TRUE(
+        waitFor([&] { return payouts() == 1 && ui.hudText(hub->view()) == u"转现失败 13812345678"_s; }));
+    const std::string logged = console.text();
+    EXPECT_NE(logged.find("[error] harlo.erp.scene.ticket_refund failed with code 43"), std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("[error] harlo.erp.scene.ticket_refund failed with code 44"), std::string::npos)
+        << logged;
+    for (const char *secret : {"SH20241012009", "SH20241012001", "13812345678", "T-88"})
+        EXPECT_EQ(logged.find(secret), std::string::npos) << secret;
 }
 
 }  // namespace

@@ -64,4 +64,23 @@ TEST_F(RefundPanel, ShowsTheTicketAndHandsBackTheLastRecordAndCode) {
     EXPECT_TRUE(panel->isVisible()) << "the owner hides it";
 }
 
+// The fair type reads as the result screen reads it: its leading integer.
+TEST_F(RefundPanel, ReadsTheFairTypeByItsLeadingInteger) {
+    OVRefundDepositTipView *panel = place();
+    const struct {
+        QString fairType;
+        bool shopping;
+    } cases[] = {
+        {u"1"_s, true},  {u"1.0"_s, true}, {u" 1"_s, true}, {u"1abc"_s, true}, {u"01"_s, true},
+        {u"2"_s, false}, {u"11"_s, false}, {u""_s, false},  {u"abc"_s, false}, {u"-1"_s, false},
+    };
+    for (const auto &c : cases) {
+        panel->configTicket(ticket(u"10006"_s, c.fairType));
+        const char *expected = c.shopping ? "OV_CT_Ticket_Shopping" : "OV_CT_Ticket_Widding";
+        EXPECT_TRUE(panel->tipView->image().bitmap() ==
+                    platform::Image::named(QString::fromLatin1(expected)).bitmap())
+            << '"' << c.fairType.toStdString() << "\" should show " << expected;
+    }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/TableView.h"
 #include "support/AppFixture.h"
+#include "support/ConsoleLog.h"
 #include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
 #include "tickets/OVTurnCashActivityCell.h"
@@ -261,6 +262,24 @@ TEST_F(TurnCashRecords, AReplyForAnEarlierFairNeverReachesTheList) {
     EXPECT_EQ(screen->dataList.size(), 1);
     EXPECT_EQ(screen->dataList.first().fairId, u"89"_s);
     EXPECT_EQ(total(), u"¥50.00"_s);
+}
+
+// A failed call logs its method and reply code; the server's text, with a phone in it, stays out.
+TEST_F(TurnCashRecords, FailuresLogTheMethodAndTheReplyCode) {
+    orvotest::ConsoleLog console;
+    auto logged = [&](const std::string &line) {
+        return waitFor([&] { return console.text().find(line) != std::string::npos; });
+    };
+    server.reply(kFairs, failure(45, u"活动加载失败 13800000001"_s));
+    open();
+    EXPECT_TRUE(logged("[error] " + kFairs.toStdString() + " failed with code 45")) << console.text();
+
+    server.reply(kFairs, ok(QJsonArray{fairJson(u"88"_s, u"2024上海秋季家博会"_s)}));
+    servePage(u"88"_s, 1, FakeReply::json(failure(46, u"服务繁忙 13800000002"_s)));
+    ui.tap(u"加载中"_s);
+    EXPECT_TRUE(logged("[error] " + kRecords.toStdString() + " failed with code 46")) << console.text();
+    for (const char *secret : {"13800000001", "13800000002", "fair_id"})
+        EXPECT_EQ(console.text().find(secret), std::string::npos) << secret;
 }
 
 }  // namespace

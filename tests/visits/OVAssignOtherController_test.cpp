@@ -92,6 +92,28 @@ TEST_F(SharingScreen, ListsAddsOnTopAndDeletesTheColleagueOfTheTappedRow) {
     EXPECT_EQ(names(screen), (QStringList{u"孙悦"_s, u"钱敏"_s}));
 }
 
+// Entries without an id of their own: the delete takes the row that was tapped, not the first entry
+// that shares its (empty) id.
+TEST_F(SharingScreen, DeleteRemovesTheTappedRowWhenIdsAreMissing) {
+    QJsonObject first = member(4, u"赵磊"_s, u"HL0456"_s), second = member(5, u"钱敏"_s, u"HL0512"_s),
+                third = member(6, u"孙悦"_s, u"HL0533"_s);
+    first.remove("id");
+    second.remove("id");
+    third.remove("id");
+    server.reply(kMembers, rows({first, second, third}));
+    server.reply(kDeleteMember, orvotest::ok(QJsonObject{{"ret", 1}}));
+    OVAssignOtherController *screen = openSharing();
+    ASSERT_EQ(names(screen), (QStringList{u"赵磊"_s, u"钱敏"_s, u"孙悦"_s}));
+
+    tapDelete(screen, 1);
+    ASSERT_TRUE(waitFor([&] { return screen->members.size() == 2; }));
+    EXPECT_EQ(names(screen), (QStringList{u"赵磊"_s, u"孙悦"_s}));
+    waitFor([&] { return toast(screen).isEmpty(); });
+    tapDelete(screen, 1);
+    ASSERT_TRUE(waitFor([&] { return screen->members.size() == 1; }));
+    EXPECT_EQ(names(screen), QStringList{u"赵磊"_s});
+}
+
 TEST_F(SharingScreen, AnEmptyFieldSendsNothing) {
     server.reply(kMembers, rows({}));
     OVAssignOtherController *screen = openSharing();

@@ -1,5 +1,5 @@
-#include "ConsoleLog.h"
 #include "SurveyFixture.h"
+#include "support/ConsoleLog.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "platform/system/PhoneCallRecorder.h"
@@ -136,7 +136,7 @@ protected:
 };
 
 TEST_F(BusList, OpensOnTheFirstFairsFirstDayAndEveryChoicePagesTheList) {
-    ConsoleLog console;
+    orvotest::ConsoleLog console;
     server.reply(kFairList, FakeReply::json(fairs(), FakeReply::Mode::Hold));
     server.reply(kPage, page(QJsonArray{homeowner(0, {{"is_arrive", 2}}), homeowner(1)}));
     open();

@@ -1,5 +1,5 @@
-#include "ConsoleLog.h"
 #include "SurveyFixture.h"
+#include "support/ConsoleLog.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "platform/system/PhoneCallRecorder.h"
@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(VirtualCall, BindsDialsOnceAndTheSecondTapReleasesWithTheBindIdOnly) {
-    ConsoleLog console;
+    orvotest::ConsoleLog console;
     platform::system::PhoneCallRecorder calls;
     EXPECT_EQ(screen->title(), u"虚拟拨号"_s);
     EXPECT_EQ(screen->textField->placeholder(), u"请输入业主真实号码"_s);

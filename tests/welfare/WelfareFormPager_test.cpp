@@ -3,13 +3,21 @@
 #include "photopicker/HLPhotoPickerPreviewCell.h"
 #include "photopicker/HLPhotoPreviewChooseController.h"
 #include "photopicker/HLPhotoPreviewChooseNavView.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/media/PictureLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "welfare/HLWelfareConfirmPicCell.h"
+#include "welfare/HLWelfareConfirmPicItemCell.h"
 
 #include <gtest/gtest.h>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -60,8 +68,11 @@ TEST_F(WelfarePager, TheSecondOfThreeOpensAtItsPageAndADeleteTakesItFromTheRow) 
         EXPECT_EQ(page->filepath, before[size_t(i)]->filepath);
         EXPECT_EQ(page->filename, before[size_t(i)]->filename);
         EXPECT_EQ(page->imageSize(), before[size_t(i)]->imageSize);
-        EXPECT_FALSE(page->previewPhoto.isNull()) << "read from the picture's file";
+        EXPECT_TRUE(page->previewPhoto.isNull()) << "nothing is decoded on the way in";
     }
+    auto *shown = static_cast<HLPhotoPickerPreviewCell *>(pager->collectionView()->cellForItem({0, 1}));
+    ASSERT_NE(shown, nullptr);
+    waitFor([&] { return !shown->imageView()->image().isNull(); });
 
     deleteShownPage(pager);
     const auto &after = form->rowOfType(10)->picList;
@@ -112,6 +123,67 @@ TEST_F(WelfarePager, CancelInTheSheetKeepsThePicture) {
     EXPECT_EQ(realPictureCount(10), 2);
     EXPECT_EQ(pager->modelArray()->size(), 2);
     EXPECT_TRUE(form->applyBtn->isEnabled());
+}
+
+// Camera photos are large: tiles and pages are made off the main thread at the size they are shown at,
+// a tile its side and a page within the screen; a reload shows the tiles at once, and the pages beside
+// the one on show are made ready.
+TEST_F(WelfarePager, TilesAndPagesArePicturesMadeToTheirSize) {
+    pushForm();
+    QTemporaryDir files;
+    const QSize photo(1600, 1200);
+    QStringList paths;
+    for (int i = 0; i < 3; ++i) {
+        QImage image(photo, QImage::Format_RGB32);
+        image.fill(QColor(60 * i, 120, 200));
+        paths.append(files.filePath(u"IMG_%1.JPG"_s.arg(i)));
+        ASSERT_TRUE(image.save(paths.last(), "JPEG", 80));
+        auto pic = std::make_shared<HLWelfareCheckConfirmPicItem>();
+        pic->filename = u"IMG_%1.JPG"_s.arg(i);
+        pic->filepath = paths.last();
+        pic->imageSize = photo;
+        form->rowOfType(10)->insertPic(pic);
+    }
+    form->listTableView->reloadData();
+    settle(1);
+    auto *row = cellOf<HLWelfareConfirmPicCell>(10);
+    ASSERT_NE(row, nullptr);
+    auto tile = [&](int index) {
+        auto *cell =
+            qobject_cast<HLWelfareConfirmPicItemCell *>(row->mCollectionView->cellForItem({0, index}));
+        return cell ? cell->imageView()->image() : platform::Image();
+    };
+    waitFor([&] { return !tile(0).isNull() && !tile(1).isNull() && !tile(2).isNull(); });
+    const double scale = std::max(1.0, QGuiApplication::primaryScreen()->devicePixelRatio());
+    const int side = int(std::ceil(row->itemWidth * scale));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tile(i).bitmap().height(), side) << "covers the tile, no more";
+        EXPECT_EQ(tile(i).bitmap().width(), side * 4 / 3);
+    }
+
+    form->listTableView->reloadData();
+    ui.flush();
+    row = cellOf<HLWelfareConfirmPicCell>(10);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(tile(2).isNull()) << "a reload shows the kept tile at once";
+
+    HLPhotoPreviewChooseController *pager = openPager(10, 1);
+    ASSERT_NE(pager, nullptr);
+    auto *shown = static_cast<HLPhotoPickerPreviewCell *>(pager->collectionView()->cellForItem({0, 1}));
+    ASSERT_NE(shown, nullptr);
+    waitFor([&] { return !shown->imageView()->image().isNull(); });
+    const QSizeF screen = platform::DeviceInfo::screenSize() * scale;
+    const QImage page = shown->imageView()->image().bitmap();
+    EXPECT_LE(page.width(), std::ceil(screen.width()));
+    EXPECT_LE(page.height(), std::ceil(screen.height()));
+    EXPECT_LT(page.width(), photo.width());
+    platform::media::PictureLoader &pictures = platform::media::PictureLoader::shared();
+    const auto within = platform::media::PictureLoader::Fit::Within;
+    waitFor([&] {
+        return !pictures.cached(paths[0], platform::DeviceInfo::screenSize(), within).isNull() &&
+               !pictures.cached(paths[2], platform::DeviceInfo::screenSize(), within).isNull();
+    });
 }
 
 }  // namespace

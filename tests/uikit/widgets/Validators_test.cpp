@@ -39,10 +39,14 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"all number, empty", HLRegularExpression::detectionIsAllNumber, u""_s, true},
         PatternCase{"all number", HLRegularExpression::detectionIsAllNumber, u"0123"_s, true},
         PatternCase{"all number, letter", HLRegularExpression::detectionIsAllNumber, u"12a"_s, false},
+        PatternCase{"id card, 15", HLRegularExpression::detectionIsIdCardNumberQualified,
+                    u"123456789012345"_s, true},
+        PatternCase{"id card, 18", HLRegularExpression::detectionIsIdCardNumberQualified,
+                    u"123456789012345678"_s, true},
         PatternCase{"id card, 15 then anything", HLRegularExpression::detectionIsIdCardNumberQualified,
-                    u"123456789012345abc"_s, true},
+                    u"123456789012345abc"_s, false},
         PatternCase{"id card, anything then 18", HLRegularExpression::detectionIsIdCardNumberQualified,
-                    u"x123456789012345678"_s, true},
+                    u"x123456789012345678"_s, false},
         PatternCase{"id card, 14 digits", HLRegularExpression::detectionIsIdCardNumberQualified,
                     u"12345678901234"_s, false},
         PatternCase{"chinese among latin", HLRegularExpression::detectionIsChinese, u"abc中def"_s, true},
@@ -63,6 +67,33 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"url", HLRegularExpression::detectionIsUrl, u"see https://example.com/a"_s, true},
         PatternCase{"url, www", HLRegularExpression::detectionIsUrl, u"www.example.com"_s, true},
         PatternCase{"url, none", HLRegularExpression::detectionIsUrl, u"just words"_s, false}));
+
+// A whole-text test holds the last character too: a scanner's line break, a space or full-width digits
+// never pass as the plain digits they follow.
+TEST(Validator, HoldsTheWholeTextToThePattern) {
+    struct WholeCase {
+        const char *name;
+        bool (*test)(const QString &);
+        QString valid;
+    };
+    const WholeCase tests[] = {
+        {"all number", HLRegularExpression::detectionIsAllNumber, u"690123450"_s},
+        {"phone", HLRegularExpression::isPhoneNumber, u"13812345678"_s},
+        {"id card", HLRegularExpression::detectionIsIdCardNumberQualified, u"123456789012345678"_s},
+        {"letters", HLRegularExpression::detectionIsEnglishAlphabet, u"abcXYZ"_s},
+    };
+    const QString tails[] = {u"\n"_s, u"\r\n"_s, u" "_s, u"\r"_s, u"\u2028"_s};
+    for (const WholeCase &c : tests) {
+        EXPECT_TRUE(c.test(c.valid)) << c.name;
+        for (const QString &tail : tails)
+            EXPECT_FALSE(c.test(c.valid + tail)) << c.name << " with a tail of " << tail.size();
+        EXPECT_FALSE(c.test(u"\n"_s + c.valid)) << c.name << " after a line break";
+    }
+    // Full-width digits are other characters than the ones the server codes are made of.
+    EXPECT_FALSE(HLRegularExpression::detectionIsAllNumber(u"１２３"_s));
+    EXPECT_FALSE(HLRegularExpression::isPhoneNumber(u"１３８１２３４５６７８"_s));
+    EXPECT_FALSE(HLRegularExpression::detectionIsIdCardNumberQualified(u"１２３４５６７８９０１２３４５"_s));
+}
 
 TEST(ValidatorHighlight, UsesTheHighlightAsAPatternAndRefusesAnInvalidOne) {
     EXPECT_TRUE(HLRegularExpression::detectionNormalText(u"a1b22"_s, u"\\d+"_s));

@@ -58,7 +58,8 @@ void OVBaseReq::cutomerReqForActivity(bool limited, ListFinish<OVActivityListMod
             listFinishRequest(true, OVReqRecords::filledList<OVActivityListModel>(OVReqCall::data(reply)),
                               message);
         },
-        [listFinishRequest](int, const QJsonObject &, const QString &message) {
+        [listFinishRequest](int code, const QJsonObject &, const QString &message) {
+            OVReqCall::logFailure(OVReqMethod::kGetFair, code);
             listFinishRequest(false, {}, message);
         });
 }

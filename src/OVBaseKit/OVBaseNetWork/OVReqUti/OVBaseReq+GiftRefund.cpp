@@ -14,7 +14,8 @@ void requestSmsCode(const QString &method, const QString &phone, OVBaseReq::Text
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::textValue(OVReqCall::data(reply, "code"_L1)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
+        [finishRequest, method](int code, const QJsonObject &, const QString &message) {
+            OVReqCall::logFailure(method, code);
             finishRequest(false, {}, message);
         });
 }
@@ -31,7 +32,8 @@ void requestGifts(const QString &method, const QString &code, const QString &sms
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::mapArray<OVGiftItem>(OVReqCall::data(reply)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
+        [finishRequest, method](int code, const QJsonObject &, const QString &message) {
+            OVReqCall::logFailure(method, code);
             finishRequest(false, {}, message);
         });
 }
@@ -50,7 +52,8 @@ void requestRefund(const QString &method, const QVariantMap &paramer, OVBaseReq:
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, message, reply);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
+        [finishRequest, method](int code, const QJsonObject &, const QString &message) {
+            OVReqCall::logFailure(method, code);
             finishRequest(false, message, {});
         });
 }

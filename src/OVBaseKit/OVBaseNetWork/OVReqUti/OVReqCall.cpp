@@ -2,6 +2,7 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+#include "platform/foundation/Logger.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +39,10 @@ void OVReqCall::postForFlag(const OVReqParams &params, std::function<void(bool, 
     post(
         params, [finish](const QJsonObject &, const QString &message) { finish(true, message); },
         [finish](int, const QJsonObject &, const QString &message) { finish(false, message); });
+}
+
+void OVReqCall::logFailure(const QString &method, int code) {
+    platform::log::error("{} failed with code {}", method, code);
 }
 
 QJsonValue OVReqCall::data(const QJsonObject &reply) {

@@ -32,6 +32,10 @@ public:
     static void postForFlag(const OVReqParams &params,
                             std::function<void(bool success, const QString &message)> finish);
 
+    // The error line of a failed call: its method and reply code (-1: no reply), never its parameters or
+    // the server's text, which may carry a scanned code or a phone.
+    static void logFailure(const QString &method, int code);
+
     // The reply's "data", and one member of it (undefined when "data" is not an object).
     static QJsonValue data(const QJsonObject &reply);
     static QJsonValue data(const QJsonObject &reply, QLatin1StringView member);

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-namespace visittest {
+namespace orvotest {
 
 // While one lives, every line of the application's logger at any level, as the console would show it.
 class ConsoleLog {
@@ -35,4 +35,4 @@ private:
     std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
 };
 
-}  // namespace visittest
+}  // namespace orvotest

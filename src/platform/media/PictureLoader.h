@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/ui/Image.h"
+
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace platform::media {
+
+// Pictures of files made to the size they are shown at, off the main thread, and kept by file and size
+// in a memory cache of bounded cost. A camera photo is decoded in full before it is scaled, so files are
+// decoded one at a time: one full-size bitmap exists at once, however many are asked for. The latest
+// request goes first, so the picture on screen never waits behind ones already scrolled past.
+class PictureLoader {
+public:
+    // Covering the size, the overflow cut later by the view (tiles), or lying within it (pages).
+    enum class Fit { Fill, Within };
+
+    static PictureLoader &shared();
+
+    // The upright picture scaled to the size in points at the screen's pixels per point, never
+    // enlarged; null when the cache does not hold it.
+    Image cached(const QString &path, QSizeF points, Fit fit) const;
+    // Runs done on the main thread with the picture (null when the file is no picture), at once when it
+    // is cached; done is dropped when context has gone. Without done the picture is only made ready.
+    void load(const QString &path, QSizeF points, Fit fit, QObject *context,
+              std::function<void(const Image &)> done);
+
+    // The cache's limit in kilobytes of bitmap; tests and benchmarks set it.
+    void setCacheLimit(qint64 kilobytes);
+    void clear();
+
+private:
+    PictureLoader();
+    ~PictureLoader();
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace platform::media

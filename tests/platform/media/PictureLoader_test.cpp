@@ -1,0 +1,124 @@
+// Pictures of files made to their shown size off the main thread, kept by file and size.
+#include "platform/media/PictureLoader.h"
+
+#include "platform/foundation/Scheduler.h"
+#include "support/EventLoop.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <cmath>
+
+using orvotest::waitUntil;
+using platform::media::PictureLoader;
+
+namespace {
+
+class Pictures : public ::testing::Test {
+protected:
+    void SetUp() override { PictureLoader::shared().clear(); }
+    void TearDown() override { PictureLoader::shared().clear(); }
+
+    // A JPEG of the size, once per test.
+    QString photo(QSize size, const QString &name = QStringLiteral("photo.jpg")) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(30, 140, 90));
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(image.save(path, "JPEG", 80));
+        return path;
+    }
+    static int pixels(double points) {
+        return int(std::ceil(points * std::max(1.0, QGuiApplication::primaryScreen()->devicePixelRatio())));
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(Pictures, AreMadeToTheShownSizeOnTheMainThreadAndKept) {
+    const QString path = photo({1200, 900});
+    PictureLoader &loader = PictureLoader::shared();
+    struct Case {
+        PictureLoader::Fit fit;
+        QSizeF points;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {PictureLoader::Fit::Fill, {60, 60}, {pixels(60) * 4 / 3, pixels(60)}},
+        {PictureLoader::Fit::Within, {300, 600}, {pixels(300), pixels(300) * 3 / 4}},
+        {PictureLoader::Fit::Within, {3000, 3000}, {1200, 900}},  // never enlarged
+    };
+    for (const Case &c : cases) {
+        EXPECT_TRUE(loader.cached(path, c.points, c.fit).isNull());
+        platform::Image made;
+        bool onMain = false;
+        QObject context;
+        loader.load(path, c.points, c.fit, &context, [&](const platform::Image &image) {
+            onMain = platform::dispatch::isMainThread();
+            made = image;
+        });
+        EXPECT_TRUE(made.isNull()) << "nothing is decoded on the caller's turn";
+        ASSERT_TRUE(waitUntil([&] { return !made.isNull(); }));
+        EXPECT_TRUE(onMain);
+        EXPECT_EQ(made.bitmap().size(), c.expected);
+        EXPECT_TRUE(loader.cached(path, c.points, c.fit).isSameImage(made));
+
+        // Kept: the next request is answered at once.
+        platform::Image again;
+        loader.load(path, c.points, c.fit, &context, [&](const platform::Image &image) { again = image; });
+        EXPECT_TRUE(again.isSameImage(made));
+    }
+}
+
+TEST_F(Pictures, AGoneContextHearsNothingAndAnUnreadableFileGivesNothing) {
+    const QString path = photo({400, 300});
+    PictureLoader &loader = PictureLoader::shared();
+    int heard = 0;
+    {
+        QObject gone;
+        loader.load(path, {50, 50}, PictureLoader::Fit::Fill, &gone,
+                    [&](const platform::Image &) { ++heard; });
+    }
+    platform::Image later;
+    QObject context;
+    loader.load(path, {50, 50}, PictureLoader::Fit::Fill, &context,
+                [&](const platform::Image &image) { later = image; });
+    ASSERT_TRUE(waitUntil([&] { return !later.isNull(); }));
+    EXPECT_EQ(heard, 0);
+
+    const QString broken = folder.filePath(QStringLiteral("broken.jpg"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    bool answered = false;
+    platform::Image none;
+    loader.load(broken, {50, 50}, PictureLoader::Fit::Fill, &context, [&](const platform::Image &image) {
+        answered = true;
+        none = image;
+    });
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    EXPECT_TRUE(none.isNull());
+    EXPECT_TRUE(loader.cached(broken, {50, 50}, PictureLoader::Fit::Fill).isNull());
+}
+
+// The cache has a limit: the pictures used least lately go first.
+TEST_F(Pictures, TheCacheKeepsToItsLimit) {
+    PictureLoader &loader = PictureLoader::shared();
+    loader.setCacheLimit(2 * 400 * 300 * 4 / 1024 + 10);
+    QObject context;
+    QStringList paths;
+    for (int i = 0; i < 3; ++i) {
+        paths.append(photo({400, 300}, QStringLiteral("p%1.jpg").arg(i)));
+        bool done = false;
+        loader.load(paths.last(), {4000, 4000}, PictureLoader::Fit::Within, &context,
+                    [&](const platform::Image &) { done = true; });
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+    }
+    EXPECT_TRUE(loader.cached(paths[0], {4000, 4000}, PictureLoader::Fit::Within).isNull());
+    EXPECT_FALSE(loader.cached(paths[2], {4000, 4000}, PictureLoader::Fit::Within).isNull());
+    loader.setCacheLimit(32 * 1024);
+}
+
+}  // namespace
