@@ -16,8 +16,8 @@
 #include "welfare/HLWelfareConfirmTextCell.h"
 
 #include <gtest/gtest.h>
-#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextEdit>
 
 using namespace Qt::StringLiterals;
 
