@@ -221,6 +221,14 @@ TEST_F(TurnCashRecords, AFullPageOffersMoreAndAnEmptyNextPageEndsIt) {
     ui.flush();
     EXPECT_EQ(row(29)->phoneLabel->text(), u"13800000030"_s);
     EXPECT_EQ(row(29)->moneyLabel->text(), u"¥30.00"_s);
+
+    // Both lines of a row keep clear of the separator under it.
+    screen->tableView->setContentOffset({0, 0});
+    ui.flush();
+    const double rowHeight = screen->tableView->rectForRow({0, 0}).height();
+    EXPECT_LE(row(0)->timeLabel->frame().bottom(), rowHeight - 4);
+    EXPECT_GE(row(0)->timeLabel->frame().top(), row(0)->phoneLabel->frame().bottom());
+    ui.snapshot(u"turn_cash_records_rows"_s);
 }
 
 TEST_F(TurnCashRecords, AFailedNextPageCoversTheTableAndIsAskedAgain) {
