@@ -68,6 +68,9 @@ icons = {
     'icon_pod_photoPicker_status_normal': (20, 20, [
         (disc(10, 10, 9.5), (0, 0, 0, 50)), (ring(10, 10, 9.5, 1.5), WHITE)]),
     'icon_pod_photoPicker_status_selected': (20, 20, [(disc(10, 10, 9.5), GREEN)]),
+    # The previewer's bar is white: its unchosen button is a grey ring, not the grid's white one.
+    'icon_pod_photoPicker_status_disable': (20, 20, [
+        (disc(10, 10, 9.5), (0, 0, 0, 12)), (ring(10, 10, 9.5, 1.5), GREY)]),
     'icon_pod_photoPicker_original_status_normal': (18, 18, [(ring(9, 9, 8, 1.2), GREEN)]),
     'icon_pod_photoPicker_original_status_selected': (18, 18, [
         (ring(9, 9, 8, 1.2), GREEN), (disc(9, 9, 5), GREEN)]),

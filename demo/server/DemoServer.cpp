@@ -58,7 +58,10 @@ DemoServer::DemoServer(const QString &dataFolder, const orvotest::TestCertificat
     // Both order-book entries of the home screen open the same demo page.
     servePage(u"/get_order/look_order"_s, dataFolder + u"/pages/order_books.html"_s);
     servePage(u"/get_order/grant_order"_s, dataFolder + u"/pages/order_books.html"_s);
-    serveImage(u"/demo/images/ticket_type.png"_s, dataFolder + u"/images/ticket_type.png"_s);
+    // The pictures the replies name (ticket types, gifts), each at /demo/images/<its file name>.
+    const QDir images(dataFolder + u"/images"_s);
+    for (const QString &name : images.entryList({u"*.png"_s}, QDir::Files))
+        serveImage(u"/demo/images/"_s + name, images.filePath(name));
     server_.handle(u"send_login_smscode"_s,
                    [this](const RecordedRequest &request) { return sendSmsCode(request); });
     server_.handle(u"login"_s, [this](const RecordedRequest &request) { return signIn(request); });

@@ -302,7 +302,11 @@ platform::TableViewCell *OVNewCustomerVC::cellForRow(const IndexPath &path) {
     cell->didClickActBtnBlock = platform::guard(
         this, [this](const QString &methodS, const IndexPath &at) { runRowAction(methodS, at); });
     cell->didInputEndEditingBlock = platform::guard(this, [this](const Row &edited, const QString &text) {
-        if (edited == ovTicketItem && !text.isEmpty()) requestTicketInfo(text);
+        if (edited != ovTicketItem) return;
+        if (!text.isEmpty())
+            requestTicketInfo(text);
+        else
+            forgetTicketInfo();
     });
     // The content, not the cell: the table still has to take the cell in, and a cell shown before that
     // would open a window of its own.
@@ -676,6 +680,13 @@ void OVNewCustomerVC::requestTicketInfo(const QString &ticketNumber) {
             ticket_task = nullptr;
             showTicketName(success ? fairtypeName : message.isEmpty() ? u"未知"_s : message);
         }));
+}
+
+void OVNewCustomerVC::forgetTicketInfo() {
+    // The kind shown belongs to the number that was cleared; a look-up still on its way goes with it.
+    ++ticketSerial_;
+    if (PXNetWorking::Task older = std::exchange(ticket_task, nullptr)) older->cancel();
+    if (!ticket_name.isEmpty()) showTicketName(QString());
 }
 
 void OVNewCustomerVC::showTicketName(const QString &text) {

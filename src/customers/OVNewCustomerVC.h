@@ -129,6 +129,7 @@ private:
     void openValueList(SelectViewType type, void (OVNewCustomerVC::*again)());
     void openOptions(SelectViewType type, const QList<Option> &options);
     void didSelectOption(int row);
+    void forgetTicketInfo();
     void showTicketName(const QString &text);
     void endSubmission();
     void showConfirmAlert(const QString &message, const QString &confirmTitle);

@@ -9,6 +9,8 @@
 #include "platform/ui/TableView.h"
 #include "uikit/UIColor+HLHexString.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -17,6 +19,13 @@ const QString kCellIdentifier = u"OVGiftItemCell"_s;
 constexpr double kTitleTop = 10;
 constexpr double kListGap = 22;
 constexpr double kFirstListHeight = 200;
+constexpr double kCloseGap = 29;
+// The scan hub's tool bar lies under the overlay's bottom (85 points above the safe area): the close
+// button stays above it, clear by a margin.
+constexpr double kOwnerBarRoom = 85 + 10;
+// However short the room, a list shows a row, and the card keeps clear of the top.
+constexpr double kLeastListHeight = 130;
+constexpr double kTopMargin = 20;
 
 }  // namespace
 
@@ -63,7 +72,8 @@ void OVGiftMultiSelectView::createUI() {
         if (opreateHandle_) opreateHandle_(false, nullptr, QString());
     });
 
-    placeList(kFirstListHeight);
+    wantedListHeight_ = kFirstListHeight;
+    placeList();
 }
 
 void OVGiftMultiSelectView::setupList() {
@@ -105,12 +115,37 @@ void OVGiftMultiSelectView::setupList() {
     };
 }
 
-void OVGiftMultiSelectView::placeList(double height) {
+double OVGiftMultiSelectView::lowestCardBottom() const {
+    const QRectF area = safeAreaRect();
+    return area.bottom() - kOwnerBarRoom - kCloseGap - closeBtn->intrinsicContentSize().height();
+}
+
+double OVGiftMultiSelectView::roomForList() const {
+    if (safeAreaRect().height() <= 0) return wantedListHeight_;
+    const double titleBlock = kTitleTop + titleLabel->intrinsicContentSize().height() + kListGap;
+    const double card = lowestCardBottom() - (safeAreaRect().top() + kTopMargin);
+    return std::max(kLeastListHeight, card - titleBlock);
+}
+
+void OVGiftMultiSelectView::layoutSubviews() {
+    // The room changes with the overlay's size: a long list on a short screen scrolls in less.
+    if (std::min(wantedListHeight_, roomForList()) != placedListHeight_ || bounds().height() != placedIn_)
+        placeList();
+    platform::View::layoutSubviews();
+}
+
+void OVGiftMultiSelectView::placeList() {
+    const double height = std::min(wantedListHeight_, roomForList());
+    placedListHeight_ = height;
+    placedIn_ = bounds().height();
     const double cardHeight = kTitleTop + titleLabel->intrinsicContentSize().height() + kListGap + height;
+    // Centred, unless that puts the close button on the owner's bar: then as low as it may go.
+    const double centred = bounds().center().y() + cardHeight / 2;
+    const double lift = bounds().height() > 0 ? std::min(0.0, lowestCardBottom() - centred) : 0;
     platform::ConstraintMaker::remake(cardView)
         .left(anchors().left, 30)
         .right(anchors().right, -30)
-        .centerY(anchors().centerY)
+        .centerY(anchors().centerY, lift)
         .height(cardHeight);
     platform::ConstraintMaker::remake(tableView)
         .top(titleLabel->anchors().bottom, kListGap)
@@ -119,7 +154,7 @@ void OVGiftMultiSelectView::placeList(double height) {
         .height(height);
     platform::ConstraintMaker::remake(closeBtn)
         .centerX(anchors().centerX)
-        .top(cardView->anchors().bottom, 29);
+        .top(cardView->anchors().bottom, kCloseGap);
     setNeedsLayout();
     cardView->setNeedsLayout();
 }
@@ -127,7 +162,8 @@ void OVGiftMultiSelectView::placeList(double height) {
 void OVGiftMultiSelectView::setGiftItems(const GiftItems &items) {
     if (items == giftItems_) return;
     giftItems_ = items;
-    placeList(listHeightFor(giftItems_ ? giftItems_->size() : 0));
+    wantedListHeight_ = listHeightFor(giftItems_ ? giftItems_->size() : 0);
+    placeList();
     tableView->reloadData();
 }
 

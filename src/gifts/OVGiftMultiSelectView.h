@@ -38,8 +38,10 @@ public:
     void setOpreateHandle(OperateHandle handle) { opreateHandle_ = std::move(handle); }
     void reloadData();
 
-    // 130 points a gift up to three, 550 (scrolling) above.
+    // 130 points a gift up to three, 550 (scrolling) above; less where the screen has no room for it.
     static double listHeightFor(qsizetype count);
+
+    void layoutSubviews() override;
 
     platform::View *cardView = nullptr;
     platform::Label *titleLabel = nullptr;
@@ -49,10 +51,16 @@ public:
 private:
     void createUI();
     void setupList();
-    void placeList(double height);
+    double lowestCardBottom() const;
+    double roomForList() const;
+    void placeList();
     void operateGift(const std::shared_ptr<OVGiftItem> &gift);
 
     GiftItems giftItems_;
     QString currentCode_;
     OperateHandle opreateHandle_;
+    double wantedListHeight_ = 0;
+    // The list's height and the overlay's height it was placed for.
+    double placedListHeight_ = -1;
+    double placedIn_ = -1;
 };

@@ -82,12 +82,14 @@ HLPhotoPickerPicListVCDelegate *HLPhotoPickerDoneStep::delegate() const {
 
 void HLPhotoPickerDoneStep::start() {
     hl_showActivityMessage(platform::Window::keyWindow(), kProcessingText);
+    // Each item has its place by its number, whenever its writing ends: the caller gets them in the
+    // order the person chose them.
+    written_ = QList<HLPhotoItemPtr>(manager_->selectedList.size());
     for (qsizetype i = 0; i < manager_->selectedList.size(); ++i) {
         const HLPhotoItemPtr item = manager_->selectedList.at(i);
         group_.enter();
         if (!item->filepath.isEmpty()) {
-            result_.append(item);
-            group_.leave();
+            done(item, i);
         } else if (item->type == HLPhotoItem::Video) {
             exportVideo(item, i);
         } else {
@@ -122,8 +124,7 @@ void HLPhotoPickerDoneStep::writePicture(const HLPhotoItemPtr &item, qsizetype i
                             item->filename = name;
                             item->filesize = full.size();
                             item->filepath = path;
-                            result_.append(item);
-                            group_.leave();
+                            done(item, index);
                         }),
         platform::guard(this,
                         [this](const HLPhotoItemPtr &, const HLPhotoPickerHelper::Info &) { failOne(); }));
@@ -146,18 +147,22 @@ void HLPhotoPickerDoneStep::exportVideo(const HLPhotoItemPtr &item, qsizetype in
                             session->setOutputFileType(ExportSession::kFileTypeMPEG4);
                             session->setShouldOptimizeForNetworkUse(true);
                             session->exportAsynchronously(
-                                platform::guard(this, [this, item, session, name, path] {
+                                platform::guard(this, [this, item, index, session, name, path] {
                                     // Only a finished file is named in the item.
                                     if (session->status() != ExportSession::Status::Completed)
                                         return failOne();
                                     item->filepath = path;
                                     item->filename = name;
                                     item->filesize = QFileInfo(path).size();
-                                    result_.append(item);
-                                    group_.leave();
+                                    done(item, index);
                                 }));
                         }),
         platform::guard(this, [this](const HLPhotoPickerHelper::Info &) { failOne(); }));
+}
+
+void HLPhotoPickerDoneStep::done(const HLPhotoItemPtr &item, qsizetype index) {
+    written_[index] = item;
+    group_.leave();
 }
 
 void HLPhotoPickerDoneStep::failOne() {
@@ -169,11 +174,14 @@ void HLPhotoPickerDoneStep::finish() {
     platform::View *window = platform::Window::keyWindow();
     hl_hideHUD(window);
     if (failed_ > 0) hl_showError(window, QString::asprintf("有%zd项处理失败", size_t(failed_)), 2.0);
+    QList<HLPhotoItemPtr> result;
+    for (const HLPhotoItemPtr &item : std::as_const(written_))
+        if (item) result.append(item);
     if (finished_) {
-        finished_(result_);
+        finished_(result);
     } else if (HLPhotoPickerPicListVCDelegate *caller = delegate();
                caller && caller->implements(HLPhotoPickerPicListVCDelegate::FinishSelectPhotos))
-        caller->photoPickerFinishSelectPhotos(result_);
+        caller->photoPickerFinishSelectPhotos(result);
     close();
 }
 

@@ -43,6 +43,7 @@ private:
     void sendWithoutOperation();
     void writePicture(const HLPhotoItemPtr &item, qsizetype index);
     void exportVideo(const HLPhotoItemPtr &item, qsizetype index);
+    void done(const HLPhotoItemPtr &item, qsizetype index);
     void failOne();
     void finish();
     void close();
@@ -50,7 +51,8 @@ private:
     std::shared_ptr<HLPhotoPickerManager> manager_;
     Picker picker_;
     platform::WaitGroup group_;
-    QList<HLPhotoItemPtr> result_;
+    // Indexed as the chosen list; a failed item leaves its place empty.
+    QList<HLPhotoItemPtr> written_;
     qsizetype failed_ = 0;
     // Set for a previewer on its own; the picker's caller is not told then.
     Finished finished_;

@@ -53,6 +53,15 @@ double HLPhotoPickerPicListVC::itemSide(double screenWidth, qint64 rowCount) {
     return (screenWidth - (3.0 * double(n) + e)) / double(n);
 }
 
+double HLPhotoPickerPicListVC::columnGap(double screenWidth, qint64 rowCount, double side) {
+    const qint64 n = std::max<qint64>(1, rowCount);
+    if (n == 1) return 0;
+    // What a full row leaves between its squares, cut to a thousandth of a point so that a full row
+    // never comes out a hair too long for its line.
+    const double gap = (screenWidth - 4 - double(n) * side) / double(n - 1);
+    return std::max(0.0, std::floor(gap * 1000) / 1000);
+}
+
 platform::CollectionViewLayout *HLPhotoPickerPicListVC::flowLayout() const {
     return photoListView_ ? photoListView_->collectionViewLayout() : nullptr;
 }
@@ -102,13 +111,15 @@ void HLPhotoPickerPicListVC::setupViews() {
         if (!lastSelectedList_.isEmpty()) refreshBar();
     }
 
-    auto layout = std::make_unique<platform::CollectionViewLayout>();
-    layout->minimumInteritemSpacing = 0;
+    // A short last row keeps the columns of the full rows above it instead of spreading out.
+    auto layout = std::make_unique<platform::LeftAlignedCollectionViewLayout>();
+    const double width = platform::DeviceInfo::screenSize().width();
+    const double side = itemSide(width, config->rowCount);
+    layout->minimumInteritemSpacing = columnGap(width, config->rowCount, side);
     layout->minimumLineSpacing = 3;
     layout->sectionInset = {0, 2, 0, 2};
     layout->headerReferenceSize = {0, 3};
     layout->footerReferenceSize = {0, 3};
-    const double side = itemSide(platform::DeviceInfo::screenSize().width(), config->rowCount);
     layout->itemSize = {side, side};
     photoListView_ = new platform::CollectionView(std::move(layout), panGesView_);
     photoListView_->setBackgroundColor(Qt::white);

@@ -48,6 +48,8 @@ public:
 
     // The side of the grid's squares for a screen width and a column count.
     static double itemSide(double screenWidth, qint64 rowCount);
+    // The gap between squares of a row: the same in every row, the last one too.
+    static double columnGap(double screenWidth, qint64 rowCount, double side);
 
     void navLeftClick();
     void navRightClick();

@@ -99,7 +99,8 @@ void HLBlueScanResultController::hl_textFieldTextChange(HLTextField *) {
 }
 
 bool HLBlueScanResultController::hl_textFieldShouldReturn(HLTextField *field) {
-    carmenChectStatusForBarcode(field->text());
+    // A Return on its own, or after blanks, is no code: nothing to check.
+    if (const QString code = field->text(); !code.trimmed().isEmpty()) carmenChectStatusForBarcode(code);
     field->setText(QString());
     return true;
 }

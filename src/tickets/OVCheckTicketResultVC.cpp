@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverList.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 #include "tickets/OVCheckTicketAlertView.h"
 #include "tickets/OVCheckTkResultHead.h"
 #include "uikit/OVMarkInputCell.h"
@@ -248,7 +249,8 @@ void OVCheckTicketResultVC::didClickNextBnt() {
                 hl_showError(view(), message, kToastDuration);
                 return;
             }
-            hl_showSuccess(view(), u"提交备注信息成功!"_s, kToastDuration);
+            // This screen is on its way out: the toast goes where the person lands.
+            hl_showSuccess(platform::Window::keyWindow(), u"提交备注信息成功!"_s, kToastDuration);
             goOnCheckTicket();
         }));
 }

@@ -20,12 +20,14 @@ OVTurnCashRecordCell::OVTurnCashRecordCell(Style style, const QString &reuseIden
     phoneLabel = new platform::Label(content);
     phoneLabel->setFont(platform::Font::system(17));
     phoneLabel->setTextColor(Qt::black);
-    ConstraintMaker::make(phoneLabel).top(content->anchors().top, 15).left(content->anchors().left, 20);
+    // The Chinese face's lines are taller than the 15 + 7 points of spacing allow in a 65-point row: the
+    // two lines sit closer, so the time keeps clear of the separator.
+    ConstraintMaker::make(phoneLabel).top(content->anchors().top, 11).left(content->anchors().left, 20);
 
     timeLabel = new platform::Label(content);
     timeLabel->setFont(platform::Font::system(13));
     timeLabel->setTextColor(colorWithHexString(u"#999999"_s));
-    ConstraintMaker::make(timeLabel).top(phoneLabel->anchors().bottom, 7).left(content->anchors().left, 20);
+    ConstraintMaker::make(timeLabel).top(phoneLabel->anchors().bottom, 4).left(content->anchors().left, 20);
 
     moneyLabel = new platform::Label(content);
     moneyLabel->setFont(platform::Font::system(17));

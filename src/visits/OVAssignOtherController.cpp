@@ -14,8 +14,15 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kAlreadyListed = u"该同事已在列表中"_s;
+
+}  // namespace
 
 OVAssignOtherController::OVAssignOtherController(const QString &fairId, QObject *parent)
     : platform::ViewController(parent), fairId(fairId) {}
@@ -121,10 +128,24 @@ void OVAssignOtherController::loadPatchedMembers() {
         }));
 }
 
+bool OVAssignOtherController::lists(const OVAssignMember &colleague) const {
+    return std::any_of(members.cbegin(), members.cend(), [&](const std::shared_ptr<const OVAssignMember> &listed) {
+        return (!colleague.mermberId.isEmpty() && listed->mermberId == colleague.mermberId) ||
+               (!colleague.numberId.isEmpty() &&
+                listed->numberId.compare(colleague.numberId, Qt::CaseInsensitive) == 0);
+    });
+}
+
 void OVAssignOtherController::addClicked() {
     const QString number = searchField->text();
     if (number.isEmpty()) {
         hl_showError(view(), u"请输入要添加的ID号"_s, 1.2);
+        return;
+    }
+    OVAssignMember typed;
+    typed.numberId = number;
+    if (lists(typed)) {
+        hl_showError(view(), kAlreadyListed, 1.2);
         return;
     }
     hl_showActivityMessage(view(), u"提交中"_s);
@@ -135,9 +156,15 @@ void OVAssignOtherController::addClicked() {
                 showFailure(message);
                 return;
             }
-            members.prepend(std::make_shared<const OVAssignMember>(platform::map<OVAssignMember>(entry)));
-            aTableView->reloadData();
+            const OVAssignMember added = platform::map<OVAssignMember>(entry);
             searchField->setText(QString());
+            // One row per colleague: a number that names someone already listed adds no second row.
+            if (lists(added)) {
+                hl_showError(view(), kAlreadyListed, 1.2);
+                return;
+            }
+            members.prepend(std::make_shared<const OVAssignMember>(added));
+            aTableView->reloadData();
             hl_hideHUD(view());
         }));
 }

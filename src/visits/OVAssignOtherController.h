@@ -40,4 +40,6 @@ private:
     void setupViews();
     void setupTable();
     void showFailure(const QString &message);
+    // The colleague is in the list already: the same sharing record, or the same staff number.
+    bool lists(const OVAssignMember &colleague) const;
 };

@@ -16,12 +16,14 @@ HLWelfareConfirmOrderTypeCell::HLWelfareConfirmOrderTypeCell(Style style, const 
 
 void HLWelfareConfirmOrderTypeCell::commonInit() {
     View *content = contentView();
-    titleLabel = makeWelfareChoiceTitle(u"家博会订单"_s, content, 5);
+    // Five characters take 80 points: the title reaches to the value column of the other rows (105) and
+    // its choices start there, so it stays on one line.
+    titleLabel = makeWelfareChoiceTitle(u"家博会订单"_s, content, 5, 88);
 
     unLimitBtn = makeWelfareChoiceButton(u"是"_s, content);
     ConstraintMaker::make(unLimitBtn)
         .centerY(titleLabel->anchors().centerY)
-        .left(content->anchors().left, 95)
+        .left(content->anchors().left, 105)
         .size({65, 40});
     connect(unLimitBtn, &platform::Button::touchUpInside, this,
             &HLWelfareConfirmOrderTypeCell::clickIsHarloBtn);

@@ -10,9 +10,9 @@
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIView+HLProgressHUD.h"
 
-#include <QPlainTextEdit>
-#include <QTextDocument>
 #include <cmath>
+#include <QTextDocument>
+#include <QTextEdit>
 
 using namespace Qt::StringLiterals;
 using platform::ConstraintMaker;

@@ -22,7 +22,8 @@ platform::Button *makeWelfareChoiceButton(const QString &title, platform::View *
     return button;
 }
 
-platform::Label *makeWelfareChoiceTitle(const QString &title, platform::View *content, double bottomInset) {
+platform::Label *makeWelfareChoiceTitle(const QString &title, platform::View *content, double bottomInset,
+                                        double width) {
     auto *label = new platform::Label(title, content);
     label->setFont(platform::Font::system(16));
     label->setTextColor(textBlackColor());
@@ -30,7 +31,7 @@ platform::Label *makeWelfareChoiceTitle(const QString &title, platform::View *co
     platform::ConstraintMaker::make(label)
         .top(content->anchors().top, 5)
         .left(content->anchors().left, 15)
-        .size({66, 48})
+        .size({width, 48})
         .bottom(content->anchors().bottom, -bottomInset);
     return label;
 }

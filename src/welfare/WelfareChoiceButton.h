@@ -13,4 +13,5 @@ class View;
 platform::Button *makeWelfareChoiceButton(const QString &title, platform::View *parent);
 
 // The two-line title at the left of a choice row, its bottom `bottomInset` above the row's bottom.
-platform::Label *makeWelfareChoiceTitle(const QString &title, platform::View *content, double bottomInset);
+platform::Label *makeWelfareChoiceTitle(const QString &title, platform::View *content, double bottomInset,
+                                        double width = 66);

@@ -1,10 +1,13 @@
 // The demo server program answers a method from the reply file that the request's parameters choose.
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GateCheck.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GiftRefund.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Visit.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqCall.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/net/TrustStore.h"
+#include "platform/ui/Image.h"
 #include "support/EventLoop.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SourceTree.h"
@@ -187,7 +190,8 @@ TEST_F(DemoReplies, ADepositRefundedAtTheGateIsPushedAfterwards) {
     EXPECT_EQ(output.count(u"the refund is pushed"_s), 1) << "only the refund pushes";
 }
 
-// The demo's own data: every built screen can be reached from it.
+// The demo's own data, as a newcomer meets it: every built screen can be reached, known codes pass,
+// unknown ones get the server's refusal, and a count agrees with the list it counts.
 class TheDemo : public DemoServer {
 protected:
     void SetUp() override { startServer(orvotest::sourceTree() + u"/demo"_s); }
@@ -207,6 +211,42 @@ protected:
         const std::optional<QJsonValue> found = data(method, params);
         if (!found) return -1;
         return (list.isEmpty() ? found->toArray() : found->toObject().value(list).toArray()).size();
+    }
+    struct Outcome {
+        bool success = false;
+        QString message;
+        QJsonObject reply;
+    };
+    Outcome await(const std::function<void(std::function<void(bool, const QString &, const QJsonObject &)>)> &call) {
+        std::optional<Outcome> outcome;
+        call([&](bool success, const QString &message, const QJsonObject &reply) {
+            outcome = Outcome{success, message, reply};
+        });
+        EXPECT_TRUE(orvotest::waitUntil([&] { return outcome.has_value(); }, 10000));
+        return outcome.value_or(Outcome{});
+    }
+    Outcome ticketCheck(const QString &number, const QString &source) {
+        return await([&](auto done) {
+            OVBaseReq::ticketsReviewReqForTicketNumber(
+                number, std::nullopt, source, {}, false,
+                [done](bool success, int, const std::shared_ptr<OVCheckTicketResultModel> &,
+                       const QString &message) { done(success, message, {}); });
+        });
+    }
+    Outcome exhibitorCheck(const QString &code) {
+        return await([&](auto done) {
+            OVBaseReq::checkSellerExhibitorCode(
+                code, std::nullopt,
+                [done](bool success, int, const std::shared_ptr<OVCheckTicketResultModel> &,
+                       const QString &message) { done(success, message, {}); });
+        });
+    }
+    Outcome balance(const QString &ticket) {
+        return await([&](auto done) {
+            OVBaseReq::ticketRefundWithParamer({{u"get"_s, u"1"_s}, {u"ticket_num"_s, ticket}},
+                                               [done](bool success, const QString &message,
+                                                      const QJsonObject &reply) { done(success, message, reply); });
+        });
     }
 };
 
@@ -237,6 +277,72 @@ TEST_F(TheDemo, ReachesTheScreensThatNeedANothingFoundOrAChoice) {
     EXPECT_GT(count(sellers, {{u"current"_s, 1}}, "list"_L1), 1);
     EXPECT_EQ(count(sellers, {{u"current"_s, 1}, {u"brand_name"_s, u"沙发"_s}}, "list"_L1), 1);
     EXPECT_EQ(count(sellers, {{u"current"_s, 1}, {u"brand_name"_s, u"zz"_s}}, "list"_L1), 0);
+}
+
+TEST_F(TheDemo, KnownCodesPassAndTheRestAreRefused) {
+    // The card gate's tip is green for exactly this message.
+    EXPECT_EQ(ticketCheck(u"10001"_s, u"10"_s).message, u"扫描成功"_s);
+    EXPECT_TRUE(ticketCheck(u"10001"_s, {}).success);
+    EXPECT_EQ(ticketCheck(u"SH20241012001"_s, u"10"_s).message, u"扫描成功"_s);
+    for (const QString &unknown : {u"EX0001"_s, u"GC20241012001"_s, u"welfare:20261214001"_s, u"12345"_s}) {
+        const Outcome check = ticketCheck(unknown, u"10"_s);
+        EXPECT_FALSE(check.success) << unknown.toStdString();
+        EXPECT_EQ(check.message, u"没有该门票"_s);
+    }
+
+    const Outcome exhibitor = exhibitorCheck(u"EX0001"_s);
+    EXPECT_TRUE(exhibitor.success);
+    EXPECT_EQ(exhibitor.message, u"商家入场成功"_s);
+    for (const QString &unknown : {u"EX1000"_s, u"10001"_s, u"GC20241012001"_s, u"welfare:20261214001"_s}) {
+        const Outcome check = exhibitorCheck(unknown);
+        EXPECT_FALSE(check.success) << unknown.toStdString();
+        EXPECT_EQ(check.message, u"商家码无效"_s);
+    }
+
+    const Outcome known = balance(u"SH20241012001"_s);
+    EXPECT_TRUE(known.success);
+    EXPECT_EQ(known.reply[u"data"_s].toObject()[u"ticket_num"_s].toString(), u"SH20241012001"_s);
+    for (const QString &unknown : {u"10001"_s, u"SH20241012009"_s, u"EX0001"_s}) {
+        const Outcome check = balance(unknown);
+        EXPECT_FALSE(check.success) << unknown.toStdString();
+        EXPECT_EQ(check.message, u"没有该门票"_s);
+    }
+}
+
+TEST_F(TheDemo, TheNotAttendingCountOfASheetIsTheLengthOfItsList) {
+    for (const bool own : {true, false}) {
+        std::optional<QJsonObject> pool;
+        OVBaseReq::getVisitInfoWithWithParamer({{u"fair_id"_s, u"89"_s}}, own,
+                                               [&](bool, const QJsonObject &data, const QString &) { pool = data; });
+        ASSERT_TRUE(orvotest::waitUntil([&] { return pool.has_value(); }, 10000));
+        std::optional<QJsonArray> rows;
+        OVBaseReq::getUnAttendCustomersWithParamer(
+            {{u"fair_id"_s, u"89"_s}, {u"current"_s, u"1"_s}, {u"rowCount"_s, u"30"_s}},
+            [&](bool, const QJsonArray &data, const QString &) { rows = data; });
+        ASSERT_TRUE(orvotest::waitUntil([&] { return rows.has_value(); }, 10000));
+        EXPECT_EQ(pool->value(u"count"_s).toArray().at(3).toInteger(), rows->size()) << own;
+    }
+}
+
+TEST_F(TheDemo, EveryGiftComesWithItsPicture) {
+    for (const bool exhibitor : {false, true}) {
+        std::optional<QList<OVGiftItem>> gifts;
+        const auto done = [&](bool, const QList<OVGiftItem> &list, const QString &) { gifts = list; };
+        if (exhibitor)
+            OVBaseReq::userSaleGiftsReqForCode(u"GC20241012001"_s, {}, done);
+        else
+            OVBaseReq::userGiftsReqForCode(u"GC20241012001"_s, {}, done);
+        ASSERT_TRUE(orvotest::waitUntil([&] { return gifts.has_value(); }, 10000));
+        ASSERT_FALSE(gifts->isEmpty());
+        for (const OVGiftItem &gift : std::as_const(*gifts)) {
+            SCOPED_TRACE(gift.giftName.toStdString());
+            std::optional<platform::Image> picture;
+            platform::net::ImageLoader::shared().load(gift.giftImg,
+                                                      [&](const platform::Image &image) { picture = image; });
+            ASSERT_TRUE(orvotest::waitUntil([&] { return picture.has_value(); }, 10000));
+            EXPECT_FALSE(picture->isNull());
+        }
+    }
 }
 
 }  // namespace

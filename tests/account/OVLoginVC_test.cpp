@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedTap{u"", u"", 0, u"请输入ID号"}, RefusedTap{u"", u"secret", 0, u"请输入ID号"},
                       RefusedTap{u"10001", u"", 0, u"请输入密码"},
                       RefusedTap{u"9999", u"secret", 0, u"帐号不存在"},
-                      RefusedTap{u"a10001", u"secret", 0, u"帐号不存在"},
+                      // The number pad leaves the letter out: four digits are no account.
+                      RefusedTap{u"a1000", u"secret", 0, u"帐号不存在"},
                       RefusedTap{u"10001", u"secret", 5, u"当前网络不可用，请检查网络"}));
 
 struct AcceptedAccount {

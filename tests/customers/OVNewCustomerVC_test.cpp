@@ -140,12 +140,15 @@ TEST_F(NewCustomerForm, AScannedTicketShowsItsFairTypeAndTheLookUpFollowsTheNumb
     EXPECT_EQ(redLine(), u"购物票"_s);
     ui.snapshot(u"new_customer_fair_type"_s);
 
-    // Leaving the row empty asks nothing; a success without a fair type removes the line.
+    // Leaving the row empty asks nothing, and the fair type goes with the number.
     ui.tap(inputCell(screen->ovTicketItem)->inputTextField);
     ui.backspace(5);
     screen->view()->endEditing(true);
     settle(1);
     EXPECT_EQ(server.count(kFairInfo), 1);
+    EXPECT_TRUE(screen->ticket_name.isEmpty());
+    EXPECT_EQ(redLine(), QString());
+    // A success without a fair type removes the line.
     server.reply(kFairInfo, ok(QJsonObject{{"ico_url", ""}}));
     type(screen->ovTicketItem, u"30002"_s);
     until([&] { return screen->ticket_name.isEmpty(); });
@@ -174,6 +177,31 @@ TEST_F(NewCustomerForm, ANewerLookUpSilencesTheOlder) {
     server.release();
     settle(2);
     EXPECT_EQ(form->ticket_name, u"新票"_s) << "no time-out text and no older answer";
+}
+
+TEST_F(NewCustomerForm, TheNumberRowsTakeDigitsOnly) {
+    open();
+    type(form->ovPhoneItem, u"abcdefghijk"_s);
+    EXPECT_EQ(form->ovPhoneItem->text, QString());
+    type(form->ovPhoneItem, u"139-0000-0000"_s);
+    EXPECT_EQ(form->ovPhoneItem->text, u"13900000000"_s);
+    type(form->ovTicketItem, u"NO.10001"_s);
+    EXPECT_EQ(form->ovTicketItem->text, u"10001"_s);
+}
+
+TEST_F(NewCustomerForm, ANumberClearedWhileItsLookUpRunsShowsNoFairType) {
+    open();
+    server.reply(kFairInfo, FakeReply::json(ok(QJsonObject{{"fairtype_name", u"购物票"_s}}), FakeReply::Mode::Hold));
+    type(form->ovTicketItem, u"10001"_s);
+    until([&] { return server.count(kFairInfo) == 1; });
+    ui.tap(inputCell(form->ovTicketItem)->inputTextField);
+    ui.backspace(5);
+    form->view()->endEditing(true);
+    server.release();
+    settle(2);
+    EXPECT_TRUE(form->ticket_name.isEmpty());
+    EXPECT_EQ(redLine(), QString());
+    EXPECT_EQ(server.count(kFairInfo), 1);
 }
 
 TEST_F(NewCustomerForm, ListRowsOpenTheirListsAndTurnTheirArrows) {

@@ -73,7 +73,9 @@ TEST_F(GiftRoads, AScannedCodeListsTheGiftsAndAnIouThenAHandOutShowOnTheRows) {
     EXPECT_EQ(lookUp.params.value(u"current"_s), u"1"_s);
     EXPECT_EQ(lookUp.params.value(u"rowCount"_s), u"100"_s);
     EXPECT_EQ(host->multiSelectView->tableView->numberOfRows(0), 5);
-    EXPECT_DOUBLE_EQ(host->multiSelectView->tableView->frame().height(), 550);
+    // Five gifts take at most 550 points, less where the close button would reach the hub's tool bar.
+    EXPECT_LE(host->multiSelectView->tableView->frame().height(), 550);
+    EXPECT_LE(host->multiSelectView->closeBtn->frame().bottom(), host->multiSelectView->safeAreaRect().bottom() - 85);
 
     OVGiftDistributionController *card = grant(0, true);
     ASSERT_NE(card, nullptr);

@@ -44,8 +44,9 @@ TEST_F(PhonePanel, ElevenCharactersEnableTheSendButtonAndLongerTextsAreCut) {
         {"eleven", u"13800138000"_s, false, u"13800138000"_s, true},
         {"twelve", u"138001380001"_s, false, u"13800138000"_s, true},
         {"pasted fifteen", u"138001380001234"_s, true, u"13800138000"_s, true},
-        // Characters are counted, not tested for digits.
-        {"pasted with dashes", u"138-0013-8000"_s, true, u"138-0013-80"_s, true},
+        // The number pad types digits only, and keeps only the digits of a paste.
+        {"pasted with dashes", u"138-0013-8000"_s, true, u"13800138000"_s, true},
+        {"letters", u"abcdefghijk"_s, false, u""_s, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

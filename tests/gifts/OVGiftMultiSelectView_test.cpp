@@ -183,11 +183,18 @@ TEST_F(GiftList, TappingTheRowItselfDoesNothing) {
 
 TEST_F(GiftList, TheListGrowsByRowsUpToThreeThenScrolls) {
     EXPECT_DOUBLE_EQ(list->tableView->frame().height(), 200) << "before the first list";
+    EXPECT_DOUBLE_EQ(OVGiftMultiSelectView::listHeightFor(1), 130);
+    EXPECT_DOUBLE_EQ(OVGiftMultiSelectView::listHeightFor(3), 390);
+    EXPECT_DOUBLE_EQ(OVGiftMultiSelectView::listHeightFor(4), 550);
+    // On the hub's screen (724 points under the bar, 85 of them its tool bar) three gifts fit only
+    // lifted, four have less than 550 points.
+    const double room = 453;
     const struct {
         int gifts;
         double height;
+        bool centred;
         bool scrolls;  // the rows and the header are taller than the list
-    } cases[] = {{1, 130, false}, {3, 390, false}, {4, 550, false}, {6, 550, true}};
+    } cases[] = {{1, 130, true, false}, {3, 390, false, false}, {4, room, false, false}, {6, room, false, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.gifts);
         showGifts(QList<OVGiftItem>(c.gifts, gift(0)));
@@ -197,9 +204,22 @@ TEST_F(GiftList, TheListGrowsByRowsUpToThreeThenScrolls) {
         EXPECT_DOUBLE_EQ(list->cardView->frame().bottom(),
                          list->tableView->frame().bottom() + list->cardView->frame().top());
         EXPECT_DOUBLE_EQ(list->closeBtn->frame().top(), list->cardView->frame().bottom() + 29);
+        EXPECT_LE(list->closeBtn->frame().bottom(), list->safeAreaRect().bottom() - 85);
         EXPECT_DOUBLE_EQ(list->cardView->frame().left(), 30);
-        EXPECT_DOUBLE_EQ(list->cardView->center().y(), list->bounds().center().y());
+        EXPECT_EQ(list->cardView->center().y() == list->bounds().center().y(), c.centred);
     }
+}
+
+// Five gifts on the scan hub: the list scrolls in the room there is, and the close button stays above the
+// hub's tool bar ("输入手机号").
+TEST_F(GiftList, ALongListKeepsTheCloseButtonAboveTheOwnersBar) {
+    showGifts(QList<OVGiftItem>(5, gift(0)));
+    const QRectF area = list->safeAreaRect();
+    EXPECT_LE(list->closeBtn->frame().bottom(), area.bottom() - 85);
+    EXPECT_GE(list->cardView->frame().top(), area.top());
+    EXPECT_DOUBLE_EQ(list->closeBtn->frame().top(), list->cardView->frame().bottom() + 29);
+    EXPECT_GT(list->tableView->contentSize().height(), list->tableView->frame().height()) << "it scrolls";
+    ui.snapshot(u"gift_list_five"_s);
 }
 
 TEST_F(GiftList, TheVerySameListObjectAgainNeitherResizesNorReloads) {

@@ -209,7 +209,7 @@ TEST_F(DoneStep, PicturesAreWrittenAsTheirSizeAndKindAsk) {
     }
 }
 
-TEST_F(DoneStep, FilesComeFirstAndFailedItemsAreCountedOut) {
+TEST_F(DoneStep, ItemsKeepTheChosenOrderAndFailedItemsAreCountedOut) {
     QTemporaryDir media;
     orvotest::ClipWriter clip;
     ASSERT_TRUE(clip.write(media.filePath("clip.mp4")));
@@ -236,7 +236,7 @@ TEST_F(DoneStep, FilesComeFirstAndFailedItemsAreCountedOut) {
     error.error = QStringLiteral("download failed");
     images().deliverData(images().last().id, {}, 0, error);
     finishStep();
-    EXPECT_EQ(caller.finished.value(0), (QList<HLPhotoItemPtr>{first, second, photo}));
+    EXPECT_EQ(caller.finished.value(0), (QList<HLPhotoItemPtr>{first, photo, second}));
     EXPECT_EQ(session->status(), platform::media::ExportSession::Status::Cancelled);
     EXPECT_TRUE(video->filepath.isEmpty());
     EXPECT_TRUE(video->filename.isEmpty());

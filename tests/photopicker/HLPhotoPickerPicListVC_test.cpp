@@ -38,6 +38,24 @@ TEST_P(Squares, SideFollowsTheScreenWidthAndColumns) {
     EXPECT_DOUBLE_EQ(HLPhotoPickerPicListVC::itemSide(c.width, c.columns), c.side);
 }
 
+// Every row, the short last one too, starts at the left edge and keeps the full rows' columns.
+TEST_P(Squares, AShortLastRowKeepsTheColumnsOfTheFullRows) {
+    const SquareCase c = GetParam();
+    platform::LeftAlignedCollectionViewLayout layout;
+    layout.itemSize = {c.side, c.side};
+    layout.minimumInteritemSpacing = HLPhotoPickerPicListVC::columnGap(c.width, c.columns, c.side);
+    layout.sectionInset = {0, 2, 0, 2};
+    const int count = int(c.columns) + 2;
+    layout.prepare({c.width, 800}, {count});
+    for (int i = 0; i < count; ++i) {
+        const int column = i % int(c.columns);
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(layout.frameForItem({0, i}).left(), layout.frameForItem({0, column}).left(), 0.01);
+        EXPECT_EQ(layout.frameForItem({0, i}).top() > 0, i >= c.columns);
+    }
+    EXPECT_NEAR(layout.frameForItem({0, int(c.columns) - 1}).right(), c.width - 2, 0.01);
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, Squares,
                          ::testing::Values(SquareCase{375, 4, 90.5}, SquareCase{414, 4, 100},
                                            SquareCase{320, 3, 103}));
@@ -129,17 +147,28 @@ TEST_F(Grid, NewestFirstStaysAtTheTop) {
     EXPECT_NE(cellAt(0), nullptr);
 }
 
+TEST_F(Grid, AShortLastRowStartsAtTheLeftEdge) {
+    addRoll(6);
+    config->reverseDate = true;
+    open();
+    deliverThumbnails();
+    EXPECT_EQ(grid->photoListView()->frameForItem({0, 4}).left(), 2);
+    EXPECT_EQ(grid->photoListView()->frameForItem({0, 5}).left(), grid->photoListView()->frameForItem({0, 1}).left());
+    ui.snapshot("photopicker_grid_short_last_row");
+}
+
 TEST_F(Grid, LayoutHasTheBarAndThreePointGaps) {
     addRoll(8);
     config->reverseDate = true;
     open();
     platform::CollectionViewLayout *layout = grid->flowLayout();
     EXPECT_DOUBLE_EQ(layout->minimumLineSpacing, 3);
-    EXPECT_DOUBLE_EQ(layout->minimumInteritemSpacing, 0);
+    EXPECT_DOUBLE_EQ(layout->minimumInteritemSpacing, 3) << "the gap a full row leaves on a 375-point phone";
     EXPECT_EQ(grid->photoListView()->frameForHeader(0),
               QRectF(0, 0, grid->photoListView()->bounds().width(), 3));
     EXPECT_EQ(grid->photoListView()->frameForItem({0, 0}), QRectF(2, 3, 90.5, 90.5));
     EXPECT_DOUBLE_EQ(grid->photoListView()->frameForItem({0, 4}).top(), 3 + 90.5 + 3);
+    EXPECT_EQ(grid->photoListView()->frameForItem({0, 3}), QRectF(2 + 3 * 93.5, 3, 90.5, 90.5));
     const QRectF footer = grid->photoListView()->frameForFooter(0);
     EXPECT_DOUBLE_EQ(footer.height(), 3);
     EXPECT_DOUBLE_EQ(footer.top(), 3 + 90.5 + 3 + 90.5);

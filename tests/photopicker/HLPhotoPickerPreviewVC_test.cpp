@@ -78,6 +78,14 @@ protected:
     bool buttonShows(const QString &name) const {
         return preview->rightBarButton()->image().bitmap() == photoPickerImage(name).bitmap();
     }
+    // Some of the widget's pixels differ plainly from the white of the bar behind it.
+    static bool standsOutOnTheBar(QWidget *widget) {
+        const QImage shown = widget->grab().toImage();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (qGray(shown.pixel(x, y)) < 215) return true;
+        return false;
+    }
     QPointF pageCentre() const { return window->rect().center(); }
     // A finger drags the page list one page to the left and lets go.
     void swipeToNextPage() {
@@ -190,6 +198,8 @@ TEST_F(Previewer, DeselectingRenumbersDimsAndCountsAndChoosingAgainGoesLast) {
     settle();
     EXPECT_EQ(shownNumber(), QString());
     EXPECT_TRUE(buttonShows(kNotChosen));
+    EXPECT_TRUE(standsOutOnTheBar(preview->rightBarButton())) << "an unchosen page keeps its button in sight";
+    ui.snapshot(QStringLiteral("photopicker_previewer_unchosen"));
     EXPECT_FALSE(item(1)->selected);
     EXPECT_EQ(item(2)->selectIndexStr, "2");
     EXPECT_TRUE(dimmed(1));
@@ -421,6 +431,27 @@ TEST_F(Previewer, SendAndOriginalGoThroughTheGrid) {
     settle();
     EXPECT_EQ(caller->finished.first().size(), 2);
     EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+// Red, blue and a cloud photo chosen, red unchosen and chosen again in the previewer (now "3"): the
+// caller gets them as numbered, however the writing of each ends.
+TEST_F(Previewer, TheCallerGetsThePicturesInTheOrderOfTheirNumbers) {
+    openWithChosen(3);
+    const HLPhotoItemPtr red = item(0), blue = item(1), cloud = item(2);
+    ASSERT_EQ(preview->currentModel(), red);
+    ui.tap(preview->rightBarButton());
+    ui.tap(preview->rightBarButton());
+    settle();
+    EXPECT_EQ(shownNumber(), "3");
+    ui.tap(preview->bottomView()->doneBtn());
+    ASSERT_TRUE(orvotest::waitUntil([&] { return requestsOf(Kind::Data).size() == 3; }));
+    QList<ScriptedImageManager::Request> requests = requestsOf(Kind::Data);
+    // The last asked (red) is written first, the cloud photo last of all.
+    for (qsizetype i = requests.size() - 1; i >= 0; --i)
+        library.images.deliverData(requests[i].id, jpeg(Qt::darkCyan), 1);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return !caller->finished.isEmpty(); }));
+    settle();
+    EXPECT_EQ(caller->finished.first(), (QList<HLPhotoItemPtr>{blue, cloud, red}));
 }
 
 TEST_F(Previewer, SendingInAPushedPickerClosesThePickerNotOnlyThePreviewer) {

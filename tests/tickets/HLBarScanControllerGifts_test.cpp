@@ -178,6 +178,7 @@ TEST_P(GiftRoutes, ThePhoneRoadSendsTheTypedCodeNeverTheTextedOne) {
     OVGiftInputPhoneView *panel = openPhonePanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
+    if (calls.type == 5) ui.snapshot(u"scanner_gift_phone_panel"_s);
     ui.type(panel->phoneField, u"1380013800"_s);
     ui.tap(panel->sendBtn);
     EXPECT_EQ(server.count(calls.smsCode), 0) << "ten digits send nothing";

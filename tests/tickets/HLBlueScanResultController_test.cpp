@@ -88,6 +88,21 @@ TEST_F(ScannerGun, EachReturnChecksTheCodeAtTheCardGate) {
     ui.snapshot(u"bluetooth_success"_s);
 }
 
+TEST_F(ScannerGun, AnEmptyOrBlankReturnChecksNothing) {
+    server.reply(OVReqMethod::kTicketsReview, tickettest::recordedCheck(u"10001"_s));
+    scan(u"10001"_s);
+    const QString shown = info();
+    ASSERT_FALSE(shown.isEmpty());
+    ui.pressReturn();
+    ui.typeIntoFocus(u"  "_s);
+    ui.pressReturn();
+    settle(1);
+    EXPECT_EQ(server.count(OVReqMethod::kTicketsReview), 1);
+    EXPECT_TRUE(screen->inputTextField->text().isEmpty()) << "the blanks go with the Return";
+    EXPECT_EQ(sounds.played().size(), played) << "no sound for nothing";
+    EXPECT_TRUE(ui.hudText(screen->view()).isEmpty());
+}
+
 TEST_F(ScannerGun, RepliesShowUnderTheFieldWithTheirSound) {
     QJsonObject passed = tickettest::recordedCheck(u"10001"_s);
     passed.insert(u"msg"_s, u"扫描成功，欢迎入场"_s);
@@ -151,8 +166,9 @@ TEST_F(ScannerGun, RefusalsAndFailuresOnlyToastAndKeepTheLastOutcome) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         server.reply(OVReqMethod::kTicketsReview, c.reply);
-        // A bare Return (nothing typed) checks too; typing would have cleared the outcome.
-        scan(QString());
+        // The code is set, not typed: typing would have cleared the outcome.
+        screen->inputTextField->setText(u"A2"_s);
+        ui.pressReturn();
         ASSERT_TRUE(waitFor([&] { return ui.hudText(screen->view()) == c.toast; }));
         EXPECT_EQ(sounds.playedNames().last(), u"scannedCodeMismatch"_s);
         EXPECT_EQ(info(), u"没有该门票"_s);

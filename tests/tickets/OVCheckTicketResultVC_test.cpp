@@ -160,6 +160,22 @@ TEST_F(ResultScreen, ContinueFilesOnlyWhatWasChosen) {
     }
 }
 
+TEST_F(ResultScreen, TheFilingToastShowsOnTheScreenBeneath) {
+    open();
+    platform::ViewController *beneath = navigation().viewControllers().value(
+        navigation().viewControllers().indexOf(screen) - 1);
+    ASSERT_NE(beneath, nullptr);
+    typeRemark(u"VIP客户"_s);
+    ui.tap(u"继续检票"_s);
+    ASSERT_TRUE(waitFor([&] { return top<OVCheckTicketResultVC>() == nullptr; }));
+    settle(0.5);
+    EXPECT_EQ(top<platform::ViewController>(), beneath);
+    EXPECT_EQ(ui.hudText(window.get()), u"提交备注信息成功!"_s);
+    ui.snapshot(u"result_filed_toast"_s);
+    settle(1);
+    EXPECT_TRUE(ui.hudText(window.get()).isEmpty());
+}
+
 TEST_F(ResultScreen, ChoicesShowInTheRowsAndTheDefaultsBringThePlaceholdersBack) {
     open();
     choose(1, u"两票"_s);

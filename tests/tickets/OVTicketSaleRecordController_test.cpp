@@ -156,6 +156,12 @@ TEST_F(SaleRecords, AFullPageOffersMoreAndAnEmptyNextPageEndsIt) {
     EXPECT_TRUE(all->bottomView->isVisible());
     EXPECT_EQ(all->bottomView->totalLabel->text(), u"在线收款：¥100.00；现金：¥40.00"_s)
         << "later pages leave the totals alone";
+
+    // Its end is the last row: pulled past it, the list comes back with that row at the bottom.
+    pullUp(all->listTableView);
+    settle(1);
+    platform::TableView *table = all->listTableView;
+    EXPECT_DOUBLE_EQ(table->contentOffset().y() + table->bounds().height(), table->rectForRow({0, 19}).bottom());
 }
 
 TEST_F(SaleRecords, AFailedNextPageKeepsTheListAndTheNextPullAsksItAgain) {

@@ -20,8 +20,10 @@
 #include "uikit/UIView+VQPlaceholderView.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDir>
 #include <QJsonArray>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 using orvotest::failure;
@@ -222,6 +224,53 @@ TEST_F(TurnCashRecords, AFullPageOffersMoreAndAnEmptyNextPageEndsIt) {
     ui.flush();
     EXPECT_EQ(row(29)->phoneLabel->text(), u"13800000030"_s);
     EXPECT_EQ(row(29)->moneyLabel->text(), u"¥30.00"_s);
+
+    // Both lines of a row keep clear of the separator under it.
+    screen->tableView->setContentOffset({0, 0});
+    ui.flush();
+    const double rowHeight = screen->tableView->rectForRow({0, 0}).height();
+    EXPECT_LE(row(0)->timeLabel->frame().bottom(), rowHeight - 4);
+    EXPECT_GE(row(0)->timeLabel->frame().top(), row(0)->phoneLabel->frame().bottom());
+    ui.snapshot(u"turn_cash_records_rows"_s);
+}
+
+// A drag or the wheel past either end of the list: it comes back to that end, as a phone's list does.
+TEST_F(TurnCashRecords, TheListSpringsBackFromPastEitherEnd) {
+    ASSERT_TRUE(OVActivityListArchive::saveLimitActivityList({fair(u"88"_s, u"2024上海秋季家博会"_s)}));
+    servePage(u"88"_s, 1, FakeReply::json(page(u"88"_s, 1, 12, u"78.00"_s)));
+    open();
+    ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 12; }));
+    platform::TableView *table = screen->tableView;
+    const QRectF shown = platform::rectInAncestor(table, window.get());
+    const auto expectAtAnEnd = [&](const char *what) {
+        settle(1);
+        ui.flush();
+        const double y = table->contentOffset().y();
+        EXPECT_TRUE(y == table->minimumContentOffset().y() || y == table->maximumContentOffset().y())
+            << what << ": " << y;
+    };
+    ui.swipe(shown.center(), shown.center() - QPointF(0, 700), 20);
+    expectAtAnEnd("dragged up past the end");
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), table->maximumContentOffset().y());
+    ui.swipe(shown.center() - QPointF(0, 200), shown.center() + QPointF(0, 500), 20);
+    expectAtAnEnd("dragged down past the top");
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), table->minimumContentOffset().y());
+    const auto wheel = [&](int notches) {
+        QWheelEvent event(QPointF(100, 100), table->mapToGlobal(QPointF(100, 100)), QPoint(),
+                          QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(table, &event);
+    };
+    for (int i = 0; i < 30; ++i) wheel(-1);
+    expectAtAnEnd("wheeled past the end");
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), table->maximumContentOffset().y());
+    for (int i = 0; i < 30; ++i) wheel(1);
+    expectAtAnEnd("wheeled past the top");
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), table->minimumContentOffset().y());
+    // The last row shows at the bottom, not alone at the top.
+    ui.swipe(shown.center(), shown.center() - QPointF(0, 700), 20);
+    settle(1);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y() + table->bounds().height(), table->rectForRow({0, 11}).bottom());
+    ui.snapshot(u"turn_cash_records_end"_s);
 }
 
 TEST_F(TurnCashRecords, AFailedNextPageLeavesTheListUsableAndIsAskedAgain) {

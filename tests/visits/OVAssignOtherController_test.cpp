@@ -73,14 +73,16 @@ TEST_F(SharingScreen, ListsAddsOnTopAndDeletesTheColleagueOfTheTappedRow) {
     EXPECT_TRUE(ui.showsText(u"请输入要搜索的ID号"_s));
     ui.snapshot(u"sharing"_s);
 
+    // The field has a number pad: the letters of a staff number stay out.
     ui.type(screen->searchField, u"HL0533"_s);
+    EXPECT_EQ(screen->searchField->text(), u"0533"_s);
     ui.tap(u"新增"_s);
     ui.flush();
     EXPECT_EQ(toast(screen), u"提交中"_s);
     ASSERT_TRUE(waitFor([&] { return screen->members.size() == 3; }));
     EXPECT_EQ(server.last(kAddMember).params,
               (QMap<QString, QString>{
-                  {u"method"_s, kAddMember}, {u"fair_id"_s, u"88"_s}, {u"idno"_s, u"HL0533"_s}}));
+                  {u"method"_s, kAddMember}, {u"fair_id"_s, u"88"_s}, {u"idno"_s, u"0533"_s}}));
     EXPECT_EQ(names(screen), (QStringList{u"孙悦"_s, u"赵磊"_s, u"钱敏"_s}));
     EXPECT_TRUE(screen->searchField->text().isEmpty());
 
@@ -114,6 +116,35 @@ TEST_F(SharingScreen, DeleteRemovesTheTappedRowWhenIdsAreMissing) {
     EXPECT_EQ(names(screen), QStringList{u"赵磊"_s});
 }
 
+TEST_F(SharingScreen, AColleagueListedAlreadyGetsNoSecondRow) {
+    server.reply(kMembers, rows({member(4, u"赵磊"_s, u"0456"_s)}));
+    server.reply(kAddMember, orvotest::ok(QJsonObject{{"one_visit_data", member(6, u"孙悦"_s, u"HL0533"_s)}}));
+    OVAssignOtherController *screen = openSharing();
+    // A number the list shows is refused at once.
+    ui.type(screen->searchField, u"0456"_s);
+    ui.tap(u"新增"_s);
+    ui.flush();
+    EXPECT_EQ(toast(screen), u"该同事已在列表中"_s);
+    EXPECT_EQ(server.count(kAddMember), 0);
+    settle(2);
+
+    // The server names the same colleague for a second number: still one row.
+    const auto add = [&](const QString &number) {
+        ui.type(screen->searchField, number);
+        const int before = server.count(kAddMember);
+        ui.tap(u"新增"_s);
+        EXPECT_TRUE(waitFor([&] { return server.count(kAddMember) > before && toast(screen) != u"提交中"_s; }));
+    };
+    add(u"0533"_s);
+    EXPECT_EQ(names(screen), (QStringList{u"孙悦"_s, u"赵磊"_s}));
+    settle(2);
+    add(u"533"_s);
+    EXPECT_EQ(toast(screen), u"该同事已在列表中"_s);
+    EXPECT_EQ(names(screen), (QStringList{u"孙悦"_s, u"赵磊"_s}));
+    EXPECT_TRUE(screen->searchField->text().isEmpty());
+    ui.snapshot(u"sharing_listed_already"_s);
+}
+
 TEST_F(SharingScreen, AnEmptyFieldSendsNothing) {
     server.reply(kMembers, rows({}));
     OVAssignOtherController *screen = openSharing();
@@ -144,7 +175,7 @@ TEST_F(SharingScreen, RefusedChangesKeepTheListAndTheFieldAndSayWhy) {
         {kDeleteMember, QJsonObject{{"code", "0"}, {"data", QJsonObject{{"ret", false}}}},
          u"请求失败，请稍后重试"_s},
     };
-    ui.type(screen->searchField, u"HL9999"_s);
+    ui.type(screen->searchField, u"9999"_s);
     for (const auto &c : cases) {
         server.reply(c.method, c.reply);
         const int before = server.count(c.method);
@@ -155,7 +186,7 @@ TEST_F(SharingScreen, RefusedChangesKeepTheListAndTheFieldAndSayWhy) {
         ASSERT_TRUE(waitFor([&] { return server.count(c.method) > before && toast(screen) == c.shown; }))
             << c.shown.toStdString();
         EXPECT_EQ(names(screen), QStringList{u"赵磊"_s});
-        EXPECT_EQ(screen->searchField->text(), u"HL9999"_s);
+        EXPECT_EQ(screen->searchField->text(), u"9999"_s);
         settle(3.5);
     }
 }

@@ -217,6 +217,9 @@ TEST_F(VirtualCall, TheFieldKeepsElevenCharactersAfterEveryEdit) {
         {"a long paste over a selection", u"13812345678"_s, 3, 4, u"000000"_s, true, u"13800000056"_s},
         {"a key over a selection", u"13812345678"_s, 9, 2, u"9"_s, false, u"1381234569"_s},
         {"fewer than 11", u"138"_s, -1, 0, u"1234"_s, true, u"1381234"_s},
+        // The phone pad has keys for digits and + * # only.
+        {"letters and signs", u""_s, -1, 0, u"abc!@#"_s, false, u"#"_s},
+        {"a paste with a name", u"138"_s, -1, 0, u"业主 1234"_s, true, u"1381234"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,8 +16,8 @@
 #include "welfare/HLWelfareConfirmTextCell.h"
 
 #include <gtest/gtest.h>
-#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -79,6 +79,24 @@ TEST_F(WelfareCells, AChoiceCallsBackOnlyWhenItChanges) {
     EXPECT_EQ(payoutCalls, 1);
     EXPECT_EQ(form->rowOfType(13)->index, 1);
     EXPECT_FALSE(payout->cashBtn->isSelected());
+}
+
+TEST_F(WelfareCells, ChoiceTitlesStayOnOneLine) {
+    pushForm();
+    auto *orderType = cellOf<HLWelfareConfirmOrderTypeCell>(2);
+    auto *payout = cellOf<HLWelfareConfirmPayTypeCell>(13);
+    ASSERT_NE(orderType, nullptr);
+    ASSERT_NE(payout, nullptr);
+    for (platform::Label *title : {orderType->titleLabel, payout->titleLabel}) {
+        SCOPED_TRACE(title->text().toStdString());
+        const double oneLine = title->intrinsicContentSize().height();
+        EXPECT_LE(title->intrinsicContentSize().width(), title->frame().width());
+        EXPECT_DOUBLE_EQ(title->sizeThatFits({title->frame().width(), 1000}).height(), oneLine);
+    }
+    // The choices start after the title.
+    EXPECT_LE(orderType->titleLabel->frame().right(), orderType->unLimitBtn->frame().left());
+    form->listTableView->setContentOffset({0, 0});
+    ui.snapshot(u"welfare_form_order_type"_s);
 }
 
 TEST_F(WelfareCells, ARemarkIsCutAt2000Characters) {

@@ -14,6 +14,7 @@
 #include "welfare/HLWelfareConfirmPicItemCell.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -90,6 +91,31 @@ TEST_F(WelfarePager, TheSecondOfThreeOpensAtItsPageAndADeleteTakesItFromTheRow) 
     auto *cell = cellOf<HLWelfareConfirmPicCell>(10);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->mCollectionView->numberOfItems(0), 3) << "the table shows the row as it is";
+}
+
+// A picture file kept as stored, sideways with its EXIF orientation (an album photo sent at original
+// size): the first showing of its page is the whole upright picture, not the stored shape.
+TEST_F(WelfarePager, ASidewaysPictureFileShowsWholeAndUprightFromTheFirstOpening) {
+    pushForm();
+    takeCameraPhoto(10);
+    const HLWelfareCheckConfirmController::Pic pic = form->rowOfType(10)->picList.front();
+    QFile file(pic->filepath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(sidewaysJpeg());
+    file.close();
+    pic->imageSize = QSizeF(20, 40);
+    HLPhotoPreviewChooseController *pager = openPager(10, 0);
+    ASSERT_NE(pager, nullptr);
+    const HLPhotoItemPtr item = pager->modelArray()->at(0);
+    EXPECT_EQ(item->previewPhoto.size(), QSizeF(20, 40)) << "read upright";
+    HLPhotoPickerPreviewCell *page = nullptr;
+    for (platform::CollectionViewCell *cell : pager->collectionView()->visibleCells())
+        page = static_cast<HLPhotoPickerPreviewCell *>(cell);
+    ASSERT_NE(page, nullptr);
+    const QRectF shown = page->imageView()->frame();
+    EXPECT_NEAR(shown.width() / shown.height(), 0.5, 0.01) << "portrait, as the picture stands";
+    EXPECT_EQ(page->imageView()->image().size(), QSizeF(20, 40));
+    ui.snapshot(u"welfare_pager_sideways"_s);
 }
 
 TEST_F(WelfarePager, DeletingTheOnlyPictureEmptiesTheRowAndDisablesConfirm) {

@@ -6,6 +6,11 @@
 
 namespace platform {
 
+TextEditState textReplacing(const QString &text, TextRange range, const QString &replacement) {
+    const qsizetype end = range.location + replacement.size();
+    return {text.left(range.location) + replacement + text.mid(range.location + range.length), end, end};
+}
+
 TextChange textChangeBetween(const TextEditState &before, const QString &after) {
     const QString &old = before.text;
     const qsizetype selStart =
@@ -31,8 +36,11 @@ TextChange textChangeBetween(const TextEditState &before, const QString &after) 
     return {{start, oldEnd - start}, after.mid(start, newEnd - start)};
 }
 
-EditGate::EditGate(Editor editor, Question shouldChange, std::function<void()> changed)
-    : editor_(std::move(editor)), shouldChange_(std::move(shouldChange)), changed_(std::move(changed)) {}
+EditGate::EditGate(Editor editor, Question shouldChange, std::function<void()> changed, Filter filter)
+    : editor_(std::move(editor)),
+      shouldChange_(std::move(shouldChange)),
+      changed_(std::move(changed)),
+      filter_(std::move(filter)) {}
 
 void EditGate::beginEvent() {
     if (depth_++ == 0) before_ = editor_.state();
@@ -49,16 +57,26 @@ void EditGate::endEvent() {
         return;
     }
     const TextChange change = textChangeBetween(original, after.text);
+    const QString replacement =
+        filter_ ? filter_(original.text, change.range, change.replacement) : change.replacement;
     // The question sees the text as it was before the edit.
     editor_.restore(original);
+    // Nothing the keyboard could type is no edit, not even of a selection it would have replaced.
+    if (replacement.isEmpty() && !change.replacement.isEmpty()) {
+        before_ = original;
+        if (composed) changed_();
+        return;
+    }
     ++depth_;
-    const bool allowed = shouldChange_(change.range, change.replacement);
+    const bool allowed = shouldChange_(change.range, replacement);
     --depth_;
     if (allowed) {
-        if (editor_.state().text == original.text)
+        if (editor_.state().text != original.text)
+            editor_.insert(replacement);
+        else if (replacement == change.replacement)
             editor_.restore(after);
         else
-            editor_.insert(change.replacement);
+            editor_.restore(textReplacing(original.text, change.range, replacement));
     }
     before_ = editor_.state();
     if (allowed || composed) changed_();
@@ -89,10 +107,13 @@ void EditGate::inputMethodEvent(QInputMethodEvent *event,
 bool EditGate::proposeComposition(const QString &composing) {
     if (composing == marked_) return true;
     if (!composing.isEmpty()) {
-        const QString previous = std::exchange(marked_, composing);
         const TextEditState now = editor_.state();
         const qsizetype start = std::min(now.selectionStart, now.selectionEnd);
-        if (!shouldChange_({start, std::abs(now.selectionEnd - now.selectionStart)}, composing)) {
+        const TextRange range{start, std::abs(now.selectionEnd - now.selectionStart)};
+        // A keyboard that cannot type the composition cannot compose it either.
+        if (filter_ && filter_(now.text, range, composing) != composing) return false;
+        const QString previous = std::exchange(marked_, composing);
+        if (!shouldChange_(range, composing)) {
             marked_ = previous;
             return false;
         }

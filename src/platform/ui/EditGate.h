@@ -26,6 +26,9 @@ struct TextChange {
     QString replacement;
 };
 
+// `text` with `range` replaced: the caret after the replacement.
+TextEditState textReplacing(const QString &text, TextRange range, const QString &replacement);
+
 // The one edit that turns `before` into `after`, placed at the selection where the texts allow it
 // (typing "a" into "ab" at 1 inserts at 1, not 0), never splitting a surrogate pair.
 TextChange textChangeBetween(const TextEditState &before, const QString &after);
@@ -34,7 +37,9 @@ TextChange textChangeBetween(const TextEditState &before, const QString &after);
 // start and end of each event it handles; whatever the event did to the text (keys, paste, cut,
 // undo, drop, input-method commit) is then taken back, put to the question as a range of the
 // old text and its replacement, and applied only when allowed. Composing (marked) text is asked
-// about before it is shown; it never enters the text, and a change of it counts as an edit.
+// about before it is shown; it never enters the text, and a change of it counts as an edit. A
+// filter, when given, first takes out of the replacement what the keyboard could not have typed:
+// the question hears what is left, and an edit with nothing left is no edit.
 class EditGate {
 public:
     struct Editor {
@@ -44,8 +49,10 @@ public:
         std::function<void(const QString &)> insert;
     };
     using Question = std::function<bool(TextRange range, const QString &replacement)>;
+    // The part of the replacement that may go into `text` at `range`.
+    using Filter = std::function<QString(const QString &text, TextRange range, const QString &replacement)>;
 
-    EditGate(Editor editor, Question shouldChange, std::function<void()> changed);
+    EditGate(Editor editor, Question shouldChange, std::function<void()> changed, Filter filter = {});
 
     void beginEvent();
     void endEvent();
@@ -66,6 +73,7 @@ private:
     Editor editor_;
     Question shouldChange_;
     std::function<void()> changed_;
+    Filter filter_;
     TextEditState before_;
     QString marked_;
     bool markedChanged_ = false;

@@ -1,6 +1,7 @@
 #include "platform/ui/Image.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -40,7 +41,10 @@ Image Image::fromFile(const QString &path) {
         renderer.render(&painter);
         return Image(bitmap, scale);
     }
-    const QImage bitmap(path);
+    // Upright, as a phone shows a picture file: a camera's file stored sideways says so in its EXIF.
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage bitmap = reader.read();
     if (bitmap.isNull()) return {};
     static const QRegularExpression scaleSuffix(QStringLiteral("@([23])x$"));
     const auto match = scaleSuffix.match(QFileInfo(path).completeBaseName());

@@ -20,4 +20,35 @@ Qt::InputMethodHints inputMethodHintsFor(KeyboardType type, bool secure) {
     }
 }
 
+QString typableText(KeyboardType type, const QString &text, TextRange range, const QString &replacement) {
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    QString typed;
+    typed.reserve(replacement.size());
+    switch (type) {
+        case KeyboardType::NumberPad:
+            for (QChar c : replacement)
+                if (isDigit(c)) typed.append(c);
+            return typed;
+        case KeyboardType::PhonePad:
+            for (QChar c : replacement)
+                if (isDigit(c) || QStringView(u"+*#,;").contains(c)) typed.append(c);
+            return typed;
+        case KeyboardType::DecimalPad: {
+            bool point = text.left(range.location).contains(u'.') ||
+                         text.mid(range.location + range.length).contains(u'.');
+            for (QChar c : replacement) {
+                if (isDigit(c)) {
+                    typed.append(c);
+                } else if (c == u'.' && !point) {
+                    typed.append(c);
+                    point = true;
+                }
+            }
+            return typed;
+        }
+        default:
+            return replacement;
+    }
+}
+
 }  // namespace platform

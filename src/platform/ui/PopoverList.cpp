@@ -14,13 +14,58 @@ namespace {
 
 const QString kCellIdentifier = QStringLiteral("PopoverListCell");
 constexpr double kCornerRadius = 4;
+// The hairline round the list and its arrow, and the shadow under both, set it off from the screen.
+const QColor kFrameColour(200, 200, 205);
+constexpr double kFrameWidth = 1;
+const View::Shadow kShadow{QColor(0, 0, 0), 0.2, 6, QPointF(0, 2)};
 
 }  // namespace
+
+// The list's outline with its arrow: the white shape with its frame, under the list, casting the shadow.
+class PopoverList::Chrome : public View {
+public:
+    using View::View;
+
+    // The list and the arrow in the popover's coordinates; the chrome takes the frame round both.
+    void shape(const QRectF &list, const QPointF &tip, Direction direction) {
+        const QRectF around = list.adjusted(-kFrameWidth, -kFrameWidth - kArrowHeight, kFrameWidth,
+                                            kFrameWidth + kArrowHeight);
+        setFrame(around);
+        const double sign = direction == Direction::Below ? 1 : -1;
+        QPainterPath body;
+        body.addRoundedRect(list.translated(-around.topLeft()), kCornerRadius, kCornerRadius);
+        QPainterPath arrow;
+        const QPointF at = tip - around.topLeft();
+        arrow.moveTo(at);
+        arrow.lineTo(at + QPointF(-kArrowWidth / 2, sign * (kArrowHeight + 1)));
+        arrow.lineTo(at + QPointF(kArrowWidth / 2, sign * (kArrowHeight + 1)));
+        arrow.closeSubpath();
+        path_ = body.united(arrow).simplified();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // Drawn half outside the shape: the list lying on it covers the inner half of the line.
+        painter.setPen(QPen(kFrameColour, 2 * kFrameWidth));
+        painter.setBrush(Qt::white);
+        painter.drawPath(path_);
+    }
+
+private:
+    QPainterPath path_;
+};
 
 PopoverList::PopoverList(QObject *owner) : View() {
     setHidden(true);
     // The list sits in the window while it shows, so the window does not own it: the owner's end does.
     if (owner) connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
+
+    chrome_ = new Chrome();
+    chrome_->setShadow(kShadow);
+    addSubview(chrome_);
 
     card_ = new View();
     card_->setBackgroundColor(Qt::white);
@@ -87,9 +132,9 @@ void PopoverList::showFromView(View *anchor, double width, double arrowOffsetSca
     const double arrowX = listWidth < 2 * inner ? left + listWidth / 2
                                                 : std::clamp(tipX, left + inner, left + listWidth - inner);
     arrowTip_ = QPointF(arrowX, direction_ == Direction::Below ? at.bottom() : at.top());
+    chrome_->shape(card_->frame(), arrowTip_, direction_);
     tableView_->reloadData();
     tableView_->setContentOffset(QPointF(0, 0));
-    update();
 }
 
 void PopoverList::dismiss() {
@@ -114,19 +159,6 @@ void PopoverList::close(int row) {
     } else if (didDismiss) {
         didDismiss();
     }
-}
-
-void PopoverList::paintEvent(QPaintEvent *event) {
-    View::paintEvent(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double sign = direction_ == Direction::Below ? 1 : -1;
-    QPainterPath arrow;
-    arrow.moveTo(arrowTip_);
-    arrow.lineTo(arrowTip_ + QPointF(-kArrowWidth / 2, sign * kArrowHeight));
-    arrow.lineTo(arrowTip_ + QPointF(kArrowWidth / 2, sign * kArrowHeight));
-    arrow.closeSubpath();
-    painter.fillPath(arrow, Qt::white);
 }
 
 }  // namespace platform

@@ -11,7 +11,8 @@ namespace platform {
 
 class TableView;
 
-// A list of options that pops up from a field with a small arrow pointing at it. It lies over the whole
+// A list of options that pops up from a field with a small arrow pointing at it, white in a hairline
+// frame with a soft shadow, so that it reads as lying above the screen. It lies over the whole
 // window: a tap outside the list closes it, a tap on a row closes it and reports the row. The rows are
 // asked for again at each opening, so the list always shows the owner's current options. Below the
 // anchor when they fit there (or there is more room below than above), flipped above it otherwise, and
@@ -61,13 +62,13 @@ public:
     // The titles of the rows at the last opening.
     QStringList rowTitles() const;
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
+    class Chrome;
+
     void close(int row);
 
     TableView *tableView_ = nullptr;
+    Chrome *chrome_ = nullptr;
     View *card_ = nullptr;
     EdgeInsets contentInsets_;
     double screenMargin_ = 10;

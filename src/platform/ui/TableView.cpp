@@ -15,6 +15,12 @@ const QColor kGroupedBackground(0xEF, 0xEF, 0xF4);
 const QColor kDestructiveRed(0xFF, 0x3B, 0x30);
 const QColor kNormalGrey(0xC7, 0xC7, 0xCC);
 constexpr double kActionPadding = 15;
+
+// A view made without a frame (the usual empty footer that ends the separators) has none, as on a
+// phone; left alone, a widget made without a parent would bring a desktop window's 640 x 480.
+void takeNoRoomUnlessSized(View *view) {
+    if (view && !view->parentWidget() && !view->testAttribute(Qt::WA_Resized)) view->setFrame(QRectF());
+}
 }  // namespace
 
 TableView::TableView(Style style, QWidget *parent) : ScrollView(parent), style_(style) {
@@ -78,6 +84,7 @@ void TableView::setTableHeaderView(View *view) {
     if (tableHeaderView_ == view) return;
     if (tableHeaderView_) tableHeaderView_->deleteLater();
     tableHeaderView_ = view;
+    takeNoRoomUnlessSized(view);
     if (view) addSubview(view);
     relayout();
 }
@@ -86,6 +93,7 @@ void TableView::setTableFooterView(View *view) {
     if (tableFooterView_ == view) return;
     if (tableFooterView_) tableFooterView_->deleteLater();
     tableFooterView_ = view;
+    takeNoRoomUnlessSized(view);
     if (view) addSubview(view);
     relayout();
 }

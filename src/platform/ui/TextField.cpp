@@ -134,6 +134,9 @@ TextField::TextField(QWidget *parent)
           [this] {
               updateModes();
               Q_EMIT editingChanged();
+          },
+          [this](const QString &text, TextRange range, const QString &replacement) {
+              return typableText(keyboardType_, text, range, replacement);
           }),
       clearButton_(new Button(this)) {
     // Made after this view was shown, the editor would stay hidden without being shown itself.

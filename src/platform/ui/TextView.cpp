@@ -5,7 +5,7 @@
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace platform {
 
@@ -18,34 +18,34 @@ bool changesEditing(Qt::FocusReason reason) {
 
 }  // namespace
 
-class TextView::Editor : public QPlainTextEdit {
+class TextView::Editor : public QTextEdit {
 public:
-    explicit Editor(TextView *view) : QPlainTextEdit(view), view_(view) {}
+    explicit Editor(TextView *view) : QTextEdit(view), view_(view) {}
 
 protected:
     bool event(QEvent *event) override {
         view_->gate_.beginEvent();
-        const bool handled = QPlainTextEdit::event(event);
+        const bool handled = QTextEdit::event(event);
         view_->gate_.endEvent();
         return handled;
     }
 
     void inputMethodEvent(QInputMethodEvent *event) override {
         view_->gate_.inputMethodEvent(event,
-                                      [this](QInputMethodEvent *e) { QPlainTextEdit::inputMethodEvent(e); });
+                                      [this](QInputMethodEvent *e) { QTextEdit::inputMethodEvent(e); });
     }
 
     void focusInEvent(QFocusEvent *event) override {
-        QPlainTextEdit::focusInEvent(event);
+        QTextEdit::focusInEvent(event);
         view_->editorFocused(event->reason());
     }
 
     void focusOutEvent(QFocusEvent *event) override {
-        QPlainTextEdit::focusOutEvent(event);
+        QTextEdit::focusOutEvent(event);
         if (changesEditing(event->reason()) && view_->gate_.dropComposition()) {
             // What was still being composed is not typed text: it goes with the keyboard.
             QInputMethodEvent cleared;
-            QPlainTextEdit::inputMethodEvent(&cleared);
+            QTextEdit::inputMethodEvent(&cleared);
         }
         view_->editorUnfocused(event->reason());
     }
@@ -69,10 +69,13 @@ TextView::TextView(QWidget *parent)
                cursor.setPosition(int(state.selectionStart));
                cursor.setPosition(int(state.selectionEnd), QTextCursor::KeepAnchor);
                editor_->setTextCursor(cursor);
+               // Setting the text scrolled back to the top: the caret comes back into sight.
+               editor_->ensureCursorVisible();
            },
            [this](const QString &replacement) {
                const QSignalBlocker block(editor_);
                editor_->textCursor().insertText(replacement);
+               editor_->ensureCursorVisible();
            }},
           [this](TextRange range, const QString &replacement) {
               TextViewDelegate *d = delegate();
@@ -81,9 +84,17 @@ TextView::TextView(QWidget *parent)
           [this] {
               if (TextViewDelegate *d = delegate()) d->textViewDidChange(this);
               Q_EMIT textChanged();
+          },
+          [this](const QString &text, TextRange range, const QString &replacement) {
+              return typableText(keyboardType_, text, range, replacement);
           }) {
     editor_->show();
     editor_->setFrameShape(QFrame::NoFrame);
+    // Plain text only, scrolled by the point (a box lower than a line with its margins still shows the
+    // caret's line), to the caret, without desktop scroll bars, as on a phone.
+    editor_->setAcceptRichText(false);
+    editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette palette = editor_->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     editor_->setPalette(palette);
@@ -94,7 +105,7 @@ TextView::TextView(QWidget *parent)
 
 TextView::~TextView() = default;
 
-QPlainTextEdit *TextView::editor() const {
+QTextEdit *TextView::editor() const {
     return editor_;
 }
 

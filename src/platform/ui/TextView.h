@@ -6,7 +6,7 @@
 
 #include <type_traits>
 
-class QPlainTextEdit;
+class QTextEdit;
 
 namespace platform {
 
@@ -59,7 +59,7 @@ public:
     bool isEditing() const { return editing_; }
     bool becomeFirstResponder();
     void resignFirstResponder();
-    QPlainTextEdit *editor() const;
+    QTextEdit *editor() const;
 
     void layoutSubviews() override;
 

@@ -16,6 +16,7 @@
 #include "support/FakeOrganiserServer.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -796,20 +797,28 @@ TEST_P(ServerCatalogueTest, AnEndedSignInCallsNoFinishBlock) {
     EXPECT_EQ(finish.calls, 0);
 }
 
-// The local demo answers every call from demo/replies; each of its replies must read as a success.
-TEST_P(ServerCatalogueTest, TheDemoReplyReadsAsASuccess) {
+// The local demo answers every call from demo/replies, the method's own file or one chosen by the
+// parameters; each of its successes must read as a success (a method may refuse what it does not know).
+TEST_P(ServerCatalogueTest, TheDemoRepliesReadAsSuccesses) {
     const CatalogueCase &c = GetParam();
-    const QString demoReplies = orvotest::sourceTree() + u"/demo/replies/"_s;
-    QFile file(demoReplies + c.method + u".json"_s);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    QJsonParseError error;
-    const QJsonDocument reply = QJsonDocument::fromJson(file.readAll(), &error);
-    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
-    script(c, FakeReply::json(reply.object()));
-    const FinishRecorder finish = run(c);
-
-    ASSERT_EQ(finish.calls, 1);
-    EXPECT_TRUE(finish.values.first().toBool()) << QJsonDocument(finish.values).toJson().toStdString();
+    const QDir demoReplies(orvotest::sourceTree() + u"/demo/replies"_s);
+    const QStringList files = demoReplies.entryList({c.method + u".json"_s, c.method + u"@*.json"_s}, QDir::Files);
+    int successes = 0;
+    for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(demoReplies.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonParseError error;
+        const QJsonDocument reply = QJsonDocument::fromJson(file.readAll(), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        if (reply.object().value(u"code"_s).toString() != u"0"_s) continue;
+        ++successes;
+        script(c, FakeReply::json(reply.object()));
+        const FinishRecorder finish = run(c);
+        ASSERT_EQ(finish.calls, 1);
+        EXPECT_TRUE(finish.values.first().toBool()) << QJsonDocument(finish.values).toJson().toStdString();
+    }
+    EXPECT_GT(successes, 0) << "the demo answers the call with a success somewhere";
 }
 
 std::string caseName(const ::testing::TestParamInfo<CatalogueCase> &info) {

@@ -82,6 +82,31 @@ TEST_F(PopoverListTest, PlacesItselfAtTheAnchorInsideTheScreen) {
     }
 }
 
+// Over rows as white as its own, the list still stands apart: a frame round it and its arrow, a
+// shadow below, its own white inside.
+TEST_F(PopoverListTest, AFrameAndAShadowSetTheListApartFromWhatItCovers) {
+    screen->view()->setBackgroundColor(Qt::white);
+    list->showFromView(anchorAt(QRectF(15, 100, 345, 44)));
+    ui.flush();
+    ui.snapshot(QStringLiteral("popover_list_over_white"));
+    const QImage shown = window->grab().toImage();
+    const auto grey = [&](QPointF at) { return qGray(shown.pixel(at.toPoint())); };
+    const QRectF frame = list->listFrame();
+    // Just outside each edge, away from the corners.
+    EXPECT_LT(grey({frame.left() - 1, frame.center().y()}), 235);
+    EXPECT_LT(grey({frame.right(), frame.center().y()}), 235);
+    EXPECT_LT(grey({frame.center().x() + 60, frame.bottom()}), 235);
+    // The shadow falls a few points below the list, the screen far from it keeps its white.
+    EXPECT_LT(grey({frame.center().x() + 60, frame.bottom() + 3.5}), 252);
+    EXPECT_EQ(grey({frame.center().x(), frame.bottom() + 60}), 255);
+    // The arrow is white inside and framed along its sides.
+    const QPointF tip = list->arrowTip();
+    EXPECT_EQ(grey(tip + QPointF(0, PopoverList::kArrowHeight - 2)), 255);
+    EXPECT_LT(grey(tip + QPointF(PopoverList::kArrowWidth / 2 + 1, PopoverList::kArrowHeight - 1)), 252);
+    // Inside, a row keeps the list's white.
+    EXPECT_EQ(grey({frame.right() - 5, frame.top() + 5}), 255);
+}
+
 TEST_F(PopoverListTest, ATappedRowClosesTheListAndReportsItsRowAndATapOutsideOnlyCloses) {
     platform::View *anchor = anchorAt(QRectF(15, 100, 345, 44));
     list->showFromView(anchor);

@@ -84,6 +84,20 @@ TEST_F(TableViewTest, OnlyTheRowsInSightExistAsCellsWhateverTheLength) {
     EXPECT_EQ(rows.back().row, 99999);
 }
 
+// The usual way to end the separators under the last row: an empty footer view, made without a frame.
+// It adds no room, so the list ends with its last row.
+TEST_F(TableViewTest, AnEmptyFooterViewMadeWithoutAFrameTakesNoRoom) {
+    TableView *table = makeTable(20);
+    table->setTableFooterView(new View);
+    table->setTableHeaderView(new View());
+    EXPECT_EQ(table->contentSize().height(), 20 * table->rowHeight());
+    table->setContentOffset(table->maximumContentOffset());
+    EXPECT_EQ(table->contentOffset().y() + table->bounds().height(), table->rectForRow({0, 19}).bottom());
+    // A footer given a size keeps it.
+    table->setTableFooterView(new View(QRectF(0, 0, 320, 30)));
+    EXPECT_EQ(table->contentSize().height(), 20 * table->rowHeight() + 30);
+}
+
 TEST_F(TableViewTest, AReusedCellNeverShowsTheRowItShowedBefore) {
     TableView *table = makeTable(60);
     records[3].note = QStringLiteral("VIP");

@@ -11,12 +11,14 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QTextEdit>
 
 using platform::TextField;
 using platform::TextRange;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -359,6 +361,31 @@ TEST_F(TextFieldTest, TextViewEditsPassTheSameQuestion) {
     EXPECT_EQ(textDelegate.changed, 3);
 }
 
+// A remark box one line high, as the forms make it: the text keeps showing as it wraps, at the caret's
+// line, and no desktop scroll bar shows.
+TEST_F(TextFieldTest, ATextViewKeepsItsTextInSightAsItWraps) {
+    auto *text = new platform::TextView(window.get());
+    text->setFrame(QRectF(20, 300, 150, 32));
+    text->setFont(platform::Font::system(17));
+    ui.flush();
+    const auto ink = [&] { return orvotest::inkRect(text, [](const QColor &c) { return qGray(c.rgb()) < 128; }); };
+    ui.type(text, u"周末"_s);
+    ASSERT_FALSE(ink().isEmpty());
+    for (int i = 0; i < 24; ++i) {
+        ui.commit(u"在"_s);
+        ui.flush();
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(ink().isEmpty()) << "the typed text shows";
+        EXPECT_FALSE(text->editor()->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(text->editor()->horizontalScrollBar()->isVisible());
+    }
+    // The caret's line is the one in sight.
+    const QRect caret = text->editor()->cursorRect();
+    EXPECT_GE(caret.top(), -1);
+    EXPECT_LE(caret.bottom(), text->editor()->viewport()->height() + 1);
+    ui.snapshot(u"text_view_wrapped"_s);
+}
+
 TEST_F(TextFieldTest, ATextViewTakesTheKeyboardKindsOfAField) {
     auto *text = new platform::TextView(window.get());
     for (int kind = 0; kind <= int(platform::KeyboardType::DecimalPad); ++kind) {
@@ -373,6 +400,73 @@ TEST_F(TextFieldTest, ATextViewTakesTheKeyboardKindsOfAField) {
     EXPECT_EQ(text->editor()->inputMethodHints(), Qt::ImhFormattedNumbersOnly);
     field->setSecureTextEntry(true);
     EXPECT_EQ(field->editor()->inputMethodHints(), Qt::ImhFormattedNumbersOnly | Qt::ImhHiddenText);
+}
+
+// A pad without a key for a character never types it, pasted or composed alike; the question hears only
+// what the pad could type, and an edit that leaves nothing is no edit at all.
+TEST_F(TextFieldTest, AFieldTypesOnlyWhatItsKeyboardKindHasKeysFor) {
+    using platform::KeyboardType;
+    struct Case {
+        const char *name;
+        KeyboardType kind;
+        QString start;
+        std::function<void(orvotest::UIDriver &)> edit;
+        QString result;
+        int asked;
+    };
+    auto typing = [](QString text) { return [text](orvotest::UIDriver &ui) { ui.typeIntoFocus(text); }; };
+    auto pasting = [](QString text) { return [text](orvotest::UIDriver &ui) { ui.paste(text); }; };
+    const std::vector<Case> cases = {
+        {"number pad: letters", KeyboardType::NumberPad, "", typing("abcdefghijk"), "", 0},
+        {"number pad: digits among others", KeyboardType::NumberPad, "", typing("1a2-3"), "123", 3},
+        {"number pad: a paste keeps its digits", KeyboardType::NumberPad, "1", pasting("138-1234 5678"),
+         "113812345678", 1},
+        {"number pad: Chinese", KeyboardType::NumberPad, "", [](auto &ui) { ui.commit(u"一二"_s); }, "", 0},
+        {"number pad: no composing", KeyboardType::NumberPad, "",
+         [](auto &ui) {
+             ui.compose(u"yi"_s);
+             ui.commit(u"1"_s);
+         },
+         "1", 1},
+        {"phone pad", KeyboardType::PhonePad, "", typing("abc!@#+1*;,"), "#+1*;,", 6},
+        {"phone pad: a paste", KeyboardType::PhonePad, "", pasting("tel 138 0000"), "1380000", 1},
+        {"decimal pad: one point", KeyboardType::DecimalPad, "", typing("1.2.3a"), "1.23", 4},
+        {"decimal pad: a point already there", KeyboardType::DecimalPad, "1.5", pasting("2.5"), "1.525", 1},
+        {"decimal pad: a point over the old point", KeyboardType::DecimalPad, "1.5",
+         [](auto &ui) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+             ui.paste(u"0.25"_s);
+         },
+         "0.25", 1},
+        {"number pad: letters over a selection leave it", KeyboardType::NumberPad, "123",
+         [](auto &ui) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+             ui.paste(u"abc"_s);
+         },
+         "123", 0},
+        {"default keyboard", KeyboardType::Default, "", typing("a1!"), "a1!", 3},
+        {"numbers and punctuation", KeyboardType::NumbersAndPunctuation, "", typing("A-1"), "A-1", 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setKeyboardType(c.kind);
+        field->setText(c.start);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        delegate.asked.clear();
+        delegate.rule = {};
+        c.edit(ui);
+        EXPECT_EQ(field->text(), c.result);
+        EXPECT_EQ(int(delegate.asked.size()), c.asked);
+        EXPECT_TRUE(field->markedText().isEmpty());
+    }
+
+    auto *text = new platform::TextView(window.get());
+    text->setFrame(QRectF(20, 300, 300, 120));
+    text->setKeyboardType(KeyboardType::NumberPad);
+    ui.flush();
+    ui.type(text, u"a1b2"_s);
+    ui.paste(u"x3"_s);
+    EXPECT_EQ(text->text(), u"123"_s) << "a text view honours its kind too";
 }
 
 bool isRed(const QColor &color) {

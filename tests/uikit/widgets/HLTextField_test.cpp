@@ -73,6 +73,9 @@ class InputRule : public TextFieldTest, public ::testing::WithParamInterface<Rul
 TEST_P(InputRule, TypingLeavesTheTextTheRuleAllows) {
     const RuleCase &c = GetParam();
     makeField(c.type);
+    // The rule itself is judged here: a full keyboard brings it every character, where the number and
+    // decimal pads the types choose would hold back what they have no key for.
+    field->setKeyboardType(platform::KeyboardType::Default);
     field->maxLength = c.maxLength;
     field->maxPrice = c.maxPrice;
     field->canInputCharacters = c.canInput;

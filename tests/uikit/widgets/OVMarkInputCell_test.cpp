@@ -5,7 +5,7 @@
 #include "uikit/PlaceholderTextView.h"
 
 #include <gtest/gtest.h>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 
 using namespace Qt::StringLiterals;
 
