@@ -125,10 +125,11 @@ void OVAssignOtherController::addClicked() {
         hl_showError(view(), u"请输入要添加的ID号"_s, 1.2);
         return;
     }
+    if (!changing_.begin()) return;
     hl_showActivityMessage(view(), u"提交中"_s);
     OVBaseReq::addPatchMemberWithParamer(
         {{u"fair_id"_s, fairId}, {u"idno"_s, number}},
-        platform::guard(this, [this](bool success, const QJsonObject &entry, const QString &message) {
+        changing_.end(platform::guard(this, [this](bool success, const QJsonObject &entry, const QString &message) {
             if (!success) {
                 showFailure(message);
                 return;
@@ -137,15 +138,16 @@ void OVAssignOtherController::addClicked() {
             aTableView->reloadData();
             searchField->setText(QString());
             hl_hideHUD(view());
-        }));
+        })));
 }
 
 void OVAssignOtherController::deleteMemberForIndexpath(platform::IndexPath indexPath) {
-    if (indexPath.row < 0 || indexPath.row >= members.size()) return;
+    if (indexPath.row < 0 || indexPath.row >= members.size() || !changing_.begin()) return;
     const QString memberId = members.at(indexPath.row).mermberId;
     hl_showActivityMessage(view(), u"提交中"_s);
     OVBaseReq::deletePatchedMemberWithMemberId(
-        memberId, platform::guard(this, [this, memberId](bool success, bool done, const QString &message) {
+        memberId, changing_.end(platform::guard(this, [this, memberId](bool success, bool done,
+                                                                       const QString &message) {
             if (!success || !done) {
                 showFailure(message);
                 return;
@@ -156,5 +158,5 @@ void OVAssignOtherController::deleteMemberForIndexpath(platform::IndexPath index
             if (gone != members.end()) members.erase(gone);
             aTableView->reloadData();
             hl_hideHUD(view());
-        }));
+        })));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ViewController.h"
 #include "visits/OVAssignMember.h"
@@ -38,4 +39,6 @@ private:
     void setupViews();
     void setupTable();
     void showFailure(const QString &message);
+    // Adding and removing colleagues: one change at a time.
+    platform::SubmitGuard changing_;
 };

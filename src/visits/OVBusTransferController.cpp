@@ -270,11 +270,12 @@ void OVBusTransferController::pageArrived(bool first, bool success, const QJsonA
 }
 
 void OVBusTransferController::callCustomer(const OVBusCustomer &customer) {
+    if (!calling_.begin()) return;
     // The reply needs nothing of the screen: the number is dialled even when the screen has closed
     // meanwhile, as a call asked for should be.
     OVBaseReq::getCustomerVirtualNumWithParamer({{u"contacts_id"_s, customer.contactsId}},
-                                                [](bool, const QString &virtualNum, const QString &) {
+                                                calling_.end([](bool, const QString &virtualNum, const QString &) {
                                                     if (!virtualNum.isEmpty())
                                                         platform::system::dial(virtualNum);
-                                                });
+                                                }));
 }

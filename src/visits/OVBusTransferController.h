@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "visits/OVBusCustomer.h"
@@ -64,4 +65,6 @@ private:
     qsizetype selectedDateRow_ = -1;
     // Bumped by every page 1: a page reply of an older list or choice is stale and only ends the loading.
     quint64 generation_ = 0;
+    // A call binds a virtual number: one at a time.
+    platform::SubmitGuard calling_;
 };

@@ -106,10 +106,12 @@ void OVVirtualCallController::callBtnClicked() {
 }
 
 void OVVirtualCallController::getVirtualNumberForPhone(const QString &phone) {
+    if (!binding_.begin()) return;
     hl_showActivityMessage(view(), u"号码获取中……"_s);
     OVBaseReq::getVirtualNumForPhone(
-        phone, platform::guard(this, [this](bool success, const QString &virtualNum, const QString &bindId,
-                                            const QString &bindingPlatform, const QString &message) {
+        phone, binding_.end(platform::guard(this, [this](bool success, const QString &virtualNum,
+                                                         const QString &bindId, const QString &bindingPlatform,
+                                                         const QString &message) {
             if (!success) {
                 hl_showError(view(), message, kToastDuration);
                 return;
@@ -128,15 +130,15 @@ void OVVirtualCallController::getVirtualNumberForPhone(const QString &phone) {
                 return;
             }
             hl_hideHUD(view());
-        }));
+        })));
 }
 
 void OVVirtualCallController::unBindCurrentVirturalNum() {
-    if (!currentBindId) return;
+    if (!currentBindId || !binding_.begin()) return;
     hl_showActivityMessage(view(), u"解绑中……"_s);
     OVBaseReq::unBindVirtualNumForId(
         *currentBindId, bindPlatform,
-        platform::guard(this, [this](bool success, bool, const QString &message) {
+        binding_.end(platform::guard(this, [this](bool success, bool, const QString &message) {
             if (!success) {
                 hl_showError(view(), message, kToastDuration);
                 return;
@@ -144,5 +146,5 @@ void OVVirtualCallController::unBindCurrentVirturalNum() {
             currentBindId.reset();
             callBtn->setBackgroundColor(colorWithHexString(kUnboundColor));
             hl_hideHUD(view());
-        }));
+        })));
 }

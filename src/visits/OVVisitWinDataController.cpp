@@ -215,20 +215,22 @@ void OVVisitWinDataController::commitVisitResult() {
     put(u"visit_note"_s, remarkView->text());
     put(u"is_sms"_s, sendMsgSwitch->isOn() ? u"1"_s : u"0"_s);
     put(u"visit_state"_s, winInfo.visitState);
+    if (!committing_.begin()) return;
     hl_showActivityMessage(view(), u"提交中……"_s);
-    OVBaseReq::setFairWinWithParamer(params,
-                                     platform::guard(this, [this](bool success, const QString &message) {
-                                         if (success)
-                                             randomNextVisitWinInfo();
-                                         else
-                                             hl_showError(view(), message, kErrorDuration);
-                                     }));
+    OVBaseReq::setFairWinWithParamer(params, platform::guard(this, [this](bool success, const QString &message) {
+        if (success) {
+            randomNextVisitWinInfo();
+            return;
+        }
+        committing_.cancel();
+        hl_showError(view(), message, kErrorDuration);
+    }));
 }
 
 void OVVisitWinDataController::randomNextVisitWinInfo() {
     OVBaseReq::randomWinUserInfoWithFairId(
         winInfo.fairId,
-        platform::guard(this, [this](bool success, const QJsonObject &data, const QString &message) {
+        committing_.end(platform::guard(this, [this](bool success, const QJsonObject &data, const QString &message) {
             if (!success) {
                 // The window outlives the screen, so the message stays after the screen has gone.
                 hl_showError(platform::rootView(view()), message, kErrorDuration);
@@ -242,5 +244,5 @@ void OVVisitWinDataController::randomNextVisitWinInfo() {
                 configUIDisplay();
             }
             hl_showSuccess(view(), message, kErrorDuration);
-        }));
+        })));
 }

@@ -11,15 +11,20 @@ namespace orvotest {
 
 namespace {
 
-qsizetype requestsOut() {
-    return PXNetWorking::allTasks().size();
-}
+// Real time for a request that was sent to reach the server: any that comes is a fault.
+constexpr int kArrivalMs = 800;
 
 }  // namespace
 
 void SubmitTaps::waitForAnswers() {
-    ASSERT_TRUE(waitUntil([] { return requestsOut() == 0; }));
+    ASSERT_TRUE(waitUntil([] { return PXNetWorking::allTasks().isEmpty(); }));
     QCoreApplication::processEvents();
+}
+
+void SubmitTaps::expectRequests(const QString &method, int count, const char *why) {
+    ASSERT_TRUE(waitUntil([&] { return server_.count(method) >= count; })) << why;
+    waitUntil([&] { return server_.count(method) > count; }, kArrivalMs);
+    EXPECT_EQ(server_.count(method), count) << why;
 }
 
 void SubmitTaps::check(const SubmitAction &action, const QString &refusal) {
@@ -31,7 +36,7 @@ void SubmitTaps::check(const SubmitAction &action, const QString &refusal) {
     server_.clearRequests();
 
     action.tap();
-    ASSERT_TRUE(waitUntil([&] { return server_.count(action.method) >= 1; })) << "the first tap sends";
+    expectRequests(action.method, 1, "the first tap sends once");
     waitForAnswers();
 
     server_.reply(action.method, FakeReply::json(action.answer, FakeReply::Mode::Hold));
@@ -39,18 +44,17 @@ void SubmitTaps::check(const SubmitAction &action, const QString &refusal) {
     action.tap();
     settle_(toastTime - 0.3);
     action.tap();
-    ASSERT_TRUE(waitUntil([&] { return server_.count(action.method) >= 2; })) << "a tap after the refusal sends";
-    EXPECT_EQ(requestsOut(), 1) << "two taps within the toast's time send one request";
+    expectRequests(action.method, 2, "two taps within the toast's time send one request");
 
     hl_hideHUD(action.hudView());
     settle_(platform::ProgressHUD::animationDuration);
     action.tap();
     action.tap();
-    EXPECT_EQ(requestsOut(), 1) << "a held reply keeps the action shut, whatever the HUD does";
+    expectRequests(action.method, 2, "a held reply keeps the action shut, whatever the HUD does");
 
+    server_.reply(action.method, action.answer);
     server_.release();
     waitForAnswers();
-    EXPECT_EQ(server_.count(action.method), 2);
 }
 
 }  // namespace orvotest

@@ -38,6 +38,8 @@ public:
 
 private:
     void waitForAnswers();
+    // Exactly `count` requests of the method have reached the server, and no more come.
+    void expectRequests(const QString &method, int count, const char *why);
 
     FakeOrganiserServer &server_;
     std::function<void(double)> settle_;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "push/HLUdpFileTaskManager.h"
+#include "support/SubmitTaps.h"
 #include "welfare/HLWelfareConfirmPayTypeCell.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,20 @@ TEST_F(WelfareSubmit, ATransportFailureSaysTheRequestTimedOut) {
     confirm();
     waitFor([&] { return hud() == u"请求超时，请稍后重试"_s; });
     EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form);
+}
+
+// After a refused verification the pictures are stored: "确认" posts again, once per answer.
+TEST_F(WelfareSubmit, OneVerificationPerAnswerAfterARefusal) {
+    const orvotest::SubmitAction verification{"福利信息 确认", u"harlo.erp.vrk.verification"_s,
+                                              [&] {
+                                                  settle(2);  // a verified form leaves first
+                                                  pushForm();
+                                                  fillForm(1, 1);
+                                              },
+                                              [&] { ui.tap(form->applyBtn); }, [&] { return form->view(); }};
+    orvotest::SubmitTaps taps(server, [&](double seconds) { settle(seconds); });
+    taps.check(verification, u"福利已核销"_s);
+    taps.check(verification, u"请求失败，请稍后重试"_s);
 }
 
 TEST_F(WelfareSubmit, QuickSecondTapsMakeOneSubmission) {
