@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "push/HLUdpFileTaskManager.h"
 #include "support/SubmitTaps.h"
+#include "support/UnreadableReplies.h"
 #include "welfare/HLWelfareConfirmPayTypeCell.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,23 @@ TEST_F(WelfareSubmit, AFailedVerificationKeepsEverythingAndPostsAgainWithoutUplo
     EXPECT_EQ(uploadJobs().size(), 2) << "no upload the second time";
     EXPECT_EQ(verifications().last().params.value(u"order_data"_s), stored.first());
     waitFor([&] { return hud() == u"核销成功"_s; });
+}
+
+// The parser hands such replies on with code 0: they are failures all the same, and the form stays filled.
+TEST_F(WelfareSubmit, AnUnreadableVerificationReplyIsAFailure) {
+    pushForm();
+    fillForm(1, 1);
+    for (const orvotest::UnreadableReply &unreadable : orvotest::unreadableReplies()) {
+        SCOPED_TRACE(unreadable.name);
+        server.reply(u"harlo.erp.vrk.verification"_s, unreadable.reply);
+        const qsizetype before = verifications().size();
+        confirm();
+        waitFor([&] { return verifications().size() == before + 1 && hud() == u"请求失败，请稍后重试"_s; });
+        settle(4);
+        EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form);
+        EXPECT_EQ(form->rowOfType(4)->content, u"张三"_s);
+        EXPECT_EQ(realPictureCount(10), 1);
+    }
 }
 
 TEST_F(WelfareSubmit, ATransportFailureSaysTheRequestTimedOut) {
