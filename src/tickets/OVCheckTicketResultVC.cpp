@@ -244,7 +244,8 @@ void OVCheckTicketResultVC::didClickNextBnt() {
     hl_showActivityMessage(view(), u"正在提交备注信息"_s);
     OVBaseReq::checkTicketReqForCategorizeWithTicket_num(
         resultModel->ticket_num, count ? count->mId : QString(), category ? category->mCode : QString(),
-        ovMarkItem->text, categorizing_.end(platform::guard(this, [this](bool success, const QString &message) {
+        ovMarkItem->text,
+        categorizing_.end(platform::guard(this, [this](bool success, const QString &message) {
             if (!success) {
                 hl_showError(view(), message, kToastDuration);
                 return;

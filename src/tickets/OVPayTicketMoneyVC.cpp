@@ -276,8 +276,9 @@ void OVPayTicketMoneyVC::didAgreePayAli() {
     hl_showActivityMessage(view(), kWaiting);
     OVBaseReq::customerReqForTicketSettlementWithFair_id(
         fair_id, ticket_id,
-        settling_.end(platform::guard(this, [this](bool success, const QString &aliParam, const QString &orderId,
-                                                   const QString &, const QString &message) {
+        settling_.end(platform::guard(this, [this](bool success, const QString &aliParam,
+                                                   const QString &orderId, const QString &,
+                                                   const QString &message) {
             if (!success) {
                 hl_showError(view(), message, 1.2);
                 return;

@@ -129,16 +129,17 @@ void OVAssignOtherController::addClicked() {
     hl_showActivityMessage(view(), u"提交中"_s);
     OVBaseReq::addPatchMemberWithParamer(
         {{u"fair_id"_s, fairId}, {u"idno"_s, number}},
-        changing_.end(platform::guard(this, [this](bool success, const QJsonObject &entry, const QString &message) {
-            if (!success) {
-                showFailure(message);
-                return;
-            }
-            members.prepend(platform::map<OVAssignMember>(entry));
-            aTableView->reloadData();
-            searchField->setText(QString());
-            hl_hideHUD(view());
-        })));
+        changing_.end(
+            platform::guard(this, [this](bool success, const QJsonObject &entry, const QString &message) {
+                if (!success) {
+                    showFailure(message);
+                    return;
+                }
+                members.prepend(platform::map<OVAssignMember>(entry));
+                aTableView->reloadData();
+                searchField->setText(QString());
+                hl_hideHUD(view());
+            })));
 }
 
 void OVAssignOtherController::deleteMemberForIndexpath(platform::IndexPath indexPath) {

@@ -403,23 +403,24 @@ void OVVisitSurveyController::randomNextVisitInfo() {
     }
     OVBaseReq::getVisitInfoWithWithParamer(
         params, !colleague,
-        committing_.end(platform::guard(this, [this](bool success, const QJsonObject &data, const QString &message) {
-            if (!success) {
-                closeWithMessage(message, false);
-                return;
-            }
-            const QJsonArray records = data.value("data"_L1).toArray();
-            if (records.isEmpty()) {
-                closeWithMessage(message, true);
-                return;
-            }
-            hl_showSuccess(view(), message, kErrorDuration);
-            visitInfo = platform::map<OVVisitItemInfo>(records.first().toObject());
-            visitInfo.countInfo = data.value("count"_L1).toArray();
-            resetUserInputDisplay();
-            configUIDisplay();
-            getSMSForVisitStateIfNeeded();
-        })));
+        committing_.end(
+            platform::guard(this, [this](bool success, const QJsonObject &data, const QString &message) {
+                if (!success) {
+                    closeWithMessage(message, false);
+                    return;
+                }
+                const QJsonArray records = data.value("data"_L1).toArray();
+                if (records.isEmpty()) {
+                    closeWithMessage(message, true);
+                    return;
+                }
+                hl_showSuccess(view(), message, kErrorDuration);
+                visitInfo = platform::map<OVVisitItemInfo>(records.first().toObject());
+                visitInfo.countInfo = data.value("count"_L1).toArray();
+                resetUserInputDisplay();
+                configUIDisplay();
+                getSMSForVisitStateIfNeeded();
+            })));
 }
 
 void OVVisitSurveyController::closeWithMessage(const QString &message, bool success) {

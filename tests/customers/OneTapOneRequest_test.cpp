@@ -59,8 +59,9 @@ TEST_F(CustomerSubmits, OneTapOneRequest) {
          [&] { ui.tap(edit->editInputView->doneButton); }, [&] { return keyWindow(); }},
         {"progress chooser 完成", customertest::kSetOwnerInfo, [&] { openProgressChooser(); },
          [&] { ui.tap(u"完成"_s); }, [&] { return keyWindow(); }},
-        {"新增小区 确定", u"harlo.erp.xiaoqu.add"_s, [&] { openNewCompoundCard(); }, [&] { ui.tap(u"确定"_s); },
-         [&] { return compound ? compound->view() : nullptr; }, ok(QJsonObject{{"id", 4321}})},
+        {"新增小区 确定", u"harlo.erp.xiaoqu.add"_s, [&] { openNewCompoundCard(); },
+         [&] { ui.tap(u"确定"_s); }, [&] { return compound ? compound->view() : nullptr; },
+         ok(QJsonObject{{"id", 4321}})},
     };
     orvotest::SubmitTaps taps(server, [&](double seconds) { settle(seconds); });
     for (const SubmitAction &action : actions) {

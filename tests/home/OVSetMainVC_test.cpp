@@ -115,12 +115,13 @@ TEST_F(SettingsScreen, ConfirmedSignOutReturnsToTheLoginScreen) {
 
 // "退出" after a refused sign-out, tapped in a hurry: one more request, and none while it is out.
 TEST_F(SettingsScreen, OneSignOutPerAnswer) {
-    const orvotest::SubmitAction signOut{"退出", u"login_out"_s, [&] { openSettings(); },
-                                         [&] {
-                                             if (top<OVSetMainVC>()) tapRow(4);
-                                             if (ui.showsText(u"确认要退出登录吗？"_s)) ui.tap(u"退出"_s);
-                                         },
-                                         [&] { return static_cast<platform::View *>(delegate->window.get()); }};
+    const orvotest::SubmitAction signOut{
+        "退出", u"login_out"_s, [&] { openSettings(); },
+        [&] {
+            if (top<OVSetMainVC>()) tapRow(4);
+            if (ui.showsText(u"确认要退出登录吗？"_s)) ui.tap(u"退出"_s);
+        },
+        [&] { return static_cast<platform::View *>(delegate->window.get()); }};
     orvotest::SubmitTaps taps(server, [&](double seconds) { settle(seconds); });
     taps.check(signOut, u"注销失败"_s);
 }

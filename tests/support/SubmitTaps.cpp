@@ -4,8 +4,8 @@
 #include "support/EventLoop.h"
 #include "uikit/UIView+HLProgressHUD.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 namespace orvotest {
 

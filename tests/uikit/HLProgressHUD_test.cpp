@@ -145,7 +145,8 @@ TEST_F(HUDTest, AWaitingMessageOverAToastBlocksTouchesAndOutlivesTheToastsTime) 
         double shownFor;
     } toasts[] = {
         {"failed mark", [&](auto done) { hl_showError(view, QStringLiteral("失败"), 1.2, done); }, 1.2},
-        {"long error", [&](auto done) { hl_showError(view, QStringLiteral("请求失败，请稍后重试"), 1.2, done); }, 3.0},
+        {"long error",
+         [&](auto done) { hl_showError(view, QStringLiteral("请求失败，请稍后重试"), 1.2, done); }, 3.0},
         {"text", [&](auto done) { hl_showMessage(view, QStringLiteral("已提交"), 1.2, done); }, 1.2},
         {"success", [&](auto done) { hl_showSuccess(view, QStringLiteral("成功"), 1.2, done); }, 1.2},
     };

@@ -243,9 +243,12 @@ TEST_F(BusList, OpensOnTheFirstFairsFirstDayAndEveryChoicePagesTheList) {
 // A call binds a virtual number on the server: taps while one is being bound start nothing.
 TEST_F(BusList, ACallBindsOneNumberPerAnswer) {
     platform::system::PhoneCallRecorder calls;
-    const orvotest::SubmitAction call{
-        "bus list call", kVirtualNum, [&] { openAndSettle(); }, [&] { ui.tap(cell(1)->callBtn); },
-        [&] { return screen->view(); }, orvotest::ok(QJsonObject{{"virtualNum", u"17012345678"_s}})};
+    const orvotest::SubmitAction call{"bus list call",
+                                      kVirtualNum,
+                                      [&] { openAndSettle(); },
+                                      [&] { ui.tap(cell(1)->callBtn); },
+                                      [&] { return screen->view(); },
+                                      orvotest::ok(QJsonObject{{"virtualNum", u"17012345678"_s}})};
     orvotest::SubmitTaps taps(server, [&](double seconds) { settle(seconds); });
     taps.check(call, u"获取失败"_s);
     EXPECT_EQ(calls.dialled(), QStringList{u"17012345678"_s});

@@ -8,8 +8,8 @@
 #include "visits/OVAssignOtherCell.h"
 #include "visits/OVAssignOtherController.h"
 #include "visits/OVDataVisitController.h"
-#include "visits/OVVisitNoteView.h"
 #include "visits/OVVirtualCallController.h"
+#include "visits/OVVisitNoteView.h"
 #include "visits/OVVisitSurveyController.h"
 #include "visits/OVVisitWinDataController.h"
 #include "visits/OVWinInfo.h"
@@ -33,7 +33,11 @@ QJsonObject winner() {
 }
 
 QJsonObject colleague(int id, const QString &name) {
-    return {{"id", id}, {"fair_id", 88}, {"my_userid", 1200 + id}, {"employee_name", name}, {"idno", u"HL0533"_s}};
+    return {{"id", id},
+            {"fair_id", 88},
+            {"my_userid", 1200 + id},
+            {"employee_name", name},
+            {"idno", u"HL0533"_s}};
 }
 
 // Every action of the call-back screens that changes the server, refused once and then tapped in a hurry.
@@ -61,8 +65,8 @@ protected:
         waitFor([&] { return home->selectedActivity.has_value() && ui.hudText(home->view()).isEmpty(); });
     }
     void openRefusedAnswer() {
-        OVVisitSurveyController *survey = push(new OVVisitSurveyController(
-            platform::map<OVVisitItemInfo>(homeowner()), false));
+        OVVisitSurveyController *survey =
+            push(new OVVisitSurveyController(platform::map<OVVisitItemInfo>(homeowner()), false));
         tapAnswer(1);
         ui.type(survey->refusedView->remarkView, u"不来"_s);
     }
