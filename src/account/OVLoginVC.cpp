@@ -100,17 +100,19 @@ void OVLoginVC::didClickLoginBtn() {
             return;
         }
     }
+    if (!requestingCode_.begin()) return;
     hl_showActivityMessage(view(), u"正在请求，请稍后"_s);
     OVBaseReq::loginReqForPhoneCodeWithAccount(
         account, password,
-        platform::guard(this, [this](bool success, const QString &message, const QString &) {
-            if (!success) {
-                hl_showError(view(), message, 1.2);
-                return;
-            }
-            hl_hideHUD(view());
-            jumpVerifyCodeVC(0);
-        }));
+        requestingCode_.end(
+            platform::guard(this, [this](bool success, const QString &message, const QString &) {
+                if (!success) {
+                    hl_showError(view(), message, 1.2);
+                    return;
+                }
+                hl_hideHUD(view());
+                jumpVerifyCodeVC(0);
+            })));
 }
 
 void OVLoginVC::jumpVerifyCodeVC(qint32 seconds) {

@@ -3,6 +3,7 @@
 #include "account/OVLoginBaseVC.h"
 #include "account/OVVerifyCodeVCDelegate.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/foundation/SubmitGuard.h"
 
 #include <QHash>
 #include <QString>
@@ -42,4 +43,6 @@ protected:
 private:
     OVLoginCountInputView *countInputView_ = nullptr;
     platform::Button *loginBtn_ = nullptr;
+    // "登录" sends one SMS code at a time.
+    platform::SubmitGuard requestingCode_;
 };

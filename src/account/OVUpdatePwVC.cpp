@@ -130,9 +130,10 @@ void OVUpdatePwVC::doneHandle() {
     const QVariantMap params{{u"oldpwd"_s, hl_hash(oldPassword)},
                              {u"newpwd"_s, hl_hash(confirmation)},
                              {u"method"_s, QString::fromLatin1(OVReqMethod::kResetPwd)}};
+    if (!resetting_.begin()) return;
     hl_showActivityMessage(view(), u"正在请求，请稍后"_s);
     OVBaseReq::loginReqForResetPasswordWithParamer(
-        params, platform::guard(this, [this](bool success, const QString &message) {
+        params, resetting_.end(platform::guard(this, [this](bool success, const QString &message) {
             if (!success) {
                 hl_showError(view(), message, 1.2);
                 return;
@@ -146,5 +147,5 @@ void OVUpdatePwVC::doneHandle() {
                 return;
             }
             navigationController()->popToRootViewController(true);
-        }));
+        })));
 }

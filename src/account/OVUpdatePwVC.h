@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -39,4 +40,7 @@ protected:
 private:
     platform::View *headerView(int section) const;
     platform::TableViewCell *cellForRow(int section, int row);
+
+    // "确定" changes the password once per answer.
+    platform::SubmitGuard resetting_;
 };

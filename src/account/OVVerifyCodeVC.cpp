@@ -62,6 +62,7 @@ void OVVerifyCodeVC::doneBtnClick() {
         hl_showError(view(), u"请输入验证码"_s, 1.2);
         return;
     }
+    if (!signingIn_.begin()) return;
     hl_showActivityMessage(view(), u"正在请求，请稍后"_s);
     const std::shared_ptr<OVUser> user = orvoUser();
     const QVariantMap params{{u"account"_s, user->account},
@@ -69,7 +70,7 @@ void OVVerifyCodeVC::doneBtnClick() {
                              {u"smscode"_s, code},
                              {u"ip"_s, OVBaseReq::getIPAddress()}};
     OVBaseReq::loginReqForLoginWithParamer(
-        params, platform::guard(
+        params, signingIn_.end(platform::guard(
                     this, [this](bool success, const QString &message, const QString &mustChangePassword) {
                         if (!success) {
                             hl_showError(view(), message, 1.2);
@@ -82,15 +83,16 @@ void OVVerifyCodeVC::doneBtnClick() {
                         } else {
                             loginSuccess();
                         }
-                    }));
+                    })));
 }
 
 void OVVerifyCodeVC::reSendPhoneCode() {
+    if (!sendingCode_.begin()) return;
     hl_showActivityMessage(view(), u"正在请求，请稍后"_s);
     const std::shared_ptr<OVUser> user = orvoUser();
     OVBaseReq::loginReqForPhoneCodeWithAccount(
         user->account, user->password,
-        platform::guard(this, [this](bool success, const QString &message, const QString &) {
+        sendingCode_.end(platform::guard(this, [this](bool success, const QString &message, const QString &) {
             if (!success) {
                 hl_showError(view(), message, 1.2);
                 return;
@@ -98,7 +100,7 @@ void OVVerifyCodeVC::reSendPhoneCode() {
             hl_showSuccess(view(), u"请求成功"_s, 1.2);
             verifyInputView()->resetTimeCount();
             if (OVVerifyCodeVCDelegate *listener = delegate()) listener->didUserRequestedSmscode();
-        }));
+        })));
 }
 
 void OVVerifyCodeVC::jumpUpdatePwVC() {

@@ -2,6 +2,7 @@
 
 #include "account/OVLoginBaseVC.h"
 #include "account/OVVerifyCodeVCDelegate.h"
+#include "platform/foundation/SubmitGuard.h"
 
 #include <QPointer>
 #include <type_traits>
@@ -44,4 +45,7 @@ private:
     OVLoginVerifyInputView *verifyInputView_ = nullptr;
     QPointer<QObject> delegateObject_;
     OVVerifyCodeVCDelegate *delegate_ = nullptr;
+    // One sign-in with the code, and one new code, at a time.
+    platform::SubmitGuard signingIn_;
+    platform::SubmitGuard sendingCode_;
 };

@@ -146,6 +146,7 @@ void OVCustomerEditProgressVC::doneHandle() {
 }
 
 void OVCustomerEditProgressVC::reqForSetCustomerInfo() {
+    if (!saving_.begin()) return;
     hl_showActivityMessage(platform::Window::keyWindow(), u"正在请求，请稍后"_s);
     // Nothing ticked is an empty text, which is sent; a null one would be left out.
     const QString progress = selectedList.isEmpty() ? u""_s : selectedList.join(u',');
@@ -156,12 +157,13 @@ void OVCustomerEditProgressVC::reqForSetCustomerInfo() {
         if (didUpdateProgressDoneBlock) didUpdateProgressDoneBlock(progress);
         if (navigationController()) navigationController()->popViewController(true);
     });
-    OVBaseReq::customerReqForUpdateUserInfo(params, [saved](bool success, const QString &message) mutable {
-        if (!success) {
-            hl_showError(platform::Window::keyWindow(), message, kToastDuration);
-            return;
-        }
-        saved();
-        hl_showSuccess(platform::Window::keyWindow(), u"请求成功"_s, kToastDuration);
-    });
+    OVBaseReq::customerReqForUpdateUserInfo(
+        params, saving_.end([saved](bool success, const QString &message) mutable {
+            if (!success) {
+                hl_showError(platform::Window::keyWindow(), message, kToastDuration);
+                return;
+            }
+            saved();
+            hl_showSuccess(platform::Window::keyWindow(), u"请求成功"_s, kToastDuration);
+        }));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/TableView.h"
@@ -43,4 +44,7 @@ private:
     void createBottomView();
     void didSelectRow(int row);
     void showCounts();
+
+    // "完成" saves the steps once; the answer is heard even after the chooser has gone.
+    platform::SubmitGuard saving_;
 };

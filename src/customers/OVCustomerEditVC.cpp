@@ -387,6 +387,7 @@ void OVCustomerEditVC::didChooseGarden(const OVGardenModel &garden) {
 
 void OVCustomerEditVC::reqForSetCustomerInfo(const OVCustomerEditCellModel &model, const QString &keyS,
                                              const QString &valueS, const QString &contentS) {
+    if (!saving_.begin()) return;
     hl_showActivityMessage(platform::Window::keyWindow(), u"正在请求，请稍后"_s);
     QVariantMap params{{u"contacts_id"_s, customer_id}};
     if (!valueS.isNull()) params.insert(keyS, valueS);
@@ -396,14 +397,14 @@ void OVCustomerEditVC::reqForSetCustomerInfo(const OVCustomerEditCellModel &mode
     // The screen is kept until this answer is handled (see event()): it lands even after going back.
     ++pendingSaves_;
     OVBaseReq::customerReqForUpdateUserInfo(
-        params,
-        platform::guard(this, [this, model, keyS, valueS, contentS](bool success, const QString &message) {
-            if (success)
-                didSaveField(model, valueS, contentS);
-            else
-                didRefuseField(model, keyS, valueS, contentS, message);
-            releaseHold();
-        }));
+        params, saving_.end(platform::guard(
+                    this, [this, model, keyS, valueS, contentS](bool success, const QString &message) {
+                        if (success)
+                            didSaveField(model, valueS, contentS);
+                        else
+                            didRefuseField(model, keyS, valueS, contentS, message);
+                        releaseHold();
+                    })));
 }
 
 void OVCustomerEditVC::didSaveField(const OVCustomerEditCellModel &model, const QString &valueS,

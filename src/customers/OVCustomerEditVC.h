@@ -3,6 +3,7 @@
 #include "customers/OVCustomerEditCellModel.h"
 #include "customers/OVCustomerEditModel.h"
 #include "customers/OVGardenSearchVCDelegate.h"
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -81,4 +82,6 @@ private:
 
     int pendingSaves_ = 0;
     bool deletePending_ = false;
+    // One field is saved at a time, whichever editor asks.
+    platform::SubmitGuard saving_;
 };

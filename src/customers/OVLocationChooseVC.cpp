@@ -279,7 +279,7 @@ void OVLocationChooseVC::doneHandle() {
 }
 
 void OVLocationChooseVC::reqForAddGarden() {
-    if (!currentPoiInfo) return;
+    if (!currentPoiInfo || !addingGarden_.begin()) return;
     const platform::MapPlace place = *currentPoiInfo;
     hl_showActivityMessage(view(), u"正在请求，请稍后"_s);
     // asprintf formats in the C locale whatever the phone's language: the server reads a point.
@@ -287,20 +287,22 @@ void OVLocationChooseVC::reqForAddGarden() {
         QString::asprintf("%f,%f", place.coordinate.longitude(), place.coordinate.latitude());
     OVBaseReq::customerReqForGardenAdd(
         place.name, place.address, mapPoint,
-        platform::guard(this, [this, place](bool success, const QString &message, const QString &gardenId) {
-            if (!success) {
-                hl_showError(view(), message, 1.2);
-                return;
-            }
-            hl_hideHUD(view());
-            if (didFinishCreateGardenBlock) didFinishCreateGardenBlock(place.name, place.address, gardenId);
-            platform::NavigationController *navigation = navigationController();
-            if (!navigation) return;
-            const QList<platform::ViewController *> screens = navigation->viewControllers();
-            // Back to the screen that opened the compound search; on a shorter stack, to the root.
-            if (screens.size() >= 3)
-                navigation->popToViewController(screens[screens.size() - 3], true);
-            else
-                navigation->popToRootViewController(true);
-        }));
+        addingGarden_.end(platform::guard(
+            this, [this, place](bool success, const QString &message, const QString &gardenId) {
+                if (!success) {
+                    hl_showError(view(), message, 1.2);
+                    return;
+                }
+                hl_hideHUD(view());
+                if (didFinishCreateGardenBlock)
+                    didFinishCreateGardenBlock(place.name, place.address, gardenId);
+                platform::NavigationController *navigation = navigationController();
+                if (!navigation) return;
+                const QList<platform::ViewController *> screens = navigation->viewControllers();
+                // Back to the screen that opened the compound search; on a shorter stack, to the root.
+                if (screens.size() >= 3)
+                    navigation->popToViewController(screens[screens.size() - 3], true);
+                else
+                    navigation->popToRootViewController(true);
+            })));
 }

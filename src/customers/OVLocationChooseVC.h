@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/map/MapPlace.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
@@ -69,4 +70,6 @@ private:
     bool placePicked_ = false;
     // Only the latest keyword search may fill the list.
     quint64 searchSerial_ = 0;
+    // "新增小区"'s "确定" creates one compound at a time.
+    platform::SubmitGuard addingGarden_;
 };

@@ -23,7 +23,7 @@ constexpr double kToastDuration = 1.2;
 
 void OVNewCustomerVC::doneHandle() {
     // One road at a time: a second tap while the check, the alert or the creation is under way is ignored.
-    if (submitting_) return;
+    if (submitting_.busy()) return;
     view()->endEditing(true);
     const auto empty = [](const Row &row) { return row->text.isEmpty(); };
     const std::pair<bool, QString> checks[] = {
@@ -42,7 +42,7 @@ void OVNewCustomerVC::doneHandle() {
         hl_showError(view(), text, kToastDuration);
         return;
     }
-    submitting_ = true;
+    submitting_.begin();
     verifyUserInfo();
 }
 
@@ -156,5 +156,5 @@ void OVNewCustomerVC::didAddTicket(const QVariantMap &params, const QJsonObject 
 }
 
 void OVNewCustomerVC::endSubmission() {
-    submitting_ = false;
+    submitting_.cancel();
 }

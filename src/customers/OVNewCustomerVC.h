@@ -4,6 +4,7 @@
 #include "customers/HLChannelItem.h"
 #include "customers/HLCreateRecordConfig.h"
 #include "customers/OVCustomerInputModel.h"
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ViewController.h"
 
@@ -112,7 +113,7 @@ public:
     void addTicket();
     // The creation's parameters from the rows; nothing when the gift switch is on without a gift.
     std::optional<QVariantMap> ticketParameters() const;
-    bool isSubmitting() const { return submitting_; }
+    bool isSubmitting() const { return submitting_.busy(); }
 
 protected:
     void viewDidLoad() override;
@@ -139,5 +140,6 @@ private:
     PXNetWorking::Task ticket_task;
     quint64 ticketSerial_ = 0;  // the look-up whose answer may still show
     bool noteEdited_ = false;
-    bool submitting_ = false;
+    // From "完成" until the member check, its alert or the creation ends.
+    platform::SubmitGuard submitting_;
 };

@@ -113,11 +113,13 @@ void OVGiftDistributionController::changeToIOUClicked() {
 }
 
 void OVGiftDistributionController::sureClicked() {
+    if (!granting_.begin()) return;
     const QString prizeId = giftItem_->prizeId;
     auto answer = [this](bool changedToIOU, const QString &successText) {
-        return platform::guard(this, [this, changedToIOU, successText](bool success, const QString &message) {
-            grantAnswered(success, changedToIOU, successText, message);
-        });
+        return granting_.end(
+            platform::guard(this, [this, changedToIOU, successText](bool success, const QString &message) {
+                grantAnswered(success, changedToIOU, successText, message);
+            }));
     };
     if (isSaleGift_) {
         hl_showActivityMessage(view(), u"礼品发放中"_s);

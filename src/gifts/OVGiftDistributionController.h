@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gifts/OVGiftItem.h"
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/ViewController.h"
 
 #include <functional>
@@ -52,4 +53,6 @@ private:
     QString sourceBarCode_;
     bool isSaleGift_ = false;
     std::function<void(bool, bool)> distributeResultHandle_;
+    // "确定" grants (or turns into an IOU) once per tap that reaches the server.
+    platform::SubmitGuard granting_;
 };

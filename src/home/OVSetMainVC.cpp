@@ -141,9 +141,10 @@ void OVSetMainVC::confirmSignOut() {
 }
 
 void OVSetMainVC::existAccount() {
+    if (!signingOut_.begin()) return;
     hl_showActivityMessage(platform::Window::keyWindow(), u"注销中，请稍后"_s);
     OVBaseReq::loginReqForExistAcccountFinishRequest(
-        platform::guard(this, [this](bool success, const QString &message) {
+        signingOut_.end(platform::guard(this, [this](bool success, const QString &message) {
             // Replaced by the login screen meanwhile (the push channel signed out): nothing is left to say.
             if (!view()->isVisible()) return;
             platform::Window *keyWindow = platform::Window::keyWindow();
@@ -153,5 +154,5 @@ void OVSetMainVC::existAccount() {
             }
             hl_hideHUD(keyWindow);
             OVRootSwitcher::showLoginRoot();
-        }));
+        })));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/ViewController.h"
 
 #include <QList>
@@ -30,4 +31,6 @@ private:
     void didSelectSection(int section);
     void checkNewVersion();
     void confirmSignOut();
+
+    platform::SubmitGuard signingOut_;
 };

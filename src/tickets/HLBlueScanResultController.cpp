@@ -21,7 +21,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double kToastDuration = 1.2;
-constexpr int kCodeOk = 0;
 constexpr int kCodeNoSuchTicket = 98;
 const QString kNoSuchTicket = u"没有该门票"_s;
 
@@ -114,10 +113,11 @@ void HLBlueScanResultController::carmenChectStatusForBarcode(const QString &barc
     // No gate of its own: every return checks, even while an earlier check still waits.
     OVBaseReq::ticketsReviewReqForTicketNumber(
         barcode, std::nullopt, kSource, {}, false,
-        platform::guard(this, [this, barcode](bool, int code,
+        platform::guard(this, [this, barcode](bool success, int code,
                                               const std::shared_ptr<OVCheckTicketResultModel> &result,
                                               const QString &message) {
-            if (code != kCodeOk) {
+            // An unreadable reply comes with code 0 too: only the success flag says it passed.
+            if (!success) {
                 platform::log::error("{} refused: code {}", OVReqMethod::kTicketsReview, code);
                 playSystemSoundWithID(getMismatchSoundID());
                 if (code != kCodeNoSuchTicket) {

@@ -241,10 +241,12 @@ void OVCheckTicketResultVC::didClickNextBnt() {
         goOnCheckTicket();
         return;
     }
+    if (!categorizing_.begin()) return;
     hl_showActivityMessage(view(), u"正在提交备注信息"_s);
     OVBaseReq::checkTicketReqForCategorizeWithTicket_num(
         resultModel->ticket_num, count ? count->mId : QString(), category ? category->mCode : QString(),
-        ovMarkItem->text, platform::guard(this, [this](bool success, const QString &message) {
+        ovMarkItem->text,
+        categorizing_.end(platform::guard(this, [this](bool success, const QString &message) {
             if (!success) {
                 hl_showError(view(), message, kToastDuration);
                 return;
@@ -252,7 +254,7 @@ void OVCheckTicketResultVC::didClickNextBnt() {
             // This screen is on its way out: the toast goes where the person lands.
             hl_showSuccess(platform::Window::keyWindow(), u"提交备注信息成功!"_s, kToastDuration);
             goOnCheckTicket();
-        }));
+        })));
 }
 
 void OVCheckTicketResultVC::goOnCheckTicket() {

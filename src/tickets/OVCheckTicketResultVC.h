@@ -1,6 +1,7 @@
 #pragma once
 
 #include "customers/OVCustomerInputModel.h"
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ViewController.h"
 #include "tickets/OVCheckTicketBlackListModel.h"
@@ -74,4 +75,6 @@ private:
     void didSelectOption(int row);
 
     QList<OVCheckTicketCountModel> countList_;
+    // "继续检票" files one note at a time.
+    platform::SubmitGuard categorizing_;
 };

@@ -141,12 +141,15 @@ void OVPayTicketMoneyVC::createUI() {
         .right(root->anchors().right, -20)
         .height(30)
         .bottom(payAliBtn->anchors().top, -20);
-    ov_tapHandle(refreshLabel, [this] {
-        if (!oderId.isEmpty())
-            requestForTicketCodeRefresh();
-        else
-            requestForTicketCode();
-    });
+    ov_tapHandle(refreshLabel, [this] { refreshTapped(); });
+}
+
+void OVPayTicketMoneyVC::refreshTapped() {
+    if (!coding_.begin()) return;
+    if (!oderId.isEmpty())
+        requestForTicketCodeRefresh();
+    else
+        requestForTicketCode();
 }
 
 void OVPayTicketMoneyVC::configRemindeLabel() {
@@ -171,15 +174,15 @@ void OVPayTicketMoneyVC::requestForTicketCode() {
                               {u"pay_party"_s, payPartyText(payMoneyType)},
                               {u"channel"_s, u"1"_s}};
     OVBaseReq::customerReqForTicketPrepayCodeWithParamer(
-        paramer, platform::guard(this, [this](bool success, const QString &qrCode, const QString &orderId,
-                                              const QString &message) {
+        paramer, coding_.end(platform::guard(this, [this](bool success, const QString &qrCode,
+                                                          const QString &orderId, const QString &message) {
             if (!success) {
                 codeFailed(message);
                 return;
             }
             setOderId(orderId);
             showCode(qrCode, 250);
-        }));
+        })));
 }
 
 void OVPayTicketMoneyVC::requestForTicketCodeRefresh() {
@@ -188,15 +191,15 @@ void OVPayTicketMoneyVC::requestForTicketCodeRefresh() {
                               {u"order_id"_s, oderId},
                               {u"pay_party"_s, payPartyText(payMoneyType)}};
     OVBaseReq::customerReqForTicketPrepayCodeRefreshWithParamer(
-        paramer, platform::guard(this, [this](bool success, const QString &qrCode, const QString &orderId,
-                                              const QString &message) {
+        paramer, coding_.end(platform::guard(this, [this](bool success, const QString &qrCode,
+                                                          const QString &orderId, const QString &message) {
             if (!success) {
                 codeFailed(message);
                 return;
             }
             setOderId(orderId);
             showCode(qrCode, 230);
-        }));
+        })));
 }
 
 void OVPayTicketMoneyVC::showCode(const QString &qrCode, double side) {
@@ -269,11 +272,13 @@ void OVPayTicketMoneyVC::payAliBtnClick() {
 }
 
 void OVPayTicketMoneyVC::didAgreePayAli() {
+    if (!settling_.begin()) return;
     hl_showActivityMessage(view(), kWaiting);
     OVBaseReq::customerReqForTicketSettlementWithFair_id(
         fair_id, ticket_id,
-        platform::guard(this, [this](bool success, const QString &aliParam, const QString &orderId,
-                                     const QString &, const QString &message) {
+        settling_.end(platform::guard(this, [this](bool success, const QString &aliParam,
+                                                   const QString &orderId, const QString &,
+                                                   const QString &message) {
             if (!success) {
                 hl_showError(view(), message, 1.2);
                 return;
@@ -283,7 +288,7 @@ void OVPayTicketMoneyVC::didAgreePayAli() {
             OVPayHelper::sharedInstance().payHelperBlock =
                 platform::guard(this, [this](const QVariantMap &result) { payResultArrived(result); });
             OVPayHelper::sharedInstance().aliPayHelperRequestWithAli_sign(aliParam);
-        }));
+        })));
 }
 
 void OVPayTicketMoneyVC::payResultArrived(const QVariantMap &result) {
@@ -320,16 +325,25 @@ void OVPayTicketMoneyVC::cancelHandle() {
 }
 
 void OVPayTicketMoneyVC::cancelTicket() {
-    platform::Window *keyWindow = platform::Window::keyWindow();
-    if (keyWindow) hl_showActivityMessage(keyWindow, u"正在取消订单"_s);
+    if (!cancelling_.begin()) return;
+    QPointer<platform::ProgressHUD> waiting;
+    if (platform::Window *keyWindow = platform::Window::keyWindow())
+        waiting = hl_showActivityMessage(keyWindow, u"正在取消订单"_s);
+    // Not bound to the screen: a payment may end the screen while the cancel is out, and the message on
+    // the window must still come down, or the app would take no more taps.
     OVBaseReq::customerReqForCancelTicketWithTicket_no(
-        ticket_num, platform::guard(this, [this](bool success, const QString &message) {
+        ticket_num, cancelling_.end([self = QPointer(this), waiting](bool success, const QString &message) {
+            if (!self) {
+                if (waiting) waiting->hideAnimated(true);
+                return;
+            }
             platform::Window *window = platform::Window::keyWindow();
             if (!success) {
                 if (window) hl_showError(window, message, 1.2);
                 return;
             }
             if (window) hl_hideHUD(window);
-            if (navigationController()) navigationController()->popViewController(true);
+            if (platform::NavigationController *stack = self->navigationController())
+                stack->popViewController(true);
         }));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -66,8 +67,13 @@ private:
     void payResultArrived(const QVariantMap &result);
     void confirmPaidOnce();
     void payOrderIdPushed(const QString &orderId);
+    void refreshTapped();
 
     QPointer<platform::Label> remindLabel;
     // Polls of an older order id's series answer into nothing: only the newest series reschedules.
     quint64 pollSeries_ = 0;
+    // One code, one settlement and one cancel at a time, however often the person taps.
+    platform::SubmitGuard coding_;
+    platform::SubmitGuard settling_;
+    platform::SubmitGuard cancelling_;
 };

@@ -56,8 +56,22 @@ ProgressHUD *hl_showActivity(platform::View *view) {
     return hl_showActivityMessage(view, QString());
 }
 
-ProgressHUD *hl_showActivityMessage(platform::View *view, const QString &text) {
+namespace {
+
+// A waiting message holds the screen until its request ends, whatever HUD it takes over: a toast's
+// pass-through, timed hide and completion would let taps in or drop the message mid-request.
+ProgressHUD *buildWaitingHUD(platform::View *view) {
     ProgressHUD *hud = buildHUDIfNeed(view);
+    hud->cancelTimedHide();
+    hud->completionBlock = {};
+    hud->setUserInteractionEnabled(true);
+    return hud;
+}
+
+}  // namespace
+
+ProgressHUD *hl_showActivityMessage(platform::View *view, const QString &text) {
+    ProgressHUD *hud = buildWaitingHUD(view);
     hud->setMode(ProgressHUD::Mode::Indeterminate);
     hud->detailsLabel()->setText(text);
     return hud;
@@ -176,7 +190,7 @@ QString meetingPicture(unsigned type) {
 }  // namespace
 
 ProgressHUD *hl_showPMBMessage(platform::View *view, const QString &text) {
-    ProgressHUD *hud = buildHUDIfNeed(view);
+    ProgressHUD *hud = buildWaitingHUD(view);
     hud->setMode(ProgressHUD::Mode::CustomView);
     hud->setSquare(true);
     hud->setMargin(8);

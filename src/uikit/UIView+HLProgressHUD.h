@@ -11,7 +11,8 @@
 // Finds the view's HUD and clears its texts and custom view, or adds a new one in the app's look.
 platform::ProgressHUD *buildHUDIfNeed(platform::View *view);
 platform::ProgressHUD *hl_showActivity(platform::View *view);
-// A spinner over the text; stays until hl_hideHUD() or a toast ends it.
+// A spinner over the text; blocks touches and stays until hl_hideHUD() or a toast ends it, also on a
+// HUD taken over from a toast (whose timed hide and completion are dropped).
 platform::ProgressHUD *hl_showActivityMessage(platform::View *view, const QString &text);
 // A plain text toast; lets touches through.
 void hl_showMessage(platform::View *view, const QString &text, double duration,
@@ -29,7 +30,7 @@ void hl_showError(platform::View *view, const QString &text, double duration,
 platform::ProgressHUD *hl_showMessageCustomView(platform::View *view, const QString &text,
                                                 platform::View *customView, double duration = 0,
                                                 std::function<void()> completion = {});
-// The turning loading picture over the text, in a square box; stays until hidden.
+// The turning loading picture over the text, in a square box; waits as hl_showActivityMessage() does.
 platform::ProgressHUD *hl_showPMBMessage(platform::View *view, const QString &text);
 // A small icon before the text on a fresh, lighter HUD that lets touches through; the type picks the
 // icon (0 a reminder, 2 a failed cancel of silence, any other a white reminder).

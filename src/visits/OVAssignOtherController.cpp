@@ -148,34 +148,36 @@ void OVAssignOtherController::addClicked() {
         hl_showError(view(), kAlreadyListed, 1.2);
         return;
     }
+    if (!changing_.begin()) return;
     hl_showActivityMessage(view(), u"提交中"_s);
     OVBaseReq::addPatchMemberWithParamer(
         {{u"fair_id"_s, fairId}, {u"idno"_s, number}},
-        platform::guard(this, [this](bool success, const QJsonObject &entry, const QString &message) {
-            if (!success) {
-                showFailure(message);
-                return;
-            }
-            const OVAssignMember added = platform::map<OVAssignMember>(entry);
-            searchField->setText(QString());
-            // One row per colleague: a number that names someone already listed adds no second row.
-            if (lists(added)) {
-                hl_showError(view(), kAlreadyListed, 1.2);
-                return;
-            }
-            members.prepend(std::make_shared<const OVAssignMember>(added));
-            aTableView->reloadData();
-            hl_hideHUD(view());
-        }));
+        changing_.end(
+            platform::guard(this, [this](bool success, const QJsonObject &entry, const QString &message) {
+                if (!success) {
+                    showFailure(message);
+                    return;
+                }
+                const OVAssignMember added = platform::map<OVAssignMember>(entry);
+                searchField->setText(QString());
+                // One row per colleague: a number that names someone already listed adds no second row.
+                if (lists(added)) {
+                    hl_showError(view(), kAlreadyListed, 1.2);
+                    return;
+                }
+                members.prepend(std::make_shared<const OVAssignMember>(added));
+                aTableView->reloadData();
+                hl_hideHUD(view());
+            })));
 }
 
 void OVAssignOtherController::deleteMemberForIndexpath(platform::IndexPath indexPath) {
-    if (indexPath.row < 0 || indexPath.row >= members.size()) return;
+    if (indexPath.row < 0 || indexPath.row >= members.size() || !changing_.begin()) return;
     const std::shared_ptr<const OVAssignMember> tapped = members.at(indexPath.row);
     hl_showActivityMessage(view(), u"提交中"_s);
     OVBaseReq::deletePatchedMemberWithMemberId(
         tapped->mermberId,
-        platform::guard(this, [this, tapped](bool success, bool done, const QString &message) {
+        changing_.end(platform::guard(this, [this, tapped](bool success, bool done, const QString &message) {
             if (!success || !done) {
                 showFailure(message);
                 return;
@@ -184,5 +186,5 @@ void OVAssignOtherController::deleteMemberForIndexpath(platform::IndexPath index
             members.removeOne(tapped);
             aTableView->reloadData();
             hl_hideHUD(view());
-        }));
+        })));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ViewController.h"
 #include "visits/OVAssignMember.h"
@@ -42,4 +43,6 @@ private:
     void showFailure(const QString &message);
     // The colleague is in the list already: the same sharing record, or the same staff number.
     bool lists(const OVAssignMember &colleague) const;
+    // Adding and removing colleagues: one change at a time.
+    platform::SubmitGuard changing_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "uikit/HLPagedList.h"
@@ -60,4 +61,6 @@ private:
     // Positions in fairItems and in the chosen fair's days; -1 for none.
     qsizetype selectedFairRow_ = -1;
     qsizetype selectedDateRow_ = -1;
+    // A call binds a virtual number: one at a time.
+    platform::SubmitGuard calling_;
 };

@@ -148,17 +148,18 @@ bool OVDataVisitController::pushSurveyForPool(const QJsonObject &reply, bool isU
 }
 
 void OVDataVisitController::visitOwnHandle() {
-    if (!selectedActivity) return;
+    if (!selectedActivity || !takingFromPool_.begin()) return;
     OVBaseReq::getVisitInfoWithWithParamer(
         {{kFairId, selectedActivity->mId}}, true,
-        platform::guard(this, [this](bool success, const QJsonObject &data, const QString &message) {
-            if (!success) {
-                hl_showError(view(), message, kErrorDuration);
-                return;
-            }
-            if (!pushSurveyForPool(data, false, std::nullopt))
-                handleRemainCountInfo(data.value("count"_L1).toArray(), true);
-        }));
+        takingFromPool_.end(
+            platform::guard(this, [this](bool success, const QJsonObject &data, const QString &message) {
+                if (!success) {
+                    hl_showError(view(), message, kErrorDuration);
+                    return;
+                }
+                if (!pushSurveyForPool(data, false, std::nullopt))
+                    handleRemainCountInfo(data.value("count"_L1).toArray(), true);
+            })));
 }
 
 void OVDataVisitController::visitOtherHandle() {
@@ -192,20 +193,21 @@ void OVDataVisitController::displayAssignMembers(const QList<OVAssignMember> &me
 }
 
 void OVDataVisitController::visitAssignMember(const OVAssignMember &member) {
-    if (!selectedActivity) return;
+    if (!selectedActivity || !takingFromPool_.begin()) return;
     currenMember = member;
     const QVariantMap params{
         {kFairId, selectedActivity->mId}, {u"visit_other"_s, u"1"_s}, {u"other_user_id"_s, member.patchId}};
     OVBaseReq::getVisitInfoWithWithParamer(
         params, false,
-        platform::guard(this, [this](bool success, const QJsonObject &data, const QString &message) {
-            if (!success) {
-                hl_showError(view(), message, kErrorDuration);
-                return;
-            }
-            if (!pushSurveyForPool(data, false, currenMember))
-                handleRemainCountInfo(data.value("count"_L1).toArray(), false);
-        }));
+        takingFromPool_.end(
+            platform::guard(this, [this](bool success, const QJsonObject &data, const QString &message) {
+                if (!success) {
+                    hl_showError(view(), message, kErrorDuration);
+                    return;
+                }
+                if (!pushSurveyForPool(data, false, currenMember))
+                    handleRemainCountInfo(data.value("count"_L1).toArray(), false);
+            })));
 }
 
 void OVDataVisitController::handleRemainCountInfo(const QJsonArray &countInfo, bool isOwn) {
@@ -238,7 +240,7 @@ void OVDataVisitController::handleRemainCountInfo(const QJsonArray &countInfo, b
 }
 
 void OVDataVisitController::visitNotSureInfo(bool isOwn) {
-    if (!selectedActivity) return;
+    if (!selectedActivity || !takingFromPool_.begin()) return;
     QVariantMap params{{kFairId, selectedActivity->mId}, {u"visit_result"_s, u"3"_s}};
     if (!isOwn) {
         params.insert(u"visit_other"_s, u"1"_s);
@@ -246,13 +248,14 @@ void OVDataVisitController::visitNotSureInfo(bool isOwn) {
     }
     OVBaseReq::getVisitInfoWithWithParamer(
         params, isOwn,
-        platform::guard(this, [this, isOwn](bool success, const QJsonObject &data, const QString &message) {
-            if (!success)
-                hl_showError(view(), message, kErrorDuration);
-            else if (!pushSurveyForPool(data, true, isOwn ? std::nullopt : currenMember))
-                hl_showSuccess(view(), u"已完成回访"_s, kErrorDuration);
-            currenMember.reset();
-        }));
+        takingFromPool_.end(platform::guard(
+            this, [this, isOwn](bool success, const QJsonObject &data, const QString &message) {
+                if (!success)
+                    hl_showError(view(), message, kErrorDuration);
+                else if (!pushSurveyForPool(data, true, isOwn ? std::nullopt : currenMember))
+                    hl_showSuccess(view(), u"已完成回访"_s, kErrorDuration);
+                currenMember.reset();
+            })));
 }
 
 void OVDataVisitController::visitWinningHandle() {

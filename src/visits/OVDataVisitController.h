@@ -1,6 +1,7 @@
 #pragma once
 
 #include "customers/OVActivityListModel.h"
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "visits/OVAssignMember.h"
@@ -54,4 +55,6 @@ private:
     // Pushes the survey screen for the pool reply's first record; false when the reply has none.
     bool pushSurveyForPool(const QJsonObject &reply, bool isUnSure,
                            const std::optional<OVAssignMember> &colleague);
+    // Each look-up takes a homeowner from a pool: one at a time, or two taps push two surveys.
+    platform::SubmitGuard takingFromPool_;
 };

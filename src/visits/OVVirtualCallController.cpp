@@ -106,37 +106,41 @@ void OVVirtualCallController::callBtnClicked() {
 }
 
 void OVVirtualCallController::getVirtualNumberForPhone(const QString &phone) {
+    if (!binding_.begin()) return;
     hl_showActivityMessage(view(), u"号码获取中……"_s);
     OVBaseReq::getVirtualNumForPhone(
-        phone, platform::guard(this, [this](bool success, const QString &virtualNum, const QString &bindId,
-                                            const QString &bindingPlatform, const QString &message) {
-            if (!success) {
-                hl_showError(view(), message, kToastDuration);
-                return;
-            }
-            // Without a binding there is nothing to release later, so nothing may be dialled either.
-            if (bindId.isEmpty()) {
-                hl_showError(view(), kFailed, kToastDuration);
-                return;
-            }
-            currentBindId = bindId;
-            bindPlatform = bindingPlatform;
-            callBtn->setBackgroundColor(QColor(255, 0, 0));
-            // The binding stays held even when its number cannot be dialled: the next tap releases it.
-            if (!platform::system::dial(virtualNum)) {
-                hl_showError(view(), kFailed, kToastDuration);
-                return;
-            }
-            hl_hideHUD(view());
-        }));
+        phone, binding_.end(platform::guard(
+                   this, [this](bool success, const QString &virtualNum, const QString &bindId,
+                                const QString &bindingPlatform, const QString &message) {
+                       if (!success) {
+                           hl_showError(view(), message, kToastDuration);
+                           return;
+                       }
+                       // Without a binding there is nothing to release later, so nothing may be dialled
+                       // either.
+                       if (bindId.isEmpty()) {
+                           hl_showError(view(), kFailed, kToastDuration);
+                           return;
+                       }
+                       currentBindId = bindId;
+                       bindPlatform = bindingPlatform;
+                       callBtn->setBackgroundColor(QColor(255, 0, 0));
+                       // The binding stays held even when its number cannot be dialled: the next tap releases
+                       // it.
+                       if (!platform::system::dial(virtualNum)) {
+                           hl_showError(view(), kFailed, kToastDuration);
+                           return;
+                       }
+                       hl_hideHUD(view());
+                   })));
 }
 
 void OVVirtualCallController::unBindCurrentVirturalNum() {
-    if (!currentBindId) return;
+    if (!currentBindId || !binding_.begin()) return;
     hl_showActivityMessage(view(), u"解绑中……"_s);
     OVBaseReq::unBindVirtualNumForId(
         *currentBindId, bindPlatform,
-        platform::guard(this, [this](bool success, bool, const QString &message) {
+        binding_.end(platform::guard(this, [this](bool success, bool, const QString &message) {
             if (!success) {
                 hl_showError(view(), message, kToastDuration);
                 return;
@@ -144,5 +148,5 @@ void OVVirtualCallController::unBindCurrentVirturalNum() {
             currentBindId.reset();
             callBtn->setBackgroundColor(colorWithHexString(kUnboundColor));
             hl_hideHUD(view());
-        }));
+        })));
 }

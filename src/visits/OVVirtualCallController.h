@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 
@@ -40,4 +41,6 @@ protected:
 
 private:
     void setupViews();
+    // The button binds or releases a number: one at a time.
+    platform::SubmitGuard binding_;
 };

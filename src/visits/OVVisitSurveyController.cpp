@@ -380,13 +380,16 @@ void OVVisitSurveyController::commitVisitResult() {
     params->insert(u"id"_s, visitInfo.infoId);
     params->insert(u"visit_num"_s, QString::number(visitInfo.visitNum));
     params->insert(u"is_sms"_s, sendMsgSwitch->isOn() ? u"1"_s : u"0"_s);
+    if (!committing_.begin()) return;
     hl_showActivityMessage(view(), u"提交中……"_s);
     OVBaseReq::addVisitResultWithParamer(
         *params, platform::guard(this, [this](bool success, const QJsonObject &, const QString &message) {
-            if (success)
+            if (success) {
                 randomNextVisitInfo();
-            else
-                hl_showError(view(), message, kErrorDuration);
+                return;
+            }
+            committing_.cancel();
+            hl_showError(view(), message, kErrorDuration);
         }));
 }
 
@@ -400,23 +403,24 @@ void OVVisitSurveyController::randomNextVisitInfo() {
     }
     OVBaseReq::getVisitInfoWithWithParamer(
         params, !colleague,
-        platform::guard(this, [this](bool success, const QJsonObject &data, const QString &message) {
-            if (!success) {
-                closeWithMessage(message, false);
-                return;
-            }
-            const QJsonArray records = data.value("data"_L1).toArray();
-            if (records.isEmpty()) {
-                closeWithMessage(message, true);
-                return;
-            }
-            hl_showSuccess(view(), message, kErrorDuration);
-            visitInfo = platform::map<OVVisitItemInfo>(records.first().toObject());
-            visitInfo.countInfo = data.value("count"_L1).toArray();
-            resetUserInputDisplay();
-            configUIDisplay();
-            getSMSForVisitStateIfNeeded();
-        }));
+        committing_.end(
+            platform::guard(this, [this](bool success, const QJsonObject &data, const QString &message) {
+                if (!success) {
+                    closeWithMessage(message, false);
+                    return;
+                }
+                const QJsonArray records = data.value("data"_L1).toArray();
+                if (records.isEmpty()) {
+                    closeWithMessage(message, true);
+                    return;
+                }
+                hl_showSuccess(view(), message, kErrorDuration);
+                visitInfo = platform::map<OVVisitItemInfo>(records.first().toObject());
+                visitInfo.countInfo = data.value("count"_L1).toArray();
+                resetUserInputDisplay();
+                configUIDisplay();
+                getSMSForVisitStateIfNeeded();
+            })));
 }
 
 void OVVisitSurveyController::closeWithMessage(const QString &message, bool success) {

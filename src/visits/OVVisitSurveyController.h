@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/ViewController.h"
 #include "visits/OVAssignMember.h"
 #include "visits/OVVisitItemInfo.h"
@@ -96,4 +97,6 @@ private:
     void closeWithMessage(const QString &message, bool success);
 
     QList<QMetaObject::Connection> observers_;
+    // "提交" files one answer and takes the next homeowner before it opens again.
+    platform::SubmitGuard committing_;
 };

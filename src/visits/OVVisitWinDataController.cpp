@@ -215,32 +215,36 @@ void OVVisitWinDataController::commitVisitResult() {
     put(u"visit_note"_s, remarkView->text());
     put(u"is_sms"_s, sendMsgSwitch->isOn() ? u"1"_s : u"0"_s);
     put(u"visit_state"_s, winInfo.visitState);
+    if (!committing_.begin()) return;
     hl_showActivityMessage(view(), u"提交中……"_s);
     OVBaseReq::setFairWinWithParamer(params,
                                      platform::guard(this, [this](bool success, const QString &message) {
-                                         if (success)
+                                         if (success) {
                                              randomNextVisitWinInfo();
-                                         else
-                                             hl_showError(view(), message, kErrorDuration);
+                                             return;
+                                         }
+                                         committing_.cancel();
+                                         hl_showError(view(), message, kErrorDuration);
                                      }));
 }
 
 void OVVisitWinDataController::randomNextVisitWinInfo() {
     OVBaseReq::randomWinUserInfoWithFairId(
-        winInfo.fairId,
-        platform::guard(this, [this](bool success, const QJsonObject &data, const QString &message) {
-            if (!success) {
-                // The window outlives the screen, so the message stays after the screen has gone.
-                hl_showError(platform::rootView(view()), message, kErrorDuration);
-                if (platform::NavigationController *stack = navigationController())
-                    stack->popViewController(true);
-                return;
-            }
-            const OVWinInfo next = platform::map<OVWinInfo>(data);
-            if (!next.winId.isEmpty()) {
-                winInfo = next;
-                configUIDisplay();
-            }
-            hl_showSuccess(view(), message, kErrorDuration);
-        }));
+        winInfo.fairId, committing_.end(platform::guard(
+                            this, [this](bool success, const QJsonObject &data, const QString &message) {
+                                if (!success) {
+                                    // The window outlives the screen, so the message stays after the screen
+                                    // has gone.
+                                    hl_showError(platform::rootView(view()), message, kErrorDuration);
+                                    if (platform::NavigationController *stack = navigationController())
+                                        stack->popViewController(true);
+                                    return;
+                                }
+                                const OVWinInfo next = platform::map<OVWinInfo>(data);
+                                if (!next.winId.isEmpty()) {
+                                    winInfo = next;
+                                    configUIDisplay();
+                                }
+                                hl_showSuccess(view(), message, kErrorDuration);
+                            })));
 }

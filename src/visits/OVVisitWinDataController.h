@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "visits/OVWinInfo.h"
@@ -53,4 +54,6 @@ protected:
 private:
     void setupViews();
     void layoutContent();
+    // "提交" files one result and draws the next winner before it opens again.
+    platform::SubmitGuard committing_;
 };

@@ -307,5 +307,5 @@ void HLWelfareCheckConfirmController::postVerification() {
 }
 
 void HLWelfareCheckConfirmController::submissionEnded() {
-    isSubmitting = false;
+    submitting.cancel();
 }

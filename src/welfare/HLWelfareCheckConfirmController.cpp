@@ -404,8 +404,7 @@ void HLWelfareCheckConfirmController::clickCancelBtn() {
 void HLWelfareCheckConfirmController::clickApplyBtn() {
     view()->endEditing(true);
     // One submission at a time: a second tap while uploads or the verification run would upload again.
-    if (isSubmitting) return;
-    isSubmitting = true;
+    if (!submitting.begin()) return;
     reqForCheckWelfare();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "photopicker/HLPhotoPickerPicListVCDelegate.h"
+#include "platform/foundation/SubmitGuard.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ViewController.h"
 #include "welfare/HLWelfareCheckConfirmCellItem.h"
@@ -79,8 +80,9 @@ public:
     bool isKeyboardTracking = false;
     // Return moves to the next field; on the last one it is the done key.
     platform::KeyboardReturnKeyHandler *returnKeyHandler = nullptr;
-    // From the first pass of "确认" until its chain ends: further taps are ignored.
-    bool isSubmitting = false;
+    // From the first pass of "确认" until its chain (uploads, then the verification) ends: further taps
+    // are ignored.
+    platform::SubmitGuard submitting;
 
 protected:
     void viewDidLoad() override;

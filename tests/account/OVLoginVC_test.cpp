@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "support/LaunchFixture.h"
+#include "support/SubmitTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,24 @@ TEST_F(LoginScreen, AFailedCodeRequestShowsTheServersMessageAndStays) {
     settle(0.5);
     EXPECT_EQ(top<OVLoginVC>(), login.data());
     EXPECT_TRUE(login->smsReqDate.isEmpty());
+}
+
+// "登录" sends an SMS code: after a refusal, taps in a hurry send one more and nothing while it is out.
+TEST_F(LoginScreen, OneCodeRequestPerAnswer) {
+    const orvotest::SubmitAction codeRequest{"登录",
+                                             u"send_login_smscode"_s,
+                                             [&] {
+                                                 navigation().popToViewController(login, false);
+                                                 settle(1);
+                                                 ui.type(login->countInputView()->accountField, u"10001"_s);
+                                                 ui.type(login->countInputView()->passwordField, u"secret"_s);
+                                             },
+                                             [&] { ui.tap(login->loginBtn()); },
+                                             [&] { return login->view(); },
+                                             ok(QJsonObject{{"life", 60}})};
+    orvotest::SubmitTaps taps(server, [&](double seconds) { settle(seconds); });
+    taps.check(codeRequest, u"帐号或密码错误"_s);
+    taps.check(codeRequest, u"请求失败，请稍后重试"_s);
 }
 
 TEST_F(LoginScreen, TheFormShowsTheRememberedAccount) {

@@ -8,6 +8,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Window.h"
 #include "support/LaunchFixture.h"
+#include "support/SubmitTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,23 @@ TEST_F(PasswordScreen, AFailedChangeKeepsTheForm) {
     waitFor([this] { return ui.hudText(top<OVUpdatePwVC>()->view()) == u"原始密码错误"_s; });
     EXPECT_EQ(ui.hudText(top<OVUpdatePwVC>()->view()), u"原始密码错误"_s);
     EXPECT_EQ(top<OVUpdatePwVC>()->oldPassCell->getInputText(), u"Old12345"_s);
+}
+
+// "完成" after a refused change, tapped in a hurry: one more change, and none while it is out.
+TEST_F(PasswordScreen, OneChangePerAnswer) {
+    const orvotest::SubmitAction change{
+        "修改密码 完成", u"harlo.erp.appticket.reset_pwd"_s,
+        [&] {
+            OVUpdatePwVC *screen = openFromSignIn();
+            ASSERT_NE(screen, nullptr);
+            ui.type(screen->oldPassCell->inputTextView, u"Old12345"_s);
+            ui.type(screen->passCell->inputTextView, u"New12345"_s);
+            ui.type(screen->surePassCell->inputTextView, u"New12345"_s);
+        },
+        [&] { ui.tap(u"完成"_s); },
+        [&] { return top<OVUpdatePwVC>() ? top<OVUpdatePwVC>()->view() : nullptr; }};
+    orvotest::SubmitTaps taps(server, [&](double seconds) { settle(seconds); });
+    taps.check(change, u"原始密码错误"_s);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "home/OVMainVC.h"
 #include "platform/ui/Button.h"
 #include "support/LaunchFixture.h"
+#include "support/SubmitTaps.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -218,6 +219,39 @@ TEST_F(CodeScreen, ASignInWithoutASessionFailsAndKeepsNothing) {
             settle(2);  // the message goes
         }
     }
+}
+
+// "确认登录" after a refused code, tapped in a hurry: one more sign-in, and none while it is out.
+TEST_F(CodeScreen, OneSignInPerAnswer) {
+    server.reply(u"login"_s, signInReply());
+    const orvotest::SubmitAction signIn{
+        "确认登录",
+        u"login"_s,
+        [&] {
+            ASSERT_NE(open(0), nullptr);
+            ui.type(top<OVVerifyCodeVC>()->verifyInputView()->codeTextField, u"123456"_s);
+        },
+        [&] { ui.tap(u"确认登录"_s); },
+        [&] { return top<OVVerifyCodeVC>() ? top<OVVerifyCodeVC>()->view() : nullptr; },
+        signInReply()};
+    orvotest::SubmitTaps taps(server, [&](double seconds) { settle(seconds); });
+    taps.check(signIn, u"验证码错误"_s);
+}
+
+// "重新获取验证码" after a refusal, tapped in a hurry: one more code is sent, and none while it is out.
+TEST_F(CodeScreen, OneNewCodePerAnswer) {
+    const orvotest::SubmitAction resend{
+        "重新获取验证码",
+        u"send_login_smscode"_s,
+        [&] {
+            ASSERT_NE(open(0), nullptr);
+            settle(61);
+        },
+        [&] { ui.tap(top<OVVerifyCodeVC>()->verifyInputView()->timeCountBtn); },
+        [&] { return top<OVVerifyCodeVC>()->view(); },
+        ok(QJsonObject{{"life", 60}})};
+    orvotest::SubmitTaps taps(server, [&](double seconds) { settle(seconds); });
+    taps.check(resend, u"发送过于频繁"_s);
 }
 
 }  // namespace

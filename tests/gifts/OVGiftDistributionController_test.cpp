@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "support/ClockFixture.h"
+#include "support/SubmitTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,31 @@ TEST_F(Confirmation, ARefusedGrantReportsNoAndKeepsTheCardAndItsToggle) {
         EXPECT_EQ(server.count(kIou), 2);
         settle(5);
         server.clearRequests();
+    }
+}
+
+// Each of the card's three calls hands out (or turns into an IOU) once per answer, however the taps come.
+TEST_F(Confirmation, OneGrantPerAnswer) {
+    QPointer<OVGiftDistributionController> card;
+    const auto opened = [&](bool saleGifts, bool iou) {
+        return [&, saleGifts, iou] {
+            if (card) card->dismissViewController(false);
+            settle(1);
+            card = open(saleGifts, 0);
+            if (iou) ui.tap(card->changeToIOUBtn);
+        };
+    };
+    const auto tap = [&] { ui.tap(card->sureBtn); };
+    const auto cardView = [&] { return card ? card->view() : nullptr; };
+    const orvotest::SubmitAction actions[] = {
+        {"发放", kGrant, opened(false, false), tap, cardView},
+        {"转为欠条", kIou, opened(false, true), tap, cardView},
+        {"商家礼品 发放", kSellerGrant, opened(true, false), tap, cardView},
+    };
+    orvotest::SubmitTaps taps(server, [&](double seconds) { settle(seconds); });
+    for (const orvotest::SubmitAction &action : actions) {
+        taps.check(action, u"礼品已发放"_s);
+        taps.check(action, u"该礼品已被其他工作人员发放"_s);
     }
 }
 

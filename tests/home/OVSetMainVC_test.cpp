@@ -14,6 +14,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "support/SubmitTaps.h"
 #include "uikit/CKAlertViewController.h"
 #include "uikit/OVAlertView.h"
 
@@ -110,6 +111,19 @@ TEST_F(SettingsScreen, ConfirmedSignOutReturnsToTheLoginScreen) {
     EXPECT_EQ(server.count(u"login_out"_s), 1);
     EXPECT_FALSE(delegate->isLoginState);
     EXPECT_TRUE(orvoUser()->sid.isEmpty());
+}
+
+// "退出" after a refused sign-out, tapped in a hurry: one more request, and none while it is out.
+TEST_F(SettingsScreen, OneSignOutPerAnswer) {
+    const orvotest::SubmitAction signOut{
+        "退出", u"login_out"_s, [&] { openSettings(); },
+        [&] {
+            if (top<OVSetMainVC>()) tapRow(4);
+            if (ui.showsText(u"确认要退出登录吗？"_s)) ui.tap(u"退出"_s);
+        },
+        [&] { return static_cast<platform::View *>(delegate->window.get()); }};
+    orvotest::SubmitTaps taps(server, [&](double seconds) { settle(seconds); });
+    taps.check(signOut, u"注销失败"_s);
 }
 
 TEST_F(SettingsScreen, AFailedSignOutShowsTheMessageAndStaysSignedIn) {

@@ -10,6 +10,7 @@
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "support/UnreadableReplies.h"
 #include "tickets/HLBarScanController.h"
 #include "uikit/UIColor+Theme.h"
 
@@ -155,14 +156,17 @@ TEST_F(ScannerGun, RefusalsAndFailuresOnlyToastAndKeepTheLastOutcome) {
     ASSERT_EQ(info(), u"没有该门票"_s);
     ui.snapshot(u"bluetooth_no_ticket"_s);
 
-    const struct {
+    struct Case {
         const char *name;
         FakeReply reply;
         QString toast;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"refused", FakeReply::json(failure(96, u"该门票已作废"_s)), u"该门票已作废"_s},
         {"transport failure", FakeReply::httpError(500), u"请求超时，请稍后重试"_s},
     };
+    for (const orvotest::UnreadableReply &unreadable : orvotest::unreadableReplies())
+        cases.push_back({unreadable.name, unreadable.reply, u"请求失败，请稍后重试"_s});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         server.reply(OVReqMethod::kTicketsReview, c.reply);

@@ -301,4 +301,34 @@ TEST_F(DepositScreen, CancellingAsksFirstThenCancelsTheTicketAndLeaves) {
     EXPECT_TRUE(ui.hudText(window.get()).isEmpty());
 }
 
+// A payment that lands while the cancel is out takes the person home; the cancel's answer must still take
+// its message off the window, or home would take no tap again.
+TEST_F(DepositScreen, APaymentDuringTheCancelEndsOnAHomeThatTakesATap) {
+    auto *home = new platform::Button(root->view());
+    home->setFrame(QRectF(0, 0, 375, 600));
+    int homeTaps = 0;
+    QObject::connect(home, &platform::Button::touchUpInside, [&] { ++homeTaps; });
+    server.reply(kCancel, FakeReply::json(ok(), FakeReply::Mode::Hold));
+    open();
+    ui.tap(u"取消"_s);
+    settle(0.5);
+    ui.tap(u"确定"_s);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(kCancel) == 1; }));
+    EXPECT_EQ(ui.hudText(window.get()), u"正在取消订单"_s);
+
+    pushPaid(u"123"_s);
+    settle(1);
+    ASSERT_TRUE(successShown());
+    ui.tap(u"确定"_s);
+    settle(1);
+    ASSERT_EQ(navigation().topViewController(), root);
+
+    server.release();
+    waitForReplies();
+    settle(1);
+    EXPECT_TRUE(ui.hudText(window.get()).isEmpty());
+    ui.tapAt(QPointF(187, 300));
+    EXPECT_EQ(homeTaps, 1);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "push/HLMessageParserManager.h"
+#include "support/UnreadableReplies.h"
 #include "tickets/HLGoodsDetailOptionCell.h"
 #include "tickets/HLGoodsDetailOptionHead.h"
 #include "tickets/OVTicketSaleController.h"
@@ -224,6 +225,28 @@ TEST_F(SaleScreen, AFailedCodeShowsTheFailureAndRefreshRetries) {
     waitForRequests(kPaymentCode, 2);
     EXPECT_EQ(look(screen), Look::Shown);
     EXPECT_EQ(screen->codeView->image().bitmap(), codeImage(u"again"_s));
+}
+
+// The parser hands such replies on with code 0; both of the screen's posts take them as failures.
+TEST_F(SaleScreen, UnreadableRepliesAreFailures) {
+    for (const orvotest::UnreadableReply &unreadable : orvotest::unreadableReplies()) {
+        SCOPED_TRACE(unreadable.name);
+        navigation().popToRootViewController(false);
+        server.reply(kSellDetail, unreadable.reply);
+        OVTicketSaleController *failed = open();
+        EXPECT_TRUE(ui.showsText(u"请求失败，请稍后重试"_s)) << "the options' placeholder";
+        EXPECT_TRUE(failed->dataList.isEmpty());
+
+        navigation().popToRootViewController(false);
+        server.reply(kSellDetail, standardOptions());
+        server.reply(kPaymentCode, ok(QJsonObject{{"code", "first"}}));
+        OVTicketSaleController *screen = open();
+        server.reply(kPaymentCode, unreadable.reply);
+        tapChip(screen, 0, 1);
+        waitForReplies();
+        EXPECT_EQ(look(screen), Look::Failed);
+        EXPECT_TRUE(ui.showsText(u"加载失败"_s));
+    }
 }
 
 TEST_F(SaleScreen, TheGridKeepsItsFirstHeight) {

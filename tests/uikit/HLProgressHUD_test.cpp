@@ -136,14 +136,67 @@ TEST_F(HUDTest, ALaterTimedHideReplacesTheEarlierOne) {
     EXPECT_FALSE(hud());
 }
 
-TEST_F(HUDTest, AWaitingMessageOverAToastIsEndedByTheToastsHideAndRunsItsCompletion) {
-    int completions = 0;
-    hl_showSuccess(view, QStringLiteral("成功"), 1.2, [&] { ++completions; });
-    hl_showActivityMessage(view, QStringLiteral("加载中"));
-    settle(1.2);
+// A request sent after a refusal shows its waiting message on the toast's HUD: it must hold the screen
+// until the request ends, not until the toast's time runs out.
+TEST_F(HUDTest, AWaitingMessageOverAToastBlocksTouchesAndOutlivesTheToastsTime) {
+    const struct {
+        const char *name;
+        std::function<void(std::function<void()>)> toast;
+        double shownFor;
+    } toasts[] = {
+        {"failed mark", [&](auto done) { hl_showError(view, QStringLiteral("失败"), 1.2, done); }, 1.2},
+        {"long error",
+         [&](auto done) { hl_showError(view, QStringLiteral("请求失败，请稍后重试"), 1.2, done); }, 3.0},
+        {"text", [&](auto done) { hl_showMessage(view, QStringLiteral("已提交"), 1.2, done); }, 1.2},
+        {"success", [&](auto done) { hl_showSuccess(view, QStringLiteral("成功"), 1.2, done); }, 1.2},
+    };
+    const struct {
+        const char *name;
+        std::function<ProgressHUD *()> wait;
+    } waits[] = {
+        {"spinner", [&] { return hl_showActivity(view); }},
+        {"spinner and text", [&] { return hl_showActivityMessage(view, QStringLiteral("正在提交")); }},
+        {"loading picture", [&] { return hl_showPMBMessage(view, QStringLiteral("加载中")); }},
+    };
+    for (const auto &t : toasts) {
+        for (const auto &w : waits) {
+            SCOPED_TRACE(std::string(t.name) + " then " + w.name);
+            int toastDone = 0;
+            t.toast([&] { ++toastDone; });
+            settle(0.1);
+            ProgressHUD *waiting = w.wait();
+            settle(t.shownFor + ProgressHUD::animationDuration);
+            EXPECT_EQ(hud(), waiting) << "the toast's timed hide is dropped";
+            EXPECT_FALSE(touchesReachTheScreen()) << "a tap under the waiting message reaches nothing";
+            EXPECT_TRUE(hl_hideHUD(view));
+            settle(ProgressHUD::animationDuration);
+            EXPECT_EQ(toastDone, 0) << "the waiting message's completion replaces the toast's";
+        }
+    }
+}
+
+TEST_F(HUDTest, AToastOverAWaitingMessageKeepsItsOwnTimeAndLetsTouchesThrough) {
+    hl_showActivityMessage(view, QStringLiteral("正在提交"));
+    settle(0.1);
+    int done = 0;
+    hl_showError(view, QStringLiteral("失败"), 1.2, [&] { ++done; });
+    EXPECT_TRUE(touchesReachTheScreen());
+    settle(1.1);
+    EXPECT_TRUE(hud());
+    settle(0.1 + ProgressHUD::animationDuration);
     EXPECT_FALSE(hud());
-    settle(ProgressHUD::animationDuration);
-    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(HUDTest, TwoToastsInARowEachKeepTheirOwnTime) {
+    hl_showError(view, QStringLiteral("请求失败，请稍后重试"), 1.2);
+    settle(2.5);
+    hl_showError(view, QStringLiteral("失败"), 1.2);
+    settle(1.0);
+    EXPECT_TRUE(hud()) << "the long toast's 3 s do not end the second toast";
+    EXPECT_TRUE(touchesReachTheScreen());
+    settle(0.2);
+    EXPECT_FALSE(hud());
 }
 
 TEST_F(HUDTest, AToastThatReusesAHUDReplacesItsCompletion) {

@@ -9,6 +9,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "support/SubmitTaps.h"
 #include "uikit/UIColor+HLHexString.h"
 #include "uikit/UIView+VQPlaceholderView.h"
 #include "uikit/VQPlaceholderContainer.h"
@@ -239,6 +240,20 @@ TEST_F(BusList, OpensOnTheFirstFairsFirstDayAndEveryChoicePagesTheList) {
 }
 
 // What each fair-list reply leaves: the fields, the page asked for, and which choosers open.
+// A call binds a virtual number on the server: taps while one is being bound start nothing.
+TEST_F(BusList, ACallBindsOneNumberPerAnswer) {
+    platform::system::PhoneCallRecorder calls;
+    const orvotest::SubmitAction call{"bus list call",
+                                      kVirtualNum,
+                                      [&] { openAndSettle(); },
+                                      [&] { ui.tap(cell(1)->callBtn); },
+                                      [&] { return screen->view(); },
+                                      orvotest::ok(QJsonObject{{"virtualNum", u"17012345678"_s}})};
+    orvotest::SubmitTaps taps(server, [&](double seconds) { settle(seconds); });
+    taps.check(call, u"获取失败"_s);
+    EXPECT_EQ(calls.dialled(), QStringList{u"17012345678"_s});
+}
+
 TEST_F(BusList, TheFairListChoosesTheFirstDayOrLeavesTheKeysOut) {
     struct Case {
         const char *name;

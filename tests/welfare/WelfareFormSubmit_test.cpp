@@ -2,6 +2,8 @@
 
 #include "platform/ui/Button.h"
 #include "push/HLUdpFileTaskManager.h"
+#include "support/SubmitTaps.h"
+#include "support/UnreadableReplies.h"
 #include "welfare/HLWelfareConfirmPayTypeCell.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +162,23 @@ TEST_F(WelfareSubmit, AFailedVerificationKeepsEverythingAndPostsAgainWithoutUplo
     waitFor([&] { return hud() == u"核销成功"_s; });
 }
 
+// The parser hands such replies on with code 0: they are failures all the same, and the form stays filled.
+TEST_F(WelfareSubmit, AnUnreadableVerificationReplyIsAFailure) {
+    pushForm();
+    fillForm(1, 1);
+    for (const orvotest::UnreadableReply &unreadable : orvotest::unreadableReplies()) {
+        SCOPED_TRACE(unreadable.name);
+        server.reply(u"harlo.erp.vrk.verification"_s, unreadable.reply);
+        const qsizetype before = verifications().size();
+        confirm();
+        waitFor([&] { return verifications().size() == before + 1 && hud() == u"请求失败，请稍后重试"_s; });
+        settle(4);
+        EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form);
+        EXPECT_EQ(form->rowOfType(4)->content, u"张三"_s);
+        EXPECT_EQ(realPictureCount(10), 1);
+    }
+}
+
 TEST_F(WelfareSubmit, ATransportFailureSaysTheRequestTimedOut) {
     pushForm();
     fillForm(1, 1);
@@ -167,6 +186,20 @@ TEST_F(WelfareSubmit, ATransportFailureSaysTheRequestTimedOut) {
     confirm();
     waitFor([&] { return hud() == u"请求超时，请稍后重试"_s; });
     EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form);
+}
+
+// After a refused verification the pictures are stored: "确认" posts again, once per answer.
+TEST_F(WelfareSubmit, OneVerificationPerAnswerAfterARefusal) {
+    const orvotest::SubmitAction verification{"福利信息 确认", u"harlo.erp.vrk.verification"_s,
+                                              [&] {
+                                                  settle(2);  // a verified form leaves first
+                                                  pushForm();
+                                                  fillForm(1, 1);
+                                              },
+                                              [&] { ui.tap(form->applyBtn); }, [&] { return form->view(); }};
+    orvotest::SubmitTaps taps(server, [&](double seconds) { settle(seconds); });
+    taps.check(verification, u"福利已核销"_s);
+    taps.check(verification, u"请求失败，请稍后重试"_s);
 }
 
 TEST_F(WelfareSubmit, QuickSecondTapsMakeOneSubmission) {

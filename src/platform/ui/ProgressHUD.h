@@ -31,6 +31,8 @@ public:
     void hideAnimated(bool animated);
     // Replaces any earlier timed hide.
     void hideAnimated(bool animated, double delay);
+    // Drops a pending timed hide: the HUD stays until hidden again.
+    void cancelTimedHide() { ++hideGeneration_; }
     bool isFinished() const { return finished_; }
 
     Mode mode() const { return mode_; }
