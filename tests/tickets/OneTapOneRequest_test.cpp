@@ -41,6 +41,8 @@ protected:
         return deposit;
     }
     void openResultWithRemark() {
+        // The last filing's success toast holds the window until it ends, as it does for the person.
+        settle(1.5);
         server.reply(OVReqMethod::kBlacklistType, ok());
         result = openResult(checkTicket(tickettest::recordedCheck(u"10001"_s)));
         auto *remark = qobject_cast<OVMarkInputCell *>(result->mTableView->cellForRow({0, 2}));

@@ -106,12 +106,14 @@ TEST_F(WelfarePager, ASidewaysPictureFileShowsWholeAndUprightFromTheFirstOpening
     pic->imageSize = QSizeF(20, 40);
     HLPhotoPreviewChooseController *pager = openPager(10, 0);
     ASSERT_NE(pager, nullptr);
-    const HLPhotoItemPtr item = pager->modelArray()->at(0);
-    EXPECT_EQ(item->previewPhoto.size(), QSizeF(20, 40)) << "read upright";
     HLPhotoPickerPreviewCell *page = nullptr;
     for (platform::CollectionViewCell *cell : pager->collectionView()->visibleCells())
         page = static_cast<HLPhotoPickerPreviewCell *>(cell);
     ASSERT_NE(page, nullptr);
+    // The page is made off the main thread: the first layout already stands upright.
+    const QRectF first = page->imageView()->frame();
+    EXPECT_NEAR(first.width() / first.height(), 0.5, 0.01) << "laid out upright before the picture comes";
+    waitFor([&] { return !page->imageView()->image().isNull(); });
     const QRectF shown = page->imageView()->frame();
     EXPECT_NEAR(shown.width() / shown.height(), 0.5, 0.01) << "portrait, as the picture stands";
     EXPECT_EQ(page->imageView()->image().size(), QSizeF(20, 40));
