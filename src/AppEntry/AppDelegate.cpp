@@ -4,7 +4,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "account/GeneralProperty.h"
 #include "account/OVLoginVC.h"
-#include "home/HLNavigationController.h"
+#include "uikit/HLNavigationController.h"
 #include "home/OVMainVC.h"
 #include "platform/application/Application.h"
 #include "platform/crash/CrashReporter.h"

@@ -5,7 +5,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "account/OVUser.h"
-#include "home/HLNavigationController.h"
+#include "uikit/HLNavigationController.h"
 #include "photopicker/HLPhotoPickerConfig.h"
 #include "photopicker/HLPhotoPickerHelper.h"
 #include "photopicker/HLPhotoPickerPicListVC.h"

@@ -1,6 +1,6 @@
 #include "photopicker/HLPhotoPreviewChooseController.h"
 
-#include "home/HLNavigationController.h"
+#include "uikit/HLNavigationController.h"
 #include "photopicker/HLPhotoPickerPreviewCell.h"
 #include "photopicker/HLPhotoPreviewChooseNavView.h"
 #include "platform/device/DeviceInfo.h"

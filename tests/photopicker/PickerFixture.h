@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/HLNavigationController.h"
+#include "uikit/HLNavigationController.h"
 #include "photopicker/HLPhotoPickerManager.h"
 #include "photopicker/HLPhotoPickerPicListCell.h"
 #include "photopicker/HLPhotoPickerPicListVC.h"

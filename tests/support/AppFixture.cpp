@@ -1,6 +1,6 @@
 #include "support/AppFixture.h"
 
-#include "home/HLNavigationController.h"
+#include "uikit/HLNavigationController.h"
 #include "platform/ui/KeyboardManager.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 

@@ -1,6 +1,6 @@
 #include "support/AppFixture.h"
 
-#include "home/HLNavigationController.h"
+#include "uikit/HLNavigationController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

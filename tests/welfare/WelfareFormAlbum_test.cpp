@@ -1,6 +1,6 @@
 #include "WelfareFormFixture.h"
 
-#include "home/HLNavigationController.h"
+#include "uikit/HLNavigationController.h"
 #include "photopicker/HLPhotoPickerBarView.h"
 #include "photopicker/HLPhotoPickerConfig.h"
 #include "photopicker/HLPhotoPickerManager.h"

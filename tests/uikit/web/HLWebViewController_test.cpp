@@ -1,6 +1,6 @@
 #include "WebScreenFixture.h"
 
-#include "home/HLNavigationController.h"
+#include "uikit/HLNavigationController.h"
 #include "platform/system/URLOpener.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
