@@ -19,7 +19,7 @@
 #include "push/HLIMClientManager.h"
 #include "push/HLMessageParserManager.h"
 #include "push/HLUdpConfig.h"
-#include "push/HLUdpFileTaskManager.h"
+#include "upload/HLUdpFileTaskManager.h"
 #include "tickets/OVPayHelper.h"
 #include "tickets/OVTicketsOpeners.h"
 #include "uikit/OVAlertView.h"

@@ -1,7 +1,7 @@
 #include "photopicker/HLPhotoPickerHelper.h"
 
 #include "platform/device/DeviceInfo.h"
-#include "push/HLUdpFileTaskManager.h"
+#include "upload/HLUdpFileTaskManager.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Image.h"
 #include "uikit/HLFileManagerHelper.h"

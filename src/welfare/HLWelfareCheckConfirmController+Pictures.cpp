@@ -20,7 +20,7 @@
 #include "platform/ui/CustomAlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
-#include "push/HLUdpFileTaskManager.h"
+#include "upload/HLUdpFileTaskManager.h"
 #include "uikit/OVSystemSettingHelper.h"
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIImage+HLFixOrientation.h"

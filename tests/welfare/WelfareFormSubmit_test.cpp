@@ -1,7 +1,7 @@
 #include "WelfareFormFixture.h"
 
 #include "platform/ui/Button.h"
-#include "push/HLUdpFileTaskManager.h"
+#include "upload/HLUdpFileTaskManager.h"
 #include "support/SubmitTaps.h"
 #include "support/UnreadableReplies.h"
 #include "welfare/HLWelfareConfirmPayTypeCell.h"
