@@ -4,8 +4,6 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "account/GeneralProperty.h"
-#include "customers/OVActivityListArchive.h"
-#include "customers/OVCustomerInputCell.h"
 #include "customers/OVLocationChooseVC.h"
 #include "customers/OVNewCustomerVC.h"
 #include "platform/ui/AlertController.h"
@@ -14,6 +12,8 @@
 #include "support/FakeMapService.h"
 #include "support/FakePositionSource.h"
 #include "uikit/HLTurningButton.h"
+#include "uikit/OVActivityListArchive.h"
+#include "uikit/OVCustomerInputCell.h"
 #include "uikit/OVLocalPathHelper.h"
 #include "uikit/OVMarkInputCell.h"
 #include "uikit/PlaceholderTextView.h"
