@@ -1,5 +1,4 @@
 #include "ScanHubFixture.h"
-#include "customers/OVCustomersOpeners.h"
 #include "customers/OVNewCustomerVC.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -71,7 +70,6 @@ TEST_F(ScanHubRouting, OwnButtonsFollowTheType) {
 }
 
 TEST_F(ScanHubRouting, TheNewCustomerFormTakesTheScannersPlace) {
-    OVCustomersOpeners::registerOpeners();
     QPointer<HLBarScanController> hub = openHub(1);
     ASSERT_TRUE(scan(u"10001"_s));
     settle(1);
