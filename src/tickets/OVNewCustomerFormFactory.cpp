@@ -1,23 +1,12 @@
 #include "tickets/OVNewCustomerFormFactory.h"
 
-#include "platform/foundation/SequenceChecker.h"
-
-namespace {
-
-OVNewCustomerFormFactory::Factory &factorySlot() {
-    static platform::SequenceChecker sequence;
-    sequence.check();
-    static OVNewCustomerFormFactory::Factory factory;
-    return factory;
-}
-
-}  // namespace
+#include "uikit/RegisteredFactory.h"
 
 void OVNewCustomerFormFactory::setFactory(Factory factory) {
-    factorySlot() = std::move(factory);
+    registeredFactory<OVNewCustomerFormFactory, Factory>() = std::move(factory);
 }
 
 platform::ViewController *OVNewCustomerFormFactory::makeForm(const QString &scanned) {
-    const Factory &factory = factorySlot();
+    const Factory &factory = registeredFactory<OVNewCustomerFormFactory, Factory>();
     return factory ? factory(scanned) : nullptr;
 }
