@@ -4,7 +4,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "account/GeneralProperty.h"
 #include "account/OVLoginVC.h"
-#include "home/HLNavigationController.h"
+#include "customers/OVCustomersOpeners.h"
 #include "home/OVMainVC.h"
 #include "platform/application/Application.h"
 #include "platform/crash/CrashReporter.h"
@@ -19,12 +19,13 @@
 #include "push/HLIMClientManager.h"
 #include "push/HLMessageParserManager.h"
 #include "push/HLUdpConfig.h"
-#include "push/HLUdpFileTaskManager.h"
 #include "tickets/OVPayHelper.h"
 #include "tickets/OVTicketsOpeners.h"
+#include "uikit/HLNavigationController.h"
 #include "uikit/OVAlertView.h"
 #include "uikit/OVRootSwitcher.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
+#include "upload/HLUdpFileTaskManager.h"
 
 #include <QtGlobal>
 
@@ -65,6 +66,7 @@ AppDelegate::AppDelegate() {
     OVRootSwitcher::setHandlers([this] { setupLoginViewController(); },
                                 [this] { setupMainViewController(); });
     OVTicketsOpeners::registerOpeners();
+    OVCustomersOpeners::registerOpeners();
 }
 
 AppDelegate::~AppDelegate() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "customers/OVCustomerInputCell.h"
 #include "platform/ui/Button.h"
+#include "uikit/OVCustomerInputCell.h"
 
 // An input row with a search button of its own outside the box (the fair row of my homeowners).
 class OVCustomerSearchCell : public OVCustomerInputCell {

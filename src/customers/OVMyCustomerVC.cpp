@@ -2,9 +2,7 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
 #include "customers/HomeownerResources.h"
-#include "customers/OVActivityListArchive.h"
 #include "customers/OVCustomerEditVC.h"
-#include "customers/OVCustomerInputCell.h"
 #include "customers/OVCustomerListCell.h"
 #include "customers/OVCustomerSearchCell.h"
 #include "customers/OVNewCustomerVC.h"
@@ -15,6 +13,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "tickets/HLBarScanController.h"
+#include "uikit/OVActivityListArchive.h"
+#include "uikit/OVCustomerInputCell.h"
 #include "uikit/UIBarButtonItem+HLCreate.h"
 #include "uikit/UIView+HLProgressHUD.h"
 #include "uikit/UIView+VQPlaceholderView.h"

@@ -1,10 +1,10 @@
 #include "photopicker/HLPhotoPickerHelper.h"
 
 #include "platform/device/DeviceInfo.h"
-#include "push/HLUdpFileTaskManager.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Image.h"
 #include "uikit/HLFileManagerHelper.h"
+#include "upload/HLUdpFileTaskManager.h"
 
 #include <QDir>
 #include <QSaveFile>

@@ -6,7 +6,6 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
-#include "customers/OVNewCustomerVC.h"
 #include "gifts/OVGiftDistributionController.h"
 #include "gifts/OVGiftGrantWriteBack.h"
 #include "gifts/OVGiftInputPhoneView.h"
@@ -27,6 +26,7 @@
 #include "tickets/OVCarmenTipView.h"
 #include "tickets/OVCheckTicketAlertView.h"
 #include "tickets/OVCheckTicketResultVC.h"
+#include "tickets/OVNewCustomerFormFactory.h"
 #include "tickets/OVRefundDepositTipView.h"
 #include "tickets/OVTurnCashTipView.h"
 #include "uikit/HLControllerHelper.h"
@@ -189,9 +189,8 @@ void HLBarScanController::didFinishScan(const QString &text) {
     }
     switch (codeScanFromType) {
         case NewCustomer: {
-            if (!stack) return;
-            auto *form = new OVNewCustomerVC();
-            form->setQrScanCodeS(text);
+            platform::ViewController *form = stack ? OVNewCustomerFormFactory::makeForm(text) : nullptr;
+            if (!form) return;
             QList<platform::ViewController *> screens = stack->viewControllers();
             screens.removeLast();
             screens.append(form);

@@ -1,7 +1,6 @@
 #include "tickets/OVCheckTicketResultVC.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GateCheck.h"
-#include "customers/OVCustomerInputCell.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Json.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Window.h"
 #include "tickets/OVCheckTicketAlertView.h"
 #include "tickets/OVCheckTkResultHead.h"
+#include "uikit/OVCustomerInputCell.h"
 #include "uikit/OVMarkInputCell.h"
 #include "uikit/UIColor+HLHexString.h"
 #include "uikit/UIView+HLProgressHUD.h"

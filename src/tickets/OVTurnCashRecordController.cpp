@@ -2,7 +2,6 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GiftRefund.h"
-#include "customers/OVActivityListArchive.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Records.h"
@@ -17,6 +16,7 @@
 #include "tickets/OVTurnCashRecordCell.h"
 #include "tickets/TicketResources.h"
 #include "uikit/HLPagedList.h"
+#include "uikit/OVActivityListArchive.h"
 #include "uikit/UIView+HLProgressHUD.h"
 #include "uikit/UIView+VQPlaceholderView.h"
 

@@ -5,7 +5,6 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "account/OVUser.h"
-#include "home/HLNavigationController.h"
 #include "photopicker/HLPhotoPickerConfig.h"
 #include "photopicker/HLPhotoPickerHelper.h"
 #include "photopicker/HLPhotoPickerPicListVC.h"
@@ -20,12 +19,13 @@
 #include "platform/ui/CustomAlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
-#include "push/HLUdpFileTaskManager.h"
+#include "uikit/HLNavigationController.h"
 #include "uikit/OVSystemSettingHelper.h"
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIImage+HLFixOrientation.h"
 #include "uikit/UIView+HLProgressHUD.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
+#include "upload/HLUdpFileTaskManager.h"
 
 using namespace Qt::StringLiterals;
 using platform::scan::CameraPermission;

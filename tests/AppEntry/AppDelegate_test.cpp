@@ -5,6 +5,7 @@
 #include "account/OVLoginVC.h"
 #include "account/OVLoginVerifyInputView.h"
 #include "account/OVVerifyCodeVC.h"
+#include "customers/OVNewCustomerVC.h"
 #include "home/OVMainVC.h"
 #include "platform/application/Application.h"
 #include "platform/crash/CrashReporter.h"
@@ -17,8 +18,11 @@
 #include "platform/ui/Window.h"
 #include "push/HLMessageParserManager.h"
 #include "support/LaunchFixture.h"
+#include "tickets/HLBarScanController.h"
 #include "tickets/OVCheckTicketAlertView.h"
+#include "tickets/OVNewCustomerFormFactory.h"
 #include "tickets/OVPayHelper.h"
+#include "uikit/HLScannerFactory.h"
 #include "uikit/OVAlertView.h"
 #include "uikit/OVRootSwitcher.h"
 
@@ -27,6 +31,7 @@
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -72,6 +77,21 @@ TEST_F(Launch, AnEmptyHomeShowsTheLoginScreen) {
     ASSERT_GE(badges.size(), 2);
     EXPECT_EQ(badges.mid(badges.size() - 2), QList<int>({1, 0}));
     EXPECT_TRUE(ui.showsText(u"哈洛欧沃 票票送达"_s));
+}
+
+// The folders below open the screens above them only through what the start-up registers.
+TEST_F(Launch, TheStartUpRegistersTheOpenersOfTheScreensAbove) {
+    HLScannerFactory::setFactory(nullptr);
+    OVNewCustomerFormFactory::setFactory(nullptr);
+    EXPECT_EQ(OVNewCustomerFormFactory::makeForm(u"10001"_s), nullptr);
+    launch();
+
+    std::unique_ptr<platform::ViewController> scanner(HLScannerFactory::makeScanner(u"扫一扫"_s, {}));
+    ASSERT_NE(qobject_cast<HLBarScanController *>(scanner.get()), nullptr);
+    std::unique_ptr<platform::ViewController> form(OVNewCustomerFormFactory::makeForm(u"10001"_s));
+    auto *newCustomer = qobject_cast<OVNewCustomerVC *>(form.get());
+    ASSERT_NE(newCustomer, nullptr);
+    EXPECT_EQ(newCustomer->qrScanCodeS, u"10001"_s);
 }
 
 TEST_F(Launch, SigningInShowsTheHomeScreenAndARelaunchRestoresIt) {

@@ -1,12 +1,12 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "account/GeneralProperty.h"
-#include "customers/OVActivityListArchive.h"
 #include "customers/OVCustomerDetailConfig.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "support/ClockFixture.h"
 #include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
+#include "uikit/OVActivityListArchive.h"
 #include "uikit/OVLocalPathHelper.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,7 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "account/GeneralProperty.h"
-#include "customers/OVActivityListArchive.h"
-#include "customers/OVCustomerInputCell.h"
+#include "customers/OVCustomersOpeners.h"
 #include "customers/OVLocationChooseVC.h"
 #include "customers/OVNewCustomerVC.h"
 #include "platform/ui/AlertController.h"
@@ -14,6 +13,8 @@
 #include "support/FakeMapService.h"
 #include "support/FakePositionSource.h"
 #include "uikit/HLTurningButton.h"
+#include "uikit/OVActivityListArchive.h"
+#include "uikit/OVCustomerInputCell.h"
 #include "uikit/OVLocalPathHelper.h"
 #include "uikit/OVMarkInputCell.h"
 #include "uikit/PlaceholderTextView.h"
@@ -69,6 +70,8 @@ class NewCustomerFixture : public CustomerScreenFixture {
 protected:
     void SetUp() override {
         CustomerScreenFixture::SetUp();
+        // The scan hub opens the form through the opener the application registers.
+        OVCustomersOpeners::registerOpeners();
         forgetArchive();
         orvoUser()->account = kAccount;
         server.reply(kFairs, orvotest::ok(fairList()));

@@ -1,7 +1,6 @@
 #include "CustomerScreenFixture.h"
 
 #include "account/GeneralProperty.h"
-#include "customers/OVActivityListArchive.h"
 #include "customers/OVCustomerEditVC.h"
 #include "customers/OVCustomerListCell.h"
 #include "customers/OVCustomerSearchCell.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "tickets/HLBarScanController.h"
 #include "uikit/HLTurningButton.h"
+#include "uikit/OVActivityListArchive.h"
 #include "uikit/OVLocalPathHelper.h"
 #include "uikit/UIColor+HLHexString.h"
 #include "uikit/UIView+VQPlaceholderView.h"

@@ -1,5 +1,5 @@
 #include "photopicker/HLPhotoPickerHelper.h"
-#include "push/HLUdpFileTaskManager.h"
+#include "upload/HLUdpFileTaskManager.h"
 
 #include "ScreenProfile.h"
 #include "UnwritableFolder.h"

@@ -1,6 +1,5 @@
 #include "photopicker/HLPhotoPreviewChooseController.h"
 
-#include "home/HLNavigationController.h"
 #include "photopicker/HLPhotoPickerPreviewCell.h"
 #include "photopicker/HLPhotoPreviewChooseNavView.h"
 #include "platform/device/DeviceInfo.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/WindowFixture.h"
 #include "support/ScriptedPhotoLibrary.h"
+#include "uikit/HLNavigationController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "home/HLNavigationController.h"
 #include "photopicker/HLPhotoPickerManager.h"
 #include "photopicker/HLPhotoPickerPicListCell.h"
 #include "photopicker/HLPhotoPickerPicListVC.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/WindowFixture.h"
 #include "support/EventLoop.h"
 #include "support/ScriptedPhotoLibrary.h"
+#include "uikit/HLNavigationController.h"
 
 #include <QThreadPool>
 

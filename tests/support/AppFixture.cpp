@@ -1,7 +1,7 @@
 #include "support/AppFixture.h"
 
-#include "home/HLNavigationController.h"
 #include "platform/ui/KeyboardManager.h"
+#include "uikit/HLNavigationController.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 
 #include <QApplication>

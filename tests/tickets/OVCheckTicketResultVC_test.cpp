@@ -1,6 +1,5 @@
 #include "TicketCheckFixture.h"
 
-#include "customers/OVCustomerInputCell.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopoverList.h"
@@ -10,6 +9,7 @@
 #include "tickets/OVCheckTkDisplayCellView.h"
 #include "tickets/OVCheckTkResultHead.h"
 #include "uikit/HLTurningButton.h"
+#include "uikit/OVCustomerInputCell.h"
 #include "uikit/OVMarkInputCell.h"
 #include "uikit/PlaceholderTextView.h"
 

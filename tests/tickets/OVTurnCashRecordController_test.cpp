@@ -4,7 +4,6 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "account/GeneralProperty.h"
-#include "customers/OVActivityListArchive.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -16,6 +15,7 @@
 #include "support/FakeOrganiserServer.h"
 #include "tickets/OVTurnCashActivityCell.h"
 #include "tickets/OVTurnCashRecordCell.h"
+#include "uikit/OVActivityListArchive.h"
 #include "uikit/OVLocalPathHelper.h"
 #include "uikit/UIView+VQPlaceholderView.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TicketCheckFixture.h"
+#include "customers/OVCustomersOpeners.h"
 #include "platform/media/SoundRecorder.h"
 #include "platform/scan/CodeReader.h"
 #include "platform/scan/FrameCodeReader.h"
@@ -15,6 +16,8 @@ namespace tickettest {
 class ScanHubFixture : public TicketCheckFixture {
 protected:
     HLBarScanController *openHub(qint64 type, const std::optional<OVTicketEntrance> &gate = std::nullopt) {
+        // The hub reaches the new-customer form through the opener the application registers.
+        OVCustomersOpeners::registerOpeners();
         opener = show(new platform::ViewController);
         auto *hub = new HLBarScanController;
         hub->codeScanFromType = type;

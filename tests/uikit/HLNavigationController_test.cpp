@@ -1,11 +1,11 @@
 #include "support/AppFixture.h"
 
-#include "home/HLNavigationController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
+#include "uikit/HLNavigationController.h"
 
 using platform::ViewController;
 

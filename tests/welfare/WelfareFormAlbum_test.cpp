@@ -1,6 +1,5 @@
 #include "WelfareFormFixture.h"
 
-#include "home/HLNavigationController.h"
 #include "photopicker/HLPhotoPickerBarView.h"
 #include "photopicker/HLPhotoPickerConfig.h"
 #include "photopicker/HLPhotoPickerManager.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Window.h"
 #include "support/EncodedImage.h"
 #include "support/ScriptedPhotoLibrary.h"
+#include "uikit/HLNavigationController.h"
 #include "uikit/UIColor+Theme.h"
 #include "welfare/HLWelfareConfirmPicCell.h"
 

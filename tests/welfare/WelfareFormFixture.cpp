@@ -6,7 +6,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/NavigationController.h"
-#include "push/HLUdpFileTaskManager.h"
+#include "upload/HLUdpFileTaskManager.h"
 #include "welfare/HLWelfareCheckActivityListController.h"
 #include "welfare/HLWelfareConfirmOrderTypeCell.h"
 #include "welfare/HLWelfareConfirmPicCell.h"

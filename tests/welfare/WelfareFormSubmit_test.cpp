@@ -1,9 +1,9 @@
 #include "WelfareFormFixture.h"
 
 #include "platform/ui/Button.h"
-#include "push/HLUdpFileTaskManager.h"
 #include "support/SubmitTaps.h"
 #include "support/UnreadableReplies.h"
+#include "upload/HLUdpFileTaskManager.h"
 #include "welfare/HLWelfareConfirmPayTypeCell.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "support/HeapPeak.h"
 
 #include "platform/fileupload/HLFileTransfer.h"
-#include "push/RefCountedObject.h"
+#include "upload/RefCountedObject.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

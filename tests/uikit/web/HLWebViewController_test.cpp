@@ -1,12 +1,12 @@
 #include "WebScreenFixture.h"
 
-#include "home/HLNavigationController.h"
 #include "platform/system/URLOpener.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressView.h"
+#include "uikit/HLNavigationController.h"
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIView+VQPlaceholderView.h"
 #include "uikit/VQPlaceholderContainer.h"

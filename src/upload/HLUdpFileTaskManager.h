@@ -3,7 +3,7 @@
 #include "platform/fileupload/RefCountedPtr.h"
 #include "platform/fileupload/UdpFileUpload.h"
 #include "platform/foundation/Lock.h"
-#include "push/HLUdpFileTaskItem.h"
+#include "upload/HLUdpFileTaskItem.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "customers/OVActivityListArchive.h"
+#include "uikit/OVActivityListArchive.h"
 
 #include "platform/foundation/KeyedArchive.h"
 #include "uikit/OVLocalPathHelper.h"

@@ -1,4 +1,4 @@
-#include "customers/OVCustomerInputCell.h"
+#include "uikit/OVCustomerInputCell.h"
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextInputMode.h"

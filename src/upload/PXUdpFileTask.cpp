@@ -1,6 +1,6 @@
-#include "push/PXUdpFileTask.h"
+#include "upload/PXUdpFileTask.h"
 
-#include "push/HLUdpFileTaskManager.h"
+#include "upload/HLUdpFileTaskManager.h"
 
 PXUdpFileTask::PXUdpFileTask(const QString &guid, HLUdpFileTaskManager &manager)
     : UdpFileUploadTask(guid), manager_(manager) {}

@@ -1,10 +1,10 @@
-#include "push/HLUdpFileTaskManager.h"
+#include "upload/HLUdpFileTaskManager.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/HLHash.h"
 #include "platform/fileupload/HLFileTransfer.h"
 #include "platform/foundation/Scheduler.h"
-#include "push/PXUdpFileTask.h"
-#include "push/RefCountedObject.h"
+#include "upload/PXUdpFileTask.h"
+#include "upload/RefCountedObject.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,7 +4,7 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/HLHash.h"
 #include "platform/fileupload/HLFileTransfer.h"
-#include "push/HLUdpFileTaskManager.h"
+#include "upload/HLUdpFileTaskManager.h"
 
 #include <QCoreApplication>
 #include <QFile>

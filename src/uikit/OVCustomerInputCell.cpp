@@ -1,4 +1,4 @@
-#include "customers/OVCustomerInputCell.h"
+#include "uikit/OVCustomerInputCell.h"
 
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/ConstraintMaker.h"

@@ -1,4 +1,4 @@
-#include "home/HLNavigationController.h"
+#include "uikit/HLNavigationController.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

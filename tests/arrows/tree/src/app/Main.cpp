@@ -1,0 +1,3 @@
+#include "app/AppSettings.h"
+#include "orders/OrderScreen.h"
+#include "stock/StockScreen.h"

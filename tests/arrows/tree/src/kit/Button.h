@@ -1,0 +1,4 @@
+#pragma once
+
+#include "app/AppSettings.h"
+#include "stock/StockRecord.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "kit/Button.h"
+#include "stock/StockScreen.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "StockRecord.h"
+#include "kit/Button.h"
