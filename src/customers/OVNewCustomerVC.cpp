@@ -616,8 +616,10 @@ void OVNewCustomerVC::requestForActivityListWithShowHud(bool showHud) {
                 return;
             }
             OVActivityListArchive::saveActivityList(list);
+            // A silent load never takes down a waiting message another request put up.
+            if (!showHud) return;
             hl_hideHUD(view());
-            if (showHud) showOptionView(list);
+            showOptionView(list);
         }));
 }
 
@@ -660,8 +662,8 @@ void OVNewCustomerVC::requestGiftAndChannelData(bool silent, bool isGift) {
             }
             gifActivityList = activities;
             channelList = channelTypes;
-            hl_hideHUD(view());
             if (silent) return;
+            hl_hideHUD(view());
             if (isGift)
                 didClickGiftSelectBtn();
             else

@@ -15,6 +15,7 @@ using orvotest::ok;
 namespace {
 
 using customertest::kChannel;
+using customertest::kFairs;
 
 OVChannelTypeModel channelType(const QString &id, const QString &name) {
     OVChannelTypeModel type;
@@ -166,6 +167,28 @@ TEST_F(SourceSelectRow, ChannelTypesAreLoadedWhenAbsentAndMayBeNone) {
     settle(0.3);
     EXPECT_EQ(toast(), u"暂无数据"_s);
     EXPECT_FALSE(listShowing());
+}
+
+// The form's silent start-up loads may answer late: one that comes while a tap's request is out leaves
+// that request's waiting message up.
+TEST_F(SourceSelectRow, ALateSilentLoadLeavesAnotherRequestsWaitingMessageUp) {
+    server.reply(kChannel, failure(500, u"渠道未配置"_s));
+    form = push(new OVNewCustomerVC);
+    until([&] { return server.count(kFairs) == 1 && server.count(kChannel) == 1 && form->valueConfig; });
+    settle(1);
+
+    server.reply(kChannel,
+                 orvotest::FakeReply::json(ok(customertest::channelData(customertest::giftActivities())),
+                                           orvotest::FakeReply::Mode::Hold));
+    ui.tap(host()->typeBtn);
+    until([&] { return server.count(kChannel) == 2; });
+    ASSERT_EQ(toast(), u"正在请求，请稍后"_s);
+    form->requestForActivityListWithShowHud(false);  // a silent load, answered while the tap's is held
+    until([&] { return server.count(kFairs) == 2; });
+    settle(0.5);
+    EXPECT_EQ(toast(), u"正在请求，请稍后"_s) << "the tap's request is still out";
+    server.release();
+    until([&] { return listShowing(); });
 }
 
 }  // namespace
