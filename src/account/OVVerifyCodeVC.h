@@ -3,9 +3,7 @@
 #include "account/OVLoginBaseVC.h"
 #include "account/OVVerifyCodeVCDelegate.h"
 #include "platform/foundation/SubmitGuard.h"
-
-#include <QPointer>
-#include <type_traits>
+#include "platform/foundation/WeakDelegate.h"
 
 class OVLoginVerifyInputView;
 
@@ -18,14 +16,9 @@ public:
 
     OVLoginVerifyInputView *verifyInputView();
 
-    // Held weakly: T is a QObject that is also an OVVerifyCodeVCDelegate.
-    template <typename T>
-    void setDelegate(T *delegate) {
-        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<OVVerifyCodeVCDelegate, T>);
-        delegateObject_ = delegate;
-        delegate_ = delegate;
-    }
-    OVVerifyCodeVCDelegate *delegate() const { return delegateObject_ ? delegate_ : nullptr; }
+    // Held weakly.
+    void setDelegate(OVVerifyCodeVCDelegate *delegate) { delegate_.set(delegate); }
+    OVVerifyCodeVCDelegate *delegate() const { return delegate_.get(); }
 
     void back();
     void doneBtnClick();
@@ -43,8 +36,7 @@ protected:
 
 private:
     OVLoginVerifyInputView *verifyInputView_ = nullptr;
-    QPointer<QObject> delegateObject_;
-    OVVerifyCodeVCDelegate *delegate_ = nullptr;
+    platform::WeakDelegate<OVVerifyCodeVCDelegate> delegate_;
     // One sign-in with the code, and one new code, at a time.
     platform::SubmitGuard signingIn_;
     platform::SubmitGuard sendingCode_;

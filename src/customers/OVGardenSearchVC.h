@@ -2,6 +2,7 @@
 
 #include "customers/OVGardenModel.h"
 #include "customers/OVGardenSearchVCDelegate.h"
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -10,7 +11,6 @@
 
 #include <QList>
 #include <QPointer>
-#include <type_traits>
 
 class OVTopSearchView;
 
@@ -21,14 +21,9 @@ class OVGardenSearchVC : public platform::ViewController {
 public:
     explicit OVGardenSearchVC(QObject *parent = nullptr);
 
-    // Held weakly: T is a QObject that is also an OVGardenSearchVCDelegate.
-    template <typename T>
-    void setDelegate(T *delegate) {
-        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<OVGardenSearchVCDelegate, T>);
-        delegateObject_ = delegate;
-        delegate_ = delegate;
-    }
-    OVGardenSearchVCDelegate *delegate() const { return delegateObject_ ? delegate_ : nullptr; }
+    // Held weakly.
+    void setDelegate(OVGardenSearchVCDelegate *delegate) { delegate_.set(delegate); }
+    OVGardenSearchVCDelegate *delegate() const { return delegate_.get(); }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -51,6 +46,5 @@ private:
     void didChooseRow(int row);
     void openLocationChooser();
 
-    QPointer<QObject> delegateObject_;
-    OVGardenSearchVCDelegate *delegate_ = nullptr;
+    platform::WeakDelegate<OVGardenSearchVCDelegate> delegate_;
 };

@@ -29,7 +29,7 @@ OVTopSearchView::OVTopSearchView(const QString &placeholder, QWidget *parent) : 
 OVTopSearchView::~OVTopSearchView() {
     // The field outlives this part of the object while the base class tears down its children.
     if (searchBar) {
-        searchBar->setDelegate<OVTopSearchView>(nullptr);
+        searchBar->setDelegate(nullptr);
         searchBar->disconnect(this);
     }
 }

@@ -14,6 +14,7 @@
 #include "uikit/UIImage+HLColorImage.h"
 
 #include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -43,13 +44,30 @@ HLOrderAmountCard::HLOrderAmountCard(const HLRedeemOrderItem &order, QWidget *pa
     setCornerRadius(10);
     setClipsToBounds(true);
 
+    platform::Label *title = addTitle();
+    const auto [about, aboutHeight] = addOrder(order, title, width);
+    addAmountRows(about);
+    addConfirmRow();
+    addCloseButton();
+
+    const double height =
+        20 + 21 + 19 + aboutHeight + 21 + kRowHeight + 16 + kRowHeight + kRowHeight + 28 + 45;
+    setFrame(QRectF(0, 0, width, height));
+}
+
+platform::Label *HLOrderAmountCard::addTitle() {
     auto *title = new platform::Label(u"订单金额"_s);
     title->setFont(platform::Font::boldSystem(17));
     title->setTextColor(textBlackColor());
     title->setTextAlignment(Qt::AlignHCenter);
     addSubview(title);
     platform::ConstraintMaker::make(title).top(anchors().top, 20).centerX(anchors().centerX).size({200, 21});
+    return title;
+}
 
+// The brand and the order number in red, as tall as their lines need.
+std::pair<platform::Label *, double> HLOrderAmountCard::addOrder(const HLRedeemOrderItem &order,
+                                                                 platform::View *above, double width) {
     const QColor red = colorWithHexString(u"#E31E32"_s);
     platform::AttributedString about(
         order.brandName, {.font = platform::Font::boldSystem(16), .color = red, .lineSpacing = 5});
@@ -62,14 +80,18 @@ HLOrderAmountCard::HLOrderAmountCard(const HLRedeemOrderItem &order, QWidget *pa
     const double aboutHeight =
         orderLabel->sizeThatFits(QSizeF(width - 34, std::numeric_limits<double>::max())).height();
     platform::ConstraintMaker::make(orderLabel)
-        .top(title->anchors().bottom, 19)
+        .top(above->anchors().bottom, 19)
         .left(anchors().left, 17)
         .right(anchors().right, -17)
         .height(aboutHeight);
+    return {orderLabel, aboutHeight};
+}
 
+// The paid amount, whether the order amount is known, and the order amount.
+void HLOrderAmountCard::addAmountRows(platform::View *above) {
     payInputTextField = amountField(2);
     platform::ConstraintMaker::make(payInputTextField)
-        .top(orderLabel->anchors().bottom, 21)
+        .top(above->anchors().bottom, 21)
         .left(anchors().left, kFieldLeft)
         .right(anchors().right, -23)
         .height(kRowHeight);
@@ -100,7 +122,10 @@ HLOrderAmountCard::HLOrderAmountCard(const HLRedeemOrderItem &order, QWidget *pa
         .left(anchors().left, kFieldLeft)
         .right(anchors().right, -23)
         .height(kRowHeight);
+}
 
+// "确定" across the foot of the card, under a hairline; off until an amount is typed.
+void HLOrderAmountCard::addConfirmRow() {
     orderInputRightBtn = new platform::Button(platform::Button::Type::Custom);
     orderInputRightBtn->setTitle(u"确定"_s);
     orderInputRightBtn->setTitleColor(Qt::white);
@@ -124,16 +149,14 @@ HLOrderAmountCard::HLOrderAmountCard(const HLRedeemOrderItem &order, QWidget *pa
         .left(anchors().left)
         .right(anchors().right)
         .height(0.5);
+}
 
+void HLOrderAmountCard::addCloseButton() {
     closeBtn = new platform::Button(platform::Button::Type::System);
     closeBtn->setImage(platform::Image::named(u"OV_CT_AlertView_Cancel"_s));
     closeBtn->setHidden(true);
     addSubview(closeBtn);
     platform::ConstraintMaker::make(closeBtn).top(anchors().top, 4).right(anchors().right, -4).size({40, 40});
-
-    const double height =
-        20 + 21 + 19 + aboutHeight + 21 + kRowHeight + 16 + kRowHeight + kRowHeight + 28 + 45;
-    setFrame(QRectF(0, 0, width, height));
 }
 
 HLTextField *HLOrderAmountCard::amountField(int tag) {

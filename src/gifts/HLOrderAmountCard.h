@@ -4,10 +4,12 @@
 #include "platform/ui/View.h"
 
 #include <QPointer>
+#include <utility>
 
 class HLTextField;
 namespace platform {
 class Button;
+class Label;
 }
 
 // The card of the order-amount alert: the order, the paid amount, the choice whether the order amount
@@ -26,6 +28,12 @@ public:
     QPointer<platform::Button> closeBtn;
 
 private:
+    platform::Label *addTitle();
+    std::pair<platform::Label *, double> addOrder(const HLRedeemOrderItem &order, platform::View *above,
+                                                  double width);
+    void addAmountRows(platform::View *above);
+    void addConfirmRow();
+    void addCloseButton();
     HLTextField *amountField(int tag);
     platform::Button *choiceButton(const QString &title);
 };

@@ -124,12 +124,11 @@ const QString kTimeout = u"请求超时，请稍后重试"_s;
 HLRedeemListController::HLRedeemListController(QObject *parent) : platform::ViewController(parent) {}
 
 HLRedeemListCtlDelegate *HLRedeemListController::delegate() const {
-    return delegateObject_ ? delegate_ : nullptr;
+    return delegate_.get();
 }
 
 void HLRedeemListController::setDelegate(HLRedeemListCtlDelegate *delegate) {
-    delegate_ = delegate;
-    delegateObject_ = dynamic_cast<QObject *>(delegate);
+    delegate_.set(delegate);
 }
 
 void HLRedeemListController::viewDidLoad() {

@@ -4,11 +4,11 @@
 #include "gifts/HLRedeemListCtlDelegate.h"
 #include "gifts/HLRedeemTicketItem.h"
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/ViewController.h"
 
 #include <QJsonObject>
 #include <QList>
-#include <QPointer>
 #include <optional>
 
 namespace platform {
@@ -84,8 +84,6 @@ private:
     QString fairIds() const;
 
     quint64 listType_ = 0;
-    HLRedeemListCtlDelegate *delegate_ = nullptr;
-    // The delegate is the screen, a QObject: its pointer tells whether it still lives.
-    QPointer<QObject> delegateObject_;
+    platform::WeakDelegate<HLRedeemListCtlDelegate> delegate_;
     platform::SubmitGuard committing_;
 };

@@ -46,7 +46,12 @@ OVGiftInputPhoneView::OVGiftInputPhoneView(const QRectF &frame, QWidget *parent)
 void OVGiftInputPhoneView::createUI() {
     loadGiftResources();
     setBackgroundColor(Qt::white);
+    createHeader();
+    createPhoneField();
+    createSureButton(createCodeBox());
+}
 
+void OVGiftInputPhoneView::createHeader() {
     titleLabel = new platform::Label(u"输入手机号"_s);
     titleLabel->setFont(platform::Font::boldSystem(17));
     titleLabel->setTextAlignment(Qt::AlignCenter);
@@ -58,7 +63,9 @@ void OVGiftInputPhoneView::createUI() {
     addSubview(closeBtn);
     platform::ConstraintMaker::make(closeBtn).top(anchors().top, 10).right(anchors().right, -10);
     connect(closeBtn, &platform::Button::touchUpInside, this, &OVGiftInputPhoneView::closeBtnClicked);
+}
 
+void OVGiftInputPhoneView::createPhoneField() {
     phoneField = new platform::TextField();
     outline(phoneField);
     phoneField->setCornerRadius(4);
@@ -73,7 +80,10 @@ void OVGiftInputPhoneView::createUI() {
         .height(kFieldHeight);
     // Sent for the user's edits only: texts the panel or its owner set do not run the rule.
     connect(phoneField, &platform::TextField::editingChanged, this, &OVGiftInputPhoneView::phoneTextChanged);
+}
 
+// The code field and "发送验证码" share one outlined box.
+platform::View *OVGiftInputPhoneView::createCodeBox() {
     auto *codeBox = new platform::View();
     codeBox->setCornerRadius(4);
     codeBox->setClipsToBounds(true);
@@ -111,7 +121,10 @@ void OVGiftInputPhoneView::createUI() {
         .bottom(codeBox->anchors().bottom)
         .left(codeBox->anchors().left, 6)
         .right(sendBtn->anchors().left);
+    return codeBox;
+}
 
+void OVGiftInputPhoneView::createSureButton(platform::View *above) {
     sureBtn = new platform::Button(platform::Button::Type::Custom);
     sureBtn->setTitle(u"确定"_s);
     sureBtn->setTitleColor(Qt::white);
@@ -119,7 +132,7 @@ void OVGiftInputPhoneView::createUI() {
     sureBtn->setCornerRadius(4);
     addSubview(sureBtn);
     platform::ConstraintMaker::make(sureBtn)
-        .top(codeBox->anchors().bottom, 25)
+        .top(above->anchors().bottom, 25)
         .left(anchors().left, 20)
         .right(anchors().right, -20)
         .height(kSureHeight);

@@ -46,6 +46,10 @@ public:
 
 private:
     void createUI();
+    void createHeader();
+    void createPhoneField();
+    platform::View *createCodeBox();
+    void createSureButton(platform::View *above);
     void phoneTextChanged();
 
     std::function<void(const QString &)> sendHandle_;

@@ -10,14 +10,11 @@
 #include "uikit/UIColor+HLHexString.h"
 
 void HLPhotoPickerAlbumListVC::setDelegate(HLPhotoPickerAlbumListDelegate *delegate) {
-    delegate_ = delegate;
-    delegateObject_ = dynamic_cast<QObject *>(delegate);
-    delegateIsObject_ = delegateObject_ != nullptr;
+    delegate_.set(delegate);
 }
 
 HLPhotoPickerAlbumListDelegate *HLPhotoPickerAlbumListVC::delegate() const {
-    if (delegateIsObject_ && !delegateObject_) return nullptr;
-    return delegate_;
+    return delegate_.get();
 }
 
 void HLPhotoPickerAlbumListVC::viewDidLoad() {

@@ -2,6 +2,7 @@
 
 #include "photopicker/HLAlbumItem.h"
 #include "photopicker/HLPhotoPickerAlbumListDelegate.h"
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -44,8 +45,6 @@ private:
     QList<HLAlbumItemPtr> albumItemArray_;
     std::shared_ptr<HLPhotoPickerManager> manager_;
     bool isPush_ = false;
-    HLPhotoPickerAlbumListDelegate *delegate_ = nullptr;
-    QPointer<QObject> delegateObject_;
-    bool delegateIsObject_ = false;
+    platform::WeakDelegate<HLPhotoPickerAlbumListDelegate> delegate_;
     QPointer<platform::ViewController> pickerScreen_;
 };

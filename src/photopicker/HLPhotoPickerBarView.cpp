@@ -24,14 +24,11 @@ HLPhotoPickerBarView::HLPhotoPickerBarView(const QRectF &frame, bool preViewBtnH
 }
 
 HLPhotoPickerBarViewDelegate *HLPhotoPickerBarView::delegate() const {
-    if (delegateIsObject_ && !delegateObject_) return nullptr;
-    return delegate_;
+    return delegate_.get();
 }
 
 void HLPhotoPickerBarView::setDelegate(HLPhotoPickerBarViewDelegate *delegate) {
-    delegate_ = delegate;
-    delegateObject_ = dynamic_cast<QObject *>(delegate);
-    delegateIsObject_ = delegateObject_ != nullptr;
+    delegate_.set(delegate);
 }
 
 platform::Button *HLPhotoPickerBarView::makeFilledButton(const QString &title) {

@@ -2,9 +2,9 @@
 
 #include "photopicker/HLPhotoPickerBarViewDelegate.h"
 #include "photopicker/HLPhotoPickerConfig.h"
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/View.h"
 
-#include <QPointer>
 #include <memory>
 
 namespace platform {
@@ -52,8 +52,6 @@ private:
     platform::View *doneLine_ = nullptr;
     platform::View *separator_ = nullptr;
     std::weak_ptr<HLPhotoPickerConfig> config_;
-    HLPhotoPickerBarViewDelegate *delegate_ = nullptr;
-    QPointer<QObject> delegateObject_;
-    bool delegateIsObject_ = false;
+    platform::WeakDelegate<HLPhotoPickerBarViewDelegate> delegate_;
     bool preViewBtnHidden_ = false;
 };

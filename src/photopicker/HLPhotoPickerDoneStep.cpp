@@ -72,12 +72,11 @@ void HLPhotoPickerDoneStep::runForPreviewer(std::shared_ptr<HLPhotoPickerManager
     if (!previewer) return;
     // A block that does nothing still marks the previewer's own way of ending.
     if (!finished) finished = [](const QList<HLPhotoItemPtr> &) {};
-    (new HLPhotoPickerDoneStep(std::move(manager), {previewer, true, nullptr, nullptr}, std::move(finished)))
-        ->start();
+    (new HLPhotoPickerDoneStep(std::move(manager), {previewer, true, {}}, std::move(finished)))->start();
 }
 
 HLPhotoPickerPicListVCDelegate *HLPhotoPickerDoneStep::delegate() const {
-    return picker_.delegateOwner ? picker_.delegate : nullptr;
+    return picker_.delegate.get();
 }
 
 void HLPhotoPickerDoneStep::start() {

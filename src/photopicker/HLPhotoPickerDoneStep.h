@@ -3,6 +3,7 @@
 #include "photopicker/HLPhotoPickerManager.h"
 #include "photopicker/HLPhotoPickerPicListVCDelegate.h"
 #include "platform/foundation/WaitGroup.h"
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/ViewController.h"
 
 #include <QObject>
@@ -19,8 +20,7 @@ public:
     struct Picker {
         QPointer<platform::ViewController> screen;
         bool isPush = false;
-        QPointer<QObject> delegateOwner;
-        HLPhotoPickerPicListVCDelegate *delegate = nullptr;
+        platform::WeakDelegate<HLPhotoPickerPicListVCDelegate> delegate;
     };
 
     using Finished = std::function<void(const QList<HLPhotoItemPtr> &)>;

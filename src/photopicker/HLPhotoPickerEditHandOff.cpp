@@ -59,14 +59,13 @@ void HLPhotoPickerEditHandOff::photoPickerPreviewDidSendEdit(const HLPhotoPicker
 
 void HLPhotoPickerEditHandOff::send(const HLPhotoPickerDoneStep::Picker &picker,
                                     const platform::Image &image) {
-    if (!picker.delegateOwner || !picker.delegate ||
-        !picker.delegate->implements(HLPhotoPickerPicListVCDelegate::FinishEditPhoto))
-        return;
+    HLPhotoPickerPicListVCDelegate *caller = picker.delegate.get();
+    if (!caller || !caller->implements(HLPhotoPickerPicListVCDelegate::FinishEditPhoto)) return;
     const HLEditPhotoItem edited = HLEditPhotoItem::factoryEditImageModel(image);
     // A picture without its file is no result: the caller would upload nothing.
     if (edited.editPath.isEmpty()) {
         hl_showError(platform::Window::keyWindow(), QStringLiteral("有1项处理失败"), 2.0);
         return;
     }
-    picker.delegate->photoPickerFinishEditPhoto(edited);
+    caller->photoPickerFinishEditPhoto(edited);
 }

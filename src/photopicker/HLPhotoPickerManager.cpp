@@ -47,6 +47,28 @@ qsizetype indexOfItem(const HLPhotoPickerManager::ItemList &list, const HLPhotoI
     return list.indexOf(item);
 }
 
+struct Entry {
+    quint64 type = HLPhotoItem::Photo;
+    quint64 subType = 0;
+    quint64 videoState = 0;
+    qint64 dateItem = 0;
+    bool isICloud = false;
+};
+
+void setKind(Entry &entry, const PhotoAsset &asset, const HLPhotoPickerConfig &config, bool liveSupported) {
+    if (asset.mediaType() == MediaType::Image) {
+        entry.subType = 0;
+        if (asset.facts().filename.endsWith(QLatin1StringView("GIF")))
+            entry.type = config.lookGifPhoto ? HLPhotoItem::Gif : HLPhotoItem::Photo;
+        else if (asset.mediaSubtypes() == kSubtypePhotoLive)
+            entry.type = config.lookLivePhoto && liveSupported ? HLPhotoItem::LivePhoto : HLPhotoItem::Photo;
+    } else if (asset.mediaType() == MediaType::Video) {
+        entry.subType = 1;
+        entry.type = HLPhotoItem::Video;
+        entry.videoState = videoStateOf(asset.duration(), 2, config.videoMaxDuration + 1, 0);
+    }
+}
+
 }  // namespace
 
 HLPhotoPickerManager::HLPhotoPickerManager()
@@ -193,13 +215,6 @@ void HLPhotoPickerManager::getPhotoListWithAlbum(const HLAlbumItemPtr &album,
         return assets.at(last >= 0 ? last - at : at);
     };
     // Every item is decided here as if it were made now; only the objects wait for their first read.
-    struct Entry {
-        quint64 type = HLPhotoItem::Photo;
-        quint64 subType = 0;
-        quint64 videoState = 0;
-        qint64 dateItem = 0;
-        bool isICloud = false;
-    };
     auto entries = std::make_shared<std::vector<Entry>>(size_t(assets.size()));
     const auto items = HLPhotoItemList::items(
         assets.size(),
@@ -227,20 +242,11 @@ void HLPhotoPickerManager::getPhotoListWithAlbum(const HLAlbumItemPtr &album,
         Entry &entry = (*entries)[size_t(at)];
         const AssetFacts &facts = asset.facts();
         if (facts.isCloudPlaceholder && !isDownloaded(asset)) entry.isICloud = true;
-        if (asset.mediaType() == MediaType::Image) {
-            entry.subType = 0;
-            if (facts.filename.endsWith(QLatin1StringView("GIF")))
-                entry.type = config.lookGifPhoto ? HLPhotoItem::Gif : HLPhotoItem::Photo;
-            else if (asset.mediaSubtypes() == kSubtypePhotoLive)
-                entry.type =
-                    config.lookLivePhoto && liveSupported ? HLPhotoItem::LivePhoto : HLPhotoItem::Photo;
+        setKind(entry, asset, config, liveSupported);
+        if (asset.mediaType() == MediaType::Image)
             photos.appendEntry(at);
-        } else if (asset.mediaType() == MediaType::Video) {
-            entry.subType = 1;
-            entry.type = HLPhotoItem::Video;
-            entry.videoState = videoStateOf(asset.duration(), 2, config.videoMaxDuration + 1, 0);
+        else if (asset.mediaType() == MediaType::Video)
             videos.appendEntry(at);
-        }
         if (!config.filtrationICloudAsset) {
             all.appendEntry(at);
             if (!entry.isICloud || config.downloadICloudAsset) previewable.appendEntry(at);
@@ -254,6 +260,14 @@ void HLPhotoPickerManager::getPhotoListWithAlbum(const HLAlbumItemPtr &album,
             restoreSelection(HLPhotoItemList::item(items, at), pending, firstSelected);
     }
 
+    placeCameraItems(album->index, config.reverseDate, all, previewable, photos, videos);
+    if (completeHandler) completeHandler(all, previewable, photos, videos, firstSelected);
+}
+
+// The camera's pictures join every list: in front when the newest come first, else at the end.
+void HLPhotoPickerManager::placeCameraItems(qint64 albumIndex, bool reverseDate, HLPhotoItemList &all,
+                                            HLPhotoItemList &previewable, HLPhotoItemList &photos,
+                                            HLPhotoItemList &videos) {
     qsizetype front = 0, frontPhotos = 0, frontVideos = 0;
     for (const HLPhotoItemPtr &camera : std::as_const(cameraList)) {
         if (selectedCameraList.contains(camera)) {
@@ -265,10 +279,10 @@ void HLPhotoPickerManager::getPhotoListWithAlbum(const HLAlbumItemPtr &album,
             camera->selectIndexStr = QString();
             camera->selectedIndex = 0;
         }
-        camera->currentAlbumIndex = album->index;
+        camera->currentAlbumIndex = albumIndex;
         camera->dateSection = 0;
         HLPhotoItemList &typed = camera->subType == 1 ? videos : photos;
-        if (config.reverseDate) {
+        if (reverseDate) {
             all.insert(front, camera);
             previewable.insert(front++, camera);
             if (camera->subType == 1)
@@ -281,7 +295,6 @@ void HLPhotoPickerManager::getPhotoListWithAlbum(const HLAlbumItemPtr &album,
             typed.append(camera);
         }
     }
-    if (completeHandler) completeHandler(all, previewable, photos, videos, firstSelected);
 }
 
 std::optional<QString> HLPhotoPickerManager::maximumOfJudgment(const HLPhotoItemPtr &item) const {

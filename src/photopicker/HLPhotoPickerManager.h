@@ -67,6 +67,8 @@ public:
 private:
     bool isDownloaded(const platform::photos::PhotoAsset &asset);
     void restoreSelection(const HLPhotoItemPtr &fresh, ItemList &pending, HLPhotoItemPtr &firstSelected);
+    void placeCameraItems(qint64 albumIndex, bool reverseDate, HLPhotoItemList &all,
+                          HLPhotoItemList &previewable, HLPhotoItemList &photos, HLPhotoItemList &videos);
     void renumber();
 
     mutable std::shared_ptr<HLPhotoPickerConfig> configuration_;

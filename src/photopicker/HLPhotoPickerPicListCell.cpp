@@ -110,14 +110,11 @@ void HLPhotoPickerPicListCell::setManager(const std::shared_ptr<HLPhotoPickerMan
 }
 
 void HLPhotoPickerPicListCell::setDelegate(HLPhotoPickerPicListCellDelegate *delegate) {
-    delegate_ = delegate;
-    delegateObject_ = dynamic_cast<QObject *>(delegate);
-    delegateIsObject_ = delegateObject_ != nullptr;
+    delegate_.set(delegate);
 }
 
 HLPhotoPickerPicListCellDelegate *HLPhotoPickerPicListCell::delegate() const {
-    if (delegateIsObject_ && !delegateObject_) return nullptr;
-    return delegate_;
+    return delegate_.get();
 }
 
 void HLPhotoPickerPicListCell::showCloudLook(bool shown) {

@@ -3,9 +3,9 @@
 #include "photopicker/HLPhotoItem.h"
 #include "photopicker/HLPhotoPickerHelper.h"
 #include "photopicker/HLPhotoPickerPicListCellDelegate.h"
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/CollectionViewCell.h"
 
-#include <QPointer>
 #include <memory>
 
 class HLDownloadProgressView;
@@ -70,9 +70,7 @@ private:
 
     HLPhotoItemPtr photoItem_;
     std::weak_ptr<HLPhotoPickerManager> manager_;
-    HLPhotoPickerPicListCellDelegate *delegate_ = nullptr;
-    QPointer<QObject> delegateObject_;
-    bool delegateIsObject_ = false;
+    platform::WeakDelegate<HLPhotoPickerPicListCellDelegate> delegate_;
     QColor badgeTint_;
     qint32 requestID_ = 0;
     qint32 iCloudRequestID_ = 0;

@@ -39,12 +39,11 @@ HLPhotoPickerPicListVC::HLPhotoPickerPicListVC(QObject *parent) : ViewController
 HLPhotoPickerPicListVC::~HLPhotoPickerPicListVC() = default;
 
 void HLPhotoPickerPicListVC::setDelegate(HLPhotoPickerPicListVCDelegate *delegate) {
-    delegate_ = delegate;
-    delegateObject_ = dynamic_cast<QObject *>(delegate);
+    delegate_.set(delegate);
 }
 
 HLPhotoPickerPicListVCDelegate *HLPhotoPickerPicListVC::delegate() const {
-    return delegateObject_ ? delegate_ : nullptr;
+    return delegate_.get();
 }
 
 double HLPhotoPickerPicListVC::itemSide(double screenWidth, qint64 rowCount) {
@@ -316,14 +315,8 @@ void HLPhotoPickerPicListVC::picListCellRequestICloudAssetComplete(HLPhotoPicker
     if (cell && cell->photoItem()) iCloudCompleted(cell->photoItem());
 }
 
-static HLPhotoPickerDoneStep::Picker pickerOf(HLPhotoPickerPicListVC *screen, bool isPush, QObject *owner,
-                                              HLPhotoPickerPicListVCDelegate *delegate) {
-    return {screen, isPush, owner, delegate};
-}
-
 void HLPhotoPickerPicListVC::bottomBarDidClickEditBtn() {
-    HLPhotoPickerEditHandOff::bottomBarDidClickEditBtn(manager_,
-                                                       pickerOf(this, isPush_, delegateObject_, delegate()));
+    HLPhotoPickerEditHandOff::bottomBarDidClickEditBtn(manager_, {this, isPush_, delegate_});
 }
 
 void HLPhotoPickerPicListVC::bottomBarDidClickOriginalBtn() {
@@ -332,7 +325,7 @@ void HLPhotoPickerPicListVC::bottomBarDidClickOriginalBtn() {
 }
 
 void HLPhotoPickerPicListVC::bottomBarDidClickDoneBtn() {
-    HLPhotoPickerDoneStep::run(manager_, pickerOf(this, isPush_, delegateObject_, delegate()));
+    HLPhotoPickerDoneStep::run(manager_, {this, isPush_, delegate_});
 }
 
 void HLPhotoPickerPicListVC::bottomBarDidClickPreviewBtn() {
@@ -368,8 +361,7 @@ void HLPhotoPickerPicListVC::photoPickerPreviewDidClickSendBtn() {
 }
 
 void HLPhotoPickerPicListVC::photoPickerPreviewDidSendEdit(const platform::Image &image) {
-    HLPhotoPickerEditHandOff::photoPickerPreviewDidSendEdit(
-        pickerOf(this, isPush_, delegateObject_, delegate()), image);
+    HLPhotoPickerEditHandOff::photoPickerPreviewDidSendEdit({this, isPush_, delegate_}, image);
 }
 
 void HLPhotoPickerPicListVC::photoPickerPreviewDownLoadICloudAssetCompletePhoto(const HLPhotoItemPtr &item) {

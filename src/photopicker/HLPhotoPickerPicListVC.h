@@ -8,6 +8,7 @@
 #include "photopicker/HLPhotoPickerPicListCellDelegate.h"
 #include "photopicker/HLPhotoPickerPicListVCDelegate.h"
 #include "photopicker/HLPhotoPickerPreviewVCDelegate.h"
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ViewController.h"
@@ -102,8 +103,7 @@ private:
     void openPreview(const QList<HLPhotoItemPtr> &items);
 
     std::shared_ptr<HLPhotoPickerConfig> config_;
-    HLPhotoPickerPicListVCDelegate *delegate_ = nullptr;
-    QPointer<QObject> delegateObject_;
+    platform::WeakDelegate<HLPhotoPickerPicListVCDelegate> delegate_;
     bool isPush_ = false;
     QList<HLPhotoItemPtr> lastSelectedList_;
     std::shared_ptr<HLPhotoPickerManager> manager_;

@@ -256,21 +256,7 @@ void HLPhotoPickerPreviewCell::requestHDImage() {
         requestID_ = -1;
     }
     const HLPhotoItemPtr item = model_;
-    const QSizeF size = isTall(item->imageSize()) ? pageSize() * 1.5 : item->endImageSize() * 2.5;
-    std::weak_ptr<HLPhotoItem> asked = item;
-    // Every result is for the item asked for, or for nobody.
-    auto mine = [this, asked] { return asked.lock() == model_ && model_ != nullptr; };
-    auto started = [this, mine](qint32 id) {
-        if (!mine()) return;
-        startedDownload(id, false);
-    };
-    auto progress = [this, mine](double fraction) {
-        if (mine()) showProgress(fraction);
-    };
-    auto later = [this](std::function<void()> block) {
-        platform::dispatch::mainQueue(platform::guard(this, std::move(block)));
-    };
-
+    const HDSteps steps = hdStepsFor(item);
     switch (item->type) {
         case HLPhotoItem::LivePhoto:
             if (showsLivePhoto() && !livePhotoView_->livePhoto().isNull()) {
@@ -278,68 +264,104 @@ void HLPhotoPickerPreviewCell::requestHDImage() {
                 livePhotoView_->startPlayback(platform::photos::LivePhotoPlaybackStyle::Full);
                 return;
             }
-            if (item->iCloudRequestID != 0) {
-                cancelAtLibrary(item->iCloudRequestID);
-                item->iCloudRequestID = -1;
-            }
-            requestID_ = HLPhotoPickerHelper::getLivePhotoForAsset(
-                item->asset, item->endImageSize(), platform::guard(this, started),
-                platform::guard(this, progress),
-                platform::guard(this,
-                                [this, mine](const platform::photos::LivePhoto &live) {
-                                    if (!mine()) return;
-                                    downloadICloudAssetComplete();
-                                    showLivePhoto(live);
-                                }),
-                platform::guard(this, [this, mine] {
-                    if (mine()) hideProgress();
-                }));
+            requestHDLivePhoto(item, steps);
             break;
         case HLPhotoItem::Photo:
-            requestID_ = HLPhotoPickerHelper::getHighQualityFormatPhoto(
-                item->asset, size, platform::guard(this, started), platform::guard(this, progress),
-                platform::guard(this,
-                                [this, mine, later](const platform::Image &image) {
-                                    later([this, mine, image] {
-                                        if (!mine()) return;
-                                        downloadICloudAssetComplete();
-                                        imageView_->setImage(image);
-                                    });
-                                }),
-                platform::guard(this, [this, mine, later](const HLPhotoPickerHelper::Info &) {
-                    later([this, mine] {
-                        if (mine()) hideProgress();
-                    });
-                }));
+            requestHDPhoto(item, steps);
             break;
         case HLPhotoItem::Gif:
             if (!gifImage_.isNull()) {
                 imageView_->setAnimatedImage(gifImage_);
                 break;
             }
-            requestID_ = HLPhotoPickerHelper::getImageData(
-                item->asset,
-                platform::guard(this, [started, later](qint32 id) { later([started, id] { started(id); }); }),
-                platform::guard(this,
-                                [progress, later](double fraction) {
-                                    later([progress, fraction] { progress(fraction); });
-                                }),
-                platform::guard(this,
-                                [this, mine, later](const QByteArray &data, int) {
-                                    later([this, mine, data] {
-                                        if (mine()) showGif(data);
-                                    });
-                                }),
-                platform::guard(this, [this, mine, later](const HLPhotoPickerHelper::Info &) {
-                    later([this, mine] {
-                        if (mine()) hideProgress();
-                    });
-                }));
+            requestHDGif(item, steps);
             break;
         default:
             break;
     }
     if (!player_) requestVideoStep();
+}
+
+HLPhotoPickerPreviewCell::HDSteps HLPhotoPickerPreviewCell::hdStepsFor(const HLPhotoItemPtr &item) {
+    std::weak_ptr<HLPhotoItem> asked = item;
+    // Every result is for the item asked for, or for nobody.
+    auto mine = [this, asked] { return asked.lock() == model_ && model_ != nullptr; };
+    return {
+        .mine = mine,
+        .started =
+            [this, mine](qint32 id) {
+                if (!mine()) return;
+                startedDownload(id, false);
+            },
+        .progress =
+            [this, mine](double fraction) {
+                if (mine()) showProgress(fraction);
+            },
+        .later =
+            [this](std::function<void()> block) {
+                platform::dispatch::mainQueue(platform::guard(this, std::move(block)));
+            },
+    };
+}
+
+void HLPhotoPickerPreviewCell::requestHDLivePhoto(const HLPhotoItemPtr &item, const HDSteps &steps) {
+    if (item->iCloudRequestID != 0) {
+        cancelAtLibrary(item->iCloudRequestID);
+        item->iCloudRequestID = -1;
+    }
+    requestID_ = HLPhotoPickerHelper::getLivePhotoForAsset(
+        item->asset, item->endImageSize(), platform::guard(this, steps.started),
+        platform::guard(this, steps.progress),
+        platform::guard(this,
+                        [this, mine = steps.mine](const platform::photos::LivePhoto &live) {
+                            if (!mine()) return;
+                            downloadICloudAssetComplete();
+                            showLivePhoto(live);
+                        }),
+        platform::guard(this, [this, mine = steps.mine] {
+            if (mine()) hideProgress();
+        }));
+}
+
+void HLPhotoPickerPreviewCell::requestHDPhoto(const HLPhotoItemPtr &item, const HDSteps &steps) {
+    const QSizeF size = isTall(item->imageSize()) ? pageSize() * 1.5 : item->endImageSize() * 2.5;
+    requestID_ = HLPhotoPickerHelper::getHighQualityFormatPhoto(
+        item->asset, size, platform::guard(this, steps.started), platform::guard(this, steps.progress),
+        platform::guard(this,
+                        [this, mine = steps.mine, later = steps.later](const platform::Image &image) {
+                            later([this, mine, image] {
+                                if (!mine()) return;
+                                downloadICloudAssetComplete();
+                                imageView_->setImage(image);
+                            });
+                        }),
+        platform::guard(this,
+                        [this, mine = steps.mine, later = steps.later](const HLPhotoPickerHelper::Info &) {
+                            later([this, mine] {
+                                if (mine()) hideProgress();
+                            });
+                        }));
+}
+
+void HLPhotoPickerPreviewCell::requestHDGif(const HLPhotoItemPtr &item, const HDSteps &steps) {
+    const auto later = steps.later;
+    requestID_ = HLPhotoPickerHelper::getImageData(
+        item->asset,
+        platform::guard(
+            this, [started = steps.started, later](qint32 id) { later([started, id] { started(id); }); }),
+        platform::guard(this, [progress = steps.progress, later](
+                                  double fraction) { later([progress, fraction] { progress(fraction); }); }),
+        platform::guard(this,
+                        [this, mine = steps.mine, later](const QByteArray &data, int) {
+                            later([this, mine, data] {
+                                if (mine()) showGif(data);
+                            });
+                        }),
+        platform::guard(this, [this, mine = steps.mine, later](const HLPhotoPickerHelper::Info &) {
+            later([this, mine] {
+                if (mine()) hideProgress();
+            });
+        }));
 }
 
 void HLPhotoPickerPreviewCell::requestVideoStep() {

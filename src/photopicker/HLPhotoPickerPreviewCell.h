@@ -78,6 +78,18 @@ private:
     void fitImageView();
     void showQuickPicture();
     void requestQuickPicture(QSizeF size);
+    // What every high-quality request of one item shares: each step does nothing once the page shows
+    // another item.
+    struct HDSteps {
+        std::function<bool()> mine;
+        std::function<void(qint32)> started;
+        std::function<void(double)> progress;
+        std::function<void(std::function<void()>)> later;  // on the main queue, while the page lives
+    };
+    HDSteps hdStepsFor(const HLPhotoItemPtr &item);
+    void requestHDLivePhoto(const HLPhotoItemPtr &item, const HDSteps &steps);
+    void requestHDPhoto(const HLPhotoItemPtr &item, const HDSteps &steps);
+    void requestHDGif(const HLPhotoItemPtr &item, const HDSteps &steps);
     void requestVideoStep();
     void attachPlayer(const QString &path);
     void dropPlayer();

@@ -47,14 +47,11 @@ HLPhotoPickerPreviewVC::~HLPhotoPickerPreviewVC() {
 }
 
 void HLPhotoPickerPreviewVC::setDelegate(HLPhotoPickerPreviewVCDelegate *delegate) {
-    delegate_ = delegate;
-    delegateObject_ = dynamic_cast<QObject *>(delegate);
-    delegateIsObject_ = delegateObject_ != nullptr;
+    delegate_.set(delegate);
 }
 
 HLPhotoPickerPreviewVCDelegate *HLPhotoPickerPreviewVC::delegate() const {
-    if (delegateIsObject_ && !delegateObject_) return nullptr;
-    return delegate_;
+    return delegate_.get();
 }
 
 int HLPhotoPickerPreviewVC::preferredStatusBarStyle() const {

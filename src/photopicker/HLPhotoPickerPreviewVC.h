@@ -4,6 +4,7 @@
 #include "photopicker/HLPhotoItem.h"
 #include "photopicker/HLPhotoPickerBarViewDelegate.h"
 #include "photopicker/HLPhotoPickerPreviewVCDelegate.h"
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -99,9 +100,7 @@ private:
     std::shared_ptr<HLPhotoPickerManager> manager_;
     qsizetype currentModelIndex_ = 0;
     HLPhotoItemPtr currentModel_;
-    HLPhotoPickerPreviewVCDelegate *delegate_ = nullptr;
-    QPointer<QObject> delegateObject_;
-    bool delegateIsObject_ = false;
+    platform::WeakDelegate<HLPhotoPickerPreviewVCDelegate> delegate_;
     bool stopCancel_ = false;
     bool isTopPhotoPreview_ = false;
     bool startPagePlaced_ = false;

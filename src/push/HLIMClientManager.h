@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/imclient/IMClient.h"
 #include "push/HLIMClientCallbackDelegate.h"
-#include "push/WeakDelegate.h"
 
 #include <QObject>
 #include <atomic>
@@ -58,7 +58,7 @@ private:
     // Main thread: whether a sign-out asked for here still awaits its report, which it then uses up.
     bool takeOwnLogout();
 
-    WeakDelegate<HLIMClientCallbackDelegate> delegate_;
+    platform::WeakDelegate<HLIMClientCallbackDelegate> delegate_;
     // Odd while signed in; moves on with every sign-in and sign-out. Written on the main thread.
     std::atomic<quint64> session_{0};
     // Sign-outs asked for whose report has not come back. Main thread only.

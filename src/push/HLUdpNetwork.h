@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/foundation/Lock.h"
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/imclient/ReqClient.h"
 #include "push/HLUdpNetworkCallbackDelegate.h"
 #include "push/HLUdpNetworkTask.h"
-#include "push/WeakDelegate.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -70,5 +70,5 @@ private:
     std::map<QString, std::shared_ptr<HLUdpNetworkTask>> mutableTaskDelegatesKeyedByGuid;
     std::atomic<int> reqGuid;
 
-    WeakDelegate<HLUdpNetworkCallbackDelegate> delegate_;
+    platform::WeakDelegate<HLUdpNetworkCallbackDelegate> delegate_;
 };

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/Image.h"
 
-#include <QPointer>
 #include <QString>
 #include <optional>
-#include <type_traits>
 
 // Tells the helper who is signed in; without an answer every per-user folder is the Caches folder.
 class HLFileManagerHelperDelegate {
@@ -22,14 +21,9 @@ class HLFileManagerHelper {
 public:
     static HLFileManagerHelper &shared();
 
-    // Held weakly: T is a QObject that is also an HLFileManagerHelperDelegate.
-    template <typename T>
-    void setDelegate(T *delegate) {
-        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<HLFileManagerHelperDelegate, T>);
-        delegateObject_ = delegate;
-        delegate_ = delegate;
-    }
-    HLFileManagerHelperDelegate *delegate() const { return delegateObject_ ? delegate_ : nullptr; }
+    // Held weakly.
+    void setDelegate(HLFileManagerHelperDelegate *delegate) { delegate_.set(delegate); }
+    HLFileManagerHelperDelegate *delegate() const { return delegate_.get(); }
 
     static QString pathForApplicationSupportDirectory();
     static QString pathForCachesDirectory();
@@ -103,6 +97,5 @@ public:
 private:
     HLFileManagerHelper() = default;
 
-    QPointer<QObject> delegateObject_;
-    HLFileManagerHelperDelegate *delegate_ = nullptr;
+    platform::WeakDelegate<HLFileManagerHelperDelegate> delegate_;
 };

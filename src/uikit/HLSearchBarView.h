@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
@@ -7,7 +8,6 @@
 #include <QFont>
 #include <functional>
 #include <optional>
-#include <type_traits>
 
 namespace platform {
 class ImageView;
@@ -48,14 +48,9 @@ public:
     QString text() const;
     void setText(const QString &text);
 
-    // Held weakly: T is a QObject that is also an HLSearchBarViewDelegate.
-    template <typename T>
-    void setBarDelegate(T *delegate) {
-        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<HLSearchBarViewDelegate, T>);
-        barDelegateObject_ = delegate;
-        barDelegate_ = delegate;
-    }
-    HLSearchBarViewDelegate *barDelegate() const { return barDelegateObject_ ? barDelegate_ : nullptr; }
+    // Held weakly.
+    void setBarDelegate(HLSearchBarViewDelegate *delegate) { barDelegate_.set(delegate); }
+    HLSearchBarViewDelegate *barDelegate() const { return barDelegate_.get(); }
 
     std::function<void(const QString &)> textDidBeginEditingBlock;
     std::function<void(const QString &)> textDidEndEditingBlock;
@@ -95,6 +90,5 @@ private:
     platform::View *inputContainerView_ = nullptr;
     platform::ImageView *searchIconView_ = nullptr;
     platform::TextField *inputView_ = nullptr;
-    QPointer<QObject> barDelegateObject_;
-    HLSearchBarViewDelegate *barDelegate_ = nullptr;
+    platform::WeakDelegate<HLSearchBarViewDelegate> barDelegate_;
 };

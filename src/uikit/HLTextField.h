@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/TextField.h"
 
 #include <QStringList>
 #include <limits>
-#include <type_traits>
 
 class HLTextField;
 
@@ -45,14 +45,9 @@ public:
     // Replacements refused in every type but 3.
     QStringList canotInputCharacters;
 
-    // Held weakly: T is a QObject that is also an HLTextFieldDelegate.
-    template <typename T>
-    void setHlDelegate(T *delegate) {
-        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<HLTextFieldDelegate, T>);
-        hlDelegateObject_ = delegate;
-        hlDelegate_ = delegate;
-    }
-    HLTextFieldDelegate *hlDelegate() const { return hlDelegateObject_ ? hlDelegate_ : nullptr; }
+    // Held weakly.
+    void setHlDelegate(HLTextFieldDelegate *delegate) { hlDelegate_.set(delegate); }
+    HLTextFieldDelegate *hlDelegate() const { return hlDelegate_.get(); }
 
     // Whole-text match by kind: 0 digits, 1 letters, 2 letters and digits, 3 Chinese characters.
     static bool matchString(const QString &text, qint64 stringType);
@@ -82,6 +77,5 @@ private:
     bool shouldChangePrice(platform::TextRange range, const QString &string);
 
     qint64 textFieldType_ = 0;
-    QPointer<QObject> hlDelegateObject_;
-    HLTextFieldDelegate *hlDelegate_ = nullptr;
+    platform::WeakDelegate<HLTextFieldDelegate> hlDelegate_;
 };

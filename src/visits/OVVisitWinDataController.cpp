@@ -49,14 +49,25 @@ void OVVisitWinDataController::viewDidLoad() {
 }
 
 void OVVisitWinDataController::setupViews() {
-    platform::View *root = view();
-    VisitSubmitBar *bar = VisitSubmitBar::addTo(root);
+    setupScroller(setupSubmitBar());
+    setupVisitRows();
+    setupResultRows();
+    setupSmsBox();
+}
+
+platform::View *OVVisitWinDataController::setupSubmitBar() {
+    VisitSubmitBar *bar = VisitSubmitBar::addTo(view());
     sendMsgSwitch = bar->sendMsgSwitch;
     sendMsgSwitch->setOn(true);
     commitButton = bar->commitButton;
     connect(commitButton, &platform::Button::touchUpInside, this,
             &OVVisitWinDataController::commitButtonClicked);
+    return bar;
+}
 
+// The rows scroll above the submit bar.
+void OVVisitWinDataController::setupScroller(platform::View *bar) {
+    platform::View *root = view();
     scrollView = new platform::ScrollView();
     root->addSubview(scrollView);
     platform::ConstraintMaker::make(scrollView)
@@ -67,7 +78,10 @@ void OVVisitWinDataController::setupViews() {
     contentView = new platform::View();
     contentView->setBackgroundColor(Qt::white);
     scrollView->addSubview(contentView);
+}
 
+// The homeowner, then the arrival, order and gift rows under a grey band.
+void OVVisitWinDataController::setupVisitRows() {
     visitUserInfoView = new OVVisitUserInfoView(2);
     visitUserInfoView->phonecallHandle = platform::guard(this, [this] { makePhoneCall(); });
     contentView->addSubview(visitUserInfoView);
@@ -95,7 +109,9 @@ void OVVisitWinDataController::setupViews() {
             .height(50);
         above = *row;
     }
+}
 
+void OVVisitWinDataController::setupResultRows() {
     auto *resultTitle = new platform::Label(u"回访结果"_s);
     resultTitle->setFont(platform::Font::system(15));
     resultTitle->setTextColor(colorWithHexString(u"#333333"_s));
@@ -119,7 +135,9 @@ void OVVisitWinDataController::setupViews() {
         .left(contentView->anchors().left, 15)
         .right(contentView->anchors().right, -15)
         .height(100);
+}
 
+void OVVisitWinDataController::setupSmsBox() {
     smsBox = new platform::View();
     smsBox->setBackgroundColor(Qt::white);
     smsBox->setBorderWidth(1);

@@ -53,6 +53,11 @@ protected:
 
 private:
     void setupViews();
+    platform::View *setupSubmitBar();
+    void setupScroller(platform::View *bar);
+    void setupVisitRows();
+    void setupResultRows();
+    void setupSmsBox();
     void layoutContent();
     // "提交" files one result and draws the next winner before it opens again.
     platform::SubmitGuard committing_;

@@ -109,7 +109,7 @@ protected:
         }
         settle();
     }
-    void runStep() { HLPhotoPickerDoneStep::run(manager, {picker, isPush, &caller, &caller}); }
+    void runStep() { HLPhotoPickerDoneStep::run(manager, {picker, isPush, &caller}); }
     bool pickerClosed() const {
         return isPush ? navigation->topViewController() == root : root->presentedViewController() == nullptr;
     }
@@ -413,7 +413,7 @@ TEST_F(DoneStep, EditedPictureReachesTheCallerAsPng) {
         }
         settle();
         libraryItem(QStringLiteral("a"));
-        HLPhotoPickerEditHandOff::bottomBarDidClickEditBtn(manager, {picker, isPush, &caller, &caller});
+        HLPhotoPickerEditHandOff::bottomBarDidClickEditBtn(manager, {picker, isPush, &caller});
         const auto request = images().last();
         EXPECT_TRUE(request.imageOptions.synchronous);
         images().deliverImage(request.id, platform::Image(noise(90, 160)));
@@ -450,7 +450,7 @@ TEST_F(DoneStep, EditCancelledSendsNothing) {
     FakeEditors editors;
     openPicker(true);
     libraryItem(QStringLiteral("a"));
-    HLPhotoPickerEditHandOff::bottomBarDidClickEditBtn(manager, {picker, isPush, &caller, &caller});
+    HLPhotoPickerEditHandOff::bottomBarDidClickEditBtn(manager, {picker, isPush, &caller});
     images().deliverImage(images().last().id, platform::Image(noise(9, 16)));
     ASSERT_TRUE(waitUntil([&] { return !editors.editor.isNull(); }));
     editors.delegate->photoEditorDidCancel(editors.editor);
@@ -472,13 +472,13 @@ TEST(PhotoEditor, CropsAroundTheCentreToTheRatio) {
 
 TEST_F(DoneStep, EditFromThePreviewerIsSentOnlyWithItsFile) {
     openPicker(true);
-    HLPhotoPickerEditHandOff::photoPickerPreviewDidSendEdit({picker, isPush, &caller, &caller},
+    HLPhotoPickerEditHandOff::photoPickerPreviewDidSendEdit({picker, isPush, &caller},
                                                             platform::Image(noise(8, 8)));
     ASSERT_EQ(caller.edited.size(), 1);
     EXPECT_TRUE(QFile::exists(caller.edited[0].editPath));
     {
         const UnwritableFolder blocked(HLFileManagerHelper::imageDirectoryPathOfCurrentUser());
-        HLPhotoPickerEditHandOff::photoPickerPreviewDidSendEdit({picker, isPush, &caller, &caller},
+        HLPhotoPickerEditHandOff::photoPickerPreviewDidSendEdit({picker, isPush, &caller},
                                                                 platform::Image(noise(8, 8)));
     }
     EXPECT_EQ(caller.edited.size(), 1);

@@ -1,10 +1,8 @@
 #pragma once
 
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ViewController.h"
-
-#include <QPointer>
-#include <type_traits>
 
 namespace platform {
 
@@ -45,12 +43,8 @@ public:
     bool allowsEditing() const { return allowsEditing_; }
     void setAllowsEditing(bool allows) { allowsEditing_ = allows; }
 
-    template <typename T>
-    void setDelegate(T *delegate) {
-        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<ImagePickerControllerDelegate, T>);
-        delegateObject_ = delegate;
-        delegate_ = delegate;
-    }
+    // Held weakly.
+    void setDelegate(ImagePickerControllerDelegate *delegate) { delegate_.set(delegate); }
 
     // The shutter: takes a picture and hands it to the delegate. Ignored while a picture is coming.
     void takePicture();
@@ -64,13 +58,12 @@ protected:
     void viewDidLoad() override;
 
 private:
-    ImagePickerControllerDelegate *delegate() const { return delegateObject_ ? delegate_ : nullptr; }
+    ImagePickerControllerDelegate *delegate() const { return delegate_.get(); }
 
     SourceType sourceType_ = SourceType::PhotoLibrary;
     bool allowsEditing_ = false;
     bool capturing_ = false;
-    QPointer<QObject> delegateObject_;
-    ImagePickerControllerDelegate *delegate_ = nullptr;
+    WeakDelegate<ImagePickerControllerDelegate> delegate_;
 };
 
 }  // namespace platform

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/EditGate.h"
 #include "platform/ui/KeyboardType.h"
 #include "platform/ui/View.h"
 
 #include <memory>
-#include <type_traits>
 
 class QLineEdit;
 
@@ -82,14 +82,9 @@ public:
     QWidget *rightView() const { return rightView_; }
     void setRightView(QWidget *view, ViewMode mode = ViewMode::Always);
 
-    // Held weakly: T is a QObject that is also a TextFieldDelegate (a field may be its own).
-    template <typename T>
-    void setDelegate(T *delegate) {
-        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<TextFieldDelegate, T>);
-        delegateObject_ = delegate;
-        delegate_ = delegate;
-    }
-    TextFieldDelegate *delegate() const { return delegateObject_ ? delegate_ : nullptr; }
+    // Held weakly (a field may be its own).
+    void setDelegate(TextFieldDelegate *delegate) { delegate_.set(delegate); }
+    TextFieldDelegate *delegate() const { return delegate_.get(); }
 
     bool isEditing() const { return editing_; }
     // Asks the delegate first; false when it refuses.
@@ -130,8 +125,7 @@ private:
     bool beginAsked_ = false;
     bool editing_ = false;
     QColor textColor_ = Qt::black;
-    QPointer<QObject> delegateObject_;
-    TextFieldDelegate *delegate_ = nullptr;
+    WeakDelegate<TextFieldDelegate> delegate_;
 };
 
 }  // namespace platform

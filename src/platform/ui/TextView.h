@@ -1,10 +1,9 @@
 #pragma once
 
+#include "platform/foundation/WeakDelegate.h"
 #include "platform/ui/EditGate.h"
 #include "platform/ui/KeyboardType.h"
 #include "platform/ui/View.h"
-
-#include <type_traits>
 
 class QTextEdit;
 
@@ -48,13 +47,9 @@ public:
     KeyboardType keyboardType() const { return keyboardType_; }
     void setKeyboardType(KeyboardType type);
 
-    template <typename T>
-    void setDelegate(T *delegate) {
-        static_assert(std::is_base_of_v<QObject, T> && std::is_base_of_v<TextViewDelegate, T>);
-        delegateObject_ = delegate;
-        delegate_ = delegate;
-    }
-    TextViewDelegate *delegate() const { return delegateObject_ ? delegate_ : nullptr; }
+    // Held weakly.
+    void setDelegate(TextViewDelegate *delegate) { delegate_.set(delegate); }
+    TextViewDelegate *delegate() const { return delegate_.get(); }
 
     bool isEditing() const { return editing_; }
     bool becomeFirstResponder();
@@ -76,8 +71,7 @@ private:
     EditGate gate_;
     KeyboardType keyboardType_ = KeyboardType::Default;
     bool editing_ = false;
-    QPointer<QObject> delegateObject_;
-    TextViewDelegate *delegate_ = nullptr;
+    WeakDelegate<TextViewDelegate> delegate_;
 };
 
 }  // namespace platform

@@ -24,7 +24,7 @@ class Silent : public QObject, public HLFileManagerHelperDelegate {};
 
 class UserFolders : public ::testing::Test {
 protected:
-    void TearDown() override { HLFileManagerHelper::shared().setDelegate<SignedIn>(nullptr); }
+    void TearDown() override { HLFileManagerHelper::shared().setDelegate(nullptr); }
     QString documents(const QString &path) const {
         return QDir(platform::AppHome::documents()).filePath(path);
     }

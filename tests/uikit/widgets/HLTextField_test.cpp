@@ -336,7 +336,7 @@ TEST_F(TextFieldTest, AFieldOneShortOfItsLimitTakesAChineseCharacter) {
 
 TEST_F(TextFieldTest, WithoutADelegateTheReturnKeyIsAnsweredYes) {
     makeField(0);
-    field->setHlDelegate<Recorder>(nullptr);
+    field->setHlDelegate(nullptr);
     ui.type(field, u"ab"_s);
     EXPECT_TRUE(field->textFieldShouldReturn(field));
 }

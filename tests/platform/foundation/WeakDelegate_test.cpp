@@ -1,4 +1,4 @@
-#include "push/WeakDelegate.h"
+#include "platform/foundation/WeakDelegate.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -8,12 +8,21 @@
 
 namespace {
 
+using platform::WeakDelegate;
+
 class Listener {
 public:
     virtual void heard(int n) = 0;
 
 protected:
     ~Listener() = default;
+};
+
+// Not a QObject: held as given until cleared.
+class Plain : public Listener {
+public:
+    void heard(int n) override { last = n; }
+    int last = -1;
 };
 
 class Owner : public QObject, public Listener {
@@ -60,6 +69,50 @@ TEST(WeakDelegate, CallsFromAnotherThreadRunOnTheOwnersThreadAndStopWhenItGoes) 
     delegate.set(&second, &second);
     delegate.callHere([](Listener &listener) { listener.heard(2); });
     EXPECT_EQ(second.last, 2);
+}
+
+// The class of the delegate is found from its interface: a QObject goes when it dies, and only then.
+TEST(WeakDelegate, AQObjectHandedInThroughItsInterfaceIsForgottenAsItDies) {
+    auto *owner = new Owner;
+    Listener *asListener = owner;
+    WeakDelegate<Listener> delegate;
+    delegate.set(asListener);
+    WeakDelegate<Listener> copy = delegate;
+    EXPECT_EQ(delegate.get(), asListener);
+    EXPECT_EQ(copy.get(), asListener);
+    copy.call([](Listener &listener) { listener.heard(3); });
+    EXPECT_EQ(owner->last, 3);
+
+    delete owner;
+    EXPECT_EQ(delegate.get(), nullptr);
+    EXPECT_EQ(copy.get(), nullptr);
+    int reached = 0;
+    delegate.call([&](Listener &) { ++reached; });
+    delegate.callHere([&](Listener &) { ++reached; });
+    EXPECT_EQ(reached, 0);
+}
+
+TEST(WeakDelegate, APlainDelegateIsHeldUntilClearedAndACopyLivesOnItsOwn) {
+    Plain plain;
+    WeakDelegate<Listener> delegate(&plain);
+    WeakDelegate<Listener> copy(delegate);
+    delegate.call([](Listener &listener) { listener.heard(4); });
+    EXPECT_EQ(plain.last, 4);
+
+    delegate.set(nullptr);
+    EXPECT_EQ(delegate.get(), nullptr);
+    EXPECT_EQ(copy.get(), &plain);
+}
+
+// An owner other than the delegate: the delegate goes with it.
+TEST(WeakDelegate, ADelegateHeldForAnotherOwnerGoesWithThatOwner) {
+    Plain plain;
+    auto *owner = new QObject;
+    WeakDelegate<Listener> delegate;
+    delegate.set(owner, &plain);
+    EXPECT_EQ(delegate.get(), &plain);
+    delete owner;
+    EXPECT_EQ(delegate.get(), nullptr);
 }
 
 }  // namespace
