@@ -163,53 +163,34 @@ struct WelfareBody {
     ImageView *badge = nullptr;
 };
 
-WelfareBody makeWelfareBody(const HLWelfareItem &item, bool gift, QObject *target,
-                            const OVAlertFactory::Action &leftAction,
-                            const OVAlertFactory::Action &rightAction) {
-    loadWidgetResources();
-    const double width = screenWidth() - 2 * kWelfareEdgeDistance;
-    WelfareBody body;
-    View *container = body.container = new View;
-    container->setBackgroundColor(Qt::white);
-
-    Label *heading = makeLabel(u"核销确认"_s, Font::boldSystem(17), container);
-    heading->setTextAlignment(Qt::AlignCenter);
-    ConstraintMaker::make(heading)
-        .top(container->anchors().top, 18)
-        .centerX(container->anchors().centerX)
-        .height(23);
-    Label *leadIn =
-        makeLabel(gift ? u"当前核销的产品为："_s : u"当前核销的优惠券为："_s, Font::system(16), container);
-    ConstraintMaker::make(leadIn)
-        .top(heading->anchors().bottom, 27)
-        .left(container->anchors().left, 16)
-        .height(19);
-
+// The voucher's card under `above`: the badge on the left, its title, a dashed line and its validity.
+View *addWelfareCard(WelfareBody &body, View *above, const HLWelfareItem &item, bool gift) {
+    View *container = body.container;
     auto *card = new View(container);
     card->setBackgroundColor(commonBackgroundColor());
     card->setCornerRadius(10);
     card->setClipsToBounds(true);
     card->setBorderColor(QColor());
     ConstraintMaker::make(card)
-        .top(leadIn->anchors().bottom, 16)
+        .top(above->anchors().bottom, 16)
         .left(container->anchors().left, 16)
         .right(container->anchors().right, -16)
         .height(108);
-    body.badge = new ImageView(
+    ImageView *badge = body.badge = new ImageView(
         platform::Image::named(gift ? u"icon_welfare_list_bg_green"_s : u"icon_welfare_list_bg_red"_s), card);
-    ConstraintMaker::make(body.badge).top(card->anchors().top).left(card->anchors().left).size({108, 108});
+    ConstraintMaker::make(badge).top(card->anchors().top).left(card->anchors().left).size({108, 108});
 
     Label *title = makeLabel(item.title, Font::boldSystem(16), card);
     ConstraintMaker::make(title)
         .top(card->anchors().top, 15)
-        .left(body.badge->anchors().right, 13)
+        .left(badge->anchors().right, 13)
         .right(card->anchors().right, -10)
         .height(20);
     auto *dashLine = new ImageView(card);
     dashLine->setFrame(QRectF(0, 0, screenWidth() - 166, 1));
     hl_drawDashLine(dashLine, 1, 2, tableViewSeparatorColor(), 1);
     ConstraintMaker::make(dashLine)
-        .left(body.badge->anchors().right, 13)
+        .left(badge->anchors().right, 13)
         .right(card->anchors().right)
         .height(1)
         .bottom(card->anchors().bottom, -30);
@@ -217,17 +198,16 @@ WelfareBody makeWelfareBody(const HLWelfareItem &item, bool gift, QObject *targe
                                                   HLDateHelper::commonDisplayTime(item.use_end_time, false));
     Label *validityLabel = makeLabel(validity, Font::boldSystem(10), card);
     ConstraintMaker::make(validityLabel)
-        .left(body.badge->anchors().right, 13)
+        .left(badge->anchors().right, 13)
         .right(card->anchors().right, -10)
         .height(30)
         .bottom(card->anchors().bottom);
+    return card;
+}
 
-    Label *question = makeLabel(u"是否确认核销？"_s, Font::system(12), container);
-    ConstraintMaker::make(question)
-        .top(card->anchors().bottom, 16)
-        .left(container->anchors().left, 16)
-        .height(19);
-
+// "取消" outlined and "确认" filled, side by side under the question.
+void addWelfareButtons(View *container, View *question, double width, QObject *target,
+                       const OVAlertFactory::Action &leftAction, const OVAlertFactory::Action &rightAction) {
     const QColor green = buttonNormalBackgroundColor();
     Button *cancel =
         makeButton(Button::Type::System, u"取消"_s, green, QColor(), container, target, leftAction);
@@ -253,6 +233,37 @@ WelfareBody makeWelfareBody(const HLWelfareItem &item, bool gift, QObject *targe
         .width(buttonWidth)
         .height(44)
         .centerY(cancel->anchors().centerY);
+}
+
+WelfareBody makeWelfareBody(const HLWelfareItem &item, bool gift, QObject *target,
+                            const OVAlertFactory::Action &leftAction,
+                            const OVAlertFactory::Action &rightAction) {
+    loadWidgetResources();
+    const double width = screenWidth() - 2 * kWelfareEdgeDistance;
+    WelfareBody body;
+    View *container = body.container = new View;
+    container->setBackgroundColor(Qt::white);
+
+    Label *heading = makeLabel(u"核销确认"_s, Font::boldSystem(17), container);
+    heading->setTextAlignment(Qt::AlignCenter);
+    ConstraintMaker::make(heading)
+        .top(container->anchors().top, 18)
+        .centerX(container->anchors().centerX)
+        .height(23);
+    Label *leadIn =
+        makeLabel(gift ? u"当前核销的产品为："_s : u"当前核销的优惠券为："_s, Font::system(16), container);
+    ConstraintMaker::make(leadIn)
+        .top(heading->anchors().bottom, 27)
+        .left(container->anchors().left, 16)
+        .height(19);
+    View *card = addWelfareCard(body, leadIn, item, gift);
+
+    Label *question = makeLabel(u"是否确认核销？"_s, Font::system(12), container);
+    ConstraintMaker::make(question)
+        .top(card->anchors().bottom, 16)
+        .left(container->anchors().left, 16)
+        .height(19);
+    addWelfareButtons(container, question, width, target, leftAction, rightAction);
     // 18 + 23 + 27 + 19 + 16 + 108 + 16 + 19 + 20 + 44 + 10: the cancel button's bottom 10 above the end.
     container->setFrame(QRectF(0, 0, width, 320));
     return body;
