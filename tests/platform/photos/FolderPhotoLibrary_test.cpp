@@ -207,12 +207,33 @@ TEST_F(FolderLibraryTest, FetchesShareOneReadingUntilSomethingUnderTheRootChange
     EXPECT_EQ(a().valueForKey("creationDate"), touched);
     bytes("library.json", R"({"assets": {"Trip/u.jpg": {"tags": ["favorite"]}}})");
     EXPECT_EQ(idsOf("smart/favorites"), QStringList({"Trip/u.jpg"}));
+}
 
-    image("../outside.jpg");
-    ASSERT_TRUE(QFile::link(outer.filePath("outside.jpg"), dir.filePath("z.jpg")));
-    EXPECT_EQ(a().pixelWidth(), 8);
-    image("../outside.jpg", "PNG", {30, 10});
-    EXPECT_EQ(a().pixelWidth(), 30) << "a linked file changed outside the root";
+// Links inside the folder could lead anywhere on the phone: to a picture that would be picked and
+// uploaded, or to a folder that a save would write into.
+TEST_F(FolderLibraryTest, LinksLeadNowhereOutsideTheFolder) {
+    image("a.jpg");
+    image("Trip/t.jpg");
+    image("../outside/secret.jpg");
+    bytes("../outside/library.json", R"({"assets": {}})");
+    ASSERT_TRUE(QFile::link(outer.filePath("outside/secret.jpg"), dir.filePath("z.jpg")));
+    ASSERT_TRUE(QFile::link(dir.filePath("a.jpg"), dir.filePath("Trip/inner.jpg")));
+    ASSERT_TRUE(QFile::link(outer.filePath("outside"), dir.filePath("Linked")));
+    ASSERT_TRUE(QFile::link(outer.filePath("outside"), dir.filePath("Trip/Deeper")));
+    ASSERT_TRUE(QFile::link(outer.filePath("outside/library.json"), dir.filePath("library.json")));
+
+    EXPECT_EQ(idsOf("smart/cameraRoll"), QStringList({"Trip/t.jpg", "a.jpg"}));
+    QStringList albums;
+    for (const AssetCollection &album : library.fetchAssetCollections(kCollectionTypeAlbum, kSubtypeAlbumRegular))
+        albums << album.localIdentifier;
+    EXPECT_EQ(albums, QStringList({"album/Trip"}));
+
+    EXPECT_FALSE(save("Linked")) << "a linked folder is no album to save into";
+    EXPECT_TRUE(save("a/b")) << "a title kept in the manifest";
+    EXPECT_EQ(QDir(outer.filePath("outside")).entryList(QDir::Files), QStringList({"library.json", "secret.jpg"}));
+    QFile outside(outer.filePath("outside/library.json"));
+    ASSERT_TRUE(outside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(outside.readAll(), R"({"assets": {}})") << "nothing written through a linked manifest";
 }
 
 TEST_F(FolderLibraryTest, AHeicMadeByLibheifHasItsSize) {
