@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 
 namespace platform::media {
 
@@ -76,10 +75,9 @@ Image read(QImageReader &reader, QSize fill) {
     return bitmap.isNull() ? Image() : Image(bitmap, 1, orientationOf(turn));
 }
 
-// `device` holds `data`, the whole file.
-Image readHeif(QIODevice &device, const std::function<QByteArray()> &data, QSize fill) {
-    if (!withinCap(HeifDecoder::shared().pixelSize(device))) return {};
-    const QImage bitmap = HeifDecoder::shared().decode(data(), fill);
+Image readHeif(QIODevice &device, QSize fill) {
+    if (!withinCap(HeifDecoder::shared().pixelSize(device)) || !device.seek(0)) return {};
+    const QImage bitmap = HeifDecoder::shared().decode(device.readAll(), fill);
     // A coded picture larger than its boxes said is refused as well.
     return bitmap.isNull() || !withinCap(bitmap.size()) ? Image() : Image(bitmap);
 }
@@ -103,7 +101,7 @@ Image ImageDecoder::decode(const QByteArray &data, QSize fill) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    if (isHeif(data)) return readHeif(buffer, [&] { return data; }, fill);
+    if (isHeif(data)) return readHeif(buffer, fill);
     QImageReader reader(&buffer);
     return read(reader, fill);
 }
@@ -111,7 +109,7 @@ Image ImageDecoder::decode(const QByteArray &data, QSize fill) {
 Image ImageDecoder::decodeFile(const QString &path, QSize fill) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    if (isHeif(file.peek(16))) return readHeif(file, [&] { return file.seek(0) ? file.readAll() : QByteArray(); }, fill);
+    if (isHeif(file.peek(16))) return readHeif(file, fill);
     QImageReader reader(&file);
     return read(reader, fill);
 }

@@ -176,7 +176,11 @@ TEST(ImageDecoder, BytesThatAreNoPicture) {
 TEST(ImageDecoder, APictureClaimingMorePixelsThanTheCapFailsBeforeAnyPixelIsHeld) {
     orvotest::FakeHeifDecoder heif(QImage(4, 4, QImage::Format_RGB32));
     heif.claimed = QSize(100000, 100000);
-    const QByteArray heicHead = QByteArray("\0\0\0\x18" "ftypheic", 12) + QByteArray("\0\0\0\0mif1heic", 12);
+    const QByteArray heicHead = QByteArray(
+                                    "\0\0\0\x18"
+                                    "ftypheic",
+                                    12) +
+                                QByteArray("\0\0\0\0mif1heic", 12);
     const struct {
         const char *format;
         QByteArray bytes;

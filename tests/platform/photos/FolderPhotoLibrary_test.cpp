@@ -224,13 +224,15 @@ TEST_F(FolderLibraryTest, LinksLeadNowhereOutsideTheFolder) {
 
     EXPECT_EQ(idsOf("smart/cameraRoll"), QStringList({"Trip/t.jpg", "a.jpg"}));
     QStringList albums;
-    for (const AssetCollection &album : library.fetchAssetCollections(kCollectionTypeAlbum, kSubtypeAlbumRegular))
+    for (const AssetCollection &album :
+         library.fetchAssetCollections(kCollectionTypeAlbum, kSubtypeAlbumRegular))
         albums << album.localIdentifier;
     EXPECT_EQ(albums, QStringList({"album/Trip"}));
 
     EXPECT_FALSE(save("Linked")) << "a linked folder is no album to save into";
     EXPECT_TRUE(save("a/b")) << "a title kept in the manifest";
-    EXPECT_EQ(QDir(outer.filePath("outside")).entryList(QDir::Files), QStringList({"library.json", "secret.jpg"}));
+    EXPECT_EQ(QDir(outer.filePath("outside")).entryList(QDir::Files),
+              QStringList({"library.json", "secret.jpg"}));
     QFile outside(outer.filePath("outside/library.json"));
     ASSERT_TRUE(outside.open(QIODevice::ReadOnly));
     EXPECT_EQ(outside.readAll(), R"({"assets": {}})") << "nothing written through a linked manifest";

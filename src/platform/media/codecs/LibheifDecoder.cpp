@@ -1,7 +1,7 @@
 #include "platform/media/codecs/LibheifDecoder.h"
 
-#include <QIODevice>
 #include <libheif/heif.h>
+#include <QIODevice>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -29,7 +29,9 @@ const heif_reader kDeviceReader = {
                    ? 0
                    : 1;
     },
-    [](int64_t position, void *device) -> int { return static_cast<QIODevice *>(device)->seek(position) ? 0 : 1; },
+    [](int64_t position, void *device) -> int {
+        return static_cast<QIODevice *>(device)->seek(position) ? 0 : 1;
+    },
     [](int64_t target, void *device) {
         return target <= static_cast<QIODevice *>(device)->size() ? heif_reader_grow_status_size_reached
                                                                   : heif_reader_grow_status_size_beyond_eof;
