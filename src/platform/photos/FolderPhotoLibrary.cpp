@@ -282,7 +282,8 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
             f.duration = own.value(QStringLiteral("duration")).toDouble();
         for (const QJsonValue &tag : own.value(QStringLiteral("tags")).toArray())
             f.tags.append(tag.toString());
-        f.mediaSubtypes |= own.value(QStringLiteral("subtypes")).toInteger();
+        // Only a picture with its movie beside it is live: the manifest's subtypes cannot say so alone.
+        f.mediaSubtypes |= quint64(own.value(QStringLiteral("subtypes")).toInteger()) & ~kSubtypePhotoLive;
         assets.append(PhotoAsset(f));
     }
     // A live photo's movie sorted before its picture is not an asset of its own either.

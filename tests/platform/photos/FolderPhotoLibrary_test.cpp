@@ -118,6 +118,20 @@ TEST_F(FolderLibraryTest, AssetsKindsAlbumsAndManifest) {
     EXPECT_EQ(library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, photos).size(), 5);
 }
 
+// A picture is live only with its movie beside it; the movie of a live picture is no asset of its own.
+TEST_F(FolderLibraryTest, OnlyAPictureWithItsMovieIsLive) {
+    image("a.jpg");
+    bytes("a.mov", QByteArray("\0\0\0\x14" "ftypqt  ", 12) + QByteArray(8, '\0'));
+    image("b.jpg");
+    bytes("library.json", R"({"assets": {"a.jpg": {"subtypes": 8}, "b.jpg": {"live": true, "subtypes": 9}}})");
+    const QList<PhotoAsset> roll = library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
+    ASSERT_EQ(roll.size(), 3);
+    EXPECT_EQ(roll[0].localIdentifier(), "a.jpg");
+    EXPECT_EQ(roll[0].mediaSubtypes(), 0u) << "its movie is listed on its own";
+    EXPECT_EQ(roll[1].localIdentifier(), "a.mov");
+    EXPECT_EQ(roll[2].mediaSubtypes(), 1u) << "no movie beside it";
+}
+
 TEST_F(FolderLibraryTest, SizesAndLengthsComeFromTheFiles) {
     orvotest::ClipWriter writer;
     writer.size = {48, 32};
