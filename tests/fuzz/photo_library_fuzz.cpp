@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -73,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         require(QFileInfo(asset.facts().filePath).absoluteFilePath().startsWith(inside));
         require(!asset.localIdentifier().startsWith(QStringLiteral(".deleted/")));
         require(asset.pixelWidth() >= 0 && asset.pixelHeight() >= 0);
+        require(std::isfinite(asset.duration()) && asset.duration() >= 0);
         if (asset.mediaSubtypes() & kSubtypePhotoLive) {
             const QFileInfo own(asset.localIdentifier());
             require(asset.mediaType() == MediaType::Image);

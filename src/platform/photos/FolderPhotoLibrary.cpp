@@ -18,6 +18,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -278,8 +279,8 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
             }
         }
         // The manifest's length wins: a cloud placeholder's bytes are no playable movie.
-        if (own.contains(QStringLiteral("duration")))
-            f.duration = own.value(QStringLiteral("duration")).toDouble();
+        const double listed = own.value(QStringLiteral("duration")).toDouble(-1);
+        if (std::isfinite(listed) && listed >= 0) f.duration = listed;
         for (const QJsonValue &tag : own.value(QStringLiteral("tags")).toArray())
             f.tags.append(tag.toString());
         // Only a picture with its movie beside it is live: the manifest's subtypes cannot say so alone.

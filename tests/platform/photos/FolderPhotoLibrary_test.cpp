@@ -146,7 +146,8 @@ TEST_F(FolderLibraryTest, SizesAndLengthsComeFromTheFiles) {
                                   12) +
                            QByteArray(12, '\0'));
     bytes("library.json",
-          R"({"assets": {"long.mp4": {"duration": 59.6}, "cloud.mp4": {"duration": 12, "cloud": true}}})");
+          R"({"assets": {"long.mp4": {"duration": 59.6}, "cloud.mp4": {"duration": 12, "cloud": true},
+                         "clip.mp4": {"duration": -5}}})");
     orvotest::FakeHeifDecoder heif(QImage(40, 30, QImage::Format_RGB32));
 
     const struct {
@@ -154,8 +155,9 @@ TEST_F(FolderLibraryTest, SizesAndLengthsComeFromTheFiles) {
         int width, height;
         double duration;
     } cases[] = {
-        {"clip.mp4", 48, 32, 1.5}, {"long.mp4", 48, 32, 59.6}, {"turned.mov", 32, 48, 1.5},
-        {"cloud.mp4", 0, 0, 12},   {"fake.heic", 40, 30, 0},
+        {"clip.mp4", 48, 32, 1.5},  // a negative length listed is no length
+        {"long.mp4", 48, 32, 59.6}, {"turned.mov", 32, 48, 1.5},
+        {"cloud.mp4", 0, 0, 12},    {"fake.heic", 40, 30, 0},
     };
     const QList<PhotoAsset> roll = library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
     for (const auto &c : cases) {
