@@ -1,5 +1,5 @@
 // The catalogue's own readers of the organiser's replies. The first byte picks a call (the sign-in, the
-// SMS code, the ticket check, a gift list, the pay state, the ticket list, the version check); the rest is
+// SMS code, the ticket check, a gift list, the pay state, the account check, the version check); the rest is
 // the reply body, served by a small HTTP server in this process. Every call ends exactly once, through its
 // block or (for a reply that ends the sign-in) through the sign-in handler instead; a failure hands over no
 // record.
