@@ -48,20 +48,11 @@ QSize valid(QSize size) {
     return size.isValid() ? size : QSize(0, 0);
 }
 
-// Checked before a pixel is held: a header may claim any size.
-bool withinCap(QSize size) {
-    if (size.isEmpty()) return false;
-    if (qint64(size.width()) * size.height() <= ImageDecoder::kMaxPixels) return true;
-    log::error("picture of {} x {} pixels not decoded: more than {} pixels", size.width(), size.height(),
-               ImageDecoder::kMaxPixels);
-    return false;
-}
-
 Image read(QImageReader &reader, QSize fill) {
     // The bitmap stays as stored; its orientation travels with it.
     reader.setAutoTransform(false);
     const QSize stored = reader.size();
-    if (!withinCap(stored)) return {};
+    if (!ImageDecoder::allowsPixels(stored)) return {};
     const QImageIOHandler::Transformations turn = reader.transformation();
     if (!fill.isEmpty() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
         const QSize storedFill = turn & QImageIOHandler::TransformationRotate90 ? fill.transposed() : fill;
@@ -76,10 +67,10 @@ Image read(QImageReader &reader, QSize fill) {
 }
 
 Image readHeif(QIODevice &device, QSize fill) {
-    if (!withinCap(HeifDecoder::shared().pixelSize(device)) || !device.seek(0)) return {};
+    if (!ImageDecoder::allowsPixels(HeifDecoder::shared().pixelSize(device)) || !device.seek(0)) return {};
     const QImage bitmap = HeifDecoder::shared().decode(device.readAll(), fill);
     // A coded picture larger than its boxes said is refused as well.
-    return bitmap.isNull() || !withinCap(bitmap.size()) ? Image() : Image(bitmap);
+    return bitmap.isNull() || !ImageDecoder::allowsPixels(bitmap.size()) ? Image() : Image(bitmap);
 }
 
 QSize sizeOf(QIODevice &device) {
@@ -89,6 +80,15 @@ QSize sizeOf(QIODevice &device) {
 }
 
 }  // namespace
+
+// Checked before a pixel is held: a header may claim any size.
+bool ImageDecoder::allowsPixels(QSize size) {
+    if (size.isEmpty()) return false;
+    if (qint64(size.width()) * size.height() <= kMaxPixels) return true;
+    log::error("picture of {} x {} pixels not decoded: more than {} pixels", size.width(), size.height(),
+               kMaxPixels);
+    return false;
+}
 
 bool ImageDecoder::isHeif(const QByteArray &head) {
     static const std::array<QByteArray, 5> brands = {"heic", "heix", "hevc", "hevx", "mif1"};

@@ -18,6 +18,9 @@ class ImageDecoder {
 public:
     static constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
 
+    // Whether a picture of this size may be decoded; a refusal says so in the log.
+    static bool allowsPixels(QSize size);
+
     // Bytes that start like a HEIF file (an "ftyp" box of a HEIC brand).
     static bool isHeif(const QByteArray &head);
 
