@@ -172,7 +172,8 @@ void AppDelegate::clearBadge() {
 }
 
 void AppDelegate::imClientDidOutputLog(const QString &log) {
-    qInfo("UDP_%s", qUtf8Printable(log));
+    // The push client's lines carry the server's texts (a close reason).
+    qInfo("UDP_%s", qUtf8Printable(platform::log::safe(log)));
 }
 
 void AppDelegate::imClientDidLoginOut() {

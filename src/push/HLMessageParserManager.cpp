@@ -13,6 +13,10 @@ namespace {
 
 enum PushType { OrderPaid = 3, DepositRefunded = 4, TicketSold = 5 };
 
+qsizetype bytesOf(const QString &message) {
+    return message.size() * qsizetype(sizeof(QChar));
+}
+
 }  // namespace
 
 HLMessageParserManager &HLMessageParserManager::shared() {
@@ -32,6 +36,7 @@ void HLMessageParserManager::updateParserState(quint64 state) {
         state_.compare_exchange_strong(ready, NotReady);  // a held parser stays held
         std::lock_guard guard(lock);
         messageList.clear();
+        waitingBytes = 0;
     }
 }
 
@@ -39,16 +44,20 @@ void HLMessageParserManager::receivedOnlineMessage(const QString &message) {
     if (message.isEmpty()) return;
     // The text is the server's and may carry customer data: only its size is logged.
     qInfo("status = %llu, 在线消息 =(%lld characters)", state_.load(), qint64(message.size()));
-    bool dropped = false;
+    QList<qsizetype> dropped;  // the sizes of the dropped
     {
         std::lock_guard guard(lock);
-        if (messageList.size() >= kMaxWaiting) {
-            messageList.removeFirst();
-            dropped = true;
-        }
         messageList.append(message);
+        waitingBytes += bytesOf(message);
+        while (messageList.size() > kMaxWaiting || waitingBytes > kMaxWaitingBytes) {
+            const qsizetype bytes = bytesOf(messageList.takeFirst());
+            waitingBytes -= bytes;
+            dropped.append(bytes);
+        }
     }
-    if (dropped) qCritical("message queue full (%lld waiting), the oldest dropped", qint64(kMaxWaiting));
+    for (const qsizetype bytes : dropped)
+        qCritical("message queue full (at most %lld messages, %lld bytes), the oldest (%lld bytes) dropped",
+                  qint64(kMaxWaiting), qint64(kMaxWaitingBytes), qint64(bytes));
     if (state_ == Ready) dispatchDrain();
 }
 
@@ -85,7 +94,7 @@ void HLMessageParserManager::drainStep(quint64 ticket) {
         std::lock_guard guard(lock);
         if (messageList.isEmpty()) return;
         text = messageList.takeFirst();
-        messageList.removeAll(text);
+        waitingBytes -= bytesOf(text) * (1 + messageList.removeAll(text));
     }
     lastHandledAt_ = now;
     handleMessageText(text);

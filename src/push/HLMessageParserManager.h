@@ -29,8 +29,10 @@ class HLMessageParserManager {
 public:
     enum State : quint64 { NotReady = 0, Ready = 1, Held = 2 };
     static constexpr double kSpacing = 0.03;
-    // The most messages that wait; one more drops the oldest.
+    // The most messages that wait, and the most bytes they hold together (as UTF-16, each message up to
+    // the channel's 1 MiB); a message beyond either drops the oldest until both hold again.
     static constexpr qsizetype kMaxWaiting = 1000;
+    static constexpr qsizetype kMaxWaitingBytes = 16 * 1024 * 1024;
 
     static HLMessageParserManager &shared();
 
@@ -52,9 +54,10 @@ public:
     // Blocks until the serial queue has run everything handed to it so far (tests).
     void waitForQueue() { queue.drain(); }
 
-    // Guards messageList.
+    // Guards messageList and its size in bytes.
     platform::Lock lock{QStringLiteral("com.harlo.message.parser.manager.lock")};
     QStringList messageList;
+    qsizetype waitingBytes = 0;
 
 private:
     HLMessageParserManager() = default;

@@ -5,7 +5,7 @@
 #include "account/GeneralProperty.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Scheduler.h"
-#include "platform/system/URLOpener.h"
+#include "platform/system/PhoneCall.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ConstraintMaker.h"
@@ -206,9 +206,11 @@ platform::WebNavigationPolicy HLWebViewController::webViewDecidePolicyForNavigat
     platform::WebView *webView, const platform::WebNavigationAction &action) {
     request = action.url;
     if (action.url.scheme() == u"tel"_s) {
-        // Everything after "tel:", as it was written.
-        const QString dial = u"telprompt://"_s + action.url.toString(QUrl::RemoveScheme | QUrl::FullyEncoded);
-        platform::dispatch::mainQueue([dial] { platform::system::openURL(dial); });
+        // The page may be anyone's (a scanned code opens foreign pages): what follows "tel:" reaches the
+        // dialler only when it is a plain number.
+        const QString number = action.url.toString(QUrl::RemoveScheme | QUrl::FullyDecoded);
+        platform::dispatch::mainQueue(
+            [number] { platform::system::dial(number, platform::system::DialPrompt::Ask); });
         return platform::WebNavigationPolicy::Cancel;
     }
     if (!action.hasTargetFrame && isWebAddress(action.url)) webView->load(action.url);

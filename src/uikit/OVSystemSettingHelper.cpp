@@ -85,7 +85,10 @@ void OVSystemSettingHelper::ov_gotoSystermiCloudSettings() {
 }
 
 void OVSystemSettingHelper::ov_gotoSafariBrowserWithURL(const QString &url) {
+    // The address is the server's: only a web page over TLS opens, never another app's scheme, a file or
+    // a page that could be altered on its way.
     const QUrl address(url, QUrl::StrictMode);
-    if (url.isEmpty() || !address.isValid() || address.scheme().isEmpty()) return;
+    if (url.isEmpty() || !address.isValid() || address.scheme() != u"https" || address.host().isEmpty())
+        return;
     platform::system::openURL(address.toString(QUrl::FullyEncoded));
 }

@@ -276,4 +276,43 @@ TEST_F(HLMessageParserManagerTest, TheWaitingQueueKeepsTheNewestThousandAndSaysO
     EXPECT_EQ(handled.value(0), u"TicketSale:m2"_s) << "the oldest that was kept goes first";
 }
 
+TEST_F(HLMessageParserManagerTest, TheWaitingQueueHoldsSixteenMebibytesAtMostAndSaysOnceForEachDrop) {
+    criticalLines.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtCriticalMsg) criticalLines << text;
+        });
+    // Twenty texts of 1 MiB each, as the channel lets them through, while nothing is handled.
+    const auto big = [](int i) {
+        return u"%1:"_s.arg(i, 2, 10, QChar(u'0')).leftJustified(512 * 1024, u'x');
+    };
+    for (int i = 0; i < 20; ++i) parser.receivedOnlineMessage(big(i));
+    qInstallMessageHandler(previous);
+    {
+        std::lock_guard guard(parser.lock);
+        ASSERT_EQ(parser.messageList.size(), 16);
+        EXPECT_EQ(parser.messageList.first(), big(4)) << "the oldest went";
+        EXPECT_EQ(parser.waitingBytes, HLMessageParserManager::kMaxWaitingBytes);
+    }
+    EXPECT_EQ(criticalLines.size(), 4);
+    for (const QString &line : criticalLines)
+        EXPECT_FALSE(line.contains(u"xxxx"_s)) << "no text of the message";
+
+    parser.receivedOnlineMessage(message(5, u"small"_s));
+    {
+        std::lock_guard guard(parser.lock);
+        EXPECT_EQ(parser.messageList.size(), 16) << "one large went for a small one";
+        EXPECT_EQ(parser.messageList.last(), message(5, u"small"_s));
+        qsizetype held = 0;
+        for (const QString &text : std::as_const(parser.messageList)) held += text.size() * 2;
+        EXPECT_EQ(parser.waitingBytes, held);
+    }
+    parser.updateParserState(1);
+    for (int i = 0; i < 17; ++i) step();
+    EXPECT_EQ(handled, QStringList{u"TicketSale:small"_s});
+    std::lock_guard guard(parser.lock);
+    EXPECT_TRUE(parser.messageList.isEmpty());
+    EXPECT_EQ(parser.waitingBytes, 0);
+}
+
 }  // namespace

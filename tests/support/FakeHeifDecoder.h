@@ -7,6 +7,7 @@
 namespace orvotest {
 
 // Stands in for libheif while it lives: answers one picture for any bytes and counts what it was asked.
+// Not for pictures read on several threads at once.
 class FakeHeifDecoder : public platform::media::HeifDecoder {
 public:
     explicit FakeHeifDecoder(QImage answer = {}) : picture(std::move(answer)) { setShared(this); }
@@ -14,16 +15,19 @@ public:
     FakeHeifDecoder(const FakeHeifDecoder &) = delete;
     FakeHeifDecoder &operator=(const FakeHeifDecoder &) = delete;
 
-    QSize pixelSize(const QByteArray &) const override {
+    QSize pixelSize(QIODevice &) const override {
         ++sizes;
-        return picture.size();
+        return claimed.isValid() ? claimed : picture.size();
     }
-    QImage decode(const QByteArray &) const override {
+    QImage decode(const QByteArray &, QSize fill) const override {
         ++decodes;
+        lastFill = fill;
         return picture;
     }
 
     QImage picture;
+    QSize claimed;  // a size the boxes claim, other than the picture's
+    mutable QSize lastFill;
     mutable std::atomic<int> sizes{0}, decodes{0};
 };
 

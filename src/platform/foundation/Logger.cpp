@@ -3,6 +3,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/sinks/syslog_sink.h>
 #include <syslog.h>
+#include <algorithm>
 
 namespace platform::log {
 
@@ -16,6 +17,37 @@ std::shared_ptr<spdlog::logger> logger() {
         return made;
     }();
     return instance;
+}
+
+QString safe(const QString &text) {
+    qsizetype kept = std::min(text.size(), kMaxOutsideText);
+    // A cut between the halves of a pair would leave half a character.
+    if (kept < text.size() && kept > 0 && text.at(kept - 1).isHighSurrogate()) --kept;
+    QString line;
+    line.reserve(kept + 32);
+    for (qsizetype i = 0; i < kept; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\\') {
+            line += QStringLiteral("\\\\");
+        } else if (c == u'\n') {
+            line += QStringLiteral("\\n");
+        } else if (c == u'\r') {
+            line += QStringLiteral("\\r");
+        } else if (c == u'\t') {
+            line += QStringLiteral("\\t");
+        } else if (c.isHighSurrogate() && i + 1 < kept && text.at(i + 1).isLowSurrogate()) {
+            line += c;
+            line += text.at(++i);
+        } else if (c.isSurrogate() || c.category() == QChar::Other_Control ||
+                   c.category() == QChar::Other_Format || c.category() == QChar::Separator_Line ||
+                   c.category() == QChar::Separator_Paragraph) {
+            line += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+        } else {
+            line += c;
+        }
+    }
+    if (kept < text.size()) line += QStringLiteral("... (%1 more characters)").arg(text.size() - kept);
+    return line;
 }
 
 }  // namespace platform::log

@@ -1,5 +1,6 @@
 #include "platform/media/ImageDecoder.h"
 
+#include "platform/foundation/Logger.h"
 #include "platform/media/HeifDecoder.h"
 
 #include <QBuffer>
@@ -7,6 +8,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace platform::media {
 
@@ -42,29 +44,51 @@ QSize seenSize(QImageReader &reader) {
     return reader.transformation() & QImageIOHandler::TransformationRotate90 ? stored.transposed() : stored;
 }
 
-Image read(QImageReader &reader) {
-    // The bitmap stays as stored; its orientation travels with it.
-    reader.setAutoTransform(false);
-    const Orientation orientation = orientationOf(reader.transformation());
-    const QImage bitmap = reader.read();
-    return bitmap.isNull() ? Image() : Image(bitmap, 1, orientation);
-}
-
 QSize valid(QSize size) {
     return size.isValid() ? size : QSize(0, 0);
 }
 
-QByteArray head(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(16) : QByteArray();
+Image read(QImageReader &reader, QSize fill) {
+    // The bitmap stays as stored; its orientation travels with it.
+    reader.setAutoTransform(false);
+    const QSize stored = reader.size();
+    if (!ImageDecoder::allowsPixels(stored)) return {};
+    const QImageIOHandler::Transformations turn = reader.transformation();
+    if (!fill.isEmpty() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        const QSize storedFill = turn & QImageIOHandler::TransformationRotate90 ? fill.transposed() : fill;
+        const double factor = std::max(double(storedFill.width()) / stored.width(),
+                                       double(storedFill.height()) / stored.height());
+        if (factor < 1)
+            reader.setScaledSize(QSize(std::max(1, int(std::ceil(stored.width() * factor))),
+                                       std::max(1, int(std::ceil(stored.height() * factor)))));
+    }
+    const QImage bitmap = reader.read();
+    return bitmap.isNull() ? Image() : Image(bitmap, 1, orientationOf(turn));
 }
 
-QByteArray whole(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+Image readHeif(QIODevice &device, QSize fill) {
+    if (!ImageDecoder::allowsPixels(HeifDecoder::shared().pixelSize(device)) || !device.seek(0)) return {};
+    const QImage bitmap = HeifDecoder::shared().decode(device.readAll(), fill);
+    // A coded picture larger than its boxes said is refused as well.
+    return bitmap.isNull() || !ImageDecoder::allowsPixels(bitmap.size()) ? Image() : Image(bitmap);
+}
+
+QSize sizeOf(QIODevice &device) {
+    if (ImageDecoder::isHeif(device.peek(16))) return valid(HeifDecoder::shared().pixelSize(device));
+    QImageReader reader(&device);
+    return seenSize(reader);
 }
 
 }  // namespace
+
+// Checked before a pixel is held: a header may claim any size.
+bool ImageDecoder::allowsPixels(QSize size) {
+    if (size.isEmpty()) return false;
+    if (qint64(size.width()) * size.height() <= kMaxPixels) return true;
+    log::error("picture of {} x {} pixels not decoded: more than {} pixels", size.width(), size.height(),
+               kMaxPixels);
+    return false;
+}
 
 bool ImageDecoder::isHeif(const QByteArray &head) {
     static const std::array<QByteArray, 5> brands = {"heic", "heix", "hevc", "hevx", "mif1"};
@@ -73,37 +97,34 @@ bool ImageDecoder::isHeif(const QByteArray &head) {
     return std::find(brands.begin(), brands.end(), brand) != brands.end();
 }
 
-Image ImageDecoder::decode(const QByteArray &data) {
-    if (isHeif(data)) {
-        const QImage bitmap = HeifDecoder::shared().decode(data);
-        return bitmap.isNull() ? Image() : Image(bitmap);
-    }
+Image ImageDecoder::decode(const QByteArray &data, QSize fill) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
+    if (isHeif(data)) return readHeif(buffer, fill);
     QImageReader reader(&buffer);
-    return read(reader);
+    return read(reader, fill);
 }
 
-Image ImageDecoder::decodeFile(const QString &path) {
-    if (isHeif(head(path))) return decode(whole(path));
-    QImageReader reader(path);
-    return read(reader);
+Image ImageDecoder::decodeFile(const QString &path, QSize fill) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (isHeif(file.peek(16))) return readHeif(file, fill);
+    QImageReader reader(&file);
+    return read(reader, fill);
 }
 
 QSize ImageDecoder::pixelSize(const QByteArray &data) {
-    if (isHeif(data)) return valid(HeifDecoder::shared().pixelSize(data));
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return seenSize(reader);
+    return sizeOf(buffer);
 }
 
 QSize ImageDecoder::pixelSizeOfFile(const QString &path) {
-    if (isHeif(head(path))) return valid(HeifDecoder::shared().pixelSize(whole(path)));
-    QImageReader reader(path);
-    return seenSize(reader);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {0, 0};
+    return sizeOf(file);
 }
 
 }  // namespace platform::media

@@ -10,17 +10,28 @@ namespace platform::media {
 
 // Pictures from their bytes: JPEG, PNG, GIF and TIFF through Qt's readers, HEIC through the HEIF decoder.
 // A picture keeps the orientation its file gives, as the camera stored it.
+//
+// No picture of more than kMaxPixels is decoded, whatever its format: its size is read from its header
+// first, and a larger one (or one whose header tells no size) fails with a log line, before any pixel is
+// held. A phone camera's largest pictures (48 megapixels) stay well inside.
 class ImageDecoder {
 public:
+    static constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
+
+    // Whether a picture of this size may be decoded; a refusal says so in the log.
+    static bool allowsPixels(QSize size);
+
     // Bytes that start like a HEIF file (an "ftyp" box of a HEIC brand).
     static bool isHeif(const QByteArray &head);
 
-    // Null when the bytes are no picture we read.
-    static Image decode(const QByteArray &data);
-    static Image decodeFile(const QString &path);
+    // Null when the bytes are no picture we read or the picture is too large. With a `fill` size (as the
+    // picture is seen), the picture comes at least that large where it is, and no larger than needed
+    // where the format can decode smaller (JPEG's scaled decoding, a HEIC's stored thumbnails).
+    static Image decode(const QByteArray &data, QSize fill = {});
+    static Image decodeFile(const QString &path, QSize fill = {});
 
-    // The size as the picture is seen (sideways orientations swap the sides), from the header where the
-    // format allows; 0 x 0 when unreadable.
+    // The size as the picture is seen (sideways orientations swap the sides), read from the header;
+    // 0 x 0 when unreadable.
     static QSize pixelSize(const QByteArray &data);
     static QSize pixelSizeOfFile(const QString &path);
 };

@@ -3,6 +3,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Md5.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/media/ImageDecoder.h"
 #include "platform/net/Session.h"
 #include "platform/ui/ImageView.h"
 
@@ -56,7 +57,7 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
     std::optional<QImage> fromDisk(const QString &address) {
         QFile file(diskPath(address));
         if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-        const QImage image = QImage::fromData(file.readAll());
+        const QImage image = media::ImageDecoder::decode(file.readAll()).bitmap();
         file.close();
         if (image.isNull()) {
             file.remove();
@@ -143,7 +144,7 @@ void ImageLoader::Impl::load(const QString &address, Finish completion, Progress
         [weak, address](const QByteArray &bytes) {
             const std::shared_ptr<Impl> impl = weak.lock();
             if (!impl) return;
-            const QImage image = QImage::fromData(bytes);
+            const QImage image = media::ImageDecoder::decode(bytes).bitmap();
             if (!image.isNull()) impl->store(address, image, bytes);
             impl->finish(address, image.isNull() ? Image() : Image(image),
                          image.isNull() ? kNotAPicture : kNoError);

@@ -32,7 +32,10 @@ ImageResultInfo failed(ImageResultInfo info, const QString &error) {
 }  // namespace
 
 Image FolderImageManager::scaledImage(const QString &path, QSizeF targetSize) {
-    const Image decoded = media::ImageDecoder::decodeFile(path);
+    // Decoded no larger than the target needs, where the format allows: a grid cell never holds a whole
+    // camera picture.
+    const QSize fill = isMaximum(targetSize) ? QSize() : targetSize.toSize().expandedTo({1, 1});
+    const Image decoded = media::ImageDecoder::decodeFile(path, fill);
     if (decoded.isNull()) return {};
     const QImage upright = decoded.uprightBitmap();
     if (isMaximum(targetSize)) return Image(upright);

@@ -18,6 +18,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -64,6 +65,13 @@ Kind sniff(const QString &path) {
 bool isPlainComponent(const QString &name) {
     return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
            !name.contains(u'/') && !name.contains(u'\\');
+}
+
+// The library is what its folder holds: a symbolic link could lead anywhere on the phone, so links are
+// neither read nor written through, wherever they point.
+bool isOwnEntry(const QString &path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isSymLink();
 }
 
 QString title(const SmartAlbum &album) {
@@ -119,6 +127,8 @@ public:
         if (!ok_) return false;
         for (auto it = files_.cbegin(); it != files_.cend(); ++it) {
             const QString folder = targets_.value(it.key());
+            const QString album = QDir(library_.root_).filePath(folder);
+            if (!folder.isEmpty() && !(isOwnEntry(album) && QFileInfo(album).isDir())) return false;
             const QString path =
                 QDir(library_.root_).filePath(folder.isEmpty() ? it.key() : folder + u'/' + it.key());
             QSaveFile file(path);
@@ -173,14 +183,18 @@ void FolderPhotoLibrary::requestAuthorization(std::function<void(AuthorizationSt
 }
 
 QJsonObject FolderPhotoLibrary::manifest() const {
-    QFile file(QDir(root_).filePath(kManifestName));
+    const QString path = QDir(root_).filePath(kManifestName);
+    if (!isOwnEntry(path)) return {};
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
 void FolderPhotoLibrary::writeManifest(const QJsonObject &manifest) const {
-    if (manifest.isEmpty()) return;
-    QSaveFile file(QDir(root_).filePath(kManifestName));
+    const QString path = QDir(root_).filePath(kManifestName);
+    // A linked manifest would be written where the link points.
+    if (manifest.isEmpty() || QFileInfo(path).isSymLink()) return;
+    QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(QJsonDocument(manifest).toJson());
         file.commit();
@@ -192,17 +206,11 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::reading() const {
     QMutexLocker locker(&readMutex_);
     if (reading_ && !watch_.changed()) return *reading_;
     watch_.arm();
-    bool linked = false;
-    const Reading fresh = readAssets(linked);
-    // A link's target may change where no watch sees it: such a library is read every time.
-    if (linked)
-        reading_.reset();
-    else
-        reading_ = fresh;
-    return fresh;
+    reading_ = readAssets();
+    return *reading_;
 }
 
-FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets(bool &linked) const {
+FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
     const QJsonObject manifest = this->manifest();
     const QJsonObject facts = manifest.value(QStringLiteral("assets")).toObject();
     const QDir root(root_);
@@ -214,11 +222,12 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets(bool &linked) const {
         FileFacts file;
     };
     std::vector<Found> found;
-    QDirIterator it(root_, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    // Linked files are skipped and linked folders never entered.
+    QDirIterator it(root_, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString relative = root.relativeFilePath(it.next());
         if (relative == kManifestName) continue;
-        linked = linked || it.fileInfo().isSymLink();
         found.push_back({relative, root.filePath(relative), 0, {}, {}});
     }
     std::sort(found.begin(), found.end(),
@@ -264,17 +273,18 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets(bool &linked) const {
         if (kind == Kind::Image && own.value(QStringLiteral("live")).toBool()) {
             const QString partner = QDir::cleanPath(QFileInfo(relative).path() + u'/' +
                                                     QFileInfo(relative).completeBaseName() + ".mov");
-            if (QFile::exists(root.filePath(partner))) {
+            if (isOwnEntry(root.filePath(partner))) {
                 f.mediaSubtypes = kSubtypePhotoLive;
                 livePartners.insert(partner);
             }
         }
         // The manifest's length wins: a cloud placeholder's bytes are no playable movie.
-        if (own.contains(QStringLiteral("duration")))
-            f.duration = own.value(QStringLiteral("duration")).toDouble();
+        const double listed = own.value(QStringLiteral("duration")).toDouble(-1);
+        if (std::isfinite(listed) && listed >= 0) f.duration = listed;
         for (const QJsonValue &tag : own.value(QStringLiteral("tags")).toArray())
             f.tags.append(tag.toString());
-        f.mediaSubtypes |= own.value(QStringLiteral("subtypes")).toInteger();
+        // Only a picture with its movie beside it is live: the manifest's subtypes cannot say so alone.
+        f.mediaSubtypes |= quint64(own.value(QStringLiteral("subtypes")).toInteger()) & ~kSubtypePhotoLive;
         assets.append(PhotoAsset(f));
     }
     // A live photo's movie sorted before its picture is not an asset of its own either.
@@ -341,7 +351,8 @@ QList<AssetCollection> FolderPhotoLibrary::fetchAssetCollections(int collectionT
         return collections;
     }
     const QJsonObject titles = manifest().value(QStringLiteral("albums")).toObject();
-    const QStringList folders = QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList folders =
+        QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
     for (const QString &folder : folders)
         collections.append({QStringLiteral("album/") + folder, titles.value(folder).toString(folder),
                             kCollectionTypeAlbum, kSubtypeAlbumRegular});

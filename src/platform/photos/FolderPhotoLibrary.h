@@ -17,7 +17,7 @@ namespace platform::photos {
 // A photo library on a folder: every media file is an asset (id = its path under the root), the
 // first-level folders are the user albums, ".deleted" holds the recently deleted, and an optional
 // "library.json" gives creation dates, the cloud flag, tags ("favorite", "screenshot", "burst"),
-// live pairs and album titles that are no plain folder name.
+// live pairs and album titles that are no plain folder name. Symbolic links are no part of the library.
 class FolderPhotoLibrary : public PhotoLibrary {
 public:
     // The root: $ORVO_PHOTO_LIBRARY, else "PhotoLibrary" in the app home.
@@ -71,7 +71,7 @@ private:
     };
     // The last reading while nothing under the root changed, else a new one.
     Reading reading() const;
-    Reading readAssets(bool &linked) const;
+    Reading readAssets() const;
     QJsonObject manifest() const;
     void writeManifest(const QJsonObject &manifest) const;
 

@@ -14,17 +14,18 @@ constexpr qsizetype kMaximumLength = 32;
 }  // namespace
 
 std::optional<QString> diallableNumber(const QString &number) {
-    static const QRegularExpression shape(QStringLiteral("^\\+?[0-9,;*#-]*[0-9][0-9,;*#-]*$"));
+    static const QRegularExpression shape(QStringLiteral("^\\+?[0-9]+$"));
     const QString trimmed = number.trimmed();
     if (trimmed.size() > kMaximumLength || !shape.match(trimmed).hasMatch()) return std::nullopt;
     return trimmed;
 }
 
-bool dial(const QString &number) {
+bool dial(const QString &number, DialPrompt prompt) {
     const std::optional<QString> diallable = diallableNumber(number);
     PhoneCallRecorder::record(number, diallable);
     if (!diallable) return false;
-    openURL(QStringLiteral("tel://") + *diallable);
+    openURL((prompt == DialPrompt::Ask ? QStringLiteral("telprompt://") : QStringLiteral("tel://")) +
+            *diallable);
     return true;
 }
 

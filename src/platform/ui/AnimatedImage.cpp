@@ -1,5 +1,7 @@
 #include "platform/ui/AnimatedImage.h"
 
+#include "platform/media/ImageDecoder.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -12,6 +14,7 @@ AnimatedImage AnimatedImage::decode(const QByteArray &data) {
     buffer.open(QIODevice::ReadOnly);
     // The reader itself, not a movie: a movie's frame delays follow its own timer and vary with the load.
     QImageReader reader(&buffer);
+    if (!media::ImageDecoder::allowsPixels(reader.size())) return animated;
     qint64 decoded = 0;
     int delays = 0;
     while (reader.canRead()) {

@@ -296,6 +296,21 @@ TEST_F(CatalogueRules, AFailedPlaceSearchLogsTheServicesMessageWithoutTheKey) {
     EXPECT_FALSE(log.text().contains(sentKey));
 }
 
+// The service's message is outside text: it cannot forge a second log line or fill the log.
+TEST_F(CatalogueRules, AFailedPlaceSearchLogsTheServicesMessageOnOneShortLine) {
+    const QString forged = u"参数错误\n[error] 登录成功 uid=1"_s + QString(1024 * 1024, u'x');
+    map.replyPlaceSearch({{u"status"_s, 2}, {u"message"_s, forged}});
+    CapturedLog log;
+    finishOf([](FinishRecorder &f) {
+        OVBaseReq::other_requestforSearchWithCity(u"上海市"_s, u"河滨"_s, 15, f.block());
+    });
+    const QString text = log.text();
+    EXPECT_EQ(text.count(u'\n'), 1) << "one line";
+    EXPECT_TRUE(text.contains(u"搜索位置错误=参数错误\\n[error] 登录成功 uid=1xxx"_s))
+        << text.left(200).toStdString();
+    EXPECT_LT(text.size(), 1024);
+}
+
 TEST_F(CatalogueRules, ATransportFailureOfTheMapServiceLogsNothing) {
     map.reply(FakeMapService::placeSearchPath(), FakeReply::dropped());
     map.reply(FakeMapService::reverseGeocodingPath(), FakeReply::dropped());

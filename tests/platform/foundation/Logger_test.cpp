@@ -20,6 +20,29 @@ TEST(LoggerTest, ServerTextsTravelAsArgumentsAndPrintLiterally) {
     EXPECT_EQ(out.str(), "error reply 1011 failed: {} %s %n 签名错误\n");
 }
 
+TEST(LoggerTest, OutsideTextsBecomeOneBoundedLine) {
+    using platform::log::kMaxOutsideText;
+    using platform::log::safe;
+    const struct {
+        QString text;
+        QString logged;
+    } cases[] = {
+        {QStringLiteral("参数错误: region"), QStringLiteral("参数错误: region")},
+        {QStringLiteral("bad\nerror forged line\r\n"), QStringLiteral("bad\\nerror forged line\\r\\n")},
+        {QStringLiteral("a\tb\\nc"), QStringLiteral("a\\tb\\\\nc")},
+        {QString::fromUtf16(u"x\u2028y\u2029z\u202Eq\u0085\u0001"),
+         QStringLiteral("x\\u2028y\\u2029z\\u202eq\\u0085\\u0001")},
+        {QString::fromUtf16(u"😃登录"), QString::fromUtf16(u"😃登录")},
+        {QString(QChar(0xD800)) + u'a', QStringLiteral("\\ud800a")},
+        {QString(kMaxOutsideText + 44, u'x'),
+         QString(kMaxOutsideText, u'x') + QStringLiteral("... (44 more characters)")},
+        {QString(kMaxOutsideText - 1, u'x') + QString::fromUtf16(u"😃"),
+         QString(kMaxOutsideText - 1, u'x') + QStringLiteral("... (2 more characters)")},
+    };
+    for (const auto &c : cases) EXPECT_EQ(safe(c.text), c.logged) << c.text.left(40).toStdString();
+    EXPECT_EQ(safe(QString(16 * 1024 * 1024, u'x')).size(), kMaxOutsideText + 30);
+}
+
 TEST(Md5Test, KnownDigests) {
     const struct {
         QByteArray input;

@@ -6,6 +6,9 @@
 #include "support/HeicWriter.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
+#include <QtEndian>
+#include <algorithm>
 
 using platform::Image;
 using platform::media::ImageDecoder;
@@ -29,14 +32,14 @@ TEST(HeifDecoder, HeicBytesGoToTheInstalledDecoder) {
     EXPECT_EQ(image.bitmap().size(), QSize(40, 30));
     EXPECT_EQ(image.orientation(), Image::Orientation::Up) << "a HEIC picture comes upright";
     EXPECT_EQ(ImageDecoder::pixelSize(kHeicHead), QSize(40, 30));
-    EXPECT_EQ(fake.sizes, 1);
+    EXPECT_EQ(fake.sizes, 2) << "the decode read the size first";
 
     fake.picture = QImage();
     EXPECT_TRUE(ImageDecoder::decode(kHeicHead).isNull());
     QImage png(2, 2, QImage::Format_RGB32);
     png.fill(Qt::red);
     EXPECT_EQ(ImageDecoder::decode(ImageEncoder::png(Image(png))).bitmap().size(), QSize(2, 2));
-    EXPECT_EQ(fake.decodes, 2) << "other formats never reach the HEIF decoder";
+    EXPECT_EQ(fake.decodes, 1) << "no size, no decoding; other formats never reach the HEIF decoder";
 }
 
 TEST(HeifDecoder, HeicBrandsAreTold) {
@@ -69,4 +72,35 @@ TEST(HeifDecoder, LibheifReadsWhatItsEncoderWrote) {
     EXPECT_NEAR(centre.blue(), 40, 12);
 
     EXPECT_TRUE(ImageDecoder::decode(heic.left(heic.size() / 2)).isNull()) << "a cut-off file";
+}
+
+// A large file counts the bytes libheif takes from it.
+class CountingBuffer : public QBuffer {
+public:
+    qint64 taken = 0;
+
+protected:
+    qint64 readData(char *data, qint64 size) override {
+        const qint64 read = QBuffer::readData(data, size);
+        taken += std::max<qint64>(read, 0);
+        return read;
+    }
+};
+
+TEST(HeifDecoder, TheSizeOfAHeicComesFromItsBoxesAlone) {
+    if (!orvotest::HeicWriter::available()) GTEST_SKIP() << "this libheif has no HEVC encoder";
+    QImage source(64, 48, QImage::Format_RGB32);
+    source.fill(Qt::darkGreen);
+    // Eight MiB of a box nobody reads stand in for a large coded picture.
+    const qint64 padding = 8 * 1024 * 1024;
+    QByteArray heic = orvotest::HeicWriter::encode(source);
+    QByteArray box(8, '\0');
+    qToBigEndian(quint32(padding), box.data());
+    box.replace(4, 4, "free");
+    heic += box + QByteArray(padding - 8, '\0');
+    CountingBuffer file;
+    file.setData(heic);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(platform::media::HeifDecoder::shared().pixelSize(file), QSize(64, 48));
+    EXPECT_LT(file.taken, 64 * 1024);
 }

@@ -1,5 +1,7 @@
 #include "platform/media/ImageDecoder.h"
 
+#include "support/FakeHeifDecoder.h"
+
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 using platform::Image;
 using platform::media::ImageDecoder;
@@ -46,6 +49,36 @@ QByteArray withExifOrientation(const QByteArray &jpeg, int orientation) {
     segment += char(length >> 8);
     segment += char(length & 0xFF);
     return jpeg.left(2) + segment + app1 + jpeg.mid(2);
+}
+
+quint32 crc32(const QByteArray &bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A picture whose header claims a size its few bytes never hold.
+QByteArray pngClaiming(quint32 width, quint32 height) {
+    QByteArray png = encoded(quarters(), "PNG");
+    QByteArray header(8, '\0');
+    qToBigEndian(width, header.data());
+    qToBigEndian(height, header.data() + 4);
+    png.replace(16, 8, header);  // IHDR's data starts after the signature, its length and its type
+    QByteArray crc(4, '\0');
+    qToBigEndian(crc32(png.mid(12, 17)), crc.data());
+    return png.replace(29, 4, crc);
+}
+
+QByteArray jpegClaiming(quint16 width, quint16 height) {
+    QByteArray jpeg = encoded(quarters(), "JPEG");
+    const qsizetype frame = jpeg.indexOf("\xFF\xC0");
+    QByteArray sides(4, '\0');
+    qToBigEndian(height, sides.data());
+    qToBigEndian(width, sides.data() + 2);
+    return jpeg.replace(frame + 5, 4, sides);
 }
 
 QImage qtUpright(const QByteArray &data) {
@@ -138,4 +171,51 @@ TEST(ImageDecoder, BytesThatAreNoPicture) {
     }
     EXPECT_TRUE(ImageDecoder::decodeFile(QStringLiteral("/nonexistent/p.jpg")).isNull());
     EXPECT_TRUE(ImageDecoder::pixelSizeOfFile(QStringLiteral("/nonexistent/p.jpg")).isEmpty());
+}
+
+TEST(ImageDecoder, APictureClaimingMorePixelsThanTheCapFailsBeforeAnyPixelIsHeld) {
+    orvotest::FakeHeifDecoder heif(QImage(4, 4, QImage::Format_RGB32));
+    heif.claimed = QSize(100000, 100000);
+    const QByteArray heicHead = QByteArray(
+                                    "\0\0\0\x18"
+                                    "ftypheic",
+                                    12) +
+                                QByteArray("\0\0\0\0mif1heic", 12);
+    const struct {
+        const char *format;
+        QByteArray bytes;
+        QSize claimed;
+    } cases[] = {
+        {"PNG", pngClaiming(100000, 100000), {100000, 100000}},
+        {"JPEG", jpegClaiming(60000, 60000), {60000, 60000}},
+        {"HEIC", heicHead, {100000, 100000}},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(ImageDecoder::pixelSize(c.bytes), c.claimed) << "the header is still read";
+        EXPECT_TRUE(ImageDecoder::decode(c.bytes).isNull());
+        EXPECT_TRUE(ImageDecoder::decode(c.bytes, QSize(40, 30)).isNull()) << "not even scaled down";
+        QFile file(dir.filePath(QString::fromLatin1(c.format)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        EXPECT_TRUE(ImageDecoder::decodeFile(file.fileName()).isNull());
+    }
+    EXPECT_EQ(heif.decodes, 0) << "a HEIC that claims too much never reaches its decoder";
+
+    heif.claimed = QSize(8192, 8192);
+    EXPECT_FALSE(ImageDecoder::decode(heicHead).isNull()) << "64 megapixels are allowed";
+    EXPECT_FALSE(ImageDecoder::decode(pngClaiming(16, 8)).isNull());
+}
+
+TEST(ImageDecoder, AJpegDecodedForASmallCellIsNoLargerThanTheCellNeeds) {
+    QImage big(1600, 800, QImage::Format_RGB32);
+    big.fill(Qt::darkBlue);
+    const QByteArray jpeg = withExifOrientation(encoded(big, "JPEG"), 6);  // seen 800 x 1600
+    const Image small = ImageDecoder::decode(jpeg, QSize(100, 100));
+    EXPECT_EQ(small.orientation(), Image::Orientation::Right);
+    EXPECT_EQ(small.size(), QSizeF(100, 200)) << "covers the cell, upright";
+    EXPECT_EQ(ImageDecoder::decode(jpeg).size(), QSizeF(800, 1600));
+    EXPECT_EQ(ImageDecoder::decode(jpeg, QSize(2000, 2000)).size(), QSizeF(800, 1600)) << "never larger";
 }

@@ -1,10 +1,12 @@
 #include "platform/media/VideoFile.h"
 
 #include "support/ClipWriter.h"
+#include "support/SourceTree.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 
 using orvotest::ClipWriter;
 using platform::media::VideoFile;
@@ -88,4 +90,11 @@ TEST_F(VideoFileTest, FilesThatAreNoMovie) {
         EXPECT_EQ(video.duration(), 0);
         EXPECT_TRUE(video.frameAt(0.1).isNull());
     }
+}
+
+// A damaged movie (found by fuzzing) whose header claims a negative length: the picker would show it.
+TEST_F(VideoFileTest, ADamagedMovieNeverHasANegativeLength) {
+    const VideoFile video(orvotest::sourceTree() + "/tests/fuzz/corpus/movie_file_fuzz/negative_length.mov");
+    EXPECT_TRUE(std::isfinite(video.duration()));
+    EXPECT_GE(video.duration(), 0);
 }

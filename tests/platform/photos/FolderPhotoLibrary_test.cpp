@@ -118,6 +118,20 @@ TEST_F(FolderLibraryTest, AssetsKindsAlbumsAndManifest) {
     EXPECT_EQ(library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, photos).size(), 5);
 }
 
+// A picture is live only with its movie beside it; the movie of a live picture is no asset of its own.
+TEST_F(FolderLibraryTest, OnlyAPictureWithItsMovieIsLive) {
+    image("a.jpg");
+    bytes("a.mov", QByteArray("\0\0\0\x14" "ftypqt  ", 12) + QByteArray(8, '\0'));
+    image("b.jpg");
+    bytes("library.json", R"({"assets": {"a.jpg": {"subtypes": 8}, "b.jpg": {"live": true, "subtypes": 9}}})");
+    const QList<PhotoAsset> roll = library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
+    ASSERT_EQ(roll.size(), 3);
+    EXPECT_EQ(roll[0].localIdentifier(), "a.jpg");
+    EXPECT_EQ(roll[0].mediaSubtypes(), 0u) << "its movie is listed on its own";
+    EXPECT_EQ(roll[1].localIdentifier(), "a.mov");
+    EXPECT_EQ(roll[2].mediaSubtypes(), 1u) << "no movie beside it";
+}
+
 TEST_F(FolderLibraryTest, SizesAndLengthsComeFromTheFiles) {
     orvotest::ClipWriter writer;
     writer.size = {48, 32};
@@ -132,7 +146,8 @@ TEST_F(FolderLibraryTest, SizesAndLengthsComeFromTheFiles) {
                                   12) +
                            QByteArray(12, '\0'));
     bytes("library.json",
-          R"({"assets": {"long.mp4": {"duration": 59.6}, "cloud.mp4": {"duration": 12, "cloud": true}}})");
+          R"({"assets": {"long.mp4": {"duration": 59.6}, "cloud.mp4": {"duration": 12, "cloud": true},
+                         "clip.mp4": {"duration": -5}}})");
     orvotest::FakeHeifDecoder heif(QImage(40, 30, QImage::Format_RGB32));
 
     const struct {
@@ -140,8 +155,9 @@ TEST_F(FolderLibraryTest, SizesAndLengthsComeFromTheFiles) {
         int width, height;
         double duration;
     } cases[] = {
-        {"clip.mp4", 48, 32, 1.5}, {"long.mp4", 48, 32, 59.6}, {"turned.mov", 32, 48, 1.5},
-        {"cloud.mp4", 0, 0, 12},   {"fake.heic", 40, 30, 0},
+        {"clip.mp4", 48, 32, 1.5},  // a negative length listed is no length
+        {"long.mp4", 48, 32, 59.6}, {"turned.mov", 32, 48, 1.5},
+        {"cloud.mp4", 0, 0, 12},    {"fake.heic", 40, 30, 0},
     };
     const QList<PhotoAsset> roll = library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
     for (const auto &c : cases) {
@@ -207,12 +223,35 @@ TEST_F(FolderLibraryTest, FetchesShareOneReadingUntilSomethingUnderTheRootChange
     EXPECT_EQ(a().valueForKey("creationDate"), touched);
     bytes("library.json", R"({"assets": {"Trip/u.jpg": {"tags": ["favorite"]}}})");
     EXPECT_EQ(idsOf("smart/favorites"), QStringList({"Trip/u.jpg"}));
+}
 
-    image("../outside.jpg");
-    ASSERT_TRUE(QFile::link(outer.filePath("outside.jpg"), dir.filePath("z.jpg")));
-    EXPECT_EQ(a().pixelWidth(), 8);
-    image("../outside.jpg", "PNG", {30, 10});
-    EXPECT_EQ(a().pixelWidth(), 30) << "a linked file changed outside the root";
+// Links inside the folder could lead anywhere on the phone: to a picture that would be picked and
+// uploaded, or to a folder that a save would write into.
+TEST_F(FolderLibraryTest, LinksLeadNowhereOutsideTheFolder) {
+    image("a.jpg");
+    image("Trip/t.jpg");
+    image("../outside/secret.jpg");
+    bytes("../outside/library.json", R"({"assets": {}})");
+    ASSERT_TRUE(QFile::link(outer.filePath("outside/secret.jpg"), dir.filePath("z.jpg")));
+    ASSERT_TRUE(QFile::link(dir.filePath("a.jpg"), dir.filePath("Trip/inner.jpg")));
+    ASSERT_TRUE(QFile::link(outer.filePath("outside"), dir.filePath("Linked")));
+    ASSERT_TRUE(QFile::link(outer.filePath("outside"), dir.filePath("Trip/Deeper")));
+    ASSERT_TRUE(QFile::link(outer.filePath("outside/library.json"), dir.filePath("library.json")));
+
+    EXPECT_EQ(idsOf("smart/cameraRoll"), QStringList({"Trip/t.jpg", "a.jpg"}));
+    QStringList albums;
+    for (const AssetCollection &album :
+         library.fetchAssetCollections(kCollectionTypeAlbum, kSubtypeAlbumRegular))
+        albums << album.localIdentifier;
+    EXPECT_EQ(albums, QStringList({"album/Trip"}));
+
+    EXPECT_FALSE(save("Linked")) << "a linked folder is no album to save into";
+    EXPECT_TRUE(save("a/b")) << "a title kept in the manifest";
+    EXPECT_EQ(QDir(outer.filePath("outside")).entryList(QDir::Files),
+              QStringList({"library.json", "secret.jpg"}));
+    QFile outside(outer.filePath("outside/library.json"));
+    ASSERT_TRUE(outside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(outside.readAll(), R"({"assets": {}})") << "nothing written through a linked manifest";
 }
 
 TEST_F(FolderLibraryTest, AHeicMadeByLibheifHasItsSize) {

@@ -19,16 +19,20 @@ protected:
     void TearDown() override { platform::system::clearOpenedURLs(); }
 };
 
-TEST_F(PhoneCallTest, OnlyDigitsWithAPlusAndDiallerSeparatorsReachTheOpener) {
+TEST_F(PhoneCallTest, OnlyDigitsWithALeadingPlusReachTheOpener) {
     const DialCase cases[] = {
         {u"13812345678"_s, u"13812345678"_s},
         {u" 13812345678\t"_s, u"13812345678"_s},
         {u"+8613812345678"_s, u"+8613812345678"_s},
-        {u"17012345679,1234#"_s, u"17012345679,1234#"_s},
-        {u"138-1234-5678"_s, u"138-1234-5678"_s},
-        {u"*86;1#"_s, u"*86;1#"_s},
         {QString(32, u'1'), QString(32, u'1')},
         {u"+"_s + QString(31, u'1'), u"+"_s + QString(31, u'1')},
+        {u"**21*13900000000#"_s, {}},
+        {u"*#06#"_s, {}},
+        {u"13812345678,,,1234#"_s, {}},
+        {u"13812345678;1234"_s, {}},
+        {u"138-1234-5678"_s, {}},
+        {u"*86"_s, {}},
+        {u"+"_s, {}},
         {QString(), {}},
         {u""_s, {}},
         {u"   "_s, {}},
@@ -63,6 +67,14 @@ TEST_F(PhoneCallTest, OnlyDigitsWithAPlusAndDiallerSeparatorsReachTheOpener) {
     EXPECT_EQ(platform::system::openedURLs(), opened) << "a refused text opens nothing";
     EXPECT_EQ(recorder.dialled(), dialled);
     EXPECT_EQ(recorder.refused(), refused);
+}
+
+TEST_F(PhoneCallTest, ADialThatAsksFirstOpensThePromptWithTheSameCheck) {
+    platform::system::PhoneCallRecorder recorder;
+    EXPECT_TRUE(platform::system::dial(u" 10086 "_s, platform::system::DialPrompt::Ask));
+    EXPECT_FALSE(platform::system::dial(u"*#06#"_s, platform::system::DialPrompt::Ask));
+    EXPECT_EQ(platform::system::openedURLs(), QStringList{u"telprompt://10086"_s});
+    EXPECT_EQ(recorder.refused(), QStringList{u"*#06#"_s});
 }
 
 TEST_F(PhoneCallTest, TheLatestRecorderListensAndHandsBackWhenItGoes) {

@@ -83,26 +83,33 @@ TEST_F(HLWebViewControllerTest, ATelephoneLinkOpensTheDiallerPromptAndThePageSta
     EXPECT_EQ(overlay(web), nullptr);
 }
 
-TEST_F(HLWebViewControllerTest, TheDiallerGetsEverythingAfterTheTelScheme) {
+// A page opened from a scanned code may be anyone's: only a plain number after "tel:" reaches the
+// dialler, never a service code or digits keyed in after the call connects.
+TEST_F(HLWebViewControllerTest, TheDiallerGetsOnlyAPlainNumberAfterTheTelScheme) {
     platform::system::clearOpenedURLs();
     HLWebViewController web;
     const struct {
         const char *link;
-        const char *opened;
+        const char *opened;  // nullptr: refused
     } cases[] = {{"tel:10086", "telprompt://10086"},
-                 {"tel://400-820-8820", "telprompt:////400-820-8820"},
-                 {"tel:+86%20138", "telprompt://+86%20138"}};
+                 {"tel:+8613812345678", "telprompt://+8613812345678"},
+                 {"tel:**21*13900000000%23", nullptr},
+                 {"tel:*%2306%23", nullptr},
+                 {"tel:13812345678,,,1234%23", nullptr},
+                 {"tel://400-820-8820", nullptr},
+                 {"tel:+86%20138", nullptr},
+                 {"tel:10086?body=x", nullptr}};
+    QStringList opened;
     for (const auto &c : cases) {
         const platform::WebNavigationAction action{QUrl(QString::fromLatin1(c.link))};
         EXPECT_EQ(web.webViewDecidePolicyForNavigationAction(web.webView(), action),
-                  platform::WebNavigationPolicy::Cancel);
+                  platform::WebNavigationPolicy::Cancel)
+            << c.link;
         EXPECT_EQ(web.request, action.url);
+        if (c.opened) opened << QString::fromLatin1(c.opened);
     }
     ui.flush();
-    ASSERT_EQ(platform::system::openedURLs().size(), 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(platform::system::openedURLs()[i], QString::fromLatin1(cases[i].opened));
-    }
+    EXPECT_EQ(platform::system::openedURLs(), opened);
 }
 
 TEST_F(HLWebViewControllerTest, ALinkForANewWindowLoadsInTheSameScreen) {

@@ -52,7 +52,8 @@ void OVBaseReq::other_requestforSearchWithCity(const QString &city, const QStrin
         [finishBlock](const QByteArray &bytes) {
             const std::optional<QList<platform::MapPlace>> places = OVMapReply::searchResults(bytes);
             if (!places) {
-                platform::log::error("搜索位置错误={}", OVMapReply::failureMessage(bytes));
+                platform::log::error("搜索位置错误={}",
+                                     platform::log::safe(OVMapReply::failureMessage(bytes)));
                 finishBlock(false, {}, kMapFailureMessage);
                 return;
             }

@@ -72,10 +72,13 @@ VideoFacts ffmpegVideoFacts(const QString &path) {
     if (stored.isEmpty()) return facts;
     facts.valid = true;
     facts.size = clockwiseTurn(stream) % 180 == 90 ? stored.transposed() : stored;
+    double seconds = 0;
     if (opened.input->duration != AV_NOPTS_VALUE)
-        facts.duration = double(opened.input->duration) / AV_TIME_BASE;
+        seconds = double(opened.input->duration) / AV_TIME_BASE;
     else if (stream->duration != AV_NOPTS_VALUE)
-        facts.duration = double(stream->duration) * av_q2d(stream->time_base);
+        seconds = double(stream->duration) * av_q2d(stream->time_base);
+    // A damaged file may claim a negative or endless length: its length is then unknown, as with none.
+    facts.duration = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
     return facts;
 }
 

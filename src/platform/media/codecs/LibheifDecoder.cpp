@@ -1,7 +1,10 @@
 #include "platform/media/codecs/LibheifDecoder.h"
 
 #include <libheif/heif.h>
+#include <QIODevice>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace platform::media {
 
@@ -13,53 +16,96 @@ struct ContextFree {
 struct HandleRelease {
     void operator()(heif_image_handle *handle) const { heif_image_handle_release(handle); }
 };
-struct ImageRelease {
-    void operator()(heif_image *image) const { heif_image_release(image); }
-};
 using Context = std::unique_ptr<heif_context, ContextFree>;
 using Handle = std::unique_ptr<heif_image_handle, HandleRelease>;
 
-// The primary picture's handle; the context must outlive it and reads `data` in place.
-Handle primary(const QByteArray &data, Context &context) {
-    context.reset(heif_context_alloc());
-    if (!context || data.isEmpty()) return {};
-    if (heif_context_read_from_memory_without_copy(context.get(), data.constData(), size_t(data.size()),
-                                                   nullptr)
-            .code != heif_error_Ok)
-        return {};
+// libheif reads a file through this, box by box: the size of a picture costs its header boxes, not the
+// coded picture behind them.
+const heif_reader kDeviceReader = {
+    1,
+    [](void *device) -> int64_t { return static_cast<QIODevice *>(device)->pos(); },
+    [](void *data, size_t size, void *device) -> int {
+        return static_cast<QIODevice *>(device)->read(static_cast<char *>(data), qint64(size)) == qint64(size)
+                   ? 0
+                   : 1;
+    },
+    [](int64_t position, void *device) -> int {
+        return static_cast<QIODevice *>(device)->seek(position) ? 0 : 1;
+    },
+    [](int64_t target, void *device) {
+        return target <= static_cast<QIODevice *>(device)->size() ? heif_reader_grow_status_size_reached
+                                                                  : heif_reader_grow_status_size_beyond_eof;
+    },
+};
+
+Handle primaryOf(heif_context *context) {
     heif_image_handle *handle = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &handle).code != heif_error_Ok) return {};
+    if (heif_context_get_primary_image_handle(context, &handle).code != heif_error_Ok) return {};
     return Handle(handle);
+}
+
+// The smallest stored thumbnail that still covers `fill`, else the picture itself.
+Handle coveringThumbnail(Handle primary, QSize fill) {
+    if (!fill.isValid() || fill.isEmpty()) return primary;
+    const int count = heif_image_handle_get_number_of_thumbnails(primary.get());
+    std::vector<heif_item_id> ids(size_t(std::max(count, 0)));
+    heif_image_handle_get_list_of_thumbnail_IDs(primary.get(), ids.data(), count);
+    Handle best;
+    for (const heif_item_id id : ids) {
+        heif_image_handle *thumbnail = nullptr;
+        if (heif_image_handle_get_thumbnail(primary.get(), id, &thumbnail).code != heif_error_Ok) continue;
+        Handle candidate(thumbnail);
+        const int width = heif_image_handle_get_width(candidate.get());
+        const int height = heif_image_handle_get_height(candidate.get());
+        if (width < fill.width() || height < fill.height()) continue;
+        if (!best || qint64(width) * height < qint64(heif_image_handle_get_width(best.get())) *
+                                                  heif_image_handle_get_height(best.get()))
+            best = std::move(candidate);
+    }
+    return best ? std::move(best) : std::move(primary);
 }
 
 }  // namespace
 
-QSize LibheifDecoder::pixelSize(const QByteArray &data) const {
-    Context context;
-    const Handle handle = primary(data, context);
+QSize LibheifDecoder::pixelSize(QIODevice &file) const {
+    const Context context(heif_context_alloc());
+    if (!context || !file.isOpen() || !file.seek(0)) return {};
+    if (heif_context_read_from_reader(context.get(), &kDeviceReader, &file, nullptr).code != heif_error_Ok)
+        return {};
+    const Handle handle = primaryOf(context.get());
     if (!handle) return {};
     return {heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get())};
 }
 
-QImage LibheifDecoder::decode(const QByteArray &data) const {
-    Context context;
-    const Handle handle = primary(data, context);
-    if (!handle) return {};
+QImage LibheifDecoder::decode(const QByteArray &data, QSize fill) const {
+    const Context context(heif_context_alloc());
+    if (!context || data.isEmpty()) return {};
+    // The context reads `data` in place and must outlive every handle.
+    if (heif_context_read_from_memory_without_copy(context.get(), data.constData(), size_t(data.size()),
+                                                   nullptr)
+            .code != heif_error_Ok)
+        return {};
+    Handle primary = primaryOf(context.get());
+    if (!primary) return {};
+    const Handle handle = coveringThumbnail(std::move(primary), fill);
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
     heif_image *decoded = nullptr;
     if (heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
                           alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr)
             .code != heif_error_Ok)
         return {};
-    const std::unique_ptr<heif_image, ImageRelease> image(decoded);
     int stride = 0;
-    const uint8_t *pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
-    if (!pixels || width <= 0 || height <= 0) return {};
-    // The plane belongs to libheif's image: copy before it is released.
-    return QImage(pixels, width, height, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888)
-        .copy();
+    uint8_t *pixels = heif_image_get_plane(decoded, heif_channel_interleaved, &stride);
+    const int width = heif_image_get_width(decoded, heif_channel_interleaved);
+    const int height = heif_image_get_height(decoded, heif_channel_interleaved);
+    if (!pixels || width <= 0 || height <= 0) {
+        heif_image_release(decoded);
+        return {};
+    }
+    // The bitmap keeps libheif's plane, released with the last copy of the picture: no second copy.
+    return QImage(
+        pixels, width, height, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888,
+        [](void *image) { heif_image_release(static_cast<heif_image *>(image)); }, decoded);
 }
 
 }  // namespace platform::media

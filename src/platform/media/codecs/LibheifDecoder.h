@@ -7,8 +7,8 @@ namespace platform::media {
 // HEIC through libheif, in-process.
 class LibheifDecoder : public HeifDecoder {
 public:
-    QSize pixelSize(const QByteArray &data) const override;
-    QImage decode(const QByteArray &data) const override;
+    QSize pixelSize(QIODevice &file) const override;
+    QImage decode(const QByteArray &data, QSize fill) const override;
 };
 
 }  // namespace platform::media

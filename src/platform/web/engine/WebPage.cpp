@@ -123,7 +123,8 @@ void WebPage::onCertificateError(const QWebEngineCertificateError &error) {
         answer.acceptCertificate();
     } else {
         // The engine's own lines may be quieted (see WebProfile), so every refusal is logged here.
-        log::error("web page certificate refused: host {} error {}", error.url().host(), int(error.type()));
+        log::error("web page certificate refused: host {} error {}", log::safe(error.url().host()),
+                   int(error.type()));
         answer.rejectCertificate();
     }
 }
