@@ -1,7 +1,7 @@
 // Any bytes in the saved fair lists and the saved option lists: what reads back, saved again, reads back
 // the same and is saved as the same file; a file that reads as nothing stays nothing.
 #include "FuzzApp.h"
-#include "customers/OVActivityListArchive.h"
+#include "uikit/OVActivityListArchive.h"
 #include "customers/OVCustomerDetailConfig.h"
 #include "uikit/OVLocalPathHelper.h"
 
