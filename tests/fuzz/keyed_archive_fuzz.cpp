@@ -1,8 +1,8 @@
 // Any bytes in the saved fair lists and the saved option lists: what reads back, saved again, reads back
 // the same and is saved as the same file; a file that reads as nothing stays nothing.
 #include "FuzzApp.h"
-#include "uikit/OVActivityListArchive.h"
 #include "customers/OVCustomerDetailConfig.h"
+#include "uikit/OVActivityListArchive.h"
 #include "uikit/OVLocalPathHelper.h"
 
 #include <QFile>
