@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "support/UnreadableReplies.h"
 #include "uikit/OVAlertView.h"
 
 #include <gtest/gtest.h>
@@ -233,18 +234,7 @@ TEST_F(RedeemSubmits, ARefusedActionSendsOnceMorePerDoubleTapAndNothingWhileItsR
 // ---- A reply that cannot be read is a failure
 
 TEST_F(RedeemSubmits, AnUnreadableReplyToAnyCallShowsTheFailureAndKeepsEveryEntry) {
-    FakeReply cut = FakeReply::json(ok(ticketJson(kTicket2)));
-    cut.body.chop(cut.body.size() / 2);
-    FakeReply array = FakeReply::json(ok());
-    array.body = "[{\"code\":0,\"msg\":\"\",\"data\":{}}]";
-    const struct {
-        const char *name;
-        FakeReply reply;
-    } replies[] = {
-        {"HTML page", FakeReply::page("<html><body><h1>502 Bad Gateway</h1></body></html>")},
-        {"cut reply", cut},
-        {"JSON array", array},
-    };
+    const std::vector<orvotest::UnreadableReply> replies = orvotest::unreadableReplies();
     QPointer<HLInputAlertController> card;
     // Each call: the state before it, the method, what sends it, where its message shows.
     const Submit calls[] = {

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CustomAlertController.h"
 #include "platform/ui/TextField.h"
+#include "support/UnreadableReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -117,18 +118,7 @@ TEST_F(HubSubmits, AVerifiedVoucherIsNotVerifiedAgainWhileItsSuccessShows) {
 }
 
 TEST_F(HubSubmits, AnUnreadableWelfareReplyIsAFailure) {
-    FakeReply cut = FakeReply::json(coupon());
-    cut.body.chop(cut.body.size() / 2);
-    FakeReply array = FakeReply::json(ok());
-    array.body = "[{\"code\":0,\"msg\":\"\",\"data\":{\"type\":1}}]";
-    const struct {
-        const char *name;
-        FakeReply reply;
-    } replies[] = {
-        {"HTML page", FakeReply::page("<html><body><h1>502 Bad Gateway</h1></body></html>")},
-        {"cut reply", cut},
-        {"JSON array", array},
-    };
+    const std::vector<orvotest::UnreadableReply> replies = orvotest::unreadableReplies();
     int round = 0;
     for (const auto &reply : replies) {
         SCOPED_TRACE(reply.name);
