@@ -3,10 +3,14 @@
 #include "platform/ui/ProgressHUD.h"
 
 #include <functional>
+#include <utility>
 
 // Progress and result messages over a view (a screen's root view, or the key window for messages
 // that must outlive the screen). A display reuses the view's HUD while one is up and gives it new
 // content; only a notice always starts afresh.
+
+// How long a result or notice stays up unless the screen has a time of its own.
+inline constexpr double kToastSeconds = 1.2;
 
 // Finds the view's HUD and clears its texts and custom view, or adds a new one in the app's look.
 platform::ProgressHUD *buildHUDIfNeed(platform::View *view);
@@ -15,17 +19,26 @@ platform::ProgressHUD *hl_showActivity(platform::View *view);
 // HUD taken over from a toast (whose timed hide and completion are dropped).
 platform::ProgressHUD *hl_showActivityMessage(platform::View *view, const QString &text);
 // A plain text toast; lets touches through.
-void hl_showMessage(platform::View *view, const QString &text, double duration,
+void hl_showMessage(platform::View *view, const QString &text, double duration = kToastSeconds,
                     std::function<void()> completion = {});
+inline void hl_showMessage(platform::View *view, const QString &text, std::function<void()> completion) {
+    hl_showMessage(view, text, kToastSeconds, std::move(completion));
+}
 // A short notice that leaves the screen usable, on a fresh HUD, one line.
-void hl_showMessageWithGestureEnable(platform::View *view, const QString &text, double duration);
+void hl_showMessageWithGestureEnable(platform::View *view, const QString &text, double duration = kToastSeconds);
 // The success mark over the text.
-void hl_showSuccess(platform::View *view, const QString &text, double duration,
+void hl_showSuccess(platform::View *view, const QString &text, double duration = kToastSeconds,
                     std::function<void()> completion = {});
+inline void hl_showSuccess(platform::View *view, const QString &text, std::function<void()> completion) {
+    hl_showSuccess(view, text, kToastSeconds, std::move(completion));
+}
 // The failed mark over a text of fewer than 8 UTF-16 units; a longer text shows as a text toast
 // for 3.0 s whatever duration is given.
-void hl_showError(platform::View *view, const QString &text, double duration,
+void hl_showError(platform::View *view, const QString &text, double duration = kToastSeconds,
                   std::function<void()> completion = {});
+inline void hl_showError(platform::View *view, const QString &text, std::function<void()> completion) {
+    hl_showError(view, text, kToastSeconds, std::move(completion));
+}
 // The caller's view over the text; a duration of 0 or less keeps it up until hidden.
 platform::ProgressHUD *hl_showMessageCustomView(platform::View *view, const QString &text,
                                                 platform::View *customView, double duration = 0,

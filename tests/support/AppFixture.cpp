@@ -1,10 +1,13 @@
 #include "support/AppFixture.h"
 
+#include "support/EventLoop.h"
+
 #include "platform/ui/KeyboardManager.h"
 #include "uikit/HLNavigationController.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 namespace orvotest {
 
@@ -38,6 +41,25 @@ platform::NavigationController &AppFixture::navigation() const {
 void AppFixture::settle(double seconds) {
     clock.advance(seconds);
     ui.flush();
+}
+
+bool AppFixture::waitFor(const std::function<bool()> &condition, int timeoutMs) {
+    return waitUntil(
+        [&] {
+            ui.flush();
+            return condition();
+        },
+        timeoutMs);
+}
+
+bool AppFixture::settleWhile(const std::function<bool()> &condition, double seconds) {
+    constexpr double kStep = 0.1;
+    for (double waited = 0; condition(); waited += kStep) {
+        if (waited >= seconds) return false;
+        QCoreApplication::processEvents();
+        settle(kStep);
+    }
+    return true;
 }
 
 }  // namespace orvotest

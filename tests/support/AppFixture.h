@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
+#include <functional>
 #include <memory>
 
 namespace orvotest {
@@ -39,6 +40,13 @@ protected:
     }
     // Moves the virtual clock on and delivers what became due.
     void settle(double seconds = 1.0);
+
+    // The two waits of a screen test. waitFor: pumps events and flushes the UI until the condition
+    // holds, for what sockets and threads bring (false after timeoutMs of real time).
+    bool waitFor(const std::function<bool()> &condition, int timeoutMs = 30000);
+    // settleWhile: moves the virtual clock on a tenth of a second at a time, pumping events and flushing
+    // the UI, while the condition holds, for what timers bring (false if it still holds after `seconds`).
+    bool settleWhile(const std::function<bool()> &condition, double seconds = 10.0);
 
     std::unique_ptr<platform::Window> window;
     UIDriver ui;

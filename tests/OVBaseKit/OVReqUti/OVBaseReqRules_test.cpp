@@ -174,8 +174,9 @@ TEST_F(CatalogueRules, IdsBeyondTwoToThe53StayExact) {
     EXPECT_EQ(list[0].contacts_id, u"18014398509481985"_s);
 }
 
-// A newer look-up cancels the one still under way; the cancelled one reports like any transport failure.
-TEST_F(CatalogueRules, ACancelledTicketLookUpEndsAsATransportFailure) {
+// A newer look-up cancels the one still under way; the cancelled one says nothing, not even when the
+// server answers it after all.
+TEST_F(CatalogueRules, ACancelledTicketLookUpEndsSilently) {
     FakeReply held = FakeReply::json(success(QJsonObject{{u"fairtype_name"_s, u"购物票"_s}}));
     held.mode = FakeReply::Mode::Hold;
     server.reply(OVReqMethod::kTicketFairInfo, held);
@@ -184,11 +185,10 @@ TEST_F(CatalogueRules, ACancelledTicketLookUpEndsAsATransportFailure) {
         OVBaseReq::customerReqForTicket_fair_infoWithTicketNum(u"T1"_s, finish.block());
     ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(OVReqMethod::kTicketFairInfo) == 1; }));
     task->cancel();
-    ASSERT_TRUE(orvotest::waitUntil([&] { return finish.calls > 0; }));
     server.release();
-    const QJsonValue null(QJsonValue::Null);
-    EXPECT_EQ(orvotest::mismatch(QJsonArray{false, null, null, u"请求超时，请稍后重试"_s}, finish.values),
-              QString());
+    ASSERT_TRUE(orvotest::waitUntil([&] { return PXNetWorking::allTasks().isEmpty(); }));
+    orvotest::waitUntil([&] { return finish.calls > 0; }, 200);
+    EXPECT_EQ(finish.calls, 0);
 }
 
 TEST_F(CatalogueRules, ReverseGeocodingChoosesTheCurrentPlace) {

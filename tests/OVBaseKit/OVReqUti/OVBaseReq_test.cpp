@@ -797,6 +797,20 @@ TEST_P(ServerCatalogueTest, AnEndedSignInCallsNoFinishBlock) {
     EXPECT_EQ(finish.calls, 0);
 }
 
+TEST_P(ServerCatalogueTest, ACancelledCallCallsNoFinishBlock) {
+    const CatalogueCase &c = GetParam();
+    script(c, FakeReply::json(c.reply, FakeReply::Mode::Hold));
+    FinishRecorder finish;
+    c.call(finish);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(c.method) == 1; }));
+
+    PXNetWorking::cancelAllRequest();
+    server.release();
+    orvotest::waitUntil([&] { return finish.calls > 0 || PXNetWorking::allTasks().isEmpty(); });
+
+    EXPECT_EQ(finish.calls, 0);
+}
+
 // The local demo answers every call from demo/replies, the method's own file or one chosen by the
 // parameters; each of its successes must read as a success (a method may refuse what it does not know).
 TEST_P(ServerCatalogueTest, TheDemoRepliesReadAsSuccesses) {

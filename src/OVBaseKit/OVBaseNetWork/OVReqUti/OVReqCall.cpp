@@ -29,6 +29,8 @@ PXNetWorking::Task OVReqCall::post(const OVReqParams &params, Success success, F
             });
     };
     auto onFailure = [failure](const platform::net::Error &error) {
+        // Whoever cancelled a call no longer wants its answer.
+        if (error.cancelled) return;
         failure(-1, QJsonObject(), transportFailureMessage(error));
     };
     return PXNetWorking::postWithUrl(OVInterface::sharedInterface().commonDomain(), false,

@@ -17,10 +17,10 @@ public:
     // The reply's code was "0".
     using Success = std::function<void(const QJsonObject &reply, const QString &message)>;
     // Any other code (reply holds the decoded reply), an empty reply (code -1) or a transport failure
-    // (code -1, empty reply, transportFailureMessage).
+    // (code -1, empty reply, transportFailureMessage). A cancelled call reaches neither block.
     using Failure = std::function<void(int code, const QJsonObject &reply, const QString &message)>;
 
-    // Every transport failure reads so, a request cancelled by the switch to the login screen included.
+    // Every transport failure reads so.
     static const QString kTimeoutMessage;
 
     // What a screen hears of a request that brought no reply: a body past the reply limit reads as an
