@@ -1,6 +1,8 @@
 // The HTTP client on real sockets: form encoding, TLS verification, reply rules, time-out and cancelling.
 #include "platform/net/Session.h"
 
+#include "platform/net/RequestOwner.h"
+
 #include "support/ClockFixture.h"
 #include "support/ClosingServer.h"
 #include "support/EventLoop.h"
@@ -226,6 +228,35 @@ TEST_F(HttpSession, CancelEndsOnceWithTheCancelledFlagFromAnyThread) {
         ASSERT_TRUE(outcome->error);
         EXPECT_TRUE(outcome->error->cancelled);
     }
+}
+
+TEST_F(HttpSession, AnOwnerCancelsWhatItStillHasRunningWhenItGoes) {
+    server.route(u"/slow"_s, [](const RecordedRequest &) {
+        return FakeReply::json(orvotest::ok(), FakeReply::Mode::Hold);
+    });
+    server.route(u"/quick"_s, [](const RecordedRequest &) { return FakeReply::json(orvotest::ok()); });
+    Outcome quick, held, unowned;
+    platform::net::TaskPtr kept;
+    {
+        platform::net::RequestOwner owner;
+        owner.own(start(post(server.url(u"/quick"_s)), quick));
+        ASSERT_TRUE(orvotest::waitUntil([&] { return quick.calls > 0; }));
+        kept = owner.own(start(post(server.url(u"/slow"_s)), held));
+        start(post(server.url(u"/slow"_s)), unowned);
+        owner.own(nullptr);
+        EXPECT_EQ(owner.runningCount(), 1);  // the answered one is forgotten
+        ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(u"/slow"_s) == 2; }));
+    }
+    ASSERT_TRUE(orvotest::waitUntil([&] { return held.calls > 0; }));
+    ASSERT_TRUE(held.error);
+    EXPECT_TRUE(held.error->cancelled);
+    EXPECT_TRUE(kept->isFinished());
+    EXPECT_EQ(unowned.calls, 0);
+    server.release();
+    ASSERT_TRUE(orvotest::waitUntil([&] { return unowned.calls > 0; }));
+    EXPECT_TRUE(unowned.reply);
+    EXPECT_EQ(quick.calls, 1);
+    EXPECT_EQ(held.calls, 1);
 }
 
 TEST_F(HttpSession, ACancelBeforeTheStartEndsTheRequestUnsent) {
