@@ -22,8 +22,8 @@ QList<OVChannelTypeModel> channelTypes(const QJsonValue &channel) {
 }
 
 template <typename Record>
-void requestRows(const OVReqParams &params, OVBaseReq::ListFinish<Record> finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task requestRows(const OVReqParams &params, OVBaseReq::ListFinish<Record> finishRequest) {
+    return OVReqCall::post(
         params,
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::mapArray<Record>(OVReqCall::data(reply, "rows"_L1)), message);
@@ -35,8 +35,8 @@ void requestRows(const OVReqParams &params, OVBaseReq::ListFinish<Record> finish
 
 }  // namespace
 
-void OVBaseReq::customerReqForChannelFinishRequest(ChannelFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::customerReqForChannelFinishRequest(ChannelFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kGetChannel),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(
@@ -48,20 +48,21 @@ void OVBaseReq::customerReqForChannelFinishRequest(ChannelFinish finishRequest) 
         });
 }
 
-void OVBaseReq::getChannelTypesWithParamer(const QVariantMap &paramer,
-                                           ListFinish<HLSourceItem> finishRequest) {
-    requestRows(OVReqParams::callerThenMethod(paramer, OVReqMethod::kSelChannelType),
-                std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::getChannelTypesWithParamer(const QVariantMap &paramer,
+                                                      ListFinish<HLSourceItem> finishRequest) {
+    return requestRows(OVReqParams::callerThenMethod(paramer, OVReqMethod::kSelChannelType),
+                       std::move(finishRequest));
 }
 
-void OVBaseReq::getChannelItemsWithParamer(const QVariantMap &paramer,
-                                           ListFinish<HLChannelItem> finishRequest) {
-    requestRows(OVReqParams::callerThenMethod(paramer, OVReqMethod::kSelChannelList),
-                std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::getChannelItemsWithParamer(const QVariantMap &paramer,
+                                                      ListFinish<HLChannelItem> finishRequest) {
+    return requestRows(OVReqParams::callerThenMethod(paramer, OVReqMethod::kSelChannelList),
+                       std::move(finishRequest));
 }
 
-void OVBaseReq::customerReqForGardenSearch(const QString &jp, int page, GardenSearchFinish finishBlock) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::customerReqForGardenSearch(const QString &jp, int page,
+                                                      GardenSearchFinish finishBlock) {
+    return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kXiaoquGetSelList)
             .set(u"jp"_s, jp)
             .set(u"current"_s, page)
@@ -73,9 +74,9 @@ void OVBaseReq::customerReqForGardenSearch(const QString &jp, int page, GardenSe
         [finishBlock](int, const QJsonObject &, const QString &message) { finishBlock(false, message, {}); });
 }
 
-void OVBaseReq::customerReqForGardenAdd(const QString &name, const QString &addr, const QString &map_point,
-                                        GardenAddFinish finishBlock) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::customerReqForGardenAdd(const QString &name, const QString &addr,
+                                                   const QString &map_point, GardenAddFinish finishBlock) {
+    return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kXiaoquAdd)
             .set(u"name"_s, name)
             .set(u"addr"_s, addr)

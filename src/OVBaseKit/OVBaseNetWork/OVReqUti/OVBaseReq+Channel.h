@@ -19,12 +19,12 @@ using GardenSearchFinish =
     std::function<void(bool success, const QString &message, const QList<OVGardenModel> &list)>;
 using GardenAddFinish = std::function<void(bool success, const QString &message, const QString &gardenId)>;
 
-void customerReqForChannelFinishRequest(ChannelFinish finishRequest);
-void getChannelTypesWithParamer(const QVariantMap &paramer, ListFinish<HLSourceItem> finishRequest);
-void getChannelItemsWithParamer(const QVariantMap &paramer, ListFinish<HLChannelItem> finishRequest);
-void customerReqForGardenSearch(const QString &jp, int page, GardenSearchFinish finishBlock);
+Task customerReqForChannelFinishRequest(ChannelFinish finishRequest);
+Task getChannelTypesWithParamer(const QVariantMap &paramer, ListFinish<HLSourceItem> finishRequest);
+Task getChannelItemsWithParamer(const QVariantMap &paramer, ListFinish<HLChannelItem> finishRequest);
+Task customerReqForGardenSearch(const QString &jp, int page, GardenSearchFinish finishBlock);
 // map_point: "longitude,latitude", six decimals each.
-void customerReqForGardenAdd(const QString &name, const QString &addr, const QString &map_point,
+Task customerReqForGardenAdd(const QString &name, const QString &addr, const QString &map_point,
                              GardenAddFinish finishBlock);
 
 }  // namespace OVBaseReq

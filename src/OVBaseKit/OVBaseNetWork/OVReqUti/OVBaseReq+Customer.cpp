@@ -10,8 +10,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void requestPrepayCode(const QVariantMap &paramer, OVBaseReq::PrepayCodeFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task requestPrepayCode(const QVariantMap &paramer, OVBaseReq::PrepayCodeFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::caller(paramer),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::textValue(OVReqCall::data(reply, "qr_code"_L1)),
@@ -49,10 +49,11 @@ OVBaseReq::OptionalList progressList(const QJsonValue &progress) {
 
 }  // namespace
 
-void OVBaseReq::cutomerReqForActivity(bool limited, ListFinish<OVActivityListModel> listFinishRequest) {
+OVBaseReq::Task OVBaseReq::cutomerReqForActivity(bool limited,
+                                                 ListFinish<OVActivityListModel> listFinishRequest) {
     OVReqParams params = OVReqParams::own(OVReqMethod::kGetFair);
     if (limited) params.set(u"get_all"_s, u"1"_s).set(u"limit_num"_s, u"2"_s);
-    OVReqCall::post(
+    return OVReqCall::post(
         params,
         [listFinishRequest](const QJsonObject &reply, const QString &message) {
             listFinishRequest(true, OVReqRecords::filledList<OVActivityListModel>(OVReqCall::data(reply)),
@@ -64,8 +65,8 @@ void OVBaseReq::cutomerReqForActivity(bool limited, ListFinish<OVActivityListMod
         });
 }
 
-void OVBaseReq::getMemberForPhoneNumber(const QString &phone, MemberFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::getMemberForPhoneNumber(const QString &phone, MemberFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kGetMember).set(u"phone"_s, phone),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, 0, platform::intValue(OVReqCall::data(reply, "state"_L1)), message);
@@ -75,8 +76,8 @@ void OVBaseReq::getMemberForPhoneNumber(const QString &phone, MemberFinish finis
         });
 }
 
-PXNetWorking::Task OVBaseReq::customerReqForTicket_fair_infoWithTicketNum(const QString &ticketNum,
-                                                                          FairInfoFinish finishRequest) {
+OVBaseReq::Task OVBaseReq::customerReqForTicket_fair_infoWithTicketNum(const QString &ticketNum,
+                                                                       FairInfoFinish finishRequest) {
     return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kTicketFairInfo).set(u"ticket_no"_s, ticketNum),
         [finishRequest](const QJsonObject &reply, const QString &message) {
@@ -88,8 +89,9 @@ PXNetWorking::Task OVBaseReq::customerReqForTicket_fair_infoWithTicketNum(const 
         });
 }
 
-void OVBaseReq::customerReqForTicketAddWithParamer(const QVariantMap &paramer, ObjectFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::customerReqForTicketAddWithParamer(const QVariantMap &paramer,
+                                                              ObjectFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::caller(paramer),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, OVReqCall::data(reply).toObject(), message);
@@ -99,9 +101,9 @@ void OVBaseReq::customerReqForTicketAddWithParamer(const QVariantMap &paramer, O
         });
 }
 
-void OVBaseReq::customerReqForNewCustomerWithParamer(const QVariantMap &paramer,
-                                                     NewCustomerFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::customerReqForNewCustomerWithParamer(const QVariantMap &paramer,
+                                                                NewCustomerFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::caller(paramer),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::textValue(OVReqCall::data(reply, "ticket_id"_L1)),
@@ -112,24 +114,27 @@ void OVBaseReq::customerReqForNewCustomerWithParamer(const QVariantMap &paramer,
         });
 }
 
-void OVBaseReq::customerReqForCancelTicketWithTicket_no(const QString &ticket_no, FinishBlock finishRequest) {
-    OVReqCall::postForFlag(OVReqParams::own(OVReqMethod::kSuperCancelPay).set(u"ticket_no"_s, ticket_no),
-                           std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::customerReqForCancelTicketWithTicket_no(const QString &ticket_no,
+                                                                   FinishBlock finishRequest) {
+    return OVReqCall::postForFlag(
+        OVReqParams::own(OVReqMethod::kSuperCancelPay).set(u"ticket_no"_s, ticket_no),
+        std::move(finishRequest));
 }
 
-void OVBaseReq::customerReqForTicketPrepayCodeWithParamer(const QVariantMap &paramer,
-                                                          PrepayCodeFinish finishRequest) {
-    requestPrepayCode(paramer, std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::customerReqForTicketPrepayCodeWithParamer(const QVariantMap &paramer,
+                                                                     PrepayCodeFinish finishRequest) {
+    return requestPrepayCode(paramer, std::move(finishRequest));
 }
 
-void OVBaseReq::customerReqForTicketPrepayCodeRefreshWithParamer(const QVariantMap &paramer,
-                                                                 PrepayCodeFinish finishRequest) {
-    requestPrepayCode(paramer, std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::customerReqForTicketPrepayCodeRefreshWithParamer(const QVariantMap &paramer,
+                                                                            PrepayCodeFinish finishRequest) {
+    return requestPrepayCode(paramer, std::move(finishRequest));
 }
 
-void OVBaseReq::customerReqForTicketSettlementWithFair_id(const QString &fair_id, const QString &super_ids,
-                                                          SettlementFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::customerReqForTicketSettlementWithFair_id(const QString &fair_id,
+                                                                     const QString &super_ids,
+                                                                     SettlementFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kSuperSettlement)
             .set(u"fair_id"_s, fair_id)
             .set(u"super_ids"_s, super_ids),
@@ -143,12 +148,13 @@ void OVBaseReq::customerReqForTicketSettlementWithFair_id(const QString &fair_id
         });
 }
 
-void OVBaseReq::customerReqForMyTicketListWithFair_id(const QString &fair_id, const QString &ticket_no,
-                                                      int page, MyTicketListFinish finishRequest) {
+OVBaseReq::Task OVBaseReq::customerReqForMyTicketListWithFair_id(const QString &fair_id,
+                                                                 const QString &ticket_no, int page,
+                                                                 MyTicketListFinish finishRequest) {
     OVReqParams params = OVReqParams::own(OVReqMethod::kMyTicketList).set(u"fair_id"_s, fair_id);
     if (!ticket_no.isEmpty()) params.set(u"ticket_no"_s, ticket_no);
     params.set(u"page"_s, page);
-    OVReqCall::post(
+    return OVReqCall::post(
         params,
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::intValue(OVReqCall::data(reply, "page_total"_L1)),
@@ -161,9 +167,9 @@ void OVBaseReq::customerReqForMyTicketListWithFair_id(const QString &fair_id, co
         });
 }
 
-void OVBaseReq::customerReqForOrderPayStateWithOrder_ids(const QStringList &order_ids,
-                                                         PayStateFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::customerReqForOrderPayStateWithOrder_ids(const QStringList &order_ids,
+                                                                    PayStateFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kGetOrderPayState).set(u"order_id"_s, order_ids),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             QString orderId, payState;
@@ -176,8 +182,9 @@ void OVBaseReq::customerReqForOrderPayStateWithOrder_ids(const QStringList &orde
         });
 }
 
-void OVBaseReq::customerReqForGetUserInfo(const QString &contacts_id, UserInfoFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::customerReqForGetUserInfo(const QString &contacts_id,
+                                                     UserInfoFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kGetOwnerMainInfo).set(u"contacts_id"_s, contacts_id),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, OVReqRecords::filled<OVCustomerEditModel>(OVReqCall::data(reply).toObject()),
@@ -188,13 +195,14 @@ void OVBaseReq::customerReqForGetUserInfo(const QString &contacts_id, UserInfoFi
         });
 }
 
-void OVBaseReq::customerReqForUpdateUserInfo(const QVariantMap &paramer, FinishBlock finishRequest) {
-    OVReqCall::postForFlag(OVReqParams::callerThenMethod(paramer, OVReqMethod::kSetOwnerInfo),
-                           std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::customerReqForUpdateUserInfo(const QVariantMap &paramer,
+                                                        FinishBlock finishRequest) {
+    return OVReqCall::postForFlag(OVReqParams::callerThenMethod(paramer, OVReqMethod::kSetOwnerInfo),
+                                  std::move(finishRequest));
 }
 
-void OVBaseReq::customerReqForUserInfoPublicConfigWithFinishBlock(PublicConfigFinish finishBlock) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::customerReqForUserInfoPublicConfigWithFinishBlock(PublicConfigFinish finishBlock) {
+    return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kGetPubData),
         [finishBlock](const QJsonObject &reply, const QString &message) {
             const auto list = [&reply](QLatin1StringView member) -> OVBaseReq::OptionalList {

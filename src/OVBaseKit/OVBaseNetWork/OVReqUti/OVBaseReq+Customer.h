@@ -31,34 +31,33 @@ using UserInfoFinish = std::function<void(bool success, const std::optional<OVCu
                                           const QString &message)>;
 // A list the reply lacks (or sends as no list) is absent, as are all five on failure.
 using OptionalList = std::optional<QJsonArray>;
-using PublicConfigFinish = std::function<void(bool success, const QString &message, const OptionalList &ageGroup,
-                                              const OptionalList &houseTerm, const OptionalList &progress,
-                                              const OptionalList &urgent, const OptionalList &sex)>;
+using PublicConfigFinish = std::function<void(
+    bool success, const QString &message, const OptionalList &ageGroup, const OptionalList &houseTerm,
+    const OptionalList &progress, const OptionalList &urgent, const OptionalList &sex)>;
 
 // limited: the short list (get_all "1", limit_num "2").
-void cutomerReqForActivity(bool limited, ListFinish<OVActivityListModel> listFinishRequest);
+Task cutomerReqForActivity(bool limited, ListFinish<OVActivityListModel> listFinishRequest);
 // state: data.state (0 an ordinary homeowner), -1 on failure.
-void getMemberForPhoneNumber(const QString &phone, MemberFinish finishRequest);
+Task getMemberForPhoneNumber(const QString &phone, MemberFinish finishRequest);
 // Returns the running task, so that a newer look-up can cancel this one.
-PXNetWorking::Task customerReqForTicket_fair_infoWithTicketNum(const QString &ticketNum,
-                                                               FairInfoFinish finishRequest);
+Task customerReqForTicket_fair_infoWithTicketNum(const QString &ticketNum, FairInfoFinish finishRequest);
 // The caller's dictionary holds "method".
-void customerReqForTicketAddWithParamer(const QVariantMap &paramer, ObjectFinish finishRequest);
-void customerReqForNewCustomerWithParamer(const QVariantMap &paramer, NewCustomerFinish finishRequest);
-void customerReqForCancelTicketWithTicket_no(const QString &ticket_no, FinishBlock finishRequest);
-void customerReqForTicketPrepayCodeWithParamer(const QVariantMap &paramer, PrepayCodeFinish finishRequest);
-void customerReqForTicketPrepayCodeRefreshWithParamer(const QVariantMap &paramer,
+Task customerReqForTicketAddWithParamer(const QVariantMap &paramer, ObjectFinish finishRequest);
+Task customerReqForNewCustomerWithParamer(const QVariantMap &paramer, NewCustomerFinish finishRequest);
+Task customerReqForCancelTicketWithTicket_no(const QString &ticket_no, FinishBlock finishRequest);
+Task customerReqForTicketPrepayCodeWithParamer(const QVariantMap &paramer, PrepayCodeFinish finishRequest);
+Task customerReqForTicketPrepayCodeRefreshWithParamer(const QVariantMap &paramer,
                                                       PrepayCodeFinish finishRequest);
-void customerReqForTicketSettlementWithFair_id(const QString &fair_id, const QString &super_ids,
+Task customerReqForTicketSettlementWithFair_id(const QString &fair_id, const QString &super_ids,
                                                SettlementFinish finishRequest);
 // ticket_no is sent only when not empty.
-void customerReqForMyTicketListWithFair_id(const QString &fair_id, const QString &ticket_no, int page,
+Task customerReqForMyTicketListWithFair_id(const QString &fair_id, const QString &ticket_no, int page,
                                            MyTicketListFinish finishRequest);
 // The first paid order (pay state "1"), else the last one listed.
-void customerReqForOrderPayStateWithOrder_ids(const QStringList &order_ids, PayStateFinish finishRequest);
-void customerReqForGetUserInfo(const QString &contacts_id, UserInfoFinish finishRequest);
-void customerReqForUpdateUserInfo(const QVariantMap &paramer, FinishBlock finishRequest);
+Task customerReqForOrderPayStateWithOrder_ids(const QStringList &order_ids, PayStateFinish finishRequest);
+Task customerReqForGetUserInfo(const QString &contacts_id, UserInfoFinish finishRequest);
+Task customerReqForUpdateUserInfo(const QVariantMap &paramer, FinishBlock finishRequest);
 // progress: one-member objects (code to text) sorted by the code's integer value.
-void customerReqForUserInfoPublicConfigWithFinishBlock(PublicConfigFinish finishBlock);
+Task customerReqForUserInfoPublicConfigWithFinishBlock(PublicConfigFinish finishBlock);
 
 }  // namespace OVBaseReq

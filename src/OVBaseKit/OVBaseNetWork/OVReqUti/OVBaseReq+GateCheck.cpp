@@ -43,16 +43,16 @@ QList<OVCheckTicketBlackListModel> ticketCategories(const QJsonValue &rows) {
 
 }  // namespace
 
-void OVBaseReq::ticketsReviewReqForTicketNumber(const QString &ticketNumber,
-                                                const std::optional<OVTicketEntrance> &entrance,
-                                                const QString &source, const QString &barCode, bool refund,
-                                                TicketCheckFinish finishRequest) {
+OVBaseReq::Task OVBaseReq::ticketsReviewReqForTicketNumber(const QString &ticketNumber,
+                                                           const std::optional<OVTicketEntrance> &entrance,
+                                                           const QString &source, const QString &barCode,
+                                                           bool refund, TicketCheckFinish finishRequest) {
     OVReqParams params = OVReqParams::own(OVReqMethod::kTicketsReview)
                              .set(u"ticket_num"_s, ticketNumber)
                              .set(u"source"_s, source)
                              .set(u"entrance_id"_s, entranceId(entrance));
     if (refund) params.set(u"refund_deposit"_s, u"1"_s).set(u"unique_code"_s, barCode);
-    OVReqCall::post(
+    return OVReqCall::post(
         params,
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, 0, ticketResult(reply), message);
@@ -62,9 +62,9 @@ void OVBaseReq::ticketsReviewReqForTicketNumber(const QString &ticketNumber,
         });
 }
 
-void OVBaseReq::checkTicketReqForBlackListFinishRequest(
+OVBaseReq::Task OVBaseReq::checkTicketReqForBlackListFinishRequest(
     ListFinish<OVCheckTicketBlackListModel> finishRequest) {
-    OVReqCall::post(
+    return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kBlacklistType),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, ticketCategories(OVReqCall::data(reply, "rows"_L1)), message);
@@ -74,19 +74,21 @@ void OVBaseReq::checkTicketReqForBlackListFinishRequest(
         });
 }
 
-void OVBaseReq::checkTicketReqForCategorizeWithTicket_num(const QString &ticket_num,
-                                                          const QString &ticket_count, const QString &state,
-                                                          const QString &note, FinishBlock finishRequest) {
-    OVReqCall::postForFlag(OVReqParams::own(OVReqMethod::kTicketsReviewCategorize)
-                               .set(u"ticket_num"_s, ticket_num)
-                               .set(u"ticket_count"_s, ticket_count)
-                               .set(u"state"_s, state)
-                               .set(u"note"_s, note),
-                           std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::checkTicketReqForCategorizeWithTicket_num(const QString &ticket_num,
+                                                                     const QString &ticket_count,
+                                                                     const QString &state,
+                                                                     const QString &note,
+                                                                     FinishBlock finishRequest) {
+    return OVReqCall::postForFlag(OVReqParams::own(OVReqMethod::kTicketsReviewCategorize)
+                                      .set(u"ticket_num"_s, ticket_num)
+                                      .set(u"ticket_count"_s, ticket_count)
+                                      .set(u"state"_s, state)
+                                      .set(u"note"_s, note),
+                                  std::move(finishRequest));
 }
 
-void OVBaseReq::ticketEntranceListRequest(ListFinish<OVTicketEntrance> finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::ticketEntranceListRequest(ListFinish<OVTicketEntrance> finishRequest) {
+    return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kTicketEntranceList),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::mapArray<OVTicketEntrance>(OVReqCall::data(reply, "rows"_L1)),
@@ -97,9 +99,10 @@ void OVBaseReq::ticketEntranceListRequest(ListFinish<OVTicketEntrance> finishReq
         });
 }
 
-void OVBaseReq::checkSellerExhibitorCode(const QString &code, const std::optional<OVTicketEntrance> &entrance,
-                                         TicketCheckFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::checkSellerExhibitorCode(const QString &code,
+                                                    const std::optional<OVTicketEntrance> &entrance,
+                                                    TicketCheckFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kCheckSellerExhibitorCode)
             .set(u"unique_code"_s, code)
             .set(u"entrance_id"_s, entranceId(entrance)),

@@ -17,16 +17,16 @@ using TicketCheckFinish = std::function<void(
 
 // source and barCode are sent only when given; refund adds refund_deposit "1" and unique_code = barCode.
 // Code 97 (the server asks whether to refund the deposit) still hands over the result.
-void ticketsReviewReqForTicketNumber(const QString &ticketNumber,
+Task ticketsReviewReqForTicketNumber(const QString &ticketNumber,
                                      const std::optional<OVTicketEntrance> &entrance, const QString &source,
                                      const QString &barCode, bool refund, TicketCheckFinish finishRequest);
-void checkTicketReqForBlackListFinishRequest(ListFinish<OVCheckTicketBlackListModel> finishRequest);
-void checkTicketReqForCategorizeWithTicket_num(const QString &ticket_num, const QString &ticket_count,
+Task checkTicketReqForBlackListFinishRequest(ListFinish<OVCheckTicketBlackListModel> finishRequest);
+Task checkTicketReqForCategorizeWithTicket_num(const QString &ticket_num, const QString &ticket_count,
                                                const QString &state, const QString &note,
                                                FinishBlock finishRequest);
-void ticketEntranceListRequest(ListFinish<OVTicketEntrance> finishRequest);
+Task ticketEntranceListRequest(ListFinish<OVTicketEntrance> finishRequest);
 // The result is always absent.
-void checkSellerExhibitorCode(const QString &code, const std::optional<OVTicketEntrance> &entrance,
+Task checkSellerExhibitorCode(const QString &code, const std::optional<OVTicketEntrance> &entrance,
                               TicketCheckFinish finishRequest);
 
 }  // namespace OVBaseReq

@@ -8,8 +8,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The SMS code the server texted to the homeowner's phone, which the gift scanner fills in itself.
-void requestSmsCode(const QString &method, const QString &phone, OVBaseReq::TextFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task requestSmsCode(const QString &method, const QString &phone,
+                               OVBaseReq::TextFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::own(method).set(u"send_phone"_s, phone),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::textValue(OVReqCall::data(reply, "code"_L1)), message);
@@ -21,9 +22,9 @@ void requestSmsCode(const QString &method, const QString &phone, OVBaseReq::Text
 }
 
 // The gifts come as data itself, the array of gift objects; one page of 100 is all that is ever asked for.
-void requestGifts(const QString &method, const QString &code, const QString &smsCode,
-                  OVBaseReq::ListFinish<OVGiftItem> finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task requestGifts(const QString &method, const QString &code, const QString &smsCode,
+                             OVBaseReq::ListFinish<OVGiftItem> finishRequest) {
+    return OVReqCall::post(
         OVReqParams::own(method)
             .set(u"gift_code"_s, code)
             .set(u"sms_code"_s, smsCode)
@@ -38,16 +39,17 @@ void requestGifts(const QString &method, const QString &code, const QString &sms
         });
 }
 
-void grantGifts(const QString &method, const QString &prizeIds, const QString &code,
-                OVBaseReq::FinishBlock finishRequest) {
-    OVReqCall::postForFlag(
+OVBaseReq::Task grantGifts(const QString &method, const QString &prizeIds, const QString &code,
+                           OVBaseReq::FinishBlock finishRequest) {
+    return OVReqCall::postForFlag(
         OVReqParams::own(method).set(u"prizes_id_str"_s, prizeIds).set(u"gift_code"_s, code),
         std::move(finishRequest));
 }
 
 // The refund calls build nothing: the caller reads the members it needs from the whole reply.
-void requestRefund(const QString &method, const QVariantMap &paramer, OVBaseReq::ReplyFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task requestRefund(const QString &method, const QVariantMap &paramer,
+                              OVBaseReq::ReplyFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::methodThenCaller(method, paramer),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, message, reply);
@@ -60,43 +62,44 @@ void requestRefund(const QString &method, const QVariantMap &paramer, OVBaseReq:
 
 }  // namespace
 
-void OVBaseReq::appGiftSmsCodeReqFor(const QString &phone, TextFinish finishRequest) {
-    requestSmsCode(OVReqMethod::kAppGiftCode, phone, std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::appGiftSmsCodeReqFor(const QString &phone, TextFinish finishRequest) {
+    return requestSmsCode(OVReqMethod::kAppGiftCode, phone, std::move(finishRequest));
 }
 
-void OVBaseReq::appSaleGiftSmsCodeReqFor(const QString &phone, TextFinish finishRequest) {
-    requestSmsCode(OVReqMethod::kAppSellerGiftCode, phone, std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::appSaleGiftSmsCodeReqFor(const QString &phone, TextFinish finishRequest) {
+    return requestSmsCode(OVReqMethod::kAppSellerGiftCode, phone, std::move(finishRequest));
 }
 
-void OVBaseReq::userGiftsReqForCode(const QString &code, const QString &smsCode,
-                                    ListFinish<OVGiftItem> finishRequest) {
-    requestGifts(OVReqMethod::kGetUserGifts, code, smsCode, std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::userGiftsReqForCode(const QString &code, const QString &smsCode,
+                                               ListFinish<OVGiftItem> finishRequest) {
+    return requestGifts(OVReqMethod::kGetUserGifts, code, smsCode, std::move(finishRequest));
 }
 
-void OVBaseReq::userSaleGiftsReqForCode(const QString &code, const QString &smsCode,
-                                        ListFinish<OVGiftItem> finishRequest) {
-    requestGifts(OVReqMethod::kGetSellerUserGifts, code, smsCode, std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::userSaleGiftsReqForCode(const QString &code, const QString &smsCode,
+                                                   ListFinish<OVGiftItem> finishRequest) {
+    return requestGifts(OVReqMethod::kGetSellerUserGifts, code, smsCode, std::move(finishRequest));
 }
 
-void OVBaseReq::grantGiftsReqPrizeIds(const QString &prizeIds, const QString &code,
-                                      FinishBlock finishRequest) {
-    grantGifts(OVReqMethod::kGrantGifts, prizeIds, code, std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::grantGiftsReqPrizeIds(const QString &prizeIds, const QString &code,
+                                                 FinishBlock finishRequest) {
+    return grantGifts(OVReqMethod::kGrantGifts, prizeIds, code, std::move(finishRequest));
 }
 
-void OVBaseReq::grantSaleGiftsReqPrizeIds(const QString &prizeIds, const QString &code,
-                                          FinishBlock finishRequest) {
-    grantGifts(OVReqMethod::kGrantSellerGifts, prizeIds, code, std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::grantSaleGiftsReqPrizeIds(const QString &prizeIds, const QString &code,
+                                                     FinishBlock finishRequest) {
+    return grantGifts(OVReqMethod::kGrantSellerGifts, prizeIds, code, std::move(finishRequest));
 }
 
-void OVBaseReq::grantGiftsChangedIOUReqPrizeIds(const QString &prizeIds, const QString &code,
-                                                FinishBlock finishRequest) {
-    grantGifts(OVReqMethod::kGiftChangeIou, prizeIds, code, std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::grantGiftsChangedIOUReqPrizeIds(const QString &prizeIds, const QString &code,
+                                                           FinishBlock finishRequest) {
+    return grantGifts(OVReqMethod::kGiftChangeIou, prizeIds, code, std::move(finishRequest));
 }
 
-void OVBaseReq::ticketRefundWithParamer(const QVariantMap &paramer, ReplyFinish finishRequest) {
-    requestRefund(OVReqMethod::kTicketRefund, paramer, std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::ticketRefundWithParamer(const QVariantMap &paramer, ReplyFinish finishRequest) {
+    return requestRefund(OVReqMethod::kTicketRefund, paramer, std::move(finishRequest));
 }
 
-void OVBaseReq::ticketRefundListWithParamer(const QVariantMap &paramer, ReplyFinish finishRequest) {
-    requestRefund(OVReqMethod::kTicketRefundList, paramer, std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::ticketRefundListWithParamer(const QVariantMap &paramer,
+                                                       ReplyFinish finishRequest) {
+    return requestRefund(OVReqMethod::kTicketRefundList, paramer, std::move(finishRequest));
 }

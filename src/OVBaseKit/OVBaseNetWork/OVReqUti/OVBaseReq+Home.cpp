@@ -17,8 +17,8 @@ bool switchIsOn(const QJsonValue &value) {
 
 }  // namespace
 
-void OVBaseReq::sceneReqForMainSwitches(MainSwitchFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::sceneReqForMainSwitches(MainSwitchFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kSceneIsOpen),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             const QJsonObject data = OVReqCall::data(reply).toObject();
@@ -36,8 +36,8 @@ void OVBaseReq::sceneReqForMainSwitches(MainSwitchFinish finishRequest) {
         });
 }
 
-void OVBaseReq::sceneReqForCurrentFair(CurrentFairFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::sceneReqForCurrentFair(CurrentFairFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kSceneGetSelectList).set(u"all"_s, u"0"_s).set(u"nooutdate"_s, u"1"_s),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             const QJsonArray fairs = OVReqCall::data(reply).toArray();

@@ -16,8 +16,8 @@ using CurrentFairFinish =
 
 // A switch is on when its value, read as text, is the integer 1; a reply without a "data" object gives
 // every switch off.
-void sceneReqForMainSwitches(MainSwitchFinish finishRequest);
+Task sceneReqForMainSwitches(MainSwitchFinish finishRequest);
 // The fairs not yet ended ("all" "0", "nooutdate" "1").
-void sceneReqForCurrentFair(CurrentFairFinish finishRequest);
+Task sceneReqForCurrentFair(CurrentFairFinish finishRequest);
 
 }  // namespace OVBaseReq

@@ -19,9 +19,9 @@ namespace {
 
 // Posts params to url; OVReqCall serves only the API address, not the sign-in paths. A transport failure,
 // a cancel included, reaches `failed` with its message; a reply goes through the parser to `parsed`.
-void post(const QString &url, const QVariantMap &params, std::function<void(const QString &message)> failed,
-          OVBaseParser::FinishParser parsed) {
-    PXNetWorking::postWithUrl(
+OVBaseReq::Task post(const QString &url, const QVariantMap &params,
+                     std::function<void(const QString &message)> failed, OVBaseParser::FinishParser parsed) {
+    return PXNetWorking::postWithUrl(
         url, false, params,
         [parsed = std::move(parsed)](const QByteArray &reply) {
             OVBaseParser::parserUtilityWithData(reply, parsed);
@@ -40,9 +40,9 @@ using SignInFinish = std::function<void(bool success, const QString &message, co
 // The two sign-in calls: a failure, by transport or by the server, reports its message without a value; an
 // ended sign-in reports nothing; any other reply reports the value read from it, or fails as unreadable
 // when `value` finds none.
-void postSignIn(const QString &url, const QVariantMap &params, SignInFinish finish,
-                std::function<std::optional<QString>(const QJsonValue &reply)> value) {
-    post(
+OVBaseReq::Task postSignIn(const QString &url, const QVariantMap &params, SignInFinish finish,
+                           std::function<std::optional<QString>(const QJsonValue &reply)> value) {
+    return post(
         url, params, [finish](const QString &message) { finish(false, message, QString()); },
         [finish, value = std::move(value)](int state, int, const QJsonValue &reply, const QString &message) {
             if (state == OVBaseParser::StateSignInEnded) return;
@@ -71,37 +71,38 @@ bool givesSession(const QJsonObject &data) {
 
 }  // namespace
 
-void OVBaseReq::loginReqForPhoneCodeWithAccount(
+OVBaseReq::Task OVBaseReq::loginReqForPhoneCodeWithAccount(
     const QString &account, const QString &password,
     std::function<void(bool success, const QString &message, const QString &life)> finishRequest) {
     const QVariantMap params{{u"account"_s, account}, {u"password"_s, hl_hash(password)}};
-    postSignIn(OVInterface::sharedInterface().send_login_smscode(), params, std::move(finishRequest),
-               [](const QJsonValue &reply) { return dataText(reply, "life"_L1); });
+    return postSignIn(OVInterface::sharedInterface().send_login_smscode(), params, std::move(finishRequest),
+                      [](const QJsonValue &reply) { return dataText(reply, "life"_L1); });
 }
 
-void OVBaseReq::loginReqForLoginWithParamer(
+OVBaseReq::Task OVBaseReq::loginReqForLoginWithParamer(
     const QVariantMap &paramer,
     std::function<void(bool success, const QString &message, const QString &must_chpwd)> finishRequest) {
-    postSignIn(OVInterface::sharedInterface().login(), paramer, std::move(finishRequest),
-               [](const QJsonValue &reply) -> std::optional<QString> {
-                   const QJsonObject data = OVReqCall::data(reply.toObject()).toObject();
-                   if (!givesSession(data)) return std::nullopt;
-                   const std::shared_ptr<OVUser> user = orvoUser();
-                   const QJsonObject loginInfo = user->applySignInData(data);
-                   user->orvoAccountSave(loginInfo, user->must_chpwd == "1"_L1);
-                   return user->must_chpwd;
-               });
+    return postSignIn(OVInterface::sharedInterface().login(), paramer, std::move(finishRequest),
+                      [](const QJsonValue &reply) -> std::optional<QString> {
+                          const QJsonObject data = OVReqCall::data(reply.toObject()).toObject();
+                          if (!givesSession(data)) return std::nullopt;
+                          const std::shared_ptr<OVUser> user = orvoUser();
+                          const QJsonObject loginInfo = user->applySignInData(data);
+                          user->orvoAccountSave(loginInfo, user->must_chpwd == "1"_L1);
+                          return user->must_chpwd;
+                      });
 }
 
-void OVBaseReq::loginReqForResetPasswordWithParamer(const QVariantMap &paramer, FinishBlock finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::loginReqForResetPasswordWithParamer(const QVariantMap &paramer,
+                                                               FinishBlock finishRequest) {
+    return OVReqCall::post(
         OVReqParams::caller(paramer),
         [finishRequest](const QJsonObject &, const QString &) { finishRequest(true, {}); },
         [finishRequest](int, const QJsonObject &, const QString &message) { finishRequest(false, message); });
 }
 
-void OVBaseReq::loginReqForExistAcccountFinishRequest(FinishBlock finishRequest) {
-    post(
+OVBaseReq::Task OVBaseReq::loginReqForExistAcccountFinishRequest(FinishBlock finishRequest) {
+    return post(
         OVInterface::sharedInterface().login_out(), QVariantMap(),
         [finishRequest](const QString &message) { finishRequest(false, message); },
         [finishRequest](int state, int, const QJsonValue &, const QString &message) {
@@ -111,11 +112,11 @@ void OVBaseReq::loginReqForExistAcccountFinishRequest(FinishBlock finishRequest)
         });
 }
 
-void OVBaseReq::loginReqForCheckNewVersionFinishRequest(
+OVBaseReq::Task OVBaseReq::loginReqForCheckNewVersionFinishRequest(
     std::function<void(bool success, const QString &client_version, const QString &client_download,
                        const QString &client_upremark, const QString &message)>
         finishRequest) {
-    OVReqCall::post(
+    return OVReqCall::post(
         OVReqParams::own(QString::fromLatin1(OVReqMethod::kLastestVersion)),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, dataText(reply, "client_version"_L1), dataText(reply, "client_download"_L1),
@@ -126,10 +127,10 @@ void OVBaseReq::loginReqForCheckNewVersionFinishRequest(
         });
 }
 
-void OVBaseReq::loginReqForSetRegid(const QString &regid, FinishBlock finishRequest) {
+OVBaseReq::Task OVBaseReq::loginReqForSetRegid(const QString &regid, FinishBlock finishRequest) {
     const QVariantMap params{{u"method"_s, QString::fromLatin1(OVReqMethod::kSetregid)}, {u"regid"_s, regid}};
     // Unlike the other calls, an ended sign-in still answers, with an empty message.
-    post(
+    return post(
         OVInterface::sharedInterface().commonDomain(), params,
         [finishRequest](const QString &message) { finishRequest(false, message); },
         [finishRequest](int state, int, const QJsonValue &, const QString &message) {

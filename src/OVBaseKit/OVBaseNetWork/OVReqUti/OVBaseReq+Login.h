@@ -7,19 +7,19 @@
 // Sign-in
 namespace OVBaseReq {
 
-void loginReqForPhoneCodeWithAccount(
+Task loginReqForPhoneCodeWithAccount(
     const QString &account, const QString &password,
     std::function<void(bool success, const QString &message, const QString &life)> finishRequest);
-void loginReqForLoginWithParamer(
+Task loginReqForLoginWithParamer(
     const QVariantMap &paramer,
     std::function<void(bool success, const QString &message, const QString &must_chpwd)> finishRequest);
-void loginReqForResetPasswordWithParamer(const QVariantMap &paramer, FinishBlock finishRequest);
-void loginReqForExistAcccountFinishRequest(FinishBlock finishRequest);
-void loginReqForCheckNewVersionFinishRequest(
+Task loginReqForResetPasswordWithParamer(const QVariantMap &paramer, FinishBlock finishRequest);
+Task loginReqForExistAcccountFinishRequest(FinishBlock finishRequest);
+Task loginReqForCheckNewVersionFinishRequest(
     std::function<void(bool success, const QString &client_version, const QString &client_download,
                        const QString &client_upremark, const QString &message)>
         finishRequest);
-void loginReqForSetRegid(const QString &regid, FinishBlock finishRequest);
+Task loginReqForSetRegid(const QString &regid, FinishBlock finishRequest);
 QString getIPAddress();
 
 }  // namespace OVBaseReq

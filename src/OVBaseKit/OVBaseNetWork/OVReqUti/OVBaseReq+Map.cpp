@@ -18,14 +18,14 @@ QString degreesText(double degrees) {
 
 }  // namespace
 
-void OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(const QGeoCoordinate &coordinate,
-                                                                PoiSearchFinish finishBlock) {
+OVBaseReq::Task OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(const QGeoCoordinate &coordinate,
+                                                                           PoiSearchFinish finishBlock) {
     const QString url = OVMapInterface::url(
         u"/geocoder/v2/"_s,
         {{u"location"_s, degreesText(coordinate.latitude()) + u',' + degreesText(coordinate.longitude())},
          {u"output"_s, u"json"_s},
          {u"pois"_s, u"1"_s}});
-    PXNetWorking::normalGetWithUrl(
+    return PXNetWorking::normalGetWithUrl(
         url, false,
         [finishBlock, coordinate](const QByteArray &bytes) {
             const std::optional<OVMapReply::Surroundings> found = OVMapReply::surroundings(bytes, coordinate);
@@ -40,14 +40,14 @@ void OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(const QGeoCoordi
         });
 }
 
-void OVBaseReq::other_requestforSearchWithCity(const QString &city, const QString &keyS, int count,
-                                               PlaceSearchFinish finishBlock) {
+OVBaseReq::Task OVBaseReq::other_requestforSearchWithCity(const QString &city, const QString &keyS, int count,
+                                                          PlaceSearchFinish finishBlock) {
     const QString url = OVMapInterface::url(u"/place/v2/search"_s, {{u"q"_s, keyS},
                                                                     {u"region"_s, city},
                                                                     {u"page_size"_s, QString::number(count)},
                                                                     {u"scope"_s, u"1"_s},
                                                                     {u"output"_s, u"json"_s}});
-    PXNetWorking::normalGetWithUrl(
+    return PXNetWorking::normalGetWithUrl(
         url, false,
         [finishBlock](const QByteArray &bytes) {
             const std::optional<QList<platform::MapPlace>> places = OVMapReply::searchResults(bytes);

@@ -17,9 +17,9 @@ using PlaceSearchFinish =
 
 // Reverse geocoding with the nearby places; the current place is the formatted address at the asked
 // coordinate, else the first nearby place. Failures read "获取周边信息失败，请稍后重试".
-void other_requestForPoiSearchWithLocationCoorDinate(const QGeoCoordinate &coordinate,
+Task other_requestForPoiSearchWithLocationCoorDinate(const QGeoCoordinate &coordinate,
                                                      PoiSearchFinish finishBlock);
-void other_requestforSearchWithCity(const QString &city, const QString &keyS, int count,
+Task other_requestforSearchWithCity(const QString &city, const QString &keyS, int count,
                                     PlaceSearchFinish finishBlock);
 
 }  // namespace OVBaseReq

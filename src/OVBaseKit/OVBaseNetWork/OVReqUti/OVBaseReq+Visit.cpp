@@ -23,9 +23,9 @@ QJsonArray as(const QJsonValue &value) {
 
 // Hands over the reply's "data", or one member of it, as the finish block takes it.
 template <typename Result>
-void requestData(const OVReqParams &params, QLatin1StringView member,
-                 std::function<void(bool, const Result &, const QString &)> finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task requestData(const OVReqParams &params, QLatin1StringView member,
+                            std::function<void(bool, const Result &, const QString &)> finishRequest) {
+    return OVReqCall::post(
         params,
         [finishRequest, member](const QJsonObject &reply, const QString &message) {
             finishRequest(
@@ -49,19 +49,20 @@ OVReqParams ownWithFairId(const QString &method, const QString &fairId) {
 
 }  // namespace
 
-void OVBaseReq::getVisitInfoWithWithParamer(const QVariantMap &paramer, bool isOwn,
-                                            ObjectFinish finishRequest) {
+OVBaseReq::Task OVBaseReq::getVisitInfoWithWithParamer(const QVariantMap &paramer, bool isOwn,
+                                                       ObjectFinish finishRequest) {
     const QString method = isOwn ? OVReqMethod::kGetLocker : OVReqMethod::kGetLockerNew;
-    requestData<QJsonObject>(OVReqParams::callerThenMethod(paramer, method), {}, std::move(finishRequest));
+    return requestData<QJsonObject>(OVReqParams::callerThenMethod(paramer, method), {},
+                                    std::move(finishRequest));
 }
 
-void OVBaseReq::addVisitResultWithParamer(const QVariantMap &paramer, ObjectFinish finishRequest) {
-    requestData<QJsonObject>(OVReqParams::callerThenMethod(paramer, OVReqMethod::kVisitAdd), {},
-                             std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::addVisitResultWithParamer(const QVariantMap &paramer, ObjectFinish finishRequest) {
+    return requestData<QJsonObject>(OVReqParams::callerThenMethod(paramer, OVReqMethod::kVisitAdd), {},
+                                    std::move(finishRequest));
 }
 
-void OVBaseReq::getVisitSMSWithParamer(const QVariantMap &paramer, TextFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::getVisitSMSWithParamer(const QVariantMap &paramer, TextFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::callerThenMethod(paramer, OVReqMethod::kGetMsgContent),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             const QJsonArray texts = OVReqCall::data(reply).toArray();
@@ -72,27 +73,29 @@ void OVBaseReq::getVisitSMSWithParamer(const QVariantMap &paramer, TextFinish fi
         });
 }
 
-void OVBaseReq::getBusLinesWithFairId(const QString &fairId, ArrayFinish finishRequest) {
-    requestData<QJsonArray>(ownWithFairId(OVReqMethod::kGetAllPickCar, fairId), {}, std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::getBusLinesWithFairId(const QString &fairId, ArrayFinish finishRequest) {
+    return requestData<QJsonArray>(ownWithFairId(OVReqMethod::kGetAllPickCar, fairId), {},
+                                   std::move(finishRequest));
 }
 
-void OVBaseReq::getOtherVisitMembersWithFairId(const QString &fairId, ArrayFinish finishRequest) {
-    requestData<QJsonArray>(ownWithFairId(OVReqMethod::kGetlistOther, fairId), "rows"_L1,
-                            std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::getOtherVisitMembersWithFairId(const QString &fairId, ArrayFinish finishRequest) {
+    return requestData<QJsonArray>(ownWithFairId(OVReqMethod::kGetlistOther, fairId), "rows"_L1,
+                                   std::move(finishRequest));
 }
 
-void OVBaseReq::getOwnPatchedMembersWithFairId(const QString &fairId, ArrayFinish finishRequest) {
-    requestData<QJsonArray>(ownWithFairId(OVReqMethod::kGetlistVisitUserid, fairId), "rows"_L1,
-                            std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::getOwnPatchedMembersWithFairId(const QString &fairId, ArrayFinish finishRequest) {
+    return requestData<QJsonArray>(ownWithFairId(OVReqMethod::kGetlistVisitUserid, fairId), "rows"_L1,
+                                   std::move(finishRequest));
 }
 
-void OVBaseReq::addPatchMemberWithParamer(const QVariantMap &paramer, ObjectFinish finishRequest) {
-    requestData<QJsonObject>(OVReqParams::callerThenMethod(paramer, OVReqMethod::kAddVisitUserid),
-                             "one_visit_data"_L1, std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::addPatchMemberWithParamer(const QVariantMap &paramer, ObjectFinish finishRequest) {
+    return requestData<QJsonObject>(OVReqParams::callerThenMethod(paramer, OVReqMethod::kAddVisitUserid),
+                                    "one_visit_data"_L1, std::move(finishRequest));
 }
 
-void OVBaseReq::deletePatchedMemberWithMemberId(const QString &memberId, FlagFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::deletePatchedMemberWithMemberId(const QString &memberId,
+                                                           FlagFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kDelVisitUserid).set(u"id"_s, memberId),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::boolValue(OVReqCall::data(reply, "ret"_L1)), message);
@@ -102,24 +105,26 @@ void OVBaseReq::deletePatchedMemberWithMemberId(const QString &memberId, FlagFin
         });
 }
 
-void OVBaseReq::getUnAttendCustomersWithParamer(const QVariantMap &paramer, ArrayFinish finishRequest) {
-    requestData<QJsonArray>(OVReqParams::callerThenMethod(paramer, OVReqMethod::kGetlistNoCome), "rows"_L1,
-                            std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::getUnAttendCustomersWithParamer(const QVariantMap &paramer,
+                                                           ArrayFinish finishRequest) {
+    return requestData<QJsonArray>(OVReqParams::callerThenMethod(paramer, OVReqMethod::kGetlistNoCome),
+                                   "rows"_L1, std::move(finishRequest));
 }
 
-void OVBaseReq::randomWinUserInfoWithFairId(const QString &fairId, ObjectFinish finishRequest) {
-    requestData<QJsonObject>(ownWithFairId(OVReqMethod::kFairOrderWinUserRandomNew, fairId), {},
-                             std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::randomWinUserInfoWithFairId(const QString &fairId, ObjectFinish finishRequest) {
+    return requestData<QJsonObject>(ownWithFairId(OVReqMethod::kFairOrderWinUserRandomNew, fairId), {},
+                                    std::move(finishRequest));
 }
 
-void OVBaseReq::setFairWinWithParamer(const QVariantMap &paramer, FinishBlock finishRequest) {
-    OVReqCall::postForFlag(OVReqParams::callerThenMethod(paramer, OVReqMethod::kSetFairOrderWinUserNew),
-                           std::move(finishRequest));
+OVBaseReq::Task OVBaseReq::setFairWinWithParamer(const QVariantMap &paramer, FinishBlock finishRequest) {
+    return OVReqCall::postForFlag(
+        OVReqParams::callerThenMethod(paramer, OVReqMethod::kSetFairOrderWinUserNew),
+        std::move(finishRequest));
 }
 
-void OVBaseReq::getPickCarFairListWithParamer(const QVariantMap &paramer,
-                                              ListFinish<OVFairItem> finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::getPickCarFairListWithParamer(const QVariantMap &paramer,
+                                                         ListFinish<OVFairItem> finishRequest) {
+    return OVReqCall::post(
         OVReqParams::callerThenMethod(paramer, OVReqMethod::kPickCarFairList),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::mapArray<OVFairItem>(OVReqCall::data(reply)), message);
@@ -129,8 +134,9 @@ void OVBaseReq::getPickCarFairListWithParamer(const QVariantMap &paramer,
         });
 }
 
-void OVBaseReq::getBusCustomersWithParamer(const QVariantMap &paramer, BusCustomersFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::getBusCustomersWithParamer(const QVariantMap &paramer,
+                                                      BusCustomersFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::callerThenMethod(paramer, OVReqMethod::kMypickCarOwnerList),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, OVReqCall::data(reply, "rows"_L1).toArray(),
@@ -141,8 +147,9 @@ void OVBaseReq::getBusCustomersWithParamer(const QVariantMap &paramer, BusCustom
         });
 }
 
-void OVBaseReq::getCustomerVirtualNumWithParamer(const QVariantMap &paramer, TextFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::getCustomerVirtualNumWithParamer(const QVariantMap &paramer,
+                                                            TextFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::callerThenMethod(paramer, OVReqMethod::kGetPhoneVirtualNum),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, numberOrText(OVReqCall::data(reply, "virtualNum"_L1)), message);
@@ -152,8 +159,8 @@ void OVBaseReq::getCustomerVirtualNumWithParamer(const QVariantMap &paramer, Tex
         });
 }
 
-void OVBaseReq::getVirtualNumForPhone(const QString &phone, VirtualNumFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::getVirtualNumForPhone(const QString &phone, VirtualNumFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kGetVirtualNum).set(u"phone"_s, phone),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, numberOrText(OVReqCall::data(reply, "virtualNum"_L1)),
@@ -165,8 +172,9 @@ void OVBaseReq::getVirtualNumForPhone(const QString &phone, VirtualNumFinish fin
         });
 }
 
-void OVBaseReq::unBindVirtualNumForId(const QString &bindId, const QString &, FlagFinish finishRequest) {
-    OVReqCall::post(
+OVBaseReq::Task OVBaseReq::unBindVirtualNumForId(const QString &bindId, const QString &,
+                                                 FlagFinish finishRequest) {
+    return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kDelVirtualNum).set(u"bindId"_s, bindId),
         [finishRequest](const QJsonObject &, const QString &message) { finishRequest(true, true, message); },
         [finishRequest](int, const QJsonObject &, const QString &message) {

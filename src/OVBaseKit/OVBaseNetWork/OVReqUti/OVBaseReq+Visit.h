@@ -14,32 +14,32 @@ using VirtualNumFinish = std::function<void(bool success, const QString &virtual
                                             const QString &platform, const QString &message)>;
 
 // isOwn: one's own pool ("get_locker"), else a colleague's ("get_locker_new").
-void getVisitInfoWithWithParamer(const QVariantMap &paramer, bool isOwn, ObjectFinish finishRequest);
-void addVisitResultWithParamer(const QVariantMap &paramer, ObjectFinish finishRequest);
+Task getVisitInfoWithWithParamer(const QVariantMap &paramer, bool isOwn, ObjectFinish finishRequest);
+Task addVisitResultWithParamer(const QVariantMap &paramer, ObjectFinish finishRequest);
 // The text is the first element of data.
-void getVisitSMSWithParamer(const QVariantMap &paramer, TextFinish finishRequest);
-void getBusLinesWithFairId(const QString &fairId, ArrayFinish finishRequest);
+Task getVisitSMSWithParamer(const QVariantMap &paramer, TextFinish finishRequest);
+Task getBusLinesWithFairId(const QString &fairId, ArrayFinish finishRequest);
 // data.rows: the colleagues whose pools one may call.
-void getOtherVisitMembersWithFairId(const QString &fairId, ArrayFinish finishRequest);
+Task getOtherVisitMembersWithFairId(const QString &fairId, ArrayFinish finishRequest);
 // data.rows: the colleagues allowed to call one's own pool.
-void getOwnPatchedMembersWithFairId(const QString &fairId, ArrayFinish finishRequest);
+Task getOwnPatchedMembersWithFairId(const QString &fairId, ArrayFinish finishRequest);
 // data.one_visit_data: the new entry.
-void addPatchMemberWithParamer(const QVariantMap &paramer, ObjectFinish finishRequest);
+Task addPatchMemberWithParamer(const QVariantMap &paramer, ObjectFinish finishRequest);
 // done: data.ret as a truth value.
-void deletePatchedMemberWithMemberId(const QString &memberId, FlagFinish finishRequest);
+Task deletePatchedMemberWithMemberId(const QString &memberId, FlagFinish finishRequest);
 // data.rows: the homeowners who will not come.
-void getUnAttendCustomersWithParamer(const QVariantMap &paramer, ArrayFinish finishRequest);
+Task getUnAttendCustomersWithParamer(const QVariantMap &paramer, ArrayFinish finishRequest);
 // data: the next prize winner; one without "win_id" means none is left.
-void randomWinUserInfoWithFairId(const QString &fairId, ObjectFinish finishRequest);
-void setFairWinWithParamer(const QVariantMap &paramer, FinishBlock finishRequest);
-void getPickCarFairListWithParamer(const QVariantMap &paramer, ListFinish<OVFairItem> finishRequest);
+Task randomWinUserInfoWithFairId(const QString &fairId, ObjectFinish finishRequest);
+Task setFairWinWithParamer(const QVariantMap &paramer, FinishBlock finishRequest);
+Task getPickCarFairListWithParamer(const QVariantMap &paramer, ListFinish<OVFairItem> finishRequest);
 // data.rows and data.pick_name. The bus name and the virtual numbers below: a number comes as its decimal
 // text; null, a bool, an array or an object as absent.
-void getBusCustomersWithParamer(const QVariantMap &paramer, BusCustomersFinish finishRequest);
+Task getBusCustomersWithParamer(const QVariantMap &paramer, BusCustomersFinish finishRequest);
 // The text is data.virtualNum.
-void getCustomerVirtualNumWithParamer(const QVariantMap &paramer, TextFinish finishRequest);
-void getVirtualNumForPhone(const QString &phone, VirtualNumFinish finishRequest);
+Task getCustomerVirtualNumWithParamer(const QVariantMap &paramer, TextFinish finishRequest);
+Task getVirtualNumForPhone(const QString &phone, VirtualNumFinish finishRequest);
 // The platform is not sent; done equals the success flag.
-void unBindVirtualNumForId(const QString &bindId, const QString &platform, FlagFinish finishRequest);
+Task unBindVirtualNumForId(const QString &bindId, const QString &platform, FlagFinish finishRequest);
 
 }  // namespace OVBaseReq

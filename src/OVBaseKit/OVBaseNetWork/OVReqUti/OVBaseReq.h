@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/Task.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -14,6 +16,10 @@
 // for an empty reply or "请求超时，请稍后重试" for a transport failure. An ended sign-in calls no finish
 // block. Finish blocks run on the main thread; calls may start on any thread.
 namespace OVBaseReq {
+
+// Every call hands back its request, for the screen's request owner to end with the screen (null when
+// it never started).
+using Task = platform::net::TaskPtr;
 
 // Finish blocks every group shares; the parameter names say what each carries.
 using FinishBlock = std::function<void(bool success, const QString &message)>;

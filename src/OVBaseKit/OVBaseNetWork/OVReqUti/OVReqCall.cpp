@@ -37,8 +37,9 @@ PXNetWorking::Task OVReqCall::post(const OVReqParams &params, Success success, F
                                      params.dictionary(), std::move(onReply), std::move(onFailure));
 }
 
-void OVReqCall::postForFlag(const OVReqParams &params, std::function<void(bool, const QString &)> finish) {
-    post(
+PXNetWorking::Task OVReqCall::postForFlag(const OVReqParams &params,
+                                          std::function<void(bool, const QString &)> finish) {
+    return post(
         params, [finish](const QJsonObject &, const QString &message) { finish(true, message); },
         [finish](int, const QJsonObject &, const QString &message) { finish(false, message); });
 }

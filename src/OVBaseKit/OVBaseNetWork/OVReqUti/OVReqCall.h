@@ -29,8 +29,8 @@ public:
 
     static PXNetWorking::Task post(const OVReqParams &params, Success success, Failure failure);
     // A call whose reply gives nothing but its outcome: (flag, message).
-    static void postForFlag(const OVReqParams &params,
-                            std::function<void(bool success, const QString &message)> finish);
+    static PXNetWorking::Task postForFlag(const OVReqParams &params,
+                                          std::function<void(bool success, const QString &message)> finish);
 
     // The error line of a failed call: its method and reply code (-1: no reply), never its parameters or
     // the server's text, which may carry a scanned code or a phone.
