@@ -150,7 +150,9 @@ void HLWebViewController::navGoBack() {
 }
 
 bool HLWebViewController::isOrganiserPage(const QUrl &documentUrl) {
-    if (documentUrl.scheme() != u"https"_s) return false;
+    // An address that does not read keeps its scheme and host but names no port, which would pass for
+    // the default one.
+    if (!documentUrl.isValid() || documentUrl.scheme() != u"https"_s) return false;
     const OVInterface &addresses = OVInterface::sharedInterface();
     return sameOrigin(documentUrl, QUrl(addresses.siteRoot)) ||
            sameOrigin(documentUrl, QUrl(addresses.commonDomain()));

@@ -167,8 +167,8 @@ struct ReqRecorder : ReqClientDelegate {
 };
 
 bool ends(unsigned state) {
-    return state == IMClient::LoginRefused || state == IMClient::VersionTooLow || state == IMClient::LoggedOut ||
-           state == IMClient::LogoutFailed;
+    return state == IMClient::LoginRefused || state == IMClient::VersionTooLow ||
+           state == IMClient::LoggedOut || state == IMClient::LogoutFailed;
 }
 
 void settle() {
@@ -185,7 +185,8 @@ void checkSent(const FakeLink &link, const QString &loginText) {
         if (i == 0) {
             require(type == PushFrame::Login && frame.value(QStringLiteral("body")).toString() == loginText);
         } else {
-            require(type == PushFrame::Background || type == PushFrame::Foreground || type == PushFrame::Logout);
+            require(type == PushFrame::Background || type == PushFrame::Foreground ||
+                    type == PushFrame::Logout);
         }
     }
 }
@@ -235,8 +236,10 @@ private:
             FakeLink *link = push_.up();
             const bool hadSession = link && link->loggedIn;
             session_->logout();
-            require(pushSeen_.states == std::vector<unsigned>{hadSession ? IMClient::LoggedOut : IMClient::LogoutFailed});
-            if (hadSession) require(link->sent.last() == PushFrame::encode(PushFrame::make(PushFrame::Logout)));
+            require(pushSeen_.states ==
+                    std::vector<unsigned>{hadSession ? IMClient::LoggedOut : IMClient::LogoutFailed});
+            if (hadSession)
+                require(link->sent.last() == PushFrame::encode(PushFrame::make(PushFrame::Logout)));
         } else if (verb == u"network") {
             session_->networkChange();
         } else if (verb == u"background") {

@@ -23,7 +23,8 @@ PushSocket::PushSocket(QObject *parent)
     connect(socket_, &QWebSocket::textMessageReceived, this, &PushLink::received);
     // A refused connection reports only an error, a dropped one only the state: listen to both.
     connect(socket_, &QWebSocket::stateChanged, this, &PushSocket::checkClosed);
-    connect(socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, &PushSocket::checkClosed);
+    connect(socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            &PushSocket::checkClosed);
 }
 
 bool PushSocket::open() {
