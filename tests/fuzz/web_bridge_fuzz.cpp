@@ -301,9 +301,14 @@ private:
             require(policy == platform::WebNavigationPolicy::Allow && opened.isEmpty());
             return;
         }
-        require(policy == platform::WebNavigationPolicy::Cancel && opened.size() <= 1);
-        static const QRegularExpression dialled(QStringLiteral("^telprompt://\\+?[0-9]{1,32}$"));
-        if (!opened.isEmpty()) require(dialled.match(opened.first()).hasMatch());
+        // What follows "tel:", its escapes undone, is dialled exactly when it is a plain number.
+        const QString number =
+            QUrl::fromPercentEncoding(address.toString(QUrl::RemoveScheme | QUrl::FullyEncoded).toLatin1())
+                .trimmed();
+        static const QRegularExpression plain(QStringLiteral("^\\+?[0-9]{1,32}$"));
+        const bool diallable = number.size() <= 32 && plain.match(number).hasMatch();
+        require(policy == platform::WebNavigationPolicy::Cancel &&
+                opened == (diallable ? QStringList{QStringLiteral("telprompt://") + number} : QStringList()));
     }
 
     // What the page loads after the first address: web addresses only.
