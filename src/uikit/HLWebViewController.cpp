@@ -150,7 +150,9 @@ void HLWebViewController::navGoBack() {
 }
 
 bool HLWebViewController::isOrganiserPage(const QUrl &documentUrl) {
-    if (documentUrl.scheme() != u"https"_s) return false;
+    // An address that does not read keeps its scheme and host but names no port, which would pass for
+    // the default one.
+    if (!documentUrl.isValid() || documentUrl.scheme() != u"https"_s) return false;
     const OVInterface &addresses = OVInterface::sharedInterface();
     return sameOrigin(documentUrl, QUrl(addresses.siteRoot)) ||
            sameOrigin(documentUrl, QUrl(addresses.commonDomain()));
@@ -206,9 +208,11 @@ platform::WebNavigationPolicy HLWebViewController::webViewDecidePolicyForNavigat
     platform::WebView *webView, const platform::WebNavigationAction &action) {
     request = action.url;
     if (action.url.scheme() == u"tel"_s) {
-        // The page may be anyone's (a scanned code opens foreign pages): what follows "tel:" reaches the
-        // dialler only when it is a plain number.
-        const QString number = action.url.toString(QUrl::RemoveScheme | QUrl::FullyDecoded);
+        // The page may be anyone's (a scanned code opens foreign pages): what follows "tel:", its escapes
+        // undone, reaches the dialler only when it is a plain number. (Qt writes no whole address fully
+        // decoded: it warns and leaves "%2B" for "+".)
+        const QString number = QUrl::fromPercentEncoding(
+            action.url.toString(QUrl::RemoveScheme | QUrl::FullyEncoded).toLatin1());
         platform::dispatch::mainQueue(
             [number] { platform::system::dial(number, platform::system::DialPrompt::Ask); });
         return platform::WebNavigationPolicy::Cancel;

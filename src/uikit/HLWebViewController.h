@@ -41,8 +41,8 @@ public:
                                                  const platform::WebNavigationAction &action) override;
     void webViewDidFailNavigation(platform::WebView *webView, const platform::WebError &error) override;
 
-    // Whether a document at this address may reach the session: https on the host and port of the site
-    // root or of the API address.
+    // Whether a document at this address may reach the session: a valid https address on the host and port
+    // of the site root or of the API address.
     static bool isOrganiserPage(const QUrl &documentUrl);
     // Whether a link target or a new window's address may load here: http and https only.
     static bool isWebAddress(const QUrl &url);

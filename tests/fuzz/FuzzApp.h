@@ -5,13 +5,14 @@
 namespace orvofuzz {
 
 // libFuzzer brings its own main: the first input makes the application object that posted events and
-// timers need. The mutation driver has made one already.
-inline void ensureApplication() {
+// timers need (a QApplication where the target makes views). The mutation driver has made one already.
+template <typename Application = QCoreApplication>
+void ensureApplication() {
     if (QCoreApplication::instance()) return;
     static int argc = 1;
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    static Application app(argc, argv);
 }
 
 }  // namespace orvofuzz

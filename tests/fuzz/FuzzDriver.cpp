@@ -1,6 +1,6 @@
 // A small mutation driver for LLVMFuzzerTestOneInput targets: seeds from a folder, random byte
 // flips, insertions, deletions and splices, for ORVO_FUZZ_SECONDS seconds. Deterministic per seed.
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,7 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    // Some targets make views.
+    QApplication app(argc, argv);
     std::vector<std::string> corpus{"", "{}", "[]", "null", "{\"code\":0}"};
     if (argc > 1) {
         QDir dir(QString::fromLocal8Bit(argv[1]));

@@ -10,13 +10,11 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GiftRefund.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Login.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+#include "ReplyServer.h"
 #include "gifts/OVGiftItem.h"
 #include "tickets/OVCheckTicketResultModel.h"
 
 #include <QElapsedTimer>
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -28,41 +26,9 @@ void require(bool holds) {
     if (!holds) std::abort();
 }
 
+using orvofuzz::ReplyServer;
+
 int signInsEnded = 0;
-
-// Answers every request, once its body has arrived, with the current reply and closes the connection.
-class ReplyServer : public QTcpServer {
-public:
-    QByteArray reply;
-
-    ReplyServer() {
-        require(listen(QHostAddress::LocalHost));
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answerWhenRead(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-
-private:
-    void answerWhenRead(QTcpSocket *socket) {
-        QByteArray &seen = received_[socket];
-        seen += socket->readAll();
-        const qsizetype end = seen.indexOf("\r\n\r\n");
-        if (end < 0) return;
-        qsizetype length = 0;
-        for (const QByteArray &line : seen.left(end).split('\n'))
-            if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
-        if (seen.size() < end + 4 + length) return;
-        received_.remove(socket);
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                      QByteArray::number(reply.size()) + "\r\n\r\n" + reply);
-        socket->disconnectFromHost();
-    }
-
-    QHash<QTcpSocket *, QByteArray> received_;
-};
 
 void setUp(ReplyServer &server) {
     static QTemporaryDir home;

@@ -7,10 +7,12 @@
 #include "platform/imclient/PushFrame.h"
 #include "platform/imclient/PushSocket.h"
 
-#include <QTimer>
 #include <algorithm>
 
-IMSession::IMSession() : relay_(std::make_shared<Relay>()) {
+IMSession::IMSession() : IMSession(PushSocket::make) {}
+
+IMSession::IMSession(PushLink::Factory makeLink)
+    : relay_(std::make_shared<Relay>()), makeLink_(std::move(makeLink)) {
     relay_->target = this;
 }
 
@@ -29,9 +31,8 @@ void IMSession::login(const QString &loginJson) {
 void IMSession::logout() {
     const bool hadSession = wantOnline_ && loggedIn_;
     if (hadSession) {
+        // Closing the link below writes it first.
         send(PushFrame::make(PushFrame::Logout));
-        // The socket is aborted below, which drops what it has not written yet: hand the frame over first.
-        if (socket_) socket_->flush();
     }
     // Ends here, without waiting for the server: nothing it pushes from now on is read, and the next
     // person at the login screen finds the channel closed.
@@ -59,7 +60,7 @@ void IMSession::enterBackground() {
 void IMSession::enterForeground() {
     if (loggedIn_) {
         send(PushFrame::make(PushFrame::Foreground));
-    } else if (wantOnline_ && !socket_) {
+    } else if (wantOnline_ && !link_) {
         // Back in front with the channel down: no reason to wait for the back-off.
         backoff_ = 1.0;
         connectNow();
@@ -71,11 +72,11 @@ void IMSession::connectNow() {
     cancel(LoginTimeoutAlarm);
     closeQuietly();
     report(IMClient::Connecting);
-    socket_ = PushSocket::create(this);
-    connect(socket_, &QWebSocket::connected, this, &IMSession::onConnected);
-    connect(socket_, &QWebSocket::textMessageReceived, this, &IMSession::onFrame);
-    PushSocket::onceClosed(socket_, this, [this] { onDisconnected(); });
-    if (PushSocket::open(socket_)) return;
+    link_ = makeLink_(this);
+    connect(link_, &PushLink::connected, this, &IMSession::onConnected);
+    connect(link_, &PushLink::received, this, &IMSession::onFrame);
+    connect(link_, &PushLink::closed, this, &IMSession::onDisconnected);
+    if (link_->open()) return;
     // Retrying would send the same identity again.
     endSession();
     report(IMClient::LoginRefused);
@@ -83,22 +84,7 @@ void IMSession::connectNow() {
 
 void IMSession::closeQuietly() {
     loggedIn_ = false;
-    if (!socket_) return;
-    QWebSocket *socket = std::exchange(socket_, nullptr);
-    socket->disconnect(this);
-    if (socket->state() != QAbstractSocket::ConnectedState) {
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
-    // Closed in order, so the server sees the session end (after a logout frame already queued); the
-    // socket goes once the server has answered, or after a grace period.
-    connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(kCloseGraceMs, socket, [socket] {
-        socket->abort();
-        socket->deleteLater();
-    });
-    socket->close();
+    if (link_) std::exchange(link_, nullptr)->close();
 }
 
 void IMSession::scheduleReconnect() {
@@ -108,8 +94,7 @@ void IMSession::scheduleReconnect() {
 }
 
 void IMSession::send(const QJsonObject &frame) {
-    if (socket_ && socket_->state() == QAbstractSocket::ConnectedState)
-        socket_->sendTextMessage(PushFrame::encode(frame));
+    if (link_ && link_->isConnected()) link_->send(PushFrame::encode(frame));
 }
 
 void IMSession::report(unsigned state) {
@@ -126,7 +111,7 @@ void IMSession::onConnected() {
 }
 
 void IMSession::onDisconnected() {
-    const QString reason = socket_ ? socket_->errorString() : QString();
+    const QString reason = link_ ? link_->errorString() : QString();
     closeQuietly();
     cancel(LoginTimeoutAlarm);
     IMLog::write(IMLog::Warning, QStringLiteral("connection closed: %1").arg(reason));

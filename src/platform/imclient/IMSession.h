@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/imclient/IMClientDelegate.h"
+#include "platform/imclient/PushLink.h"
 
 #include <QJsonObject>
 #include <QMutex>
 #include <QObject>
-#include <QWebSocket>
 #include <atomic>
 #include <memory>
 
@@ -13,7 +13,10 @@
 class IMSession : public QObject {
     Q_OBJECT
 public:
+    // Over the push server's WebSocket.
     IMSession();
+    // Over the links makeLink makes (a fake server for fuzzing).
+    explicit IMSession(PushLink::Factory makeLink);
     ~IMSession() override;
 
     std::atomic<IMClientDelegate *> delegate{nullptr};
@@ -27,8 +30,6 @@ public:
     // How long the server may take to answer a login, and the longest pause between reconnects.
     static constexpr double kLoginTimeout = 10.0;
     static constexpr double kMaxBackoff = 60.0;
-    // How long a closing socket waits for the server's answer before it is dropped.
-    static constexpr int kCloseGraceMs = 5000;
 
 private:
     enum Alarm { ReconnectAlarm, LoginTimeoutAlarm, AlarmCount };
@@ -57,7 +58,8 @@ private:
     std::shared_ptr<Relay> relay_;
     quint64 generation_[AlarmCount] = {};
 
-    QWebSocket *socket_ = nullptr;
+    PushLink::Factory makeLink_;
+    PushLink *link_ = nullptr;
     QString loginText_;        // kept in memory only, to sign in again after a reconnect
     bool wantOnline_ = false;  // signed in and not ended by the server or a logout
     bool loggedIn_ = false;

@@ -5,26 +5,29 @@
 #include "platform/net/TrustStore.h"
 
 #include <QSslConfiguration>
-#include <memory>
+#include <QTimer>
 
-namespace PushSocket {
-
-QWebSocket *create(QObject *parent) {
-    auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, parent);
+PushSocket::PushSocket(QObject *parent)
+    : PushLink(parent), socket_(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this)) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setCaCertificates(platform::net::trustedRoots());
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    socket->setSslConfiguration(tls);
-    socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
-    socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
-    QObject::connect(socket, &QWebSocket::sslErrors, socket, [](const QList<QSslError> &errors) {
+    socket_->setSslConfiguration(tls);
+    socket_->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+    socket_->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
+    connect(socket_, &QWebSocket::sslErrors, socket_, [](const QList<QSslError> &errors) {
         for (const QSslError &error : errors)
             IMLog::write(IMLog::Error, QStringLiteral("TLS refused: %1").arg(error.errorString()));
     });
-    return socket;
+    connect(socket_, &QWebSocket::connected, this, &PushLink::connected);
+    connect(socket_, &QWebSocket::textMessageReceived, this, &PushLink::received);
+    // A refused connection reports only an error, a dropped one only the state: listen to both.
+    connect(socket_, &QWebSocket::stateChanged, this, &PushSocket::checkClosed);
+    connect(socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            &PushSocket::checkClosed);
 }
 
-bool open(QWebSocket *socket) {
+bool PushSocket::open() {
     const std::optional<QNetworkRequest> request = ConfigApi::handshakeRequest();
     if (!request) {
         IMLog::write(IMLog::Error, QStringLiteral("login refused: the identity holds a control character"));
@@ -32,19 +35,46 @@ bool open(QWebSocket *socket) {
     }
     const QUrl url = request->url();
     IMLog::write(IMLog::Info, QStringLiteral("connecting to %1:%2").arg(url.host()).arg(url.port(443)));
-    socket->open(*request);
+    socket_->open(*request);
     return true;
 }
 
-void onceClosed(QWebSocket *socket, QObject *context, std::function<void()> closed) {
-    // A refused connection reports only an error, a dropped one only the state: listen to both, once.
-    auto pending = std::make_shared<std::function<void()>>(std::move(closed));
-    auto check = [socket, pending] {
-        if (socket->state() != QAbstractSocket::UnconnectedState || !*pending) return;
-        std::exchange(*pending, nullptr)();
-    };
-    QObject::connect(socket, &QWebSocket::stateChanged, context, check);
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), context, check);
+bool PushSocket::isConnected() const {
+    return socket_->state() == QAbstractSocket::ConnectedState;
 }
 
-}  // namespace PushSocket
+void PushSocket::send(const QString &text) {
+    if (isConnected()) socket_->sendTextMessage(text);
+}
+
+void PushSocket::ping() {
+    if (isConnected()) socket_->ping();
+}
+
+void PushSocket::close() {
+    socket_->disconnect(this);
+    if (!isConnected()) {
+        socket_->abort();
+        deleteLater();
+        return;
+    }
+    // Closed in order, after what is queued, so the server sees the session end; the link goes once the
+    // server has answered, or after a grace period.
+    socket_->flush();
+    connect(socket_, &QWebSocket::disconnected, this, &QObject::deleteLater);
+    QTimer::singleShot(kCloseGraceMs, this, [this] {
+        socket_->abort();
+        deleteLater();
+    });
+    socket_->close();
+}
+
+QString PushSocket::errorString() const {
+    return socket_->errorString();
+}
+
+void PushSocket::checkClosed() {
+    if (socket_->state() != QAbstractSocket::UnconnectedState || closedReported_) return;
+    closedReported_ = true;
+    Q_EMIT closed();
+}

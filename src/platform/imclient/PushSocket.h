@@ -1,21 +1,34 @@
 #pragma once
 
-#include <QObject>
+#include "platform/imclient/PushLink.h"
+
 #include <QWebSocket>
 
-namespace PushSocket {
+// The push server's link: a WebSocket over TLS that verifies the certificate chain and the host name, to
+// ConfigApi's address with ConfigApi's identity. Refused certificates go to the log; a message above
+// kMaxMessageBytes closes it.
+class PushSocket : public PushLink {
+    Q_OBJECT
+public:
+    // The largest message the server may send.
+    static constexpr quint64 kMaxMessageBytes = 1024 * 1024;
+    // How long a closing socket waits for the server's answer before it is dropped.
+    static constexpr int kCloseGraceMs = 5000;
 
-// The largest message the server may send; a larger one closes the connection.
-inline constexpr quint64 kMaxMessageBytes = 1024 * 1024;
+    explicit PushSocket(QObject *parent);
+    static PushLink *make(QObject *parent) { return new PushSocket(parent); }
 
-// A new WebSocket for the push server over TLS that verifies the certificate chain and the host
-// name. Refused certificates go to the log; a message above kMaxMessageBytes closes it. Wire its signals,
-// then open() it.
-QWebSocket *create(QObject *parent);
-// Opens it to ConfigApi's address with ConfigApi's identity; false (and nothing sent) when that identity
-// cannot travel in a header.
-bool open(QWebSocket *socket);
-// Calls closed once the socket is down, whether it never connected or lost its connection.
-void onceClosed(QWebSocket *socket, QObject *context, std::function<void()> closed);
+    // False when ConfigApi's identity cannot travel in a header.
+    bool open() override;
+    bool isConnected() const override;
+    void send(const QString &text) override;
+    void ping() override;
+    void close() override;
+    QString errorString() const override;
 
-}  // namespace PushSocket
+private:
+    void checkClosed();
+
+    QWebSocket *socket_;
+    bool closedReported_ = false;
+};

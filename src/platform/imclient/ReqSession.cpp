@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+ReqSession::ReqSession() : ReqSession(PushSocket::make) {}
+
+ReqSession::ReqSession(PushLink::Factory makeLink) : makeLink_(std::move(makeLink)) {}
+
 void ReqSession::request(int reqId, const QString &cmd, const QString &data) {
     if (cmd.isEmpty() || reqId < 0) {
         answer(reqId, ReqClient::ParameterError);
@@ -15,13 +19,13 @@ void ReqSession::request(int reqId, const QString &cmd, const QString &data) {
     const QJsonObject frame = PushFrame::make(
         PushFrame::Request,
         {{QStringLiteral("id"), reqId}, {QStringLiteral("cmd"), cmd}, {QStringLiteral("data"), data}});
-    if (socket_ && socket_->state() == QAbstractSocket::ConnectedState) {
+    if (link_ && link_->isConnected()) {
         sent_.insert(reqId);
-        socket_->sendTextMessage(PushFrame::encode(frame));
+        link_->send(PushFrame::encode(frame));
         return;
     }
     waiting_[reqId] = frame;
-    if (!socket_) connectNow();
+    if (!link_) connectNow();
 }
 
 void ReqSession::cancel(int reqId) {
@@ -30,33 +34,31 @@ void ReqSession::cancel(int reqId) {
 }
 
 void ReqSession::keepAlive() {
-    if (!socket_) {
+    if (!link_) {
         connectNow();
-    } else if (socket_->state() == QAbstractSocket::ConnectedState) {
-        socket_->ping();
+    } else {
+        link_->ping();
     }
 }
 
 void ReqSession::connectNow() {
-    socket_ = PushSocket::create(this);
-    connect(socket_, &QWebSocket::connected, this, &ReqSession::onConnected);
-    connect(socket_, &QWebSocket::textMessageReceived, this, &ReqSession::onFrame);
-    PushSocket::onceClosed(socket_, this, [this] { onClosed(); });
-    if (!PushSocket::open(socket_)) onClosed();
+    link_ = makeLink_(this);
+    connect(link_, &PushLink::connected, this, &ReqSession::onConnected);
+    connect(link_, &PushLink::received, this, &ReqSession::onFrame);
+    connect(link_, &PushLink::closed, this, &ReqSession::onClosed);
+    if (!link_->open()) onClosed();
 }
 
 void ReqSession::onConnected() {
     for (auto &[reqId, frame] : std::exchange(waiting_, {})) {
         sent_.insert(reqId);
-        socket_->sendTextMessage(PushFrame::encode(frame));
+        link_->send(PushFrame::encode(frame));
     }
 }
 
 void ReqSession::onClosed() {
-    IMLog::write(IMLog::Warning, QStringLiteral("request channel closed: %1").arg(socket_->errorString()));
-    socket_->disconnect(this);
-    socket_->deleteLater();
-    socket_ = nullptr;
+    IMLog::write(IMLog::Warning, QStringLiteral("request channel closed: %1").arg(link_->errorString()));
+    std::exchange(link_, nullptr)->close();
     QList<int> open = sent_.values();
     for (const auto &entry : waiting_) open << entry.first;
     waiting_.clear();

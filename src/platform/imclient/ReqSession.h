@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/imclient/PushLink.h"
 #include "platform/imclient/ReqClientDelegate.h"
 
 #include <QJsonObject>
 #include <QObject>
 #include <QSet>
-#include <QWebSocket>
 #include <atomic>
 #include <map>
 
@@ -13,6 +13,11 @@
 class ReqSession : public QObject {
     Q_OBJECT
 public:
+    // Over the push server's WebSocket.
+    ReqSession();
+    // Over the links makeLink makes (a fake server for fuzzing).
+    explicit ReqSession(PushLink::Factory makeLink);
+
     std::atomic<ReqClientDelegate *> delegate{nullptr};
 
     void request(int reqId, const QString &cmd, const QString &data);
@@ -26,7 +31,8 @@ private:
     void onFrame(const QString &text);
     void answer(int reqId, unsigned code, const QString &data = {});
 
-    QWebSocket *socket_ = nullptr;
+    PushLink::Factory makeLink_;
+    PushLink *link_ = nullptr;
     std::map<int, QJsonObject> waiting_;  // frames to send once the channel is up, by id
     QSet<int> sent_;                      // sent and not yet answered
 };

@@ -93,6 +93,7 @@ TEST_F(HLWebViewControllerTest, TheDiallerGetsOnlyAPlainNumberAfterTheTelScheme)
         const char *opened;  // nullptr: refused
     } cases[] = {{"tel:10086", "telprompt://10086"},
                  {"tel:+8613812345678", "telprompt://+8613812345678"},
+                 {"tel:%2B8613812345678", "telprompt://+8613812345678"},
                  {"tel:**21*13900000000%23", nullptr},
                  {"tel:*%2306%23", nullptr},
                  {"tel:13812345678,,,1234%23", nullptr},

@@ -1,6 +1,8 @@
 #include "WebScreenFixture.h"
+#include "support/ScopedEnvironment.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "platform/ui/Button.h"
 #include "tickets/HLBarScanController.h"
 
@@ -284,6 +286,20 @@ TEST(HLWebViewOrganiserPage, OnlyHttpsOnTheOrganisersOwnHostAndPort) {
     for (const Case &c : cases) {
         EXPECT_EQ(HLWebViewController::isOrganiserPage(QUrl(c.url)), c.organiser) << c.url.toStdString();
     }
+}
+
+// The organiser's own hosts answer on the default port: an address whose port does not read names no port,
+// which must not pass for that default.
+TEST(HLWebViewOrganiserPage, AnAddressThatDoesNotReadIsNoOrganiserPage) {
+    const QString root = u"https://erp.harlo.example"_s;
+    {
+        orvotest::ScopedEnvironment siteRoot("ORVO_SITE_ROOT", root.toUtf8());
+        OVInterface::sharedInterface().initDomain();
+        EXPECT_TRUE(HLWebViewController::isOrganiserPage(QUrl(root + u"/web/page.html"_s)));
+        for (const QString &url : {root + u":44\u05d0/web/page.html"_s, root + u":x/"_s, root + u":443 /"_s})
+            EXPECT_FALSE(HLWebViewController::isOrganiserPage(QUrl(url))) << url.toStdString();
+    }
+    OVInterface::sharedInterface().initDomain();
 }
 
 }  // namespace
