@@ -187,17 +187,22 @@ void HLRedeemContainerController::reqForFairListWithScanResult(const QString &te
     if (!text.isEmpty()) hl_showActivity(view());
     // A newer request takes this one's place and speaks for both.
     if (fireReq_) fireReq_->cancel();
+    auto failed = [this, text](const QString &why) {
+        showNotice(why);
+        if (!text.isEmpty()) delayRestartScanner();
+    };
     fireReq_ = requests_.own(OVBaseReq::redeemFairListReq(platform::guard(
-        this, [this, text](bool success, const QList<HLRedeemActivityItem> &fairs, const QString &message) {
+        this,
+        [this, text, failed](bool success, const QList<HLRedeemActivityItem> &fairs, const QString &message) {
+            if (!success) {
+                failed(message);
+                return;
+            }
             QStringList ids;
             for (const HLRedeemActivityItem &fair : fairs) ids.append(fair.activityId);
-            if (success) fairIds_ = ids.join(u',');
-            const QString failure = !success             ? message
-                                    : fairIds_.isEmpty() ? u"所在城市无活动信息"_s
-                                                         : QString();
-            if (!failure.isEmpty()) {
-                showNotice(failure);
-                if (!text.isEmpty()) delayRestartScanner();
+            fairIds_ = ids.join(u',');
+            if (fairIds_.isEmpty()) {
+                failed(u"所在城市无活动信息"_s);
                 return;
             }
             if (!text.isEmpty()) checkScanResult(text);
