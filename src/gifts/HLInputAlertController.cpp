@@ -1,12 +1,9 @@
 #include "gifts/HLInputAlertController.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Redeem.h"
 #include "gifts/HLInputAlertCell.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
-#include "platform/foundation/Logger.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ConstraintMaker.h"
@@ -23,7 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kMethod = u"harlo.erp.apporderprize.set_tickets_duijiang_note"_s;
 const QString kCell = u"HLInputAlertCell"_s;
 constexpr double kSideInset = 40;
 constexpr double kButtonHeight = 52;
@@ -177,31 +173,19 @@ void HLInputAlertController::cancelBtnClicked() {
 void HLInputAlertController::reqForJieJiangData() {
     if (!saving_.begin()) return;
     hl_showActivity(view());
-    QVariantMap params{{u"method"_s, kMethod}};
-    if (!fairIds.isNull()) params.insert(u"fair_id"_s, fairIds);
-    if (!ticketNum.isNull()) params.insert(u"ticket_num"_s, ticketNum);
-    if (!titleText.isNull()) params.insert(u"note"_s, titleText);
-    PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, params,
-        saving_.end(platform::guard(
-            this,
-            [this](const QByteArray &bytes) {
-                OVBaseParser::parserUtilityWithData(
-                    bytes, [&](int state, int code, const QJsonValue &, const QString &message) {
-                        if (state != OVBaseParser::StateSuccess) {
-                            platform::log::error("{} failed with code {}", kMethod, code);
-                            postFailed(message);
-                            return;
-                        }
-                        hl_hideHUD(view());
-                        dismissViewController(false);
-                    });
-            })),
-        saving_.end(platform::guard(
-            this, [this](const platform::net::Error &) { postFailed(u"请求超时，请稍后重试"_s); })));
+    requests_.own(OVBaseReq::redeemSaveNote(
+        fairIds, ticketNum, titleText,
+        saving_.end(platform::guard(this, [this](bool success, const QString &message) {
+            if (!success) {
+                postFailed(message);
+                return;
+            }
+            hl_hideHUD(view());
+            dismissViewController(false);
+        }))));
 }
 
 void HLInputAlertController::postFailed(const QString &message) {
-    hl_showMessageWithGestureEnable(view(), message, 1.2);
+    hl_showMessageWithGestureEnable(view(), message);
     placeButtons(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -48,4 +49,5 @@ private:
     void postFailed(const QString &message);
 
     platform::SubmitGuard saving_;
+    platform::net::RequestOwner requests_;
 };

@@ -1,11 +1,8 @@
 #include "gifts/HLRedeemBrandListController.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Redeem.h"
 #include "gifts/HLRedeemBrandListCell.h"
 #include "platform/foundation/Guard.h"
-#include "platform/foundation/Logger.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
@@ -16,16 +13,12 @@
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIView+HLProgressHUD.h"
 
-#include <QJsonObject>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kSearch = u"harlo.erp.apporderprize.jp_brandname"_s;
-const QString kBind = u"harlo.erp.apporderprize.set_unofficial_order"_s;
 const QString kCell = u"HLRedeemBrandListCell"_s;
-const QString kTimeout = u"请求超时，请稍后重试"_s;
+const QString kInitials = u"jp"_s;
 constexpr int kPageSize = 20;
 
 }  // namespace
@@ -45,8 +38,7 @@ void HLRedeemBrandListController::viewDidLoad() {
     paging = new HLPagedList(this, listTableView, settings, [this](const HLPagedList::Page &page) {
         return reqForListDataWithParamer(page);
     });
-    paging->parameters = {
-        {u"method"_s, kSearch}, {u"rowCount"_s, QString::number(kPageSize)}, {u"jp"_s, QString()}};
+    paging->parameters = {{kInitials, QString()}};
     paging->reload();
 }
 
@@ -117,37 +109,29 @@ void HLRedeemBrandListController::createTable() {
 }
 
 bool HLRedeemBrandListController::hl_textFieldShouldReturn(HLTextField *field) {
-    paging->parameters.insert(u"jp"_s, field->text());
+    paging->parameters.insert(kInitials, field->text());
     paging->reload();
     return true;
 }
 
 platform::net::TaskPtr HLRedeemBrandListController::reqForListDataWithParamer(const HLPagedList::Page &page) {
-    return PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, page.params,
-        platform::guard(
-            this,
-            [this, page](const QByteArray &bytes) {
-                OVBaseParser::parserUtilityWithData(
-                    bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
-                        if (state != OVBaseParser::StateSuccess) {
-                            platform::log::error("{} failed with code {}", kSearch, code);
-                            paging->failed(page, message);
-                            return;
-                        }
-                        paging->arrived(page, [&] {
-                            const QList<HLRedeemBrandListItem> brands =
-                                platform::mapArray<HLRedeemBrandListItem>(reply.toObject().value("data"_L1));
-                            if (page.isAdd)
-                                dataList.append(brands);
-                            else
-                                dataList = brands;
-                            return brands.size();
-                        });
-                    });
-            }),
-        platform::guard(this,
-                        [this, page](const platform::net::Error &error) { paging->failed(page, error); }));
+    // A page replaced by a newer search is cancelled and says nothing; the paging drops a late one.
+    return requests_.own(OVBaseReq::redeemBrandsReqForInitials(
+        page.params.value(kInitials).toString(), page.number, kPageSize,
+        platform::guard(this, [this, page](bool success, const QList<HLRedeemBrandListItem> &brands,
+                                           const QString &message) {
+            if (!success) {
+                paging->failed(page, message);
+                return;
+            }
+            paging->arrived(page, [&] {
+                if (page.isAdd)
+                    dataList.append(brands);
+                else
+                    dataList = brands;
+                return brands.size();
+            });
+        })));
 }
 
 void HLRedeemBrandListController::didSelectRow(int row) {
@@ -166,32 +150,18 @@ void HLRedeemBrandListController::didSelectRow(int row) {
 void HLRedeemBrandListController::reqForBind(const HLRedeemBrandListItem &brand) {
     if (!binding_.begin()) return;
     hl_showActivity(view());
-    QVariantMap params{{u"method"_s, kBind}};
-    if (!ticketNum.isNull()) params.insert(u"ticket_num"_s, ticketNum);
-    if (!orderNum.isNull()) params.insert(u"order_num"_s, orderNum);
-    if (!brand.brandId.isNull()) params.insert(u"brand_id"_s, brand.brandId);
-    PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, params,
-        binding_.end(platform::guard(
-            this,
-            [this, brand](const QByteArray &bytes) {
-                OVBaseParser::parserUtilityWithData(
-                    bytes, [&](int state, int code, const QJsonValue &, const QString &message) {
-                        if (state == OVBaseParser::StateSignInEnded) return;
-                        if (state != OVBaseParser::StateSuccess) {
-                            platform::log::error("{} failed with code {}", kBind, code);
-                            hl_showError(view(), message, 1.2);
-                            return;
-                        }
-                        hl_showSuccess(view(), u"成功"_s, 1.2, platform::guardOnce(this, [this, brand] {
-                                           // The pop releases this screen: the block goes first.
-                                           const auto bound = didBindBrandCallbackBlock;
-                                           if (navigationController())
-                                               navigationController()->popViewController(true);
-                                           if (bound) bound(true, brand);
-                                       }));
-                    });
-            })),
-        binding_.end(platform::guard(
-            this, [this](const platform::net::Error &) { hl_showError(view(), kTimeout, 1.2); })));
+    requests_.own(OVBaseReq::redeemBindBrand(
+        ticketNum, orderNum, brand.brandId,
+        binding_.end(platform::guard(this, [this, brand](bool success, const QString &message) {
+            if (!success) {
+                hl_showError(view(), message);
+                return;
+            }
+            hl_showSuccess(view(), u"成功"_s, platform::guardOnce(this, [this, brand] {
+                               // The pop releases this screen: the block goes first.
+                               const auto bound = didBindBrandCallbackBlock;
+                               if (navigationController()) navigationController()->popViewController(true);
+                               if (bound) bound(true, brand);
+                           }));
+        }))));
 }

@@ -2,6 +2,7 @@
 
 #include "gifts/HLRedeemBrandListItem.h"
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 #include "uikit/HLPagedList.h"
 #include "uikit/HLTextField.h"
@@ -27,7 +28,7 @@ public:
     std::function<void(bool, const HLRedeemBrandListItem &)> didBindBrandCallbackBlock;
 
     QList<HLRedeemBrandListItem> dataList;
-    HLPagedList *paging = nullptr;  // holds the search parameters
+    HLPagedList *paging = nullptr;  // holds the initials searched
     platform::TableView *listTableView = nullptr;
     QPointer<HLTextField> searchTextField;
 
@@ -44,4 +45,5 @@ private:
     void didSelectRow(int row);
 
     platform::SubmitGuard binding_;
+    platform::net::RequestOwner requests_;
 };

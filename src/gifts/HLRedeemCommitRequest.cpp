@@ -6,9 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kExchange = u"harlo.erp.apporderprize.order_gifts_exchange"_s;
-const QString kRefund = u"harlo.erp.apporderprize.order_gifts_refund"_s;
-const QString kAnnounce = u"harlo.erp.apporderprize.set_order_announce_award"_s;
+using Kind = OVBaseReq::RedeemCommit::Kind;
 
 HLRedeemGroupRef groupOf(const QList<HLRedeemGroupRef> &groups, quint64 groupType) {
     for (const HLRedeemGroupRef &group : groups)
@@ -39,62 +37,65 @@ void putGifts(QVariantMap &params, const QString &codeKey, const QString &countK
 
 }  // namespace
 
-std::optional<QVariantMap> HLRedeemCommitRequest::commitParams(quint64 listType,
-                                                               const QList<HLRedeemGroupRef> &groups,
-                                                               const QString &ticketNum,
-                                                               const QString &fairIds) {
+std::optional<OVBaseReq::RedeemCommit> HLRedeemCommitRequest::commitParams(
+    quint64 listType, const QList<HLRedeemGroupRef> &groups, const QString &ticketNum,
+    const QString &fairIds) {
     if (listType > 6) return std::nullopt;
-    QVariantMap params{{u"num"_s, ticketNum}};
+    OVBaseReq::RedeemCommit commit;
+    QVariantMap &params = commit.paramer;
+    params.insert(u"num"_s, ticketNum);
     if (listType != 6) params.insert(u"fair_id"_s, fairIds);
     switch (listType) {
         case 0:
         case 3:
-            params.insert(u"method"_s, kExchange);
+            commit.kind = Kind::Exchange;
             params.insert(u"type"_s, listType == 0 ? u"1"_s : u"2"_s);
             // The order list goes even when empty: the bar only offers this commit with orders listed.
-            params.insert(u"order_num"_s, QString());
+            params.insert(u"order_num"_s, u""_s);
             putOrders(params, u"order_num"_s, groupOf(groups, 0), false);
             putGifts(params, u"bar_code"_s, u"bar_count"_s, groupOf(groups, 2));
             break;
         case 1:
-            params.insert(u"method"_s, kRefund);
+            commit.kind = Kind::Refund;
             params.insert(u"type"_s, u"3"_s);
             putOrders(params, u"order_num"_s, groupOf(groups, 5), false);
             putGifts(params, u"refund_bar_code"_s, u"refund_bar_count"_s, groupOf(groups, 4));
             break;
         case 2:
-            params.insert(u"method"_s, kRefund);
+            commit.kind = Kind::Refund;
             params.insert(u"type"_s, u"4"_s);
             putGifts(params, u"refund_bar_code"_s, u"refund_bar_count"_s, groupOf(groups, 6));
             putGifts(params, u"in_bar_code"_s, u"in_bar_count"_s, groupOf(groups, 7));
             break;
         case 4:
-            params.insert(u"method"_s, kRefund);
+            commit.kind = Kind::Refund;
             params.insert(u"type"_s, u"2"_s);
             putOrders(params, u"order_num"_s, groupOf(groups, 9), false);
             putGifts(params, u"in_bar_code"_s, u"in_bar_count"_s, groupOf(groups, 8));
             break;
         case 5:
-            params.insert(u"method"_s, kRefund);
+            commit.kind = Kind::Refund;
             params.insert(u"type"_s, u"5"_s);
             putOrders(params, u"order_num"_s, groupOf(groups, 0), false);
             putGifts(params, u"refund_bar_code"_s, u"refund_bar_count"_s, groupOf(groups, 10));
             putGifts(params, u"in_bar_code"_s, u"in_bar_count"_s, groupOf(groups, 11));
             break;
         default:
-            params.insert(u"method"_s, kAnnounce);
+            commit.kind = Kind::Announce;
             putOrders(params, u"order_num"_s, groupOf(groups, 1), true);
             putGifts(params, u"bar_code"_s, u"bar_count"_s, groupOf(groups, 2));
             break;
     }
-    return params;
+    return commit;
 }
 
-QVariantMap HLRedeemCommitRequest::onceRedeemParams(quint64 listType, const HLRedeemOrderItem &order,
-                                                    const QString &ticketNum, const QString &fairIds) {
-    return {{u"method"_s, kExchange},
-            {u"fair_id"_s, fairIds},
-            {u"num"_s, ticketNum},
-            {u"type"_s, listType == 3 ? u"2"_s : u"1"_s},
-            {u"order_num"_s, order.orderNum}};
+OVBaseReq::RedeemCommit HLRedeemCommitRequest::onceRedeemParams(quint64 listType,
+                                                                const HLRedeemOrderItem &order,
+                                                                const QString &ticketNum,
+                                                                const QString &fairIds) {
+    return {Kind::Exchange,
+            {{u"fair_id"_s, fairIds},
+             {u"num"_s, ticketNum},
+             {u"type"_s, listType == 3 ? u"2"_s : u"1"_s},
+             {u"order_num"_s, order.orderNum}}};
 }

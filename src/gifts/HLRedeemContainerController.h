@@ -1,22 +1,22 @@
 #pragma once
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "gifts/HLRedeemCodeDispatch.h"
 #include "gifts/HLRedeemGroupItem.h"
 #include "gifts/HLRedeemListCtlDelegate.h"
 #include "gifts/HLRedeemTicketItem.h"
 #include "platform/foundation/SubmitGuard.h"
 #include "platform/media/HapticImpact.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/scan/HeldCodeFilter.h"
 #include "platform/ui/CustomAlertController.h"
 #include "platform/ui/ViewController.h"
 #include "uikit/HLTextField.h"
 
 #include <QJsonArray>
-#include <QJsonValue>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +37,10 @@ class HLTabTitleBar;
 // The prize-redemption screen: a camera scanner over a code field and one redemption list per
 // operation. Each scanned or typed code is checked, looked up on the server and handed to the list on
 // show; in announce mode (揭奖) one list holds the orders of a finished redemption.
+//
+// Its parts live in one file each: the screen and its tabs here, the scanner and the dispatch of a code
+// (+Scanning), the look-ups and their prompts (+Lookups), and the alerts after a commit with the order
+// amounts it asks for (+Commit).
 class HLRedeemContainerController : public platform::ViewController,
                                     public HLTextFieldDelegate,
                                     public HLRedeemListCtlDelegate {
@@ -46,50 +50,53 @@ public:
 
     explicit HLRedeemContainerController(QObject *parent = nullptr);
     // Announce mode: jieJiangParamer carries the "num" and "order_num" of the announce list.
-    HLRedeemContainerController(quint64 ctlType, const QVariantMap &jieJiangParamer, QObject *parent = nullptr);
+    HLRedeemContainerController(quint64 ctlType, const QVariantMap &jieJiangParamer,
+                                QObject *parent = nullptr);
     ~HLRedeemContainerController() override;
 
-    quint64 redeemCtlType = Ordinary;
-    QVariantMap jieJiangParamer;
-    // From the scene reply: 1 asks for a traffic-source note once a ticket is made from a phone number.
+    // Set by the home screen before the push, from its scene reply: 1 asks for a traffic-source note once
+    // a ticket is made from a phone number, with these texts to choose from.
     int duijiangNoteState = 0;
     QJsonArray duijiangNoteList;
 
-    QStringList titles;
-    HLTabTitleBar *categoryView() const { return categoryView_; }
-    HLPagedContainerView *listContainerView = nullptr;
-    QPointer<HLRedeemListController> redeemCtl, refuseCtl, changeCtl, iOUCtl, changeIOUCtl, chargebackCtl,
-        jieJiangCtl;
-    QPointer<HLTextField> searchTextField;
-    double scannerHeight = 0;
-    QPointer<platform::View> cameraPreView;
-    QPointer<platform::scan::ScanOverlayView> qRScanView;
-    QPointer<platform::scan::CodeReader> barcodeReader;
-    QPointer<platform::Button> backButton;
-    QPointer<platform::Button> flashButton;
-    QPointer<platform::Label> flashTipLabel;
-    std::unique_ptr<platform::media::HapticImpact> impactHeavy;
-    bool preIdleTimerDisabled = false;
-    int preStatusBarStyle = 0;
-    // The scan gate: NO while one of the screen's alerts is up / from an accepted scan to its re-arm.
-    bool enalbeScanRusultForAlert = true;
-    bool enalbeScanRusultForDelay = true;
-    QString fairIds;
-    PXNetWorking::Task fireReq;
+    quint64 redeemCtlType() const { return redeemCtlType_; }
+    // The fairs open for redemption, joined by ","; empty until the fair list came.
+    const QString &fairIds() const { return fairIds_; }
+    const std::optional<HLRedeemTicketItem> &currentTicketItem() const { return currentTicketItem_; }
+    const HLRedeemOrderRef &currentOrderItem() const { return currentOrderItem_; }
+    // The "num" and "order_num" of the last commit that asked for an announcement.
+    const QVariantMap &listCommitBackParamer() const { return listCommitBackParamer_; }
+    // The scan gate: false while one of the screen's alerts is up / from an accepted scan to its re-arm.
+    bool enalbeScanRusultForAlert() const { return enalbeScanRusultForAlert_; }
+    bool enalbeScanRusultForDelay() const { return enalbeScanRusultForDelay_; }
 
-    std::optional<HLRedeemTicketItem> currentTicketItem;
-    HLRedeemOrderRef currentOrderItem;
-    HLRedeemGiftRef currentGiftItem;
-    QPointer<platform::CustomAlertController> commonAlertCtl;
-    platform::CustomAlertController *currentAlert() const { return commonAlertCtl; }
-    quint64 alertDisplayType = 0;
-    QVariantMap listCommitBackParamer;
-
+    // The list of a list type (0 兑奖 ... 5 退单, 6 揭奖); nullptr before its page exists.
+    HLRedeemListController *listCtl(quint64 listType) const;
     // The list of the tab on show; nullptr before its page exists.
     HLRedeemListController *currentDisplayCtl() const;
     // A list's commit is out: the scanner, the code field and the tabs take nothing until its reply.
     bool commitOut() const;
     HLRedeemCodeDispatch::State dispatchState() const;
+    platform::CustomAlertController *currentAlert() const { return commonAlertCtl_; }
+
+    // The screen's parts, as the staff member sees them.
+    const QStringList &titles() const { return titles_; }
+    HLTabTitleBar *categoryView() const { return categoryView_; }
+    HLPagedContainerView *listContainerView() const { return listContainerView_; }
+    HLTextField *searchTextField() const { return searchTextField_; }
+    double scannerHeight() const { return scannerHeight_; }
+    platform::scan::ScanOverlayView *qRScanView() const;
+    platform::scan::CodeReader *barcodeReader() const;
+    platform::Button *backButton() const;
+    platform::Button *flashButton() const;
+    platform::Label *flashTipLabel() const;
+    // The order-amount alert's controls; null while it is not up.
+    HLTextField *payInputTextField() const { return payInputTextField_; }
+    HLTextField *orderInputTextField() const { return orderInputTextField_; }
+    platform::Button *orderInputRightBtn() const;
+    platform::Button *knowBtn() const;
+    platform::Button *unKnowBtn() const;
+    platform::Button *inputAlertCloseBtn() const;
 
     // Codes.
     void handBarcodeResult(const QString &text);
@@ -110,12 +117,14 @@ public:
     void reqForGiftInfoWithGift(const QString &code);
     void reqForJieJiangDataWithScanResult(const QString &text);
 
-    // Prompts.
-    void displayChooseTypeAlertCtl();
+    // Prompts: the kind of a scanned gift, the traffic-source note.
+    void displayChooseTypeAlertCtl(const HLRedeemGiftRef &gift);
     void displayUpdateInfoAlert();
     void alertCancelClick();
     void alertLeftClick();
     void alertRightClick();
+
+    // After a commit.
     void doneAlertLeftClick();
     void doneAlertRightClick();
 
@@ -126,14 +135,8 @@ public:
     void inputAlertRightClick();
     void inputAlertCloseClick();
     void reqForSetOrderPrice();
-    QPointer<HLTextField> payInputTextField;
-    QPointer<HLTextField> orderInputTextField;
-    QPointer<platform::Button> orderInputRightBtn;
-    QPointer<platform::Button> knowBtn;
-    QPointer<platform::Button> unKnowBtn;
-    QPointer<platform::Button> inputAlertCloseBtn;
 
-    // The code field.
+    // The code field and the amount fields.
     bool hl_textFieldShouldReturn(HLTextField *field) override;
     void hl_textFieldTextChange(HLTextField *field) override;
 
@@ -154,9 +157,7 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    // success is the parser's state; code tells refusals apart.
-    using Reply = std::function<void(bool success, int code, const QJsonValue &data, const QString &message)>;
-
+    // The screen and its tabs.
     void commonInit();
     void setupScanner();
     void setupViews();
@@ -164,17 +165,21 @@ private:
     void createTabs();
     void createNavBtn();
     void createFlashButton();
-    void startScan();
-    void showCameraDeniedAlert();
     platform::ViewController *makeList(int index);
     bool shouldSelectTab(int index);
     void selectTab(int index);
-    void lookUp(const QString &method, QVariantMap params, Reply reply, bool withHUD = true);
-    void lookUpFailed(const QString &message);
+    quint64 shownListType() const;
+
+    // Scanning and dispatch.
+    void startScan();
+    void showCameraDeniedAlert();
     void showNotice(const QString &text);
     void resEnableScanner();
     void dispatchLookUp(const HLRedeemCodeDispatch &dispatch, const QString &code);
     void askBeforeReplacingTicket(std::function<void()> lookUp);
+
+    // Look-ups and prompts.
+    void lookUpFailed(const QString &message);
     void askBeforeCreatingTicket(const QString &phone);
     void insertLookedUpOrder(const HLRedeemOrderRef &order);
     void pushBrandList(const HLRedeemOrderRef &order);
@@ -182,13 +187,54 @@ private:
     void giftKindChosen(std::optional<quint64> groupType);
     void showAlert(platform::CustomAlertController *alert);
     void closeAlert();
+
+    // The order amounts.
     void configInputAlertEnable();
 
+    quint64 redeemCtlType_ = Ordinary;
+    QVariantMap jieJiangParamer_;
+    QStringList titles_;
     HLTabTitleBar *categoryView_ = nullptr;
+    HLPagedContainerView *listContainerView_ = nullptr;
+    std::array<QPointer<HLRedeemListController>, 7> lists_;  // by list type
+    QPointer<HLTextField> searchTextField_;
+
+    double scannerHeight_ = 0;
+    QPointer<platform::View> cameraPreView_;
+    QPointer<platform::scan::ScanOverlayView> qRScanView_;
+    QPointer<platform::scan::CodeReader> barcodeReader_;
+    QPointer<platform::Button> backButton_;
+    QPointer<platform::Button> flashButton_;
+    QPointer<platform::Label> flashTipLabel_;
+    std::unique_ptr<platform::media::HapticImpact> impactHeavy_;
+    bool preIdleTimerDisabled_ = false;
+    int preStatusBarStyle_ = 0;
+    bool enalbeScanRusultForAlert_ = true;
+    bool enalbeScanRusultForDelay_ = true;
     // Owner of the pending re-arm alone, so cancelling it leaves the screen's other delayed calls be.
     QObject *rearm_ = nullptr;
     bool cameraDeniedPending_ = false;
     bool appeared_ = false;
     platform::scan::HeldCodeFilter heldCode_;
+
+    QString fairIds_;
+    // The fair or announce list out: a newer one takes its place.
+    platform::net::TaskPtr fireReq_;
+    std::optional<HLRedeemTicketItem> currentTicketItem_;
+    HLRedeemOrderRef currentOrderItem_;
+    HLRedeemGiftRef currentGiftItem_;
+    QPointer<platform::CustomAlertController> commonAlertCtl_;
+    quint64 alertDisplayType_ = 0;
+    QVariantMap listCommitBackParamer_;
+
+    QPointer<HLTextField> payInputTextField_;
+    QPointer<HLTextField> orderInputTextField_;
+    QPointer<platform::Button> orderInputRightBtn_;
+    QPointer<platform::Button> knowBtn_;
+    QPointer<platform::Button> unKnowBtn_;
+    QPointer<platform::Button> inputAlertCloseBtn_;
     platform::SubmitGuard pricing_;
+
+    // Last, so the calls still out are cancelled before anything they would touch goes.
+    platform::net::RequestOwner requests_;
 };

@@ -1,8 +1,5 @@
 #include "gifts/HLRedeemListController.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "gifts/HLRedeemChooseOrderCell.h"
 #include "gifts/HLRedeemCommitRequest.h"
 #include "gifts/HLRedeemCommitView.h"
@@ -11,10 +8,9 @@
 #include "gifts/HLRedeemGroupListController.h"
 #include "gifts/HLRedeemOrderCell.h"
 #include "gifts/HLRedeemSearchTicketView.h"
+#include "gifts/HLRedeemTab.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
-#include "platform/foundation/Json.h"
-#include "platform/foundation/Logger.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -35,7 +31,7 @@ const QString kGiftCell = u"HLRedeemGiftCell"_s;
 const QString kPlainCell = u"UITableViewCell"_s;
 constexpr double kHeaderHeight = 38;
 
-enum Tab : quint64 { Redeem, Refuse, Change, IOU, ChangeIOU, Chargeback, JieJiang };
+using namespace HLRedeemTab;
 
 // The groups of each tab, in section order.
 QList<quint64> groupsOf(quint64 listType) {
@@ -116,8 +112,6 @@ std::optional<quint64> removalGroupOf(quint64 listType, quint64 given) {
 bool asksBeforeDeletingGifts(quint64 listType) {
     return listType == ChangeIOU || listType == JieJiang;
 }
-
-const QString kTimeout = u"请求超时，请稍后重试"_s;
 
 }  // namespace
 
@@ -455,48 +449,33 @@ QString HLRedeemListController::fairIds() const {
 void HLRedeemListController::didClickCommitBtn() {
     // One commit at a time, whatever the waiting HUD does with the taps.
     if (committing_.busy()) return;
-    const std::optional<QVariantMap> params = HLRedeemCommitRequest::commitParams(
+    const std::optional<OVBaseReq::RedeemCommit> commit = HLRedeemCommitRequest::commitParams(
         listType_, dataList, ticketItem ? ticketItem->ticketNum : QString(), fairIds());
-    if (!params || !committing_.begin()) return;
+    if (!commit || !committing_.begin()) return;
     hl_showActivity(view());
-    const QString method = params->value(u"method"_s).toString();
-    PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, *params,
-        committing_.end(platform::guard(
-            this,
-            [this, method, sent = *params](const QByteArray &bytes) {
-                OVBaseParser::parserUtilityWithData(
-                    bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
-                        if (state == OVBaseParser::StateSignInEnded) return;
-                        const bool success = state == OVBaseParser::StateSuccess;
-                        if (!success) platform::log::error("{} failed with code {}", method, code);
-                        handleCommitReply(success, code, reply.toObject(), message, sent);
-                    });
-            })),
-        committing_.end(platform::guard(this, [this, method](const platform::net::Error &error) {
-            if (error.cancelled) return;
-            platform::log::error("{} got no answer, network error {}", method, int(error.code));
-            hl_showMessageWithGestureEnable(view(), kTimeout, 1.2);
-        })));
+    requests_.own(OVBaseReq::redeemCommit(
+        *commit, committing_.end(platform::guard(
+                     this, [this, sent = commit->paramer](bool success, int code, bool announce,
+                                                          const QString &message) {
+                         handleCommitReply(success, code, announce, message, sent);
+                     }))));
 }
 
-void HLRedeemListController::handleCommitReply(bool success, int code, const QJsonObject &reply,
-                                               const QString &message, const QVariantMap &sent) {
+void HLRedeemListController::handleCommitReply(bool success, int code, bool announce, const QString &message,
+                                               const QVariantMap &sent) {
     if (!success && code == 112) {
-        hl_showError(view(), u"无权限"_s, 1.2, platform::guardOnce(this, [this] {
+        hl_showError(view(), u"无权限"_s, platform::guardOnce(this, [this] {
                          if (HLRedeemListCtlDelegate *screen = delegate())
                              screen->shouldPopWithAccessDisable();
                      }));
         return;
     }
     if (!success) {
-        hl_showMessageWithGestureEnable(view(), message, 1.2);
+        hl_showMessageWithGestureEnable(view(), message);
         return;
     }
     hl_hideHUD(view());
-    const bool announce =
-        (listType_ == Redeem || listType_ == IOU) &&
-        platform::intValue(reply.value("data"_L1).toObject().value("announce_state"_L1)) == 1;
+    announce = announce && (listType_ == Redeem || listType_ == IOU);
     if (HLRedeemListCtlDelegate *screen = delegate()) {
         if (announce) {
             // The ticket and orders as sent: nothing enters the list while its commit is out, but the
@@ -511,23 +490,9 @@ void HLRedeemListController::handleCommitReply(bool success, int code, const QJs
 }
 
 void HLRedeemListController::reqForOnceRedeemWithOrderItem(const HLRedeemOrderRef &order) {
-    const QVariantMap params = HLRedeemCommitRequest::onceRedeemParams(
-        listType_, *order, ticketItem ? ticketItem->ticketNum : QString(), fairIds());
-    const QString method = params.value(u"method"_s).toString();
-    // The staff member hears nothing of this report and the list keeps the order whatever comes back,
-    // so the blocks touch no screen and may outlive the list; the reply still goes through the parser
-    // so that an ended sign-in is handled.
-    PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, params,
-        [method](const QByteArray &bytes) {
-            OVBaseParser::parserUtilityWithData(
-                bytes, [&method](int state, int code, const QJsonValue &, const QString &) {
-                    if (state == OVBaseParser::StateFailure)
-                        platform::log::error("{} refused with code {}", method, code);
-                });
-        },
-        [method](const platform::net::Error &error) {
-            if (!error.cancelled)
-                platform::log::error("{} got no answer, network error {}", method, int(error.code));
-        });
+    // The staff member hears nothing of this report and the list keeps the order whatever comes back, so
+    // it is left to run when the list goes: the server must hear of the order all the same.
+    OVBaseReq::redeemCommit(HLRedeemCommitRequest::onceRedeemParams(
+                                listType_, *order, ticketItem ? ticketItem->ticketNum : QString(), fairIds()),
+                            [](bool, int, bool, const QString &) {});
 }

@@ -5,10 +5,11 @@
 #include "gifts/HLRedeemTicketItem.h"
 #include "platform/foundation/SubmitGuard.h"
 #include "platform/foundation/WeakDelegate.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 
-#include <QJsonObject>
 #include <QList>
+#include <QVariantMap>
 #include <optional>
 
 namespace platform {
@@ -54,10 +55,6 @@ public:
     void configCommitEnable();
     void configListDataOrder();
     void didClickCommitBtn();
-    // The answer to a commit: success is the parser's state, code tells a refusal of rights apart; sent
-    // is the request that went out.
-    void handleCommitReply(bool success, int code, const QJsonObject &reply, const QString &message,
-                           const QVariantMap &sent);
     bool isCommitting() const { return committing_.busy(); }
     void reqForOnceRedeemWithOrderItem(const HLRedeemOrderRef &order);
 
@@ -82,8 +79,12 @@ private:
     void didSelectRow(platform::IndexPath path);
     void presentGroupList(const HLRedeemGroupRef &group);
     QString fairIds() const;
+    // The answer to a commit: code tells a refusal of rights apart; sent is what went out.
+    void handleCommitReply(bool success, int code, bool announce, const QString &message,
+                           const QVariantMap &sent);
 
     quint64 listType_ = 0;
     platform::WeakDelegate<HLRedeemListCtlDelegate> delegate_;
     platform::SubmitGuard committing_;
+    platform::net::RequestOwner requests_;
 };

@@ -123,13 +123,16 @@ void OVGiftDistributionController::sureClicked() {
     };
     if (isSaleGift_) {
         hl_showActivityMessage(view(), u"礼品发放中"_s);
-        OVBaseReq::grantSaleGiftsReqPrizeIds(prizeId, sourceBarCode_, answer(false, u"发放成功"_s));
+        requests_.own(
+            OVBaseReq::grantSaleGiftsReqPrizeIds(prizeId, sourceBarCode_, answer(false, u"发放成功"_s)));
     } else if (changeToIOUBtn->isSelected()) {
         hl_showActivityMessage(view(), u"转欠条中"_s);
-        OVBaseReq::grantGiftsChangedIOUReqPrizeIds(prizeId, sourceBarCode_, answer(true, u"转欠条成功"_s));
+        requests_.own(OVBaseReq::grantGiftsChangedIOUReqPrizeIds(prizeId, sourceBarCode_,
+                                                                 answer(true, u"转欠条成功"_s)));
     } else {
         hl_showActivityMessage(view(), u"礼品发放中"_s);
-        OVBaseReq::grantGiftsReqPrizeIds(prizeId, sourceBarCode_, answer(false, u"发放成功"_s));
+        requests_.own(
+            OVBaseReq::grantGiftsReqPrizeIds(prizeId, sourceBarCode_, answer(false, u"发放成功"_s)));
     }
 }
 
@@ -137,7 +140,7 @@ void OVGiftDistributionController::grantAnswered(bool success, bool changedToIOU
                                                  const QString &message) {
     if (distributeResultHandle_) distributeResultHandle_(success, changedToIOU);
     if (!success) {
-        hl_showError(view(), message, 1.2);
+        hl_showError(view(), message);
         return;
     }
     hl_showSuccess(view(), successText, 1.0,

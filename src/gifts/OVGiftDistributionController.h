@@ -2,6 +2,7 @@
 
 #include "gifts/OVGiftItem.h"
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 
 #include <functional>
@@ -55,4 +56,5 @@ private:
     std::function<void(bool, bool)> distributeResultHandle_;
     // "确定" grants (or turns into an IOU) once per tap that reaches the server.
     platform::SubmitGuard granting_;
+    platform::net::RequestOwner requests_;
 };

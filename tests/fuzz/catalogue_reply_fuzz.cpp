@@ -1,5 +1,6 @@
 // The catalogue's own readers of the organiser's replies. The first byte picks a call (the sign-in, the
-// SMS code, the ticket check, a gift list, the pay state, the account check, the version check); the rest is
+// SMS code, the ticket check, a gift list, the pay state, the account check, the version check, and the
+// redemption's fairs, ticket, owed gifts, order, gift, orders to announce, brands and commit); the rest is
 // the reply body, served by a small HTTP server in this process. Every call ends exactly once, through its
 // block or (for a reply that ends the sign-in) through the sign-in handler instead; a failure hands over no
 // record.
@@ -9,6 +10,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GateCheck.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GiftRefund.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Login.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Redeem.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "ReplyServer.h"
 #include "gifts/OVGiftItem.h"
@@ -29,6 +31,25 @@ void require(bool holds) {
 using orvofuzz::ReplyServer;
 
 int signInsEnded = 0;
+
+// A redemption look-up's block: a failure hands over no record, a success always one.
+template <typename Record>
+OVBaseReq::RedeemFinish<Record> lookUp(int &calls) {
+    return [&calls](bool success, int code, const std::optional<Record> &record, const QString &) {
+        ++calls;
+        require(success == record.has_value());
+        if (success) require(code == 0);
+    };
+}
+
+// A list's block: a failure hands over no rows.
+template <typename Record>
+OVBaseReq::ListFinish<Record> rows(int &calls) {
+    return [&calls](bool success, const QList<Record> &list, const QString &) {
+        ++calls;
+        if (!success) require(list.isEmpty());
+    };
+}
 
 void setUp(ReplyServer &server) {
     static QTemporaryDir home;
@@ -51,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int calls = 0;
     signInsEnded = 0;
     const auto flag = [&](bool, const QString &) { ++calls; };
-    switch (data[0] % 7) {
+    switch (data[0] % 15) {
         case 0:
             OVBaseReq::loginReqForLoginWithParamer({{QStringLiteral("account"), QStringLiteral("10001")}},
                                                    [&](bool success, const QString &, const QString &mustChange) {
@@ -92,6 +113,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             break;
         case 5:
             OVBaseReq::loginReqForExistAcccountFinishRequest(flag);
+            break;
+        case 7:
+            OVBaseReq::redeemFairListReq(rows<HLRedeemActivityItem>(calls));
+            break;
+        case 8:
+            OVBaseReq::redeemTicketReqForNum(QStringLiteral("12"), QStringLiteral("202410120001"), false,
+                                             lookUp<HLRedeemTicketItem>(calls));
+            break;
+        case 9:
+            OVBaseReq::redeemIOUGiftsReqForTicket(
+                QStringLiteral("12"), QStringLiteral("T1"),
+                [&](bool success, const QList<HLRedeemGiftItem> &gifts, const QString &) {
+                    ++calls;
+                    if (!success) require(gifts.isEmpty());
+                    // Only rows with a count owed, counted at it.
+                    for (const HLRedeemGiftItem &gift : gifts)
+                        require(gift.owedCount() && gift.currentCount == *gift.owedCount());
+                });
+            break;
+        case 10:
+            OVBaseReq::redeemOrderReqForNum(QStringLiteral("10241012001"), QStringLiteral("12"),
+                                            lookUp<HLRedeemOrderItem>(calls));
+            break;
+        case 11:
+            OVBaseReq::redeemGiftReqForBarCode(QStringLiteral("6901234501"), lookUp<HLRedeemGiftItem>(calls));
+            break;
+        case 12:
+            OVBaseReq::redeemAnnounceListReqWithParamer({{QStringLiteral("num"), QStringLiteral("T1")}},
+                                                        rows<HLRedeemOrderItem>(calls));
+            break;
+        case 13:
+            OVBaseReq::redeemBrandsReqForInitials(QStringLiteral("o"), 1, 20, rows<HLRedeemBrandListItem>(calls));
+            break;
+        case 14:
+            OVBaseReq::redeemCommit({OVBaseReq::RedeemCommit::Kind::Exchange, {{QStringLiteral("num"), QStringLiteral("T1")}}},
+                                    [&](bool success, int, bool announce, const QString &) {
+                                        ++calls;
+                                        if (!success) require(!announce);
+                                    });
             break;
         default:
             OVBaseReq::loginReqForCheckNewVersionFinishRequest(

@@ -1,5 +1,6 @@
 // The brand list of an unofficial order against the fake organiser server: pages of twenty by the
 // typed initials, its placeholders, stale and failed searches, and binding the chosen brand.
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "gifts/HLRedeemBrandListController.h"
 #include "gifts/HLRedeemBrandListCell.h"
 #include "platform/ui/Label.h"
@@ -230,6 +231,24 @@ TEST_F(BrandList, ASearchOvertakenByANewerOneStaysSilent) {
     ASSERT_EQ(screen->dataList.size(), 1);
     EXPECT_EQ(screen->dataList.first().brandName, u"CD0"_s);
     EXPECT_TRUE(coverText().isNull());
+}
+
+// Going back while a further page loads gives its request up with the screen; the page the server
+// sends later reaches nothing.
+TEST_F(BrandList, LeavingWhileAPageLoadsCancelsItsRequest) {
+    serve({{{QString(), u"1"_s}, page(brands(20))},
+           {{QString(), u"2"_s}, FakeReply::json(ok(brands(5, u"品牌"_s, 20)), FakeReply::Mode::Hold)}});
+    open();
+    QPointer<HLRedeemBrandListController> gone = screen;
+    pullPastTheEnd();
+    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(kSearch) == 2; }));
+    navigation().popViewController(false);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return !gone; }));
+    EXPECT_TRUE(orvotest::waitUntil([] { return PXNetWorking::allTasks().isEmpty(); }))
+        << "cancelled, not left to run";
+    server.release();
+    settle(1);
+    EXPECT_EQ(server.count(kSearch), 2);
 }
 
 TEST_F(BrandList, ChoosingABrandBindsItAndReportsOnlyAfterTheScreenHasGone) {

@@ -32,6 +32,16 @@ QVariantMap params(std::initializer_list<std::pair<QString, QString>> values) {
     return map;
 }
 
+// The commit as the server receives it: its lists under the method of its kind.
+QVariantMap sent(const OVBaseReq::RedeemCommit &commit) {
+    using Kind = OVBaseReq::RedeemCommit::Kind;
+    QVariantMap params = commit.paramer;
+    params.insert(u"method"_s, commit.kind == Kind::Exchange ? redeemtest::kExchange
+                               : commit.kind == Kind::Refund ? redeemtest::kRefund
+                                                             : redeemtest::kAnnounce);
+    return params;
+}
+
 TEST(RedeemCommitRequest, EachTabSendsItsMethodTypeAndLists) {
     const QString fair = u"12,15"_s;
     const QString num = u"T1"_s;
@@ -142,16 +152,16 @@ TEST(RedeemCommitRequest, EachTabSendsItsMethodTypeAndLists) {
         SCOPED_TRACE(c.name);
         const auto built = HLRedeemCommitRequest::commitParams(c.listType, c.groups, num, fair);
         ASSERT_TRUE(built);
-        EXPECT_EQ(*built, c.expected);
+        EXPECT_EQ(sent(*built), c.expected);
     }
     EXPECT_FALSE(HLRedeemCommitRequest::commitParams(7, {}, num, fair));
 }
 
 TEST(RedeemCommitRequest, TheSingleOrderExchangeSaysIOUOnlyOnTheIOUTab) {
     for (quint64 listType : {0, 1, 3, 4, 5}) {
-        const QVariantMap sent =
+        const OVBaseReq::RedeemCommit commit =
             HLRedeemCommitRequest::onceRedeemParams(listType, *order(u"A7"_s), u"T1"_s, u"12"_s);
-        EXPECT_EQ(sent, params({{u"method"_s, redeemtest::kExchange},
+        EXPECT_EQ(sent(commit), params({{u"method"_s, redeemtest::kExchange},
                                 {u"fair_id"_s, u"12"_s},
                                 {u"num"_s, u"T1"_s},
                                 {u"type"_s, listType == 3 ? u"2"_s : u"1"_s},

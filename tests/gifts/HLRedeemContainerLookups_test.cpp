@@ -2,6 +2,7 @@
 // sends, what each reply puts into the list on show, and what the staff member is asked on the way.
 #include "RedeemScreenFixture.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "gifts/HLInputAlertController.h"
 #include "gifts/HLRedeemBrandListController.h"
 #include "gifts/HLRedeemBrandListItem.h"
@@ -57,7 +58,7 @@ TEST_F(RedeemLookups, TheTicketLookUpAsksForRedeemedGiftsOnlyOnReturnAndCancelle
         EXPECT_EQ(sent.params.value(u"fair_id"_s), u"12,15"_s);
         EXPECT_EQ(sent.params.value(u"gifts_delivery"_s), index == 1 || index == 5 ? u"1"_s : u"0"_s);
         EXPECT_EQ(server.count(kIOUGifts), index == 4 ? 1 : 0);
-        EXPECT_EQ(screen->currentTicketItem->ticketNum, kTicket);
+        EXPECT_EQ(screen->currentTicketItem()->ticketNum, kTicket);
         navigation().popViewController(false);
         settle(1);
     }
@@ -83,9 +84,9 @@ TEST_F(RedeemLookups, AFailedOrLostLookUpShowsWhyAndReArms) {
         ASSERT_TRUE(answered(kFindTicket, 1, [&] { return notice() == c.shown; }));
         EXPECT_FALSE(list()->ticketInputed());
         EXPECT_FALSE(OVAlertView::currentAlertView() && ui.showsText(kCreateQuestion));
-        EXPECT_FALSE(screen->enalbeScanRusultForDelay);
+        EXPECT_FALSE(screen->enalbeScanRusultForDelay());
         settle(2.1);
-        EXPECT_TRUE(screen->enalbeScanRusultForDelay) << "re-armed";
+        EXPECT_TRUE(screen->enalbeScanRusultForDelay()) << "re-armed";
         EXPECT_EQ(server.count(kPhoneToTicket), 0);
         navigation().popViewController(false);
         settle(1);
@@ -148,9 +149,9 @@ TEST_F(RedeemLookups, CancellingTheTicketQuestionKeepsTheTicketShownAndSendsNoth
     settle(0.5);
     EXPECT_EQ(list()->ticketItem->ticketNum, kTicket);
     EXPECT_EQ(server.count(kPhoneToTicket), 0);
-    EXPECT_FALSE(screen->enalbeScanRusultForDelay);
+    EXPECT_FALSE(screen->enalbeScanRusultForDelay());
     settle(2.1);
-    EXPECT_TRUE(screen->enalbeScanRusultForDelay) << "取消 re-arms";
+    EXPECT_TRUE(screen->enalbeScanRusultForDelay()) << "取消 re-arms";
 }
 
 TEST_F(RedeemLookups, ASecondTicketAfterEntriesAsksBeforeTheListIsEmptied) {
@@ -257,7 +258,7 @@ TEST_F(RedeemLookups, AGiftAlreadyListedAsksWhetherItIsASecondPiece) {
         EXPECT_EQ(pieces(list(), 2), more ? 2 : 1);
         EXPECT_EQ(notice(), QString()) << "the HUD goes";
         settle(2.1);
-        EXPECT_TRUE(screen->enalbeScanRusultForDelay);
+        EXPECT_TRUE(screen->enalbeScanRusultForDelay());
         navigation().popViewController(false);
         settle(1);
     }
@@ -286,19 +287,19 @@ TEST_F(RedeemLookups, TheGiftKindButtonsPutTheGiftIntoTheirGroups) {
         ASSERT_TRUE(answered(kGiftInfo, 1, [&] { return screen->currentAlert() != nullptr; }));
         settle(0.5);
         EXPECT_TRUE(ui.showsText(u"当前扫描的是不粘锅套装\n请选择礼品类别"_s));
-        EXPECT_FALSE(screen->enalbeScanRusultForAlert);
+        EXPECT_FALSE(screen->enalbeScanRusultForAlert());
         ui.snapshot(c.tab == 2 ? u"redeem_gift_kind_change"_s : u"redeem_gift_kind_chargeback"_s);
         if (c.button.isEmpty())
             screen->alertCancelClick();  // the close button's action
         else
             ui.tap(c.button);
         settle(0.5);
-        EXPECT_TRUE(screen->enalbeScanRusultForAlert);
+        EXPECT_TRUE(screen->enalbeScanRusultForAlert());
         EXPECT_FALSE(screen->currentAlert());
         for (quint64 group : {6, 7, 10, 11})
             EXPECT_EQ(entries(list(), group), c.group == group ? 1 : 0) << group;
         settle(2.1);
-        EXPECT_TRUE(screen->enalbeScanRusultForDelay);
+        EXPECT_TRUE(screen->enalbeScanRusultForDelay());
         navigation().popViewController(false);
         settle(1);
         server.clearRequests();
@@ -318,7 +319,7 @@ TEST_F(RedeemLookups, AnOpenOrderAsksForItsAmountsEvenWhenAlreadyListed) {
     type(kOrder);
     ASSERT_TRUE(answered(kOrderInfo, 2, [&] { return screen->currentAlert() != nullptr; }));
     EXPECT_EQ(entries(list(), 0), 1) << "listed once";
-    EXPECT_EQ(screen->currentOrderItem->orderNum, kOrder);
+    EXPECT_EQ(screen->currentOrderItem()->orderNum, kOrder);
 }
 
 TEST_F(RedeemLookups, AnUnofficialOrderEntersOnlyAfterItsBrandIsBound) {
@@ -363,35 +364,21 @@ TEST_F(RedeemLookups, GoingBackFromTheBrandListLeavesTheOrderOut) {
     EXPECT_EQ(entries(list(), 0), 0);
 }
 
-TEST_F(RedeemLookups, DoneAlertsNameTheirTab) {
-    open();
-    const struct {
-        int tab;
-        QString title;
-        QString right;
-    } cases[] = {
-        {0, u"兑奖成功"_s, u"继续兑奖"_s},     {1, u"退奖成功"_s, u"继续退奖"_s},
-        {2, u"换奖成功"_s, u"继续换奖"_s},     {3, u"欠条成功"_s, u"继续欠条"_s},
-        {4, u"换欠条成功"_s, u"继续换欠条"_s}, {5, u"退单成功"_s, u"继续退单"_s},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.title.toStdString());
-        tab(c.tab);
-        screen->shouldDisplaySuccessAlertCtl(0, {});
-        settle(0.5);
-        EXPECT_TRUE(ui.showsText(c.title));
-        EXPECT_TRUE(ui.showsText(u"返回首页"_s));
-        if (c.tab == 0) ui.snapshot(u"redeem_done_alert"_s);
-        ui.tap(c.right);
-        settle(0.5);
-        EXPECT_FALSE(screen->currentAlert());
-        EXPECT_EQ(top<HLRedeemContainerController>(), screen) << "continues on the same tab";
-    }
-    screen->shouldDisplaySuccessAlertCtl(0, {});
-    settle(0.5);
-    ui.tap(u"返回首页"_s);
+// A look-up still out when the screen goes is cancelled with it: the connection is given up at once, and
+// the reply the server sends later reaches nothing.
+TEST_F(RedeemLookups, LeavingWithALookUpOutCancelsIt) {
+    server.reply(kFindTicket, orvotest::FakeReply::json(orvotest::ok(ticketJson()), orvotest::FakeReply::Mode::Hold));
+    openOnTab(0);
+    QPointer<HLRedeemContainerController> gone = screen;
+    type(kTicket);
+    ASSERT_TRUE(waitFor([&] { return server.count(kFindTicket) == 1; }));
+    navigation().popViewController(false);
+    ASSERT_TRUE(waitFor([&] { return !gone; }));
+    EXPECT_TRUE(waitFor([] { return PXNetWorking::allTasks().isEmpty(); })) << "cancelled, not left to run";
+    server.release();
     settle(1);
     EXPECT_EQ(navigation().topViewController(), home);
+    EXPECT_EQ(ui.hudText(home->view()), QString());
 }
 
 }  // namespace

@@ -64,10 +64,10 @@ protected:
     // The amount card of an open order, with a paid amount and an unknown order amount.
     void fillAmounts() {
         ASSERT_TRUE(waitFor([&] { return screen->currentAlert() != nullptr; }));
-        ui.type(screen->payInputTextField, u"100"_s);
-        ui.tap(screen->unKnowBtn);
+        ui.type(screen->payInputTextField(), u"100"_s);
+        ui.tap(screen->unKnowBtn());
         settle(0.3);
-        ASSERT_TRUE(screen->orderInputRightBtn->isEnabled());
+        ASSERT_TRUE(screen->orderInputRightBtn()->isEnabled());
     }
     HLInputAlertController *openNoteCard() {
         screen->duijiangNoteList = QJsonArray{u"朋友介绍"_s, u"户外广告"_s};
@@ -95,12 +95,12 @@ TEST_F(RedeemSubmits, ACodeTypedOrScannedDuringAHeldCommitIsKeptForAfterIt) {
     settle(0.5);
     EXPECT_EQ(server.count(kGiftInfo), 0) << "the typed gift waits";
     EXPECT_EQ(server.count(kFindTicket), 1) << "the scanned ticket is not taken";
-    EXPECT_EQ(screen->searchTextField->text(), kGift);
+    EXPECT_EQ(screen->searchTextField()->text(), kGift);
 
     server.release();
     ASSERT_TRUE(waitFor([&] { return ui.showsText(u"兑奖成功"_s); }));
     EXPECT_FALSE(list()->ticketInputed()) << "what was committed is cleared";
-    EXPECT_EQ(screen->searchTextField->text(), kGift) << "the typed gift is still there for the next ticket";
+    EXPECT_EQ(screen->searchTextField()->text(), kGift) << "the typed gift is still there for the next ticket";
 }
 
 TEST_F(RedeemSubmits, ATabTappedDuringAHeldCommitStaysSoTheAlertsAreTheCommits) {
@@ -125,8 +125,8 @@ TEST_F(RedeemSubmits, ATabTappedDuringAHeldCommitStaysSoTheAlertsAreTheCommits) 
         server.release();
         ASSERT_TRUE(waitFor([&] { return ui.showsText(c.shown); }));
         if (c.announceState == 1) {
-            EXPECT_EQ(screen->listCommitBackParamer.value(u"num"_s).toString(), kTicket);
-            EXPECT_EQ(screen->listCommitBackParamer.value(u"order_num"_s).toString(), kOrder);
+            EXPECT_EQ(screen->listCommitBackParamer().value(u"num"_s).toString(), kTicket);
+            EXPECT_EQ(screen->listCommitBackParamer().value(u"order_num"_s).toString(), kOrder);
         }
         navigation().popToRootViewController(false);
         settle(1);
@@ -157,10 +157,10 @@ TEST_F(RedeemSubmits, ATicketHeldInViewIsTakenOnceWhileAnOrderIsTyped) {
     };
     hold(kTicket, 0.2);
     ASSERT_TRUE(answered(kFindTicket, 1, [&] { return list()->ticketInputed(); }));
-    ui.type(screen->searchTextField, kOrder.left(6));
+    ui.type(screen->searchTextField(), kOrder.left(6));
     hold(kTicket, 4);
     EXPECT_EQ(server.count(kFindTicket), 1) << "the re-arm does not take the ticket still in view";
-    EXPECT_EQ(screen->searchTextField->text(), kOrder.left(6));
+    EXPECT_EQ(screen->searchTextField()->text(), kOrder.left(6));
     EXPECT_EQ(OVAlertView::currentAlertView(), nullptr) << "no question about replacing the ticket";
 }
 
@@ -187,7 +187,7 @@ TEST_F(RedeemSubmits, ARefusedActionSendsOnceMorePerDoubleTapAndNothingWhileItsR
              type(kOrder);
              fillAmounts();
          },
-         [this] { ui.tap(screen->orderInputRightBtn); }, [this] { return windowNotice(); }},
+         [this] { ui.tap(screen->orderInputRightBtn()); }, [this] { return windowNotice(); }},
         {"traffic-source note", kNote,
          [&] {
              open();
@@ -293,7 +293,7 @@ TEST_F(RedeemSubmits, AnUnreadableReplyToAnyCallShowsTheFailureAndKeepsEveryEntr
              type(kOrder);
              fillAmounts();
          },
-         [this] { ui.tap(screen->orderInputRightBtn); }, [this] { return windowNotice(); }},
+         [this] { ui.tap(screen->orderInputRightBtn()); }, [this] { return windowNotice(); }},
         {"commit", kExchange, [this] { openWithAnOrder(); }, [this] { commit(); },
          [this] { return ui.hudText(list()->view()); }},
         {"set_tickets_duijiang_note", kNote,
@@ -343,7 +343,7 @@ TEST_F(RedeemSubmits, AnUnreadableFairOrAnnounceListShowsTheFailure) {
     server.reply(kFairList, page);
     open(0, {}, false);
     ASSERT_TRUE(waitFor([&] { return notice() == kUnreadable; }));
-    EXPECT_TRUE(screen->fairIds.isEmpty());
+    EXPECT_TRUE(screen->fairIds().isEmpty());
     navigation().popToRootViewController(false);
     settle(2);
 
@@ -352,7 +352,7 @@ TEST_F(RedeemSubmits, AnUnreadableFairOrAnnounceListShowsTheFailure) {
                                              {{u"num"_s, kTicket}, {u"order_num"_s, kOrder}});
     navigation().pushViewController(screen, false);
     ASSERT_TRUE(waitFor([&] { return notice() == kUnreadable; }));
-    EXPECT_EQ(screen->jieJiangCtl->listOrderCount(), 0);
+    EXPECT_EQ(screen->listCtl(6)->listOrderCount(), 0);
 }
 
 }  // namespace

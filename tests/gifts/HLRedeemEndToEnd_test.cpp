@@ -81,13 +81,13 @@ TEST_F(RedeemEndToEnd, ATicketOrdersAndGiftsAreRedeemedAndAnnounced) {
     ASSERT_TRUE(scanAndWait(kOpenOrder, kOrderInfo, [&] { return screen->currentAlert() != nullptr; }));
     settle(0.5);
     EXPECT_EQ(server.last(kOrderInfo).params.value(u"fair_id"_s), u"12"_s) << "the ticket's fair";
-    ui.tap(screen->unKnowBtn);
-    ui.type(screen->payInputTextField, u"20"_s);
-    ui.tap(screen->orderInputRightBtn);
+    ui.tap(screen->unKnowBtn());
+    ui.type(screen->payInputTextField(), u"20"_s);
+    ui.tap(screen->orderInputRightBtn());
     ASSERT_TRUE(waitFor([&] { return server.count(kPrefix + u"set_order_price"_s) == 1; }));
     settle(2);
     EXPECT_FALSE(screen->currentAlert());
-    EXPECT_TRUE(screen->enalbeScanRusultForAlert);
+    EXPECT_TRUE(screen->enalbeScanRusultForAlert());
 
     // An unofficial order: its brand is bound first.
     type(kUnofficial);
@@ -117,18 +117,18 @@ TEST_F(RedeemEndToEnd, ATicketOrdersAndGiftsAreRedeemedAndAnnounced) {
     ASSERT_TRUE(waitFor([&] { return ui.showsText(u"是否揭奖"_s); }));
     settle(0.5);
     ui.snapshot(u"redeem_announce_question"_s);
-    ASSERT_FALSE(screen->listCommitBackParamer.isEmpty());
-    EXPECT_EQ(screen->listCommitBackParamer.value(u"num"_s).toString(), kTicket);
+    ASSERT_FALSE(screen->listCommitBackParamer().isEmpty());
+    EXPECT_EQ(screen->listCommitBackParamer().value(u"num"_s).toString(), kTicket);
     ui.tap(u"去揭奖"_s);
     settle(1);
     auto *announce = top<HLRedeemContainerController>();
     ASSERT_NE(announce, screen);
-    EXPECT_EQ(announce->redeemCtlType, HLRedeemContainerController::Announce);
+    EXPECT_EQ(announce->redeemCtlType(), HLRedeemContainerController::Announce);
     EXPECT_EQ(announce->categoryView()->titles(), QStringList{u"揭奖"_s});
-    ASSERT_TRUE(waitFor([&] { return announce->jieJiangCtl && announce->jieJiangCtl->listOrderCount() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return announce->listCtl(6) && announce->listCtl(6)->listOrderCount() == 2; }));
     const orvotest::RecordedRequest listed = server.last(kAnnounceList);
     EXPECT_EQ(listed.params.value(u"num"_s), kTicket);
-    EXPECT_EQ(listed.params.value(u"order_num"_s), screen->listCommitBackParamer.value(u"order_num"_s).toString());
+    EXPECT_EQ(listed.params.value(u"order_num"_s), screen->listCommitBackParamer().value(u"order_num"_s).toString());
     EXPECT_FALSE(listed.params.contains(u"fair_id"_s));
 
     // On the announce screen: an order chosen, a gift, the commit.
@@ -149,7 +149,7 @@ TEST_F(RedeemEndToEnd, ATicketOrdersAndGiftsAreRedeemedAndAnnounced) {
     ui.tap(u"继续兑奖"_s);
     settle(1);
     EXPECT_NE(top<HLRedeemContainerController>(), announce);
-    EXPECT_EQ(top<HLRedeemContainerController>()->redeemCtlType, HLRedeemContainerController::Ordinary);
+    EXPECT_EQ(top<HLRedeemContainerController>()->redeemCtlType(), HLRedeemContainerController::Ordinary);
 
     // The log names methods and reply codes, never the codes typed or scanned.
     const QString log = console.text();
@@ -164,7 +164,7 @@ TEST_F(RedeemEndToEnd, TheAnnounceScreenGoesHomeFromItsDoneAlert) {
     ui.tap(u"去揭奖"_s);
     settle(1);
     auto *announce = top<HLRedeemContainerController>();
-    ASSERT_TRUE(waitFor([&] { return announce->jieJiangCtl && announce->jieJiangCtl->listOrderCount() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return announce->listCtl(6) && announce->listCtl(6)->listOrderCount() == 2; }));
     announce->shouldDisplaySuccessAlertCtl(0, {});
     settle(0.5);
     EXPECT_TRUE(ui.showsText(u"揭奖成功"_s));

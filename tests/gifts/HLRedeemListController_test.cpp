@@ -428,7 +428,7 @@ TEST_F(RedeemList, ARefusedOrderReportIsLoggedAndTheOrderStays) {
     HLRedeemListController *list = ticketed(0);
     list->insertOrderItem(order(u"A"_s));
     drain(1);
-    ASSERT_TRUE(waitFor([&] { return log.text().find("refused with code 7") != std::string::npos; }));
+    ASSERT_TRUE(waitFor([&] { return log.text().find("failed with code 7") != std::string::npos; }));
     EXPECT_EQ(list->listOrderCount(), 1);
     EXPECT_EQ(ui.hudText(list->view()), QString()) << "the staff member hears nothing";
     const std::string text = log.text();
@@ -436,7 +436,7 @@ TEST_F(RedeemList, ARefusedOrderReportIsLoggedAndTheOrderStays) {
     EXPECT_EQ(text.find("13800138000"), std::string::npos) << "no reply body";
     EXPECT_EQ(text.find("T20240501"), std::string::npos) << "no parameters";
     size_t lines = 0;
-    for (size_t at = text.find("refused"); at != std::string::npos; at = text.find("refused", at + 1))
+    for (size_t at = text.find("failed with code"); at != std::string::npos; at = text.find("failed with code", at + 1))
         ++lines;
     EXPECT_EQ(lines, 1u);
 }

@@ -69,7 +69,7 @@ protected:
         navigation().pushViewController(screen, false);
         settle(0.5);
         if (waitForFairs) {
-            EXPECT_TRUE(waitFor([&] { return !screen->fairIds.isEmpty(); }));
+            EXPECT_TRUE(waitFor([&] { return !screen->fairIds().isEmpty(); }));
         }
         return screen;
     }
@@ -81,7 +81,7 @@ protected:
     }
     // Types the code into the code field and presses the return key.
     void type(const QString &code) {
-        ui.type(screen->searchTextField, code);
+        ui.type(screen->searchTextField(), code);
         ui.pressReturn();
         ui.flush();
     }

@@ -244,14 +244,13 @@ protected:
 TEST_F(RedeemScreenTest, AnAlertHoldsScansUntilAnActionDismissesIt) {
     auto gift = std::make_shared<HLRedeemGiftItem>();
     gift->giftName = u"电饭煲"_s;
-    screen->currentGiftItem = gift;
-    screen->displayChooseTypeAlertCtl();
+    screen->displayChooseTypeAlertCtl(gift);
     settle();
     ui.snapshot(u"widgets-redeem-gift-choice"_s);
-    EXPECT_FALSE(screen->enalbeScanRusultForAlert);
+    EXPECT_FALSE(screen->enalbeScanRusultForAlert());
     ui.tap(u"原礼品"_s);
     settle();
-    EXPECT_TRUE(screen->enalbeScanRusultForAlert);
+    EXPECT_TRUE(screen->enalbeScanRusultForAlert());
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_FALSE(screen->currentAlert());
 }

@@ -22,6 +22,22 @@ inline constexpr char kGiftChangeIou[] = "harlo.erp.appgift.gift_change_iou";
 inline constexpr char kTicketRefund[] = "harlo.erp.scene.ticket_refund";
 inline constexpr char kTicketRefundList[] = "harlo.erp.scene.ticket_refund_list";
 
+// Prize redemption
+inline constexpr char kRedeemFairList[] = "harlo.erp.apporderprize.getFairSelectList";
+inline constexpr char kRedeemFindTicket[] = "harlo.erp.apporderprize.find_ticket";
+inline constexpr char kRedeemPhoneToTicket[] = "harlo.erp.apporderprize.exchange_phone_to_ticket";
+inline constexpr char kRedeemIOUGifts[] = "harlo.erp.apporderprize.get_ious_gifts";
+inline constexpr char kRedeemOrderInfo[] = "harlo.erp.apporderprize.get_order_brand_info";
+inline constexpr char kRedeemGiftInfo[] = "harlo.erp.apporderprize.get_gifts_info";
+inline constexpr char kRedeemAnnounceList[] = "harlo.erp.apporderprize.order_announce_award_list";
+inline constexpr char kRedeemSetOrderPrice[] = "harlo.erp.apporderprize.set_order_price";
+inline constexpr char kRedeemBrandSearch[] = "harlo.erp.apporderprize.jp_brandname";
+inline constexpr char kRedeemBindBrand[] = "harlo.erp.apporderprize.set_unofficial_order";
+inline constexpr char kRedeemNote[] = "harlo.erp.apporderprize.set_tickets_duijiang_note";
+inline constexpr char kRedeemExchange[] = "harlo.erp.apporderprize.order_gifts_exchange";
+inline constexpr char kRedeemRefund[] = "harlo.erp.apporderprize.order_gifts_refund";
+inline constexpr char kRedeemAnnounce[] = "harlo.erp.apporderprize.set_order_announce_award";
+
 // Fairs, homeowners, tickets and prepayment
 inline constexpr char kGetFair[] = "harlo.erp.appticket.get_fair";
 inline constexpr char kGetMember[] = "harlo.erp.appticket.get_member";

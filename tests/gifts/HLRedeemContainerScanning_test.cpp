@@ -24,17 +24,17 @@ TEST_F(RedeemScanner, OpensWithSixTabsAndAsksForTheFairsWithItsFourFixedKeys) {
     open();
     EXPECT_EQ(screen->categoryView()->titles(),
               (QStringList{u"兑奖"_s, u"退奖"_s, u"换奖"_s, u"欠条"_s, u"换欠条"_s, u"退单"_s}));
-    EXPECT_EQ(screen->fairIds, u"12,15"_s);
+    EXPECT_EQ(screen->fairIds(), u"12,15"_s);
     const orvotest::RecordedRequest fairs = server.last(kFairList);
     EXPECT_EQ(fairs.params.value(u"all"_s), u"0"_s);
     EXPECT_EQ(fairs.params.value(u"nooutdate"_s), u"1"_s);
     EXPECT_EQ(fairs.params.value(u"front_par"_s), u"1"_s);
     EXPECT_EQ(fairs.params.value(u"status"_s), u"1"_s);
-    ASSERT_TRUE(screen->redeemCtl);
-    EXPECT_EQ(list(), screen->redeemCtl.data());
+    ASSERT_TRUE(screen->listCtl(0));
+    EXPECT_EQ(list(), screen->listCtl(0));
     EXPECT_EQ(list()->listType(), 0u);
-    EXPECT_EQ(screen->scannerHeight, 234);
-    EXPECT_EQ(screen->searchTextField->maxLength, 18);
+    EXPECT_EQ(screen->scannerHeight(), 234);
+    EXPECT_EQ(screen->searchTextField()->maxLength, 18);
     EXPECT_TRUE(ui.showsText(u"输入门票/订单/礼品编码"_s));
     EXPECT_TRUE(ui.showsText(u"轻触照亮"_s));
     EXPECT_TRUE(navigation().isNavigationBarHidden());
@@ -78,7 +78,7 @@ TEST_F(RedeemScanner, TypedCodesAreAlwaysTakenSilentlyAndAlertsHoldScansSilently
     ASSERT_TRUE(scan(kGift));
     type(u"69012345AB"_s);
     EXPECT_EQ(notice(), u"请输入正确的门票/订单/礼品编码"_s) << "typed while the gate is shut";
-    EXPECT_EQ(screen->searchTextField->text(), QString()) << "the field empties";
+    EXPECT_EQ(screen->searchTextField()->text(), QString()) << "the field empties";
     type(QString());
     EXPECT_EQ(notice(), u"请输入正确的门票/订单/礼品编码"_s) << "an empty field";
     EXPECT_EQ(sounds.played().size(), 1);
@@ -130,7 +130,7 @@ TEST_F(RedeemScanner, ACodeBeforeTheFairsAnsweredGoesThroughTheFairListAndCancel
     server.release();
     settle(0.5);
     EXPECT_EQ(notice(), QString()) << "the cancelled request says nothing";
-    EXPECT_EQ(screen->fairIds, u"12,15"_s);
+    EXPECT_EQ(screen->fairIds(), u"12,15"_s);
 }
 
 TEST_F(RedeemScanner, AFailedOrLostFairListShowsItsMessageAndTheNextCodeAsksAgain) {
@@ -160,7 +160,7 @@ TEST_F(RedeemScanner, AFailedOrLostFairListShowsItsMessageAndTheNextCodeAsksAgai
 TEST_F(RedeemScanner, ASwitchWithATicketShownAsksFirst) {
     open();
     tab(1);
-    EXPECT_EQ(list(), screen->refuseCtl.data()) << "an empty list switches at once";
+    EXPECT_EQ(list(), screen->listCtl(1)) << "an empty list switches at once";
     enterTicket();
     tab(2);
     ASSERT_TRUE(ui.showsText(u"切换会清空当前已有数据，您确认切换？"_s));
@@ -168,15 +168,15 @@ TEST_F(RedeemScanner, ASwitchWithATicketShownAsksFirst) {
     ui.tap(u"取消"_s);
     settle(0.5);
     EXPECT_EQ(screen->categoryView()->selectedIndex(), 1);
-    EXPECT_EQ(list(), screen->refuseCtl.data());
+    EXPECT_EQ(list(), screen->listCtl(1));
     EXPECT_TRUE(list()->ticketInputed()) << "取消 keeps tab and data";
 
     tab(2);
     ui.tap(u"确定"_s);
     settle(0.5);
     EXPECT_EQ(screen->categoryView()->selectedIndex(), 2);
-    EXPECT_EQ(list(), screen->changeCtl.data());
-    EXPECT_FALSE(screen->refuseCtl->ticketInputed()) << "确定 clears the list it leaves";
+    EXPECT_EQ(list(), screen->listCtl(2));
+    EXPECT_FALSE(screen->listCtl(1)->ticketInputed()) << "确定 clears the list it leaves";
 }
 
 TEST_F(RedeemScanner, LeavingPutsBackTheIdleTimerAndStatusBarItFound) {
@@ -188,10 +188,10 @@ TEST_F(RedeemScanner, LeavingPutsBackTheIdleTimerAndStatusBarItFound) {
         EXPECT_TRUE(platform::system::DisplayAwake::keepsAwake());
         EXPECT_EQ(platform::system::StatusBar::style(), platform::system::StatusBar::kStyleLightContent);
         EXPECT_EQ(screen->preferredStatusBarStyle(), platform::system::StatusBar::kStyleLightContent);
-        QPointer<platform::scan::CodeReader> reader = screen->barcodeReader;
+        QPointer<platform::scan::CodeReader> reader = screen->barcodeReader();
         ASSERT_TRUE(reader);
         EXPECT_TRUE(reader->isRunning());
-        ui.tap(screen->backButton);
+        ui.tap(screen->backButton());
         settle(1);
         EXPECT_EQ(navigation().topViewController(), home);
         EXPECT_EQ(platform::system::DisplayAwake::keepsAwake(), foundAwake);
@@ -204,12 +204,12 @@ TEST_F(RedeemScanner, LeavingPutsBackTheIdleTimerAndStatusBarItFound) {
 
 TEST_F(RedeemScanner, TheTorchHintFollowsTheTorch) {
     open();
-    EXPECT_EQ(screen->flashTipLabel->text(), u"轻触照亮"_s);
-    ui.tap(screen->flashButton);
-    EXPECT_TRUE(screen->flashButton->isSelected());
-    EXPECT_EQ(screen->flashTipLabel->text(), u"轻触关闭"_s);
-    ui.tap(screen->flashButton);
-    EXPECT_EQ(screen->flashTipLabel->text(), u"轻触照亮"_s);
+    EXPECT_EQ(screen->flashTipLabel()->text(), u"轻触照亮"_s);
+    ui.tap(screen->flashButton());
+    EXPECT_TRUE(screen->flashButton()->isSelected());
+    EXPECT_EQ(screen->flashTipLabel()->text(), u"轻触关闭"_s);
+    ui.tap(screen->flashButton());
+    EXPECT_EQ(screen->flashTipLabel()->text(), u"轻触照亮"_s);
 }
 
 TEST_F(RedeemScanner, ARefusedCameraSaysHowToAllowItAndCodesCanStillBeTyped) {
@@ -220,8 +220,8 @@ TEST_F(RedeemScanner, ARefusedCameraSaysHowToAllowItAndCodesCanStillBeTyped) {
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), u"相机被禁用"_s);
     EXPECT_EQ(alert->message(), u"请在iPhone的\"设置-隐私-相机\"中允许Orvo访问你的相机"_s);
-    EXPECT_FALSE(screen->barcodeReader);
-    EXPECT_FALSE(screen->qRScanView->isDeviceReadying());
+    EXPECT_FALSE(screen->barcodeReader());
+    EXPECT_FALSE(screen->qRScanView()->isDeviceReadying());
     settle(0.5);
     ui.tap(u"确定"_s);
     settle(1);

@@ -1,5 +1,8 @@
-// The order-amount alert of the redemption screen against the fake organiser server: when "确定" may
-// be tapped, what goes out, and what a success, a refusal and a lost reply leave behind.
+// What follows a commit on the redemption screen: the done alerts of each tab, and the order-amount alert
+// against the fake organiser server (when "确定" may be tapped, what goes out, and what a success, a
+// refusal and a lost reply leave behind).
+#include "RedeemScreenFixture.h"
+
 #include "gifts/HLRedeemContainerController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CustomAlertController.h"
@@ -30,7 +33,7 @@ protected:
         HLRedeemTicketItem ticket;
         ticket.ticketNum = u"T20240501"_s;
         ticket.fairId = fairId;
-        screen->currentTicketItem = ticket;
+        screen->updateTicketInfo(ticket);
         auto order = std::make_shared<HLRedeemOrderItem>();
         order->orderNum = u"DD20240501001"_s;
         order->brandName = u"欧派橱柜"_s;
@@ -39,16 +42,16 @@ protected:
         settle(1);
         return screen;
     }
-    bool enabled() const { return screen->orderInputRightBtn->isEnabled(); }
+    bool enabled() const { return screen->orderInputRightBtn()->isEnabled(); }
     void act(const QString &step) {
         if (step == u"已知"_s) {
-            ui.tap(screen->knowBtn);
+            ui.tap(screen->knowBtn());
         } else if (step == u"未知"_s) {
-            ui.tap(screen->unKnowBtn);
+            ui.tap(screen->unKnowBtn());
         } else if (step.startsWith(u"paid "_s)) {
-            ui.type(screen->payInputTextField, step.mid(5));
+            ui.type(screen->payInputTextField(), step.mid(5));
         } else if (step.startsWith(u"order "_s)) {
-            ui.type(screen->orderInputTextField, step.mid(6));
+            ui.type(screen->orderInputTextField(), step.mid(6));
         }
     }
     orvotest::RecordedRequest submitted() {
@@ -80,10 +83,10 @@ TEST_F(AmountAlert, ConfirmNeedsAPaidAmountAndEitherAnUnknownOrATypedOrderAmount
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         open();
-        EXPECT_FALSE(screen->enalbeScanRusultForAlert);
+        EXPECT_FALSE(screen->enalbeScanRusultForAlert());
         for (const QString &step : c.steps) act(step);
         EXPECT_EQ(enabled(), c.enabled);
-        EXPECT_EQ(!screen->orderInputTextField->isHidden(), c.orderFieldShown);
+        EXPECT_EQ(!screen->orderInputTextField()->isHidden(), c.orderFieldShown);
         navigation().popViewController(false);
         settle(1);
     }
@@ -129,14 +132,14 @@ TEST_F(AmountAlert, ASuccessClosesTheAlertAtOnceAndOpensTheGateAfterTheNotice) {
     ASSERT_TRUE(alert);
     EXPECT_DOUBLE_EQ(alert->contentView()->frame().center().y(), alert->view()->bounds().center().y() - 90)
         << "the card sits 90 points above the middle";
-    ui.tap(screen->orderInputRightBtn);
+    ui.tap(screen->orderInputRightBtn());
     ASSERT_TRUE(orvotest::waitUntil([&] { return ui.hudText(window.get()) == u"提交成功"_s; }));
     settle(0.5);
     EXPECT_FALSE(alert) << "dismissed at once";
-    EXPECT_FALSE(screen->enalbeScanRusultForAlert) << "not while the notice is up";
+    EXPECT_FALSE(screen->enalbeScanRusultForAlert()) << "not while the notice is up";
     settle(1.5);
     EXPECT_EQ(ui.hudText(window.get()), QString());
-    EXPECT_TRUE(screen->enalbeScanRusultForAlert);
+    EXPECT_TRUE(screen->enalbeScanRusultForAlert());
 }
 
 TEST_F(AmountAlert, AFailedSubmissionKeepsTheAmountsAndOffersAWayOut) {
@@ -156,25 +159,58 @@ TEST_F(AmountAlert, AFailedSubmissionKeepsTheAmountsAndOffersAWayOut) {
         act(u"未知"_s);
         act(u"paid 20"_s);
         ui.snapshot(u"redeem_amount_alert_unknown"_s);
-        EXPECT_TRUE(screen->inputAlertCloseBtn->isHidden());
-        ui.tap(screen->orderInputRightBtn);
+        EXPECT_TRUE(screen->inputAlertCloseBtn()->isHidden());
+        ui.tap(screen->orderInputRightBtn());
         ASSERT_TRUE(orvotest::waitUntil([&] { return ui.hudText(window.get()) == c.shown; }));
         ui.flush();
         EXPECT_TRUE(screen->currentAlert());
-        EXPECT_EQ(screen->payInputTextField->text(), u"20"_s);
-        EXPECT_FALSE(screen->inputAlertCloseBtn->isHidden());
-        EXPECT_FALSE(screen->enalbeScanRusultForAlert);
+        EXPECT_EQ(screen->payInputTextField()->text(), u"20"_s);
+        EXPECT_FALSE(screen->inputAlertCloseBtn()->isHidden());
+        EXPECT_FALSE(screen->enalbeScanRusultForAlert());
         settle(1.5);
 
         QPointer<platform::CustomAlertController> alert = screen->currentAlert();
-        ui.tap(screen->inputAlertCloseBtn);
+        ui.tap(screen->inputAlertCloseBtn());
         settle(1);
         EXPECT_FALSE(alert);
-        EXPECT_TRUE(screen->enalbeScanRusultForAlert);
+        EXPECT_TRUE(screen->enalbeScanRusultForAlert());
         EXPECT_EQ(server.count(kMethod), 1) << "closing posts nothing";
         navigation().popViewController(false);
         settle(1);
     }
+}
+
+class RedeemDoneAlerts : public redeemscreen::RedeemScreenFixture {};
+
+TEST_F(RedeemDoneAlerts, DoneAlertsNameTheirTab) {
+    open();
+    const struct {
+        int tab;
+        QString title;
+        QString right;
+    } cases[] = {
+        {0, u"兑奖成功"_s, u"继续兑奖"_s},     {1, u"退奖成功"_s, u"继续退奖"_s},
+        {2, u"换奖成功"_s, u"继续换奖"_s},     {3, u"欠条成功"_s, u"继续欠条"_s},
+        {4, u"换欠条成功"_s, u"继续换欠条"_s}, {5, u"退单成功"_s, u"继续退单"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        tab(c.tab);
+        screen->shouldDisplaySuccessAlertCtl(0, {});
+        settle(0.5);
+        EXPECT_TRUE(ui.showsText(c.title));
+        EXPECT_TRUE(ui.showsText(u"返回首页"_s));
+        if (c.tab == 0) ui.snapshot(u"redeem_done_alert"_s);
+        ui.tap(c.right);
+        settle(0.5);
+        EXPECT_FALSE(screen->currentAlert());
+        EXPECT_EQ(top<HLRedeemContainerController>(), screen) << "continues on the same tab";
+    }
+    screen->shouldDisplaySuccessAlertCtl(0, {});
+    settle(0.5);
+    ui.tap(u"返回首页"_s);
+    settle(1);
+    EXPECT_EQ(navigation().topViewController(), home);
 }
 
 }  // namespace
