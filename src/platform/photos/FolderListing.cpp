@@ -28,8 +28,10 @@ std::vector<Candidate> walk(int root) {
     while (!folders.empty()) {
         const QByteArray prefix = folders.back();
         folders.pop_back();
-        const int fd = prefix.isEmpty() ? ::dup(root)
-                                        : ::openat(root, prefix.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // Opened by its name without the closing slash, which would follow a link put in its place.
+        const int fd = prefix.isEmpty() ? ::fcntl(root, F_DUPFD_CLOEXEC, 0)
+                                        : ::openat(root, prefix.chopped(1).constData(),
+                                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         DIR *entries = fd < 0 ? nullptr : ::fdopendir(fd);
         if (!entries) {
             if (fd >= 0) ::close(fd);
@@ -63,7 +65,8 @@ std::vector<ListedFile> listPlainFiles(const QString &root, QThreadPool *pool) {
     // The listing said plain file; what counts is what the name holds now, still without following it.
     QtConcurrent::blockingMap(pool, candidates, [rootFd](Candidate &c) {
         struct stat facts {};
-        if (::fstatat(rootFd, c.relative.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(facts.st_mode))
+        if (::fstatat(rootFd, c.relative.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(facts.st_mode))
             return;
         c.plain = true;
         c.file = {QFile::decodeName(c.relative), qint64(facts.st_size),

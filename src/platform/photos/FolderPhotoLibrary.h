@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QMutex>
+#include <QSet>
 #include <QSize>
 #include <memory>
 #include <optional>
@@ -45,8 +46,9 @@ public:
 private:
     class Changes;
 
-    // Each file's facts, kept while its size and time stay: a large library opens again without reading
-    // every file. Shared with the assets, which fill in pixel sizes as they are read.
+    // Each file's facts by its path under the root, kept while its size and time stay: a large library
+    // opens again without reading every file, in this process and, through the index, in the next.
+    // Shared with the assets, which fill in pixel sizes as they are read.
     struct FactsCache {
         QMutex mutex;
         FolderIndex::Entries byFile;
@@ -69,6 +71,8 @@ private:
     };
     // The last reading while nothing under the root changed, else a new one.
     Reading reading() const;
+    // A reading in steps: the folder's files, each one's facts (known, else read from its head), the
+    // index kept up to date, then the assets.
     Reading readAssets() const;
     struct Found;
     std::vector<Found> listFiles() const;
