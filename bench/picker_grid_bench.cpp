@@ -99,10 +99,13 @@ void OpenAndScroll(benchmark::State &state) {
     platform::photos::PhotoLibrary::setShared(nullptr);
 }
 
-// The first opening in a process: the library reads every file's head.
+// The first opening in a process: the library reads the index an earlier process left, looks at every
+// file's size and time, and reads the head of none (nothing changed since).
 void FirstOpenAndScroll(benchmark::State &state) {
+    const QString root = library(int(state.range(0)));
+    platform::photos::FolderPhotoLibrary(root).fetchAssets({QStringLiteral("smart/cameraRoll"), {}, 0, 0}, {});
     for (auto _ : state) {
-        platform::photos::FolderPhotoLibrary folder(library(int(state.range(0))));
+        platform::photos::FolderPhotoLibrary folder(root);
         platform::photos::PhotoLibrary::setShared(&folder);
         OpenGrid open = openGrid();
         scrollOneScreen(open);
@@ -142,6 +145,9 @@ BENCHMARK(FirstOpenAndScroll)->ArgName("pictures")->Arg(100)->Arg(10000)->Unit(b
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The libraries' indexes go to a home of the run's own.
+    QTemporaryDir home;
+    qputenv("ORVO_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     // The libraries are written before measuring.
     library(100);

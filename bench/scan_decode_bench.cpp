@@ -1,6 +1,7 @@
-// Reading a code through the camera reader (frame handed to its worker thread, decoded, text back on
-// the UI thread) against bare ZXing-cpp ReadBarcode on the same 640 x 480 frame: the hand-offs must
-// cost little next to the decode (the reader should stay within 1.2 times the bare decode).
+// Reading a code through the camera reader against bare ZXing-cpp ReadBarcode on the same 640 x 480 frame,
+// in wall time per frame: from the frame's arrival on the UI thread to its first text there (handed to the
+// reader's decoding thread, decoded, the text posted back). The hand-offs must cost little next to the
+// decode (the reader should stay within 1.2 times the bare decode).
 #include "support/CodeFrames.h"
 
 #include "platform/scan/FrameCodeReader.h"

@@ -4,10 +4,10 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/media/VideoFile.h"
+#include "platform/photos/FolderListing.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -72,6 +72,13 @@ bool isPlainComponent(const QString &name) {
 bool isOwnEntry(const QString &path) {
     const QFileInfo info(path);
     return info.exists() && !info.isSymLink();
+}
+
+// The library's own threads, reading its files: a reading started from the shared pool (the album
+// visits of one load) would wait for that pool's busy threads for ever.
+QThreadPool &readers() {
+    static QThreadPool pool;
+    return pool;
 }
 
 QString title(const SmartAlbum &album) {
@@ -156,7 +163,7 @@ private:
 
 FolderPhotoLibrary::FolderPhotoLibrary() : FolderPhotoLibrary(defaultRoot()) {}
 
-FolderPhotoLibrary::FolderPhotoLibrary(QString root) : root_(std::move(root)), watch_(root_) {}
+FolderPhotoLibrary::FolderPhotoLibrary(QString root) : root_(std::move(root)), index_(root_), watch_(root_) {}
 
 QString FolderPhotoLibrary::defaultRoot() {
     const QString moved = qEnvironmentVariable("ORVO_PHOTO_LIBRARY");
@@ -210,88 +217,131 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::reading() const {
     return *reading_;
 }
 
+// One file the folder lists, with what is known of it.
+struct FolderPhotoLibrary::Found : ListedFile {
+    QString path;
+    FileFacts file;
+};
+
 FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
-    const QJsonObject manifest = this->manifest();
-    const QJsonObject facts = manifest.value(QStringLiteral("assets")).toObject();
-    const QDir root(root_);
-    struct Found {
-        QString relative;
-        QString path;
-        qint64 size = 0;
-        QDateTime modified;
-        FileFacts file;
-    };
-    std::vector<Found> found;
-    // Linked files are skipped and linked folders never entered.
-    QDirIterator it(root_, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString relative = root.relativeFilePath(it.next());
-        if (relative == kManifestName) continue;
-        found.push_back({relative, root.filePath(relative), 0, {}, {}});
-    }
-    std::sort(found.begin(), found.end(),
-              [](const Found &a, const Found &b) { return a.relative < b.relative; });
-    // Each file's size and time, and the head of those not seen before, are read on several threads:
-    // a large library opens sooner. The threads are the library's own: a reading started from the
-    // shared pool (the album visits of one load) would wait for that pool's busy threads for ever.
-    static QThreadPool readers;
-    QtConcurrent::blockingMap(&readers, found, [this](Found &f) {
-        const QFileInfo info(f.path);
-        f.size = info.size();
-        f.modified = info.lastModified();
-        f.file = factsOfFile(f.path, f.size, f.modified);
-    });
+    std::vector<Found> found = listFiles();
+    readFacts(found);
+    saveIndexIfStale(found);
+    const QJsonObject facts = manifest().value(QStringLiteral("assets")).toObject();
     QSet<QString> livePartners;
     QList<PhotoAsset> assets;
+    assets.reserve(qsizetype(found.size()));
     for (const Found &entry : found) {
-        const QString &relative = entry.relative;
-        const QString &path = entry.path;
-        const FileFacts &file = entry.file;
-        const Kind kind = Kind(file.kind);
-        if (kind == Kind::None || livePartners.contains(relative)) continue;
-        const QJsonObject own = facts.value(relative).toObject();
-        AssetFacts f;
-        f.localIdentifier = relative;
-        f.filename = QFileInfo(relative).fileName();
-        f.filePath = path;
-        f.mediaType = kind == Kind::Image ? MediaType::Image : MediaType::Video;
-        f.isCloudPlaceholder = own.value(QStringLiteral("cloud")).toBool();
-        f.creationDate =
-            own.contains(QStringLiteral("created"))
-                ? QDateTime::fromString(own.value(QStringLiteral("created")).toString(), Qt::ISODate)
-                : entry.modified;
-        if (file.pixels) {
-            f.pixelWidth = file.pixels->width();
-            f.pixelHeight = file.pixels->height();
-        } else {
-            f.readPixelSize = [cache = facts_, path, size = entry.size, modified = entry.modified] {
-                return pixelsOfPicture(*cache, path, size, modified);
-            };
-        }
-        f.duration = file.duration;
-        if (kind == Kind::Image && own.value(QStringLiteral("live")).toBool()) {
-            const QString partner = QDir::cleanPath(QFileInfo(relative).path() + u'/' +
-                                                    QFileInfo(relative).completeBaseName() + ".mov");
-            if (isOwnEntry(root.filePath(partner))) {
-                f.mediaSubtypes = kSubtypePhotoLive;
-                livePartners.insert(partner);
-            }
-        }
-        // The manifest's length wins: a cloud placeholder's bytes are no playable movie.
-        const double listed = own.value(QStringLiteral("duration")).toDouble(-1);
-        if (std::isfinite(listed) && listed >= 0) f.duration = listed;
-        for (const QJsonValue &tag : own.value(QStringLiteral("tags")).toArray())
-            f.tags.append(tag.toString());
-        // Only a picture with its movie beside it is live: the manifest's subtypes cannot say so alone.
-        f.mediaSubtypes |= quint64(own.value(QStringLiteral("subtypes")).toInteger()) & ~kSubtypePhotoLive;
-        assets.append(PhotoAsset(f));
+        if (Kind(entry.file.kind) == Kind::None || livePartners.contains(entry.relative)) continue;
+        assets.append(PhotoAsset(assetFacts(entry, facts.value(entry.relative).toObject(), livePartners)));
     }
     // A live photo's movie sorted before its picture is not an asset of its own either.
     assets.removeIf([&](const PhotoAsset &a) { return livePartners.contains(a.localIdentifier()); });
+    return split(assets);
+}
+
+std::vector<FolderPhotoLibrary::Found> FolderPhotoLibrary::listFiles() const {
+    std::vector<ListedFile> listed = listPlainFiles(root_, &readers());
+    const QString prefix = QDir(root_).path() + u'/';
+    std::vector<Found> found;
+    found.reserve(listed.size());
+    for (ListedFile &file : listed) {
+        if (file.relative == kManifestName) continue;
+        QString path = prefix + file.relative;
+        found.push_back({std::move(file), std::move(path), {}});
+    }
+    return found;
+}
+
+void FolderPhotoLibrary::readFacts(std::vector<Found> &found) const {
+    loadIndex();
+    std::vector<Found *> unknown;
+    {
+        QMutexLocker locker(&facts_->mutex);
+        for (Found &f : found) {
+            const auto known = facts_->byFile.constFind(f.relative);
+            if (known != facts_->byFile.constEnd() && known->describes(f.size, f.modified))
+                f.file = *known;
+            else
+                unknown.push_back(&f);
+        }
+    }
+    if (unknown.empty()) return;
+    // The heads of files not seen before are read on several threads: a large library opens sooner.
+    QtConcurrent::blockingMap(&readers(), unknown,
+                              [](Found *f) { f->file = factsOfFile(f->path, f->size, f->modified); });
+    QMutexLocker locker(&facts_->mutex);
+    for (const Found *f : unknown) facts_->byFile.insert(f->relative, f->file);
+    facts_->unsaved = true;
+}
+
+void FolderPhotoLibrary::loadIndex() const {
+    QMutexLocker locker(&facts_->mutex);
+    if (facts_->indexLoaded) return;
+    facts_->indexLoaded = true;
+    // The index's paths are only keys: the folder's own listing decides which files there are.
+    facts_->byFile = index_.load();
+    facts_->indexed = facts_->byFile.size();
+}
+
+void FolderPhotoLibrary::saveIndexIfStale(const std::vector<Found> &found) const {
+    FolderIndex::Entries entries;
+    {
+        QMutexLocker locker(&facts_->mutex);
+        if (!facts_->unsaved && facts_->indexed == qsizetype(found.size())) return;
+        entries.reserve(qsizetype(found.size()));
+        for (const Found &f : found) entries.insert(f.relative, facts_->byFile.value(f.relative, f.file));
+        facts_->unsaved = false;
+        facts_->indexed = entries.size();
+    }
+    index_.save(entries);
+}
+
+AssetFacts FolderPhotoLibrary::assetFacts(const Found &entry, const QJsonObject &own,
+                                          QSet<QString> &livePartners) const {
+    const FileFacts &file = entry.file;
+    const Kind kind = Kind(file.kind);
+    AssetFacts f;
+    f.localIdentifier = entry.relative;
+    f.filename = entry.relative.mid(entry.relative.lastIndexOf(u'/') + 1);
+    f.filePath = entry.path;
+    f.mediaType = kind == Kind::Image ? MediaType::Image : MediaType::Video;
+    f.isCloudPlaceholder = own.value(QStringLiteral("cloud")).toBool();
+    f.creationDate =
+        own.contains(QStringLiteral("created"))
+            ? QDateTime::fromString(own.value(QStringLiteral("created")).toString(), Qt::ISODate)
+            : QDateTime::fromMSecsSinceEpoch(entry.modified, Qt::UTC);
+    if (file.pixels) {
+        f.pixelWidth = file.pixels->width();
+        f.pixelHeight = file.pixels->height();
+    } else {
+        f.readPixelSize = [cache = facts_, relative = entry.relative, path = entry.path, size = entry.size,
+                           modified = entry.modified] {
+            return pixelsOfPicture(*cache, relative, path, size, modified);
+        };
+    }
+    f.duration = file.duration;
+    if (kind == Kind::Image && own.value(QStringLiteral("live")).toBool()) {
+        const QFileInfo info(entry.relative);
+        const QString partner = QDir::cleanPath(info.path() + u'/' + info.completeBaseName() + ".mov");
+        if (isOwnEntry(QDir(root_).filePath(partner))) {
+            f.mediaSubtypes = kSubtypePhotoLive;
+            livePartners.insert(partner);
+        }
+    }
+    // The manifest's length wins: a cloud placeholder's bytes are no playable movie.
+    const double listed = own.value(QStringLiteral("duration")).toDouble(-1);
+    if (std::isfinite(listed) && listed >= 0) f.duration = listed;
+    for (const QJsonValue &tag : own.value(QStringLiteral("tags")).toArray()) f.tags.append(tag.toString());
+    // Only a picture with its movie beside it is live: the manifest's subtypes cannot say so alone.
+    f.mediaSubtypes |= quint64(own.value(QStringLiteral("subtypes")).toInteger()) & ~kSubtypePhotoLive;
+    return f;
+}
+
+FolderPhotoLibrary::Reading FolderPhotoLibrary::split(const QList<PhotoAsset> &assets) {
     const QString deletedPrefix = kDeletedFolder + u'/';
     Reading reading;
-    for (const PhotoAsset &a : std::as_const(assets)) {
+    for (const PhotoAsset &a : assets) {
         if (a.localIdentifier().startsWith(deletedPrefix)) {
             reading.deleted.append(a);
             continue;
@@ -302,14 +352,7 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
     return reading;
 }
 
-FolderPhotoLibrary::FileFacts FolderPhotoLibrary::factsOfFile(const QString &path, qint64 size,
-                                                              const QDateTime &modified) const {
-    {
-        QMutexLocker locker(&facts_->mutex);
-        const auto found = facts_->byPath.constFind(path);
-        if (found != facts_->byPath.constEnd() && found->size == size && found->modified == modified)
-            return *found;
-    }
+FileFacts FolderPhotoLibrary::factsOfFile(const QString &path, qint64 size, qint64 modified) {
     FileFacts facts;
     facts.size = size;
     facts.modified = modified;
@@ -320,25 +363,24 @@ FolderPhotoLibrary::FileFacts FolderPhotoLibrary::factsOfFile(const QString &pat
         facts.pixels = video.pixelSize();
         facts.duration = video.duration();
     }
-    QMutexLocker locker(&facts_->mutex);
-    facts_->byPath.insert(path, facts);
     return facts;
 }
 
-QSize FolderPhotoLibrary::pixelsOfPicture(FactsCache &cache, const QString &path, qint64 size,
-                                          const QDateTime &modified) {
+QSize FolderPhotoLibrary::pixelsOfPicture(FactsCache &cache, const QString &relative, const QString &path,
+                                          qint64 size, qint64 modified) {
     {
         QMutexLocker locker(&cache.mutex);
-        const auto found = cache.byPath.constFind(path);
-        if (found != cache.byPath.constEnd() && found->size == size && found->modified == modified &&
-            found->pixels)
+        const auto found = cache.byFile.constFind(relative);
+        if (found != cache.byFile.constEnd() && found->describes(size, modified) && found->pixels)
             return *found->pixels;
     }
     const QSize pixels = media::ImageDecoder::pixelSizeOfFile(path);
     QMutexLocker locker(&cache.mutex);
-    const auto found = cache.byPath.find(path);
-    if (found != cache.byPath.end() && found->size == size && found->modified == modified)
+    const auto found = cache.byFile.find(relative);
+    if (found != cache.byFile.end() && found->describes(size, modified)) {
         found->pixels = pixels;
+        cache.unsaved = true;
+    }
     return pixels;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/photos/FolderImageManager.h"
+#include "platform/photos/FolderIndex.h"
 #include "platform/photos/FolderWatch.h"
 #include "platform/photos/PhotoLibrary.h"
 
@@ -8,9 +9,11 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QMutex>
+#include <QSet>
 #include <QSize>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform::photos {
 
@@ -43,23 +46,20 @@ public:
 private:
     class Changes;
 
-    // What a file's own bytes tell, read once and kept while its size and time stay: a large library
-    // opens again without reading every file. A picture's pixel size is read when first asked for.
-    struct FileFacts {
-        qint64 size = -1;
-        QDateTime modified;
-        int kind = 0;
-        std::optional<QSize> pixels;
-        double duration = 0;
-    };
+    // Each file's facts by its path under the root, kept while its size and time stay: a large library
+    // opens again without reading every file, in this process and, through the index, in the next.
     // Shared with the assets, which fill in pixel sizes as they are read.
     struct FactsCache {
         QMutex mutex;
-        QHash<QString, FileFacts> byPath;
+        FolderIndex::Entries byFile;
+        bool indexLoaded = false;
+        // Facts learnt since the index was last written, and the number of entries it holds.
+        bool unsaved = false;
+        qsizetype indexed = 0;
     };
-    FileFacts factsOfFile(const QString &path, qint64 size, const QDateTime &modified) const;
-    static QSize pixelsOfPicture(FactsCache &cache, const QString &path, qint64 size,
-                                 const QDateTime &modified);
+    static FileFacts factsOfFile(const QString &path, qint64 size, qint64 modified);
+    static QSize pixelsOfPicture(FactsCache &cache, const QString &relative, const QString &path, qint64 size,
+                                 qint64 modified);
 
     // The assets of one reading of the folder, in the library's order, also split the ways the
     // camera roll is fetched most.
@@ -71,13 +71,23 @@ private:
     };
     // The last reading while nothing under the root changed, else a new one.
     Reading reading() const;
+    // A reading in steps: the folder's files, each one's facts (known, else read from its head), the
+    // index kept up to date, then the assets.
     Reading readAssets() const;
+    struct Found;
+    std::vector<Found> listFiles() const;
+    void readFacts(std::vector<Found> &found) const;
+    void loadIndex() const;
+    void saveIndexIfStale(const std::vector<Found> &found) const;
+    AssetFacts assetFacts(const Found &entry, const QJsonObject &own, QSet<QString> &livePartners) const;
+    static Reading split(const QList<PhotoAsset> &assets);
     QJsonObject manifest() const;
     void writeManifest(const QJsonObject &manifest) const;
 
     QString root_;
     mutable QMutex changeMutex_;
     std::shared_ptr<FactsCache> facts_ = std::make_shared<FactsCache>();
+    FolderIndex index_;
     mutable QMutex readMutex_;
     mutable FolderWatch watch_;
     mutable std::optional<Reading> reading_;  // under readMutex_

@@ -4,14 +4,67 @@
 #include "platform/scan/LuminanceDecoder.h"
 #include "platform/scan/PreviewLayer.h"
 
-#include <QtConcurrent/QtConcurrentRun>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace platform::scan {
+
+// One thread that sleeps until the reader hands it a frame, decodes it and posts the text straight to
+// the reader's thread. The reader hands a frame only while none is being decoded.
+class FrameCodeReader::Decoder {
+public:
+    explicit Decoder(FrameCodeReader *reader) : reader_(reader), thread_([this] { run(); }) {}
+    ~Decoder() {
+        {
+            const std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Decoder(const Decoder &) = delete;
+    Decoder &operator=(const Decoder &) = delete;
+
+    void hand(Job job) {
+        {
+            const std::lock_guard lock(mutex_);
+            next_ = std::move(job);
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void run() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return ending_ || next_; });
+                if (ending_) return;
+                job = std::move(*next_);
+                next_.reset();
+            }
+            // The thread works on its own copy of the frame and touches nothing of the reader.
+            const QString text =
+                decodeFirstText(job.cut == job.frame.rect() ? job.frame : job.frame.copy(job.cut));
+            QMetaObject::invokeMethod(
+                reader_, [reader = reader_, run = job.run, text] { reader->decodeFinished(run, text); },
+                Qt::QueuedConnection);
+        }
+    }
+
+    FrameCodeReader *const reader_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Job> next_;
+    bool ending_ = false;
+    std::thread thread_;  // last: it starts once the rest is made
+};
 
 FrameCodeReader::FrameCodeReader(View *preview, std::unique_ptr<FrameSource> source, QObject *parent)
     : CodeReader(parent), source_(source.release()), preview_(preview) {
     source_->setParent(this);
-    pool_.setMaxThreadCount(1);
     if (preview) {
         previewLayer_ = new PreviewLayer(preview);
         previewLayer_->setFrame(preview->bounds());
@@ -19,12 +72,12 @@ FrameCodeReader::FrameCodeReader(View *preview, std::unique_ptr<FrameSource> sou
     }
     connect(source_, &FrameSource::started, this, [this] { captureStarted(); });
     connect(source_, &FrameSource::frameArrived, this, &FrameCodeReader::frameArrived);
-    connect(&watcher_, &QFutureWatcher<QString>::finished, this, &FrameCodeReader::decodeFinished);
 }
 
 FrameCodeReader::~FrameCodeReader() {
-    watcher_.disconnect(this);
     source_->stop();
+    // A decode still running ends here; its text was posted to this reader and goes with it.
+    decoder_.reset();
     // The live picture goes with its reader; the preview view stays its screen's.
     delete previewLayer_.data();
 }
@@ -50,27 +103,42 @@ void FrameCodeReader::startCapture() {
 
 void FrameCodeReader::stopCapture() {
     source_->stop();
+    ++run_;
+    if (waiting_) {
+        waiting_.reset();
+        ++droppedFrames_;
+    }
 }
 
 void FrameCodeReader::frameArrived(const QImage &frame) {
     if (!isRunning()) return;
     if (previewLayer_) previewLayer_->showFrame(frame);
-    if (decoding_) {
-        ++droppedFrames_;
-        return;
-    }
     const QRect cut = decodingRectInFrame(frame.size());
     if (cut.isEmpty()) return;
-    decoding_ = true;
-    // The worker gets its own copy of the frame and nothing of the reader.
-    watcher_.setFuture(QtConcurrent::run(
-        &pool_, [frame, cut] { return decodeFirstText(cut == frame.rect() ? frame : frame.copy(cut)); }));
+    Job job{frame, cut, run_};
+    if (!decoding_) {
+        decode(std::move(job));
+        return;
+    }
+    if (waiting_) ++droppedFrames_;
+    waiting_ = std::move(job);
 }
 
-void FrameCodeReader::decodeFinished() {
+void FrameCodeReader::decode(Job job) {
+    if (!decoder_) decoder_ = std::make_unique<Decoder>(this);
+    decoding_ = true;
+    decoder_->hand(std::move(job));
+}
+
+void FrameCodeReader::decodeFinished(int run, const QString &text) {
     decoding_ = false;
     ++decodedFrames_;
-    textRead(watcher_.result());
+    if (waiting_) {
+        decode(std::move(*waiting_));
+        waiting_.reset();
+    }
+    // The handler may release this reader: nothing of it is touched after the text.
+    if (run == run_) textRead(text);
 }
 
 }  // namespace platform::scan

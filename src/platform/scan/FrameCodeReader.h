@@ -3,19 +3,19 @@
 #include "platform/scan/CodeReader.h"
 #include "platform/scan/FrameSource.h"
 
-#include <QFutureWatcher>
 #include <QImage>
 #include <QPointer>
-#include <QThreadPool>
 #include <memory>
+#include <optional>
 
 namespace platform::scan {
 
 class PreviewLayer;
 
 // The reader over a frame source: each frame is shown in the preview, cut to the rectangle of
-// interest (mapped through the preview's aspect fill) and decoded on a worker thread of its own.
-// Frames that come while a decode runs are dropped, so the reader never falls behind the camera.
+// interest (mapped through the preview's aspect fill) and decoded on a thread of the reader's own.
+// While a decode runs, the latest frame waits and older waiting ones are dropped, so the reader never
+// falls behind the camera.
 class FrameCodeReader : public CodeReader {
     Q_OBJECT
 public:
@@ -30,6 +30,7 @@ public:
     // Frames decoded and frames dropped since the reader was made.
     int decodedFrames() const { return decodedFrames_; }
     int droppedFrames() const { return droppedFrames_; }
+    // A frame is being decoded or waits for the decoder.
     bool isDecoding() const { return decoding_; }
     // The part of a frame of that size that is decoded.
     QRect decodingRectInFrame(const QSize &frameSize) const;
@@ -40,17 +41,27 @@ protected:
     void applyTorch(bool on) override { source_->setTorch(on); }
 
 private:
+    class Decoder;
+    // A frame as the decoder gets it, with the run of the reader it was seen in.
+    struct Job {
+        QImage frame;
+        QRect cut;
+        int run = 0;
+    };
+
     void frameArrived(const QImage &frame);
-    void decodeFinished();
+    void decode(Job job);
+    void decodeFinished(int run, const QString &text);
 
     FrameSource *source_;
     QPointer<PreviewLayer> previewLayer_;
     QPointer<View> preview_;
-    // The watcher goes before the pool: no result is delivered once destruction begins, and the pool
-    // then waits for a decode still running.
-    QThreadPool pool_;
-    QFutureWatcher<QString> watcher_;
+    // Made with the first frame; its thread ends with the reader, before any result could reach it.
+    std::unique_ptr<Decoder> decoder_;
+    std::optional<Job> waiting_;
     bool decoding_ = false;
+    // Counts stops: a text read from a frame seen before the last stop is handed to nobody.
+    int run_ = 0;
     int decodedFrames_ = 0;
     int droppedFrames_ = 0;
 };

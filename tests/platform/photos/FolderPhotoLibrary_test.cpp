@@ -335,6 +335,101 @@ TEST_F(FolderLibraryTest, DeniedAccessAnswersNoAtOnce) {
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
+// The facts an index would hold for a file of the folder as it stands now.
+FileFacts indexedAs(const QString &path, int kind, double duration) {
+    const QFileInfo info(path);
+    FileFacts facts;
+    facts.size = info.size();
+    facts.modified = info.lastModified().toMSecsSinceEpoch();
+    facts.kind = kind;
+    facts.duration = duration;
+    return facts;
+}
+
+constexpr int kVideo = 2;
+
+// A first reading in a new process takes the facts of unchanged files from the index the last one left;
+// an index damaged in any way is read as none and written anew.
+TEST_F(FolderLibraryTest, TheIndexServesUnchangedFilesAndADamagedOneIsRebuilt) {
+    bytes("clip.mp4", kMp4);  // a movie of no length as far as its bytes go
+    image("a.jpg");
+    const FolderIndex index(dir.path());
+    const QByteArray told = index.serialized({{"clip.mp4", indexedAs(dir.filePath("clip.mp4"), kVideo, 12)}});
+    const auto clipLength = [&] {
+        const FolderPhotoLibrary fresh(dir.path());
+        const QList<PhotoAsset> roll = fresh.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
+        EXPECT_EQ(roll.size(), 2);
+        return roll.isEmpty() ? -1.0 : roll.last().duration();
+    };
+    const auto writeIndex = [&](const QByteArray &bytes) {
+        QFile file(index.filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    writeIndex(told);
+    EXPECT_EQ(clipLength(), 12) << "the index's length: the movie was not read again";
+
+    QByteArray flipped = told;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x10);
+    const struct {
+        const char *damage;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut short", told.left(told.size() - 7)},
+        {"garbage", QByteArray(told.size(), '\x5a')},
+        {"one bit changed", flipped},
+        {"empty", QByteArray()},
+        {"another folder's", FolderIndex(outer.path()).serialized(
+                                 {{"clip.mp4", indexedAs(dir.filePath("clip.mp4"), kVideo, 12)}})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.damage);
+        writeIndex(c.bytes);
+        EXPECT_EQ(clipLength(), 0) << "the movie's own length";
+        const FolderIndex::Entries rebuilt = index.load();
+        EXPECT_EQ(rebuilt.keys().size(), 2) << "written anew from the folder";
+        EXPECT_EQ(rebuilt.value("clip.mp4").duration, 0);
+    }
+}
+
+// Entries of the index only answer for files the folder lists as they stand: a changed file is read
+// again, a removed one is gone, and a link is no file of the library whatever the index says.
+TEST_F(FolderLibraryTest, TheIndexNamesNoFileTheFolderDoesNotHold) {
+    image("a.jpg");
+    image("b.jpg");
+    image("../outside/secret.jpg");
+    bytes("notes.txt", "hello");
+    ASSERT_TRUE(QFile::link(outer.filePath("outside/secret.jpg"), dir.filePath("z.jpg")));
+    ASSERT_TRUE(QFile::link(dir.filePath("a.jpg"), dir.filePath("inner.jpg")));
+    const FileFacts asBefore = indexedAs(dir.filePath("b.jpg"), kVideo, 5);
+    image("b.jpg", "PNG", {20, 10});
+    const struct {
+        const char *entry;
+        QString path;
+        FileFacts facts;
+    } cases[] = {
+        {"a file changed since", "b.jpg", asBefore},
+        {"a file removed since", "gone.jpg", indexedAs(dir.filePath("a.jpg"), kVideo, 5)},
+        {"a link to a file outside", "z.jpg", indexedAs(outer.filePath("outside/secret.jpg"), kVideo, 5)},
+        {"a link inside", "inner.jpg", indexedAs(dir.filePath("a.jpg"), kVideo, 5)},
+        {"a path out of the folder", "../outside/secret.jpg",
+         indexedAs(outer.filePath("outside/secret.jpg"), kVideo, 5)},
+    };
+    const FolderIndex index(dir.path());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        index.save({{c.path, c.facts}});
+        const FolderPhotoLibrary fresh(dir.path());
+        const QList<PhotoAsset> roll = fresh.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
+        QStringList ids;
+        for (const PhotoAsset &a : roll) ids << a.localIdentifier();
+        EXPECT_EQ(ids, QStringList({"a.jpg", "b.jpg"}));
+        for (const PhotoAsset &a : roll)
+            EXPECT_EQ(a.mediaType(), MediaType::Image) << a.localIdentifier().toStdString();
+        EXPECT_EQ(roll.last().pixelWidth(), 20) << "the changed picture was read again";
+    }
+}
+
 TEST(DemoPhotoLibrary, HoldsEveryKindTheDemoShows) {
     const FolderPhotoLibrary library(orvotest::sourceTree() + "/demo/photos");
     FetchOptions byDate;

@@ -96,27 +96,34 @@ TEST_F(ReaderFixture, ACodeOutsideTheScanFrameIsNotRead) {
     EXPECT_EQ(texts, QStringList{QStringLiteral("SH20241012002")});
 }
 
-TEST_F(ReaderFixture, FramesThatComeWhileADecodeRunsAreDropped) {
+// The camera never waits for the reader: while a decode runs, only the latest frame waits for it.
+TEST_F(ReaderFixture, WhileADecodeRunsOnlyTheLatestFrameWaits) {
     reader->start();
-    feed(codeFrame(QStringLiteral("FIRST"), frameSize(), interestInFrame()));
+    QList<QImage> frames;
+    for (const char *text : {"FIRST", "SECOND", "THIRD", "FOURTH"})
+        frames.append(codeFrame(QString::fromLatin1(text), frameSize(), interestInFrame()));
     // The result of the first decode reaches the main thread only at a later turn of its loop.
-    feed(codeFrame(QStringLiteral("SECOND"), frameSize(), interestInFrame()));
-    feed(codeFrame(QStringLiteral("THIRD"), frameSize(), interestInFrame()));
-    EXPECT_EQ(reader->droppedFrames(), 2);
-    ASSERT_TRUE(waitForDecodes(1));
-    EXPECT_EQ(texts, QStringList{QStringLiteral("FIRST")});
-
-    feed(codeFrame(QStringLiteral("FOURTH"), frameSize(), interestInFrame()));
+    for (const QImage &frame : std::as_const(frames).first(3)) feed(frame);
+    EXPECT_TRUE(reader->isDecoding());
+    EXPECT_EQ(reader->droppedFrames(), 1);
     ASSERT_TRUE(waitForDecodes(2));
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("FIRST"), QStringLiteral("FOURTH")}));
+    EXPECT_FALSE(reader->isDecoding());
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("FIRST"), QStringLiteral("THIRD")}));
+
+    feed(frames[3]);
+    ASSERT_TRUE(waitForDecodes(3));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("FIRST"), QStringLiteral("THIRD"), QStringLiteral("FOURTH")}));
+    EXPECT_EQ(reader->droppedFrames(), 1);
 }
 
 TEST_F(ReaderFixture, AStoppedReaderHandsOverNothingAndStartsAgain) {
     reader->start();
     EXPECT_EQ(CodeReader::inUse(), reader);
     feed(codeFrame(QStringLiteral("IN FLIGHT"), frameSize(), interestInFrame()));
+    feed(codeFrame(QStringLiteral("WAITING"), frameSize(), interestInFrame()));
     reader->stop();
     EXPECT_EQ(CodeReader::inUse(), nullptr);
+    EXPECT_EQ(reader->droppedFrames(), 1) << "the waiting frame goes with the stop";
     ASSERT_TRUE(waitForDecodes(1));
     feed(codeFrame(QStringLiteral("WHILE STOPPED"), frameSize(), interestInFrame()));
     ui.flush();
@@ -127,6 +134,18 @@ TEST_F(ReaderFixture, AStoppedReaderHandsOverNothingAndStartsAgain) {
     feed(codeFrame(QStringLiteral("AGAIN"), frameSize(), interestInFrame()));
     ASSERT_TRUE(waitForDecodes(2));
     EXPECT_EQ(texts, QStringList{QStringLiteral("AGAIN")});
+}
+
+// A frame seen before a stop is no read of the restarted camera, even when its decode ends after it.
+TEST_F(ReaderFixture, AFrameSeenBeforeAStopIsNotHandedOverAfterTheRestart) {
+    reader->start();
+    feed(codeFrame(QStringLiteral("BEFORE STOP"), frameSize(), interestInFrame()));
+    reader->stop();
+    reader->start();
+    const QImage after = codeFrame(QStringLiteral("AFTER RESTART"), frameSize(), interestInFrame());
+    feed(after);
+    ASSERT_TRUE(waitForDecodes(2));
+    EXPECT_EQ(texts, QStringList{QStringLiteral("AFTER RESTART")});
 }
 
 TEST_F(ReaderFixture, AReaderThatIsNotContinuousStopsAfterItsFirstText) {
@@ -143,6 +162,7 @@ TEST_F(ReaderFixture, AReaderThatIsNotContinuousStopsAfterItsFirstText) {
 TEST_F(ReaderFixture, AReaderReleasedDuringADecodeDeliversNothing) {
     reader->start();
     feed(codeFrame(QStringLiteral("LATE"), frameSize(), interestInFrame()));
+    feed(codeFrame(QStringLiteral("WAITING"), frameSize(), interestInFrame()));
     delete reader;
     reader = nullptr;
     ui.flush();
