@@ -57,6 +57,8 @@ protected:
         platform::AlertController *alert = doneAndAlert();
         ASSERT_NE(alert, nullptr);
         ui.tap(alert->actions().first().title);
+        // The action runs once the alert has gone.
+        ASSERT_TRUE(settleWhile([&] { return presented<platform::AlertController>() != nullptr; }));
         ASSERT_TRUE(waitFor([&] { return server.count(kAdd) > before; }));
         settle(0.5);
     }
@@ -271,6 +273,7 @@ TEST_F(NewCustomerSubmission, DoneIsIgnoredWhileItsRoadRuns) {
 
     server.reply(kAdd, FakeReply::json(failure(500, u"票号已登记"_s), FakeReply::Mode::Hold));
     ui.tap(u"确认"_s);
+    ASSERT_TRUE(settleWhile([&] { return presented<platform::AlertController>() != nullptr; }));
     ASSERT_TRUE(waitFor([&] { return server.count(kAdd) == 1; }));
     ui.tap(u"完成"_s);
     settle(0.5);

@@ -102,6 +102,7 @@ TEST_F(NewCustomerForm, ARegistrationThroughEveryRowEndsAtTheDepositScreen) {
     EXPECT_EQ(alert->message(), u"请再次确认该【家博会门票】与业主手里的是否一致"_s);
     EXPECT_EQ(server.last(kMember).params.value(u"phone"_s), u"13900000000"_s);
     ui.tap(u"确认"_s);
+    ASSERT_TRUE(settleWhile([&] { return presented<platform::AlertController>() != nullptr; }));
     ASSERT_TRUE(waitFor([&] { return top<OVPayTicketMoneyVC>() != nullptr; }));
     const QMap<QString, QString> sent = server.last(kAdd).params;
     EXPECT_EQ(sent.value(u"fair_id"_s), u"89"_s);

@@ -46,15 +46,19 @@ protected:
         server.reply(kOthers, colleagues());
     }
 
+    // Without waitForFairs, returns once the fairs have been asked for.
     OVDataVisitController *openHome(bool waitForFairs = true) {
+        const int asked = server.count(kFairs);
         auto *screen = new OVDataVisitController;
         navigation().pushViewController(screen, false);
         ui.flush();
         home = screen;
-        if (waitForFairs) {
-            EXPECT_TRUE(waitFor([&] { return screen->selectedActivity.has_value(); }));
-            settle(0.5);
+        if (!waitForFairs) {
+            EXPECT_TRUE(waitFor([&] { return server.count(kFairs) > asked; }));
+            return screen;
         }
+        EXPECT_TRUE(waitFor([&] { return screen->selectedActivity.has_value(); }));
+        settle(0.5);
         EXPECT_TRUE(waitFor([] { return PXNetWorking::allTasks().isEmpty(); }));
         EXPECT_TRUE(settleWhile([&] { return !ui.hudText(screen->view()).isEmpty(); }));
         settle(0.5);
@@ -238,7 +242,7 @@ TEST_F(DataVisitScreen, WithoutFairsNothingOpensAndNothingIsSent) {
         server.reply(kFairs, reply);
         server.clearRequests();
         OVDataVisitController *screen = openHome(false);
-        ASSERT_TRUE(waitFor([&] { return server.count(kFairs) == 1; }));
+        ASSERT_TRUE(waitFor([&] { return server.count(kFairs) == 1 && PXNetWorking::allTasks().isEmpty(); }));
         settle(0.5);
         settle(4);
         for (platform::Button *button :
