@@ -10,7 +10,6 @@
 #include "platform/net/Session.h"
 #include "platform/net/TrustStore.h"
 #include "platform/ui/Button.h"
-#include "support/EventLoop.h"
 #include "support/LaunchFixture.h"
 #include "support/ScopedEnvironment.h"
 #include "tickets/HLBarScanController.h"
@@ -46,7 +45,7 @@ protected:
                          [this] { output += QString::fromUtf8(server.readAllStandardOutput()); });
         server.start(program(u"orvo-demo-server"_s), {u"--ca-out"_s, caFile()});
         ASSERT_TRUE(server.waitForStarted()) << server.errorString().toStdString();
-        ASSERT_TRUE(orvotest::waitUntil([this] { return output.contains(u"ORVO_FILE_SERVERS="_s); }, 20000))
+        ASSERT_TRUE(waitFor([this] { return output.contains(u"ORVO_FILE_SERVERS="_s); }, 20000))
             << output.toStdString();
         static const QRegularExpression address(u"^(ORVO_[A-Z_]+)=(.*)$"_s,
                                                 QRegularExpression::MultilineOption);
@@ -75,7 +74,7 @@ protected:
     // The code the demo server printed for the account, once it has.
     QString smsCode(const QString &account) {
         const QRegularExpression sent(u"SMS code for %1: (\\d{6})"_s.arg(account));
-        orvotest::waitUntil([&] { return sent.match(output).hasMatch(); }, 10000);
+        EXPECT_TRUE(waitFor([&] { return sent.match(output).hasMatch(); }, 10000));
         return sent.match(output).captured(1);
     }
 
@@ -150,7 +149,7 @@ TEST_F(DemoSignIn, BothOrderBookEntriesOpenTheDemoPage) {
         platform::net::Session().start(
             request, [&](const QByteArray &reply) { page = reply; },
             [&](const platform::net::Error &) { failed = true; });
-        ASSERT_TRUE(orvotest::waitUntil([&] { return failed || !page.isEmpty(); })) << address.toStdString();
+        ASSERT_TRUE(waitFor([&] { return failed || !page.isEmpty(); })) << address.toStdString();
         EXPECT_FALSE(failed) << address.toStdString();
         EXPECT_TRUE(page.contains("orvo.call(")) << address.toStdString();
     }
@@ -161,11 +160,10 @@ TEST_F(DemoSignIn, TheGiftLookUpByPhoneNeedsTheCodeThePrintedSmsCarries) {
     std::optional<bool> sent;
     OVBaseReq::appGiftSmsCodeReqFor(phone,
                                     [&](bool success, const QString &, const QString &) { sent = success; });
-    ASSERT_TRUE(orvotest::waitUntil([&] { return sent.has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return sent.has_value(); }));
     EXPECT_TRUE(*sent);
     const QRegularExpression printed(u"Gift SMS code for %1: (\\d{6})"_s.arg(phone));
-    ASSERT_TRUE(orvotest::waitUntil([&] { return printed.match(output).hasMatch(); }, 10000))
-        << output.toStdString();
+    ASSERT_TRUE(waitFor([&] { return printed.match(output).hasMatch(); }, 10000)) << output.toStdString();
     const QString code = printed.match(output).captured(1);
 
     auto lookUp = [&](const QString &smsCode) {
@@ -174,7 +172,7 @@ TEST_F(DemoSignIn, TheGiftLookUpByPhoneNeedsTheCodeThePrintedSmsCarries) {
                                        [&](bool success, const QList<OVGiftItem> &gifts, const QString &) {
                                            answer = std::make_pair(success, gifts);
                                        });
-        EXPECT_TRUE(orvotest::waitUntil([&] { return answer.has_value(); }));
+        EXPECT_TRUE(waitFor([&] { return answer.has_value(); }));
         return answer.value_or(std::make_pair(false, QList<OVGiftItem>()));
     };
     EXPECT_FALSE(lookUp(code == u"000000"_s ? u"111111"_s : u"000000"_s).first);

@@ -3,7 +3,6 @@
 // either order), an older search answered after a newer one, and failed pages asked again. Each row
 // checks the rows the list holds, the pages the server was asked for and the footer.
 #include "support/AppFixture.h"
-#include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
@@ -459,7 +458,7 @@ protected:
 
     // Waits until the server has seen `count` pages and the phone has every reply that is not held.
     void waitForPages(int count) {
-        ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(s().method) >= count; }, 10000));
+        ASSERT_TRUE(waitFor([&] { return server.count(s().method) >= count; }));
         qsizetype held = 0;
         {
             std::lock_guard lock(mutex_);
@@ -467,16 +466,11 @@ protected:
             for (const int arrival : held_)
                 held += arrival < count && !(s().cancels && superseded_.contains(arrival)) ? 1 : 0;
         }
-        ASSERT_TRUE(orvotest::waitUntil(
-            [&] {
-                ui.flush();
-                return PXNetWorking::allTasks().size() <= held;
-            },
-            10000));
+        ASSERT_TRUE(waitFor([&] { return PXNetWorking::allTasks().size() <= held; }));
         settle(0.5);
     }
     void waitForRequest(int count) {
-        ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(s().method) >= count; }, 10000));
+        ASSERT_TRUE(waitFor([&] { return server.count(s().method) >= count; }));
     }
 
     // The person pulls the list up past its last row.

@@ -38,7 +38,7 @@ protected:
     // Taps "登录" with a valid form and waits for the SMS code screen to be on top.
     OVVerifyCodeVC *openCodeScreen() {
         ui.tap(login->loginBtn());
-        waitFor([this] { return top<OVVerifyCodeVC>() != nullptr; });
+        EXPECT_TRUE(waitFor([this] { return top<OVVerifyCodeVC>() != nullptr; }));
         settle(0.5);
         return top<OVVerifyCodeVC>();
     }
@@ -197,7 +197,7 @@ TEST_F(LoginScreen, ACodeThatSignedInIsNotOfferedAgain) {
 TEST_F(LoginScreen, AFailedCodeRequestShowsTheServersMessageAndStays) {
     server.reply(u"send_login_smscode"_s, orvotest::failure(3, u"帐号或密码错误"_s));
     typeAndTap(u"10001"_s, u"secret"_s);
-    waitFor([this] { return ui.hudText(login->view()) == u"帐号或密码错误"_s; });
+    ASSERT_TRUE(waitFor([this] { return ui.hudText(login->view()) == u"帐号或密码错误"_s; }));
     EXPECT_EQ(ui.hudText(login->view()), u"帐号或密码错误"_s);
     settle(0.5);
     EXPECT_EQ(top<OVLoginVC>(), login.data());

@@ -108,7 +108,8 @@ TEST_F(PasswordScreen, AChangeAtSignInSendsHashesAndReturnsToTheRefilledLoginScr
     server.reply(u"harlo.erp.appticket.reset_pwd"_s, ok());
     ASSERT_NE(openFromSignIn(), nullptr);
     fill(u"Old12345"_s, u"New12345"_s, u"New12345"_s);
-    waitFor([this] { return server.count(u"harlo.erp.appticket.reset_pwd"_s) == 1 && top<OVLoginVC>(); });
+    ASSERT_TRUE(waitFor(
+        [this] { return server.count(u"harlo.erp.appticket.reset_pwd"_s) == 1 && top<OVLoginVC>(); }));
     settle(0.5);
     const orvotest::RecordedRequest request = server.last(u"harlo.erp.appticket.reset_pwd"_s);
     EXPECT_EQ(request.params.value(u"oldpwd"_s), hl_hash(u"Old12345"_s));
@@ -130,7 +131,7 @@ TEST_F(PasswordScreen, AChangeFromSettingsSignsOutWithANotice) {
     navigation().pushViewController(screen, false);
     settle(0.5);
     fill(u"Old12345"_s, u"New12345"_s, u"New12345"_s);
-    waitFor([this] { return top<OVLoginVC>() != nullptr; });
+    ASSERT_TRUE(waitFor([this] { return top<OVLoginVC>() != nullptr; }));
     EXPECT_FALSE(delegate->isLoginState);
     EXPECT_EQ(ui.hudText(platform::Window::keyWindow()), u"密码已修改，请重新登录"_s);
     EXPECT_TRUE(orvoUser()->sid.isEmpty());
@@ -140,7 +141,7 @@ TEST_F(PasswordScreen, AFailedChangeKeepsTheForm) {
     server.reply(u"harlo.erp.appticket.reset_pwd"_s, orvotest::failure(3, u"原始密码错误"_s));
     ASSERT_NE(openFromSignIn(), nullptr);
     fill(u"Old12345"_s, u"New12345"_s, u"New12345"_s);
-    waitFor([this] { return ui.hudText(top<OVUpdatePwVC>()->view()) == u"原始密码错误"_s; });
+    ASSERT_TRUE(waitFor([this] { return ui.hudText(top<OVUpdatePwVC>()->view()) == u"原始密码错误"_s; }));
     EXPECT_EQ(ui.hudText(top<OVUpdatePwVC>()->view()), u"原始密码错误"_s);
     EXPECT_EQ(top<OVUpdatePwVC>()->oldPassCell->getInputText(), u"Old12345"_s);
 }

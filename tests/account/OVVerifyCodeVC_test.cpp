@@ -84,7 +84,7 @@ TEST_F(CodeScreen, TheResendAsksAgainAndRestartsTheCountOnTheNextTick) {
     settle(0.5);
     ASSERT_TRUE(login->smsReqDate.isEmpty());
     ui.tap(top<OVVerifyCodeVC>()->verifyInputView()->timeCountBtn);
-    waitFor([this] { return ui.hudText(top<OVVerifyCodeVC>()->view()) == u"请求成功"_s; });
+    ASSERT_TRUE(waitFor([this] { return ui.hudText(top<OVVerifyCodeVC>()->view()) == u"请求成功"_s; }));
     EXPECT_EQ(server.count(u"send_login_smscode"_s), 1);
     EXPECT_EQ(server.last(u"send_login_smscode"_s).params.value(u"password"_s), hl_hash(u"Secret#1"_s));
     EXPECT_TRUE(login->smsReqDate.contains(u"10001"_s)) << "a successful resend is reported";
@@ -117,7 +117,7 @@ TEST_F(CodeScreen, TheSignInSendsTheHashedPasswordAndTheCodeAsTyped) {
     ASSERT_NE(open(0), nullptr);
     ui.type(top<OVVerifyCodeVC>()->verifyInputView()->codeTextField, u"012345"_s);
     ui.tap(u"确认登录"_s);
-    waitFor([this] { return top<OVMainVC>() != nullptr; });
+    ASSERT_TRUE(waitFor([this] { return top<OVMainVC>() != nullptr; }));
     const orvotest::RecordedRequest request = server.last(u"login"_s);
     EXPECT_EQ(request.params.value(u"account"_s), u"10001"_s);
     EXPECT_EQ(request.params.value(u"password"_s), hl_hash(u"Secret#1"_s));
@@ -146,7 +146,7 @@ TEST_P(SignInOutcome, OnlyAOneOpensThePasswordChange) {
     ASSERT_NE(open(0), nullptr);
     ui.type(top<OVVerifyCodeVC>()->verifyInputView()->codeTextField, u"123456"_s);
     ui.tap(u"确认登录"_s);
-    waitFor([this] { return top<OVUpdatePwVC>() || top<OVMainVC>(); });
+    ASSERT_TRUE(waitFor([this] { return top<OVUpdatePwVC>() || top<OVMainVC>(); }));
     settle(0.5);
     if (GetParam().changesPassword) {
         ASSERT_NE(top<OVUpdatePwVC>(), nullptr);
@@ -168,7 +168,7 @@ TEST_F(CodeScreen, AFailedSignInShowsTheMessageAndTheCountGoesOn) {
     ASSERT_NE(open(0), nullptr);
     ui.type(top<OVVerifyCodeVC>()->verifyInputView()->codeTextField, u"000000"_s);
     ui.tap(u"确认登录"_s);
-    waitFor([this] { return ui.hudText(top<OVVerifyCodeVC>()->view()) == u"验证码错误"_s; });
+    ASSERT_TRUE(waitFor([this] { return ui.hudText(top<OVVerifyCodeVC>()->view()) == u"验证码错误"_s; }));
     EXPECT_EQ(ui.hudText(top<OVVerifyCodeVC>()->view()), u"验证码错误"_s);
     settle(1);
     EXPECT_EQ(countTitle(), u"59S"_s);
@@ -201,10 +201,10 @@ TEST_F(CodeScreen, ASignInWithoutASessionFailsAndKeepsNothing) {
             server.reply(u"login"_s, reply);
 
             ui.tap(u"确认登录"_s);
-            waitFor([&] {
+            ASSERT_TRUE(waitFor([&] {
                 return top<OVVerifyCodeVC>() != screen.data() ||
                        ui.hudText(screen->view()) == u"请求失败，请稍后重试"_s;
-            });
+            }));
             settle(0.5);
             ASSERT_EQ(top<OVVerifyCodeVC>(), screen.data()) << "the code screen stays";
             EXPECT_EQ(ui.hudText(screen->view()), u"请求失败，请稍后重试"_s);

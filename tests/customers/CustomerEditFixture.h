@@ -95,11 +95,17 @@ protected:
         auto *screen = new OVCustomerEditVC;
         screen->setCustomer_id(QStringLiteral("5521"));
         push(screen);
-        if (waitForRecord)
-            waitFor([&] { return screen->customerInfo.has_value() && server.count(kPubData) == asked + 1; });
+        if (waitForRecord) {
+            EXPECT_TRUE(waitFor(
+                [&] { return screen->customerInfo.has_value() && server.count(kPubData) == asked + 1; }));
+            settle(1);
+        }
         // The server counts a request when it comes, before the app has read the answer: rows that show
         // the option lists are opened only once the lists are in.
-        if (waitForRecord && listsAnswered) waitFor([&] { return !screen->progressList.isEmpty(); });
+        if (waitForRecord && listsAnswered) {
+            EXPECT_TRUE(waitFor([&] { return !screen->progressList.isEmpty(); }));
+            settle(1);
+        }
         return screen;
     }
 
@@ -163,10 +169,11 @@ protected:
 
     // Waits for the n-th save's answer to replace the waiting message.
     void waitForSave(int n) {
-        waitFor([&] {
+        ASSERT_TRUE(waitFor([&] {
             return server.count(kSetOwnerInfo) == n &&
                    ui.hudText(window.get()) != QStringLiteral("正在请求，请稍后");
-        });
+        }));
+        settle(1);
     }
 
     // The fields of the last save, without the envelope.

@@ -2,7 +2,6 @@
 
 #include "platform/ui/TableView.h"
 #include "support/AppFixture.h"
-#include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
 
 #include <QJsonArray>
@@ -24,11 +23,6 @@ protected:
         navigation().pushViewController(screen, false);
         settle(1);
         return screen;
-    }
-
-    void waitFor(const std::function<bool()> &condition) {
-        ASSERT_TRUE(orvotest::waitUntil(condition, 10000));
-        settle(1);
     }
 
     // Answers each page of the method by its "current"; a page not listed is a transport failure.

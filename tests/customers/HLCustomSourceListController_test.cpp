@@ -37,7 +37,9 @@ class SourceAndChannel : public customertest::CustomerScreenFixture {
 protected:
     HLCustomSourceListController *openSources() {
         auto *sources = push(new HLCustomSourceListController);
-        waitFor([&] { return server.count(kSources) >= 1 && !ui.hudText(sources->view()).isNull(); });
+        EXPECT_TRUE(
+            waitFor([&] { return server.count(kSources) >= 1 && !ui.hudText(sources->view()).isNull(); }));
+        settle(1);
         return sources;
     }
 
@@ -50,7 +52,8 @@ TEST_F(SourceAndChannel, AFullPageShowsTheFooterAndAFailedNextPageIsAskedAgain) 
     servePages(kSources, {{u"1"_s, rows(sourceRows(30))}, {u"3"_s, rows(sourceRows(2, 60))}});
     auto *sources = push(new HLCustomSourceListController);
     EXPECT_EQ(sources->title(), u"客户来源"_s);
-    waitFor([&] { return sources->sourceItems.size() == 30; });
+    ASSERT_TRUE(waitFor([&] { return sources->sourceItems.size() == 30; }));
+    settle(1);
     EXPECT_TRUE(footerShown(sources));
     EXPECT_TRUE(ui.hudText(sources->view()).isEmpty());
     EXPECT_EQ(sources->sourceItems[3].sourceId, u"13"_s) << "a number is taken as its decimal text";
@@ -58,16 +61,18 @@ TEST_F(SourceAndChannel, AFullPageShowsTheFooterAndAFailedNextPageIsAskedAgain) 
 
     pullUp(sources->tableView);
     // The dropped page fails on the phone some time after the server saw it.
-    waitFor([&] {
+    ASSERT_TRUE(waitFor([&] {
         return server.count(kSources) == 2 && ui.hudText(sources->view()).contains(u"请求超时，请稍后重试"_s);
-    });
+    }));
+    settle(1);
     EXPECT_EQ(sources->paging->nextPage(), 2) << "the page that failed";
     EXPECT_EQ(sources->sourceItems.size(), 30) << "the list keeps what it had";
 
     servePages(kSources, {{u"2"_s, rows(sourceRows(29, 30))}});
     settle(2);
     pullUp(sources->tableView);
-    waitFor([&] { return sources->sourceItems.size() == 59; });
+    ASSERT_TRUE(waitFor([&] { return sources->sourceItems.size() == 59; }));
+    settle(1);
     EXPECT_FALSE(footerShown(sources)) << "a short page ends loading more";
     EXPECT_EQ(sent(kSources, u"current"_s), (QStringList{u"1"_s, u"2"_s, u"2"_s}));
     EXPECT_EQ(sent(kSources, u"rowCount"_s), (QStringList{u"30"_s, u"30"_s, u"30"_s}));
@@ -78,7 +83,9 @@ TEST_F(SourceAndChannel, AShortOrEmptyFirstPageHidesTheFooter) {
         SCOPED_TRACE(count);
         servePages(kSources, {{u"1"_s, rows(sourceRows(count))}});
         auto *sources = push(new HLCustomSourceListController);
-        waitFor([&] { return server.count(kSources) >= 1 && ui.hudText(sources->view()).isEmpty(); });
+        ASSERT_TRUE(
+            waitFor([&] { return server.count(kSources) >= 1 && ui.hudText(sources->view()).isEmpty(); }));
+        settle(1);
         EXPECT_EQ(sources->sourceItems.size(), count);
         EXPECT_EQ(sources->tableView->numberOfRows(0), count);
         EXPECT_FALSE(footerShown(sources));
@@ -91,12 +98,15 @@ TEST_F(SourceAndChannel, AShortOrEmptyFirstPageHidesTheFooter) {
 TEST_F(SourceAndChannel, PullToRefreshReplacesTheRowsFromPageOne) {
     servePages(kSources, {{u"1"_s, rows(sourceRows(30))}, {u"2"_s, rows(sourceRows(30, 30))}});
     auto *sources = push(new HLCustomSourceListController);
-    waitFor([&] { return sources->sourceItems.size() == 30; });
+    ASSERT_TRUE(waitFor([&] { return sources->sourceItems.size() == 30; }));
+    settle(1);
     pullUp(sources->tableView);
-    waitFor([&] { return sources->sourceItems.size() == 60; });
+    ASSERT_TRUE(waitFor([&] { return sources->sourceItems.size() == 60; }));
+    settle(1);
     servePages(kSources, {{u"1"_s, rows(sourceRows(3))}});
     sources->tableView->refreshHeader()->beginRefreshing();
-    waitFor([&] { return sources->sourceItems.size() == 3; });
+    ASSERT_TRUE(waitFor([&] { return sources->sourceItems.size() == 3; }));
+    settle(1);
     EXPECT_EQ(sources->paging->nextPage(), 1);
     EXPECT_FALSE(sources->tableView->refreshHeader()->isRefreshing());
     EXPECT_FALSE(footerShown(sources));
@@ -118,15 +128,18 @@ TEST_F(SourceAndChannel, AChannelIsAnnouncedWithItsSourceAndBothListsLeaveTogeth
         });
 
     auto *sources = push(new HLCustomSourceListController);
-    waitFor([&] { return sources->sourceItems.size() == 3; });
+    ASSERT_TRUE(waitFor([&] { return sources->sourceItems.size() == 3; }));
+    settle(1);
     ui.tap(u"来源2"_s);
     settle(1);
     auto *channels = top<HLCustomChannelListController>();
     ASSERT_NE(channels, nullptr);
     EXPECT_EQ(channels->title(), u"来源2"_s);
-    waitFor([&] { return channels->channelItems.size() == 30; });
+    ASSERT_TRUE(waitFor([&] { return channels->channelItems.size() == 30; }));
+    settle(1);
     pullUp(channels->tableView);
-    waitFor([&] { return channels->channelItems.size() == 34; });
+    ASSERT_TRUE(waitFor([&] { return channels->channelItems.size() == 34; }));
+    settle(1);
     EXPECT_EQ(sent(kChannels, u"type_id"_s), (QStringList{u"12"_s, u"12"_s}));
     ui.snapshot(u"customer_channels"_s);
 
@@ -136,7 +149,8 @@ TEST_F(SourceAndChannel, AChannelIsAnnouncedWithItsSourceAndBothListsLeaveTogeth
     ui.tap(u"来源3"_s);
     settle(1);
     channels = top<HLCustomChannelListController>();
-    waitFor([&] { return channels->channelItems.size() == 30; });
+    ASSERT_TRUE(waitFor([&] { return channels->channelItems.size() == 30; }));
+    settle(1);
     EXPECT_EQ(sent(kChannels, u"type_id"_s).last(), u"13"_s);
     EXPECT_EQ(sent(kChannels, u"current"_s).last(), u"1"_s);
 

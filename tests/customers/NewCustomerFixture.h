@@ -99,25 +99,14 @@ protected:
             .removeRecursively();
     }
 
-    // Waits for real replies while the virtual clock runs on in small steps: alerts, HUDs and the main
-    // queue's blocks run on it.
-    void until(const std::function<bool()> &condition) {
-        ASSERT_TRUE(orvotest::waitUntil(
-            [&] {
-                settle(0.01);
-                return condition();
-            },
-            10000));
-    }
-
     // Opens the form and waits until its three silent loads have been answered.
     OVNewCustomerVC *open(const QString &scanned = {}) {
         auto *screen = new OVNewCustomerVC;
         screen->setQrScanCodeS(scanned);
         form = push(screen);
-        until([&] {
+        EXPECT_TRUE(waitFor([&] {
             return form->valueConfig && form->gifActivityList && OVActivityListArchive::activityList();
-        });
+        }));
         settle(0.5);
         return form;
     }
@@ -139,7 +128,7 @@ protected:
     void choose(const OVNewCustomerVC::Row &row, const QString &option) {
         ui.tap(inputCell(row)->actBtn);
         settle(0.1);
-        until([&] { return listShowing(); });
+        ASSERT_TRUE(settleWhile([&] { return !listShowing(); }));
         settle(0.5);
         ui.tap(option);
         settle(0.5);
@@ -159,7 +148,7 @@ protected:
         EXPECT_EQ(top<OVLocationChooseVC>()->chooseType, 0u);
         ASSERT_NE(orvotest::FakePositionSource::latest(), nullptr);
         orvotest::FakePositionSource::latest()->fix(31.2, 121.5);
-        until([&] { return top<OVLocationChooseVC>()->currentPoiInfo.has_value(); });
+        ASSERT_TRUE(waitFor([&] { return top<OVLocationChooseVC>()->currentPoiInfo.has_value(); }));
         ui.tap(QStringLiteral("完成"));
         settle(1);
         ASSERT_EQ(top<OVNewCustomerVC>(), form);
@@ -169,7 +158,7 @@ protected:
     void fillAll(const QString &phone = QStringLiteral("13900000000")) {
         type(form->ovTicketItem, QStringLiteral("20001"));
         // The number's look-up reloads the table when it answers: rows are tapped only after that.
-        until([&] { return !form->ticket_name.isEmpty(); });
+        ASSERT_TRUE(waitFor([&] { return !form->ticket_name.isEmpty(); }));
         settle(0.1);
         type(form->ovNameItem, QStringLiteral("王芳"));
         type(form->ovPhoneItem, phone);
@@ -184,8 +173,8 @@ protected:
     platform::AlertController *doneAndAlert() {
         const int before = server.count(kMember);
         ui.tap(QStringLiteral("完成"));
-        until([&] { return server.count(kMember) > before; });
-        until([&] { return presented<platform::AlertController>() != nullptr; });
+        EXPECT_TRUE(waitFor([&] { return server.count(kMember) > before; }));
+        EXPECT_TRUE(waitFor([&] { return presented<platform::AlertController>() != nullptr; }));
         settle(0.5);
         return presented<platform::AlertController>();
     }

@@ -153,7 +153,8 @@ TEST_F(ProgressChooser, ASecondDoneWhileSavingIsHeldOffByTheWaitingMessage) {
     ASSERT_NE(chooser, nullptr);
     server.reply(kSetOwnerInfo, FakeReply::json(orvotest::ok(), FakeReply::Mode::Hold));
     ui.tap(u"完成"_s);
-    waitFor([&] { return server.count(kSetOwnerInfo) == 1; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kSetOwnerInfo) == 1; }));
+    settle(1);
     EXPECT_EQ(ui.hudText(window.get()), u"正在请求，请稍后"_s);
     ui.tap(chooser->navigationItem()->rightBarButtonItem()->customView());
     settle(1);

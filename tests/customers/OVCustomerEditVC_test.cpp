@@ -32,9 +32,11 @@ TEST_F(CustomerEdit, OpeningShowsTheRecordAsRowsWithTheFooter) {
     server.reply(kOwnerInfo, FakeReply::json(orvotest::ok(record()), FakeReply::Mode::Hold));
     OVCustomerEditVC *screen = open(false);
     EXPECT_TRUE(ui.showsText(u"正在请求，请稍后"_s));
-    waitFor([&] { return screen->progressList.size() == 8 && server.count(kOwnerInfo) == 1; });
+    ASSERT_TRUE(waitFor([&] { return screen->progressList.size() == 8 && server.count(kOwnerInfo) == 1; }));
+    settle(1);
     server.release();
-    waitFor([&] { return screen->customerInfo.has_value(); });
+    ASSERT_TRUE(waitFor([&] { return screen->customerInfo.has_value(); }));
+    settle(1);
     EXPECT_EQ(screen->title(), u"业主信息维护"_s);
     EXPECT_EQ(server.last(kOwnerInfo).params.value(u"contacts_id"_s), u"5521"_s);
     EXPECT_EQ(vq_placeholderContainer(screen->view()), nullptr);
@@ -81,8 +83,9 @@ TEST_F(CustomerEdit, TheUnmarriedShowThePartnerSixthAndNobodyMaintainedSaysSo) {
 TEST_F(CustomerEdit, ARecordLoadFailureCoversTheScreenWithoutATap) {
     server.reply(kOwnerInfo, orvotest::failure(1, u"业主不存在"_s));
     OVCustomerEditVC *screen = open(false);
-    waitFor(
-        [&] { return server.count(kOwnerInfo) == 1 && vq_placeholderContainer(screen->view()) != nullptr; });
+    ASSERT_TRUE(waitFor(
+        [&] { return server.count(kOwnerInfo) == 1 && vq_placeholderContainer(screen->view()) != nullptr; }));
+    settle(1);
     settle(1);
     EXPECT_TRUE(ui.showsText(u"业主不存在"_s));
     ui.tap(u"业主不存在"_s);
@@ -261,14 +264,15 @@ TEST_F(CustomerEdit, AnAnswerAfterGoingBackStillLandsAndToasts) {
     tapRow(screen, T::kFloor);
     typeInEditor(screen, u"9号楼"_s);
     ui.tap(screen->editInputView->doneButton);
-    waitFor([&] { return server.count(kSetOwnerInfo) == 1; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kSetOwnerInfo) == 1; }));
+    settle(1);
     navigation().popViewController(false);
     settle(2);
     EXPECT_EQ(navigation().topViewController(), opener);
     ASSERT_TRUE(held) << "the screen waits for its answer";
     server.release();
     // The screen lets go on the next turn of the clock.
-    ASSERT_TRUE(orvotest::waitUntil([&] { return ui.hudText(window.get()) == u"请求成功"_s; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(window.get()) == u"请求成功"_s; }));
     ASSERT_TRUE(held);
     EXPECT_EQ(held->row(T::kFloor).contentS, u"9号楼"_s);
     settle(1);
@@ -286,7 +290,8 @@ TEST_F(CustomerEdit, ARefusedCompoundOffersToResendTheSameId) {
     server.reply(kSetOwnerInfo, orvotest::failure(1, u"小区已停用"_s));
     ui.type(search->topSearchView->searchBar, u"花园"_s);
     ui.pressReturn();
-    waitFor([&] { return search->searchResultList.size() == 1; });
+    ASSERT_TRUE(waitFor([&] { return search->searchResultList.size() == 1; }));
+    settle(1);
     ui.tap(u"花园一村"_s);
     waitForSave(1);
     EXPECT_EQ(navigation().topViewController(), screen);
@@ -320,15 +325,17 @@ TEST_F(CustomerEdit, TheRetryAfterGoingBackStillSendsTheSave) {
                  FakeReply::json(orvotest::failure(1, u"小区已停用"_s), FakeReply::Mode::Hold));
     ui.type(search->topSearchView->searchBar, u"花园"_s);
     ui.pressReturn();
-    waitFor([&] { return search->searchResultList.size() == 1; });
+    ASSERT_TRUE(waitFor([&] { return search->searchResultList.size() == 1; }));
+    settle(1);
     ui.tap(u"花园一村"_s);
-    waitFor([&] { return server.count(kSetOwnerInfo) == 1; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kSetOwnerInfo) == 1; }));
+    settle(1);
     navigation().popViewController(false);
     settle(2);
     ASSERT_EQ(navigation().topViewController(), opener);
     server.reply(kSetOwnerInfo, orvotest::ok());
     server.release();
-    ASSERT_TRUE(orvotest::waitUntil([&] { return OVAlertView::currentAlertView() != nullptr; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return OVAlertView::currentAlertView() != nullptr; }));
     settle(1);
     ASSERT_TRUE(held) << "the alert keeps the screen";
 
@@ -336,7 +343,7 @@ TEST_F(CustomerEdit, TheRetryAfterGoingBackStillSendsTheSave) {
     waitForSave(2);
     EXPECT_EQ(lastSave(),
               (QMap<QString, QString>{{u"contacts_id"_s, u"5521"_s}, {u"xiaoqu_id"_s, u"901"_s}}));
-    ASSERT_TRUE(orvotest::waitUntil([&] { return ui.hudText(window.get()) == u"请求成功"_s; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(window.get()) == u"请求成功"_s; }));
     settle(1);
     ui.flush();
     EXPECT_FALSE(held) << "and goes once the resent save has answered";
@@ -349,11 +356,12 @@ TEST_F(CustomerEdit, ACancelledRetryAfterGoingBackLetsTheScreenGo) {
                  FakeReply::json(orvotest::failure(1, u"地址无法识别"_s), FakeReply::Mode::Hold));
     screen->reqForSetCustomerInfo(screen->row(T::kResidence), u"residence"_s, u"长宁区天山路100号"_s,
                                   u"121.500000,31.200000"_s);
-    waitFor([&] { return server.count(kSetOwnerInfo) == 1; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kSetOwnerInfo) == 1; }));
+    settle(1);
     navigation().popViewController(false);
     settle(2);
     server.release();
-    ASSERT_TRUE(orvotest::waitUntil([&] { return OVAlertView::currentAlertView() != nullptr; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return OVAlertView::currentAlertView() != nullptr; }));
     settle(1);
     ASSERT_TRUE(held);
     ui.tap(u"取消"_s);
@@ -378,7 +386,8 @@ TEST_F(CustomerEdit, TheResidenceComesFromTheMapLongitudeFirstAndCanBeResent) {
     EXPECT_EQ(chooser->chooseType, 0u);
     ASSERT_NE(orvotest::FakePositionSource::latest(), nullptr);
     orvotest::FakePositionSource::latest()->fix(31.2, 121.5);
-    waitFor([&] { return !orvoUser()->poiSearchCity().isEmpty(); });
+    ASSERT_TRUE(waitFor([&] { return !orvoUser()->poiSearchCity().isEmpty(); }));
+    settle(1);
     server.reply(kSetOwnerInfo, orvotest::failure(1, u"地址无法识别"_s));
     ui.tap(u"完成"_s);
     waitForSave(1);
@@ -445,7 +454,8 @@ TEST_F(CustomerEdit, ArchivedOptionListsServeAtOnceAndOnlyASuccessReplacesThem) 
     server.reply(kPubData, orvotest::ok(pubData(3)));
     listsAnswered = true;
     screen = open();
-    waitFor([&] { return screen->progressList.size() == 3; });
+    ASSERT_TRUE(waitFor([&] { return screen->progressList.size() == 3; }));
+    settle(1);
     EXPECT_EQ(screen->sexList, (QStringList{u"男"_s, u"女"_s}));
     const std::optional<OVCustomerDetailConfig> saved = OVCustomerDetailConfig::read();
     ASSERT_TRUE(saved);

@@ -64,7 +64,8 @@ TEST_F(GardenSearch, AFullPageLoadsMoreWithItsKeywordUntilAPageComesBackEmpty) {
     EXPECT_EQ(screen->title(), u"交房小区"_s);
     EXPECT_TRUE(screen->topSearchView->searchBar->isEditing()) << "the keyboard opens at once";
     search(screen, u"花园"_s);
-    waitFor([&] { return screen->searchResultList.size() == 20; });
+    ASSERT_TRUE(waitFor([&] { return screen->searchResultList.size() == 20; }));
+    settle(1);
     ASSERT_FALSE(screen->searchResultTable->loadMoreFooter()->isHidden());
     EXPECT_EQ(screen->paging->nextPage(), 2);
     EXPECT_TRUE(ui.showsText(u"小区3"_s));
@@ -80,9 +81,10 @@ TEST_F(GardenSearch, AFullPageLoadsMoreWithItsKeywordUntilAPageComesBackEmpty) {
 
     screen->searchResultTable->setContentOffset(screen->searchResultTable->maximumContentOffset());
     ui.flush();
-    waitFor([&] {
+    ASSERT_TRUE(waitFor([&] {
         return server.count(kSearch) == 2 && screen->searchResultTable->loadMoreFooter()->isHidden();
-    });
+    }));
+    settle(1);
     EXPECT_EQ(sent(kSearch, u"current"_s), (QStringList{u"1"_s, u"2"_s}));
     EXPECT_EQ(sent(kSearch, u"jp"_s), (QStringList{u"花园"_s, u"花园"_s}));
     EXPECT_EQ(sent(kSearch, u"rowCount"_s), (QStringList{u"20"_s, u"20"_s}));
@@ -97,7 +99,8 @@ TEST_F(GardenSearch, AShortPageHasNoFooterAndATappedRowGoesBackWhole) {
         serveByKeyword({{u"滨江/1"_s, rows(gardens(19))}});
         OVGardenSearchVC *screen = open(withDelegate);
         search(screen, u"滨江"_s);
-        waitFor([&] { return screen->searchResultList.size() == 19; });
+        ASSERT_TRUE(waitFor([&] { return screen->searchResultList.size() == 19; }));
+        settle(1);
         EXPECT_TRUE(screen->searchResultTable->loadMoreFooter()->isHidden());
         ui.tap(u"小区2"_s);
         settle(1);
@@ -114,7 +117,8 @@ TEST_F(GardenSearch, NothingFoundOffersANewCompoundAndAFailureCoversTheScreen) {
     serveByKeyword({{u"无此/1"_s, rows({})}});
     OVGardenSearchVC *screen = open();
     search(screen, u"无此"_s);
-    waitFor([&] { return screen->noResultLable && server.count(kSearch) == 1; });
+    ASSERT_TRUE(waitFor([&] { return screen->noResultLable && server.count(kSearch) == 1; }));
+    settle(1);
     EXPECT_TRUE(screen->searchResultTable->isHidden());
     EXPECT_TRUE(ui.showsText(u"暂时没有搜索到结果"_s));
     EXPECT_TRUE(ui.showsText(u"新增小区"_s));
@@ -125,7 +129,8 @@ TEST_F(GardenSearch, NothingFoundOffersANewCompoundAndAFailureCoversTheScreen) {
     ui.typeIntoFocus(u"x"_s);
     ui.pressReturn();
     // The placeholder of the search in flight already stands: wait for the failure's own text.
-    waitFor([&] { return server.count(kSearch) == 2 && ui.showsText(u"服务器开小差"_s); });
+    ASSERT_TRUE(waitFor([&] { return server.count(kSearch) == 2 && ui.showsText(u"服务器开小差"_s); }));
+    settle(1);
     EXPECT_NE(vq_placeholderContainer(screen->view()), nullptr);
 }
 

@@ -69,7 +69,8 @@ protected:
         forgetCity();
         ASSERT_NE(FakePositionSource::latest(), nullptr);
         FakePositionSource::latest()->fix(latitude, longitude);
-        waitFor([&] { return !orvoUser()->poiSearchCity().isEmpty(); });
+        ASSERT_TRUE(waitFor([&] { return !orvoUser()->poiSearchCity().isEmpty(); }));
+        settle(1);
     }
 
     void forgetCity() {
@@ -82,7 +83,7 @@ protected:
     void locateFailing(int pendingBefore) {
         FakePositionSource::latest()->fix(31.2, 121.5);
         // The request's time-out stays on the clock beside the relocation.
-        ASSERT_TRUE(orvotest::waitUntil([&] { return clock.pendingCount() >= pendingBefore + 2; }, 10000));
+        ASSERT_TRUE(waitFor([&] { return clock.pendingCount() >= pendingBefore + 2; }));
     }
 
     bool doneEnabled(OVLocationChooseVC *chooser) const {
@@ -187,7 +188,8 @@ TEST_F(LocationChooser, APickedPlaceOutlivesTheRetryLoop) {
     map.replyPlaceSearch(FakeMapService::defaultPlaceSearch());
     ui.type(chooser->topSearchView->searchBar, u"b"_s);
     settle(0.1);
-    waitFor([&] { return chooser->dataSource.size() == 2; });
+    ASSERT_TRUE(waitFor([&] { return chooser->dataSource.size() == 2; }));
+    settle(1);
     ui.tap(u"世茂滨江花园"_s);
     settle(1);
     EXPECT_FALSE(chooser->locationManager->isUpdatingLocation()) << "the pick stops the locating";
@@ -212,14 +214,16 @@ TEST_F(LocationChooser, TheRelocationButtonBringsTheLocatedPlaceBackAfterAPick) 
     map.replyPlaceSearch(FakeMapService::defaultPlaceSearch());
     ui.type(chooser->topSearchView->searchBar, u"b"_s);
     settle(0.1);
-    waitFor([&] { return chooser->dataSource.size() == 2; });
+    ASSERT_TRUE(waitFor([&] { return chooser->dataSource.size() == 2; }));
+    settle(1);
     ui.tap(u"世茂滨江花园"_s);
     settle(1);
     ASSERT_EQ(chooser->currentPoiInfo->name, u"世茂滨江花园"_s);
 
     ui.tap(chooser->relocationButton);
     locate(31.2, 121.5);
-    waitFor([&] { return chooser->currentPoiInfo->name == u"浦东新区世博馆路70号"_s; });
+    ASSERT_TRUE(waitFor([&] { return chooser->currentPoiInfo->name == u"浦东新区世博馆路70号"_s; }));
+    settle(1);
 }
 
 TEST_F(LocationChooser, LocationErrorsStopAndOnlyADenialAlerts) {
@@ -259,7 +263,9 @@ TEST_F(LocationChooser, AKeywordHeldATenthOfASecondSearchesAndAResultReplacesThe
     ui.typeIntoFocus(u"a&region=x#"_s);
     settle(0.1);
     // The service counts the request before the screen reads the answer: wait for what it shows.
-    waitFor([&] { return map.count(searchPath) == 1 && ui.showsText(u"获取周边信息失败，请稍后重试"_s); });
+    ASSERT_TRUE(waitFor(
+        [&] { return map.count(searchPath) == 1 && ui.showsText(u"获取周边信息失败，请稍后重试"_s); }));
+    settle(1);
     const auto query = map.last(searchPath).query;
     EXPECT_EQ(query.value(u"q"_s), u"a&region=x#"_s);
     EXPECT_EQ(query.value(u"region"_s), u"上海市"_s);
@@ -268,14 +274,16 @@ TEST_F(LocationChooser, AKeywordHeldATenthOfASecondSearchesAndAResultReplacesThe
     map.replyPlaceSearch({{"status", 0}, {"results", QJsonArray{}}});
     ui.backspace();
     settle(0.1);
-    waitFor([&] { return map.count(searchPath) == 2 && ui.showsText(u"暂无内容"_s); });
+    ASSERT_TRUE(waitFor([&] { return map.count(searchPath) == 2 && ui.showsText(u"暂无内容"_s); }));
+    settle(1);
     EXPECT_TRUE(chooser->topSearchView->searchBar->isEditing()) << "the bar stays usable";
     ui.snapshot(u"location_chooser_overlay"_s);
 
     map.replyPlaceSearch(FakeMapService::defaultPlaceSearch());
     ui.typeIntoFocus(u"b"_s);
     settle(0.1);
-    waitFor([&] { return map.count(searchPath) == 3 && chooser->dataSource.size() == 2; });
+    ASSERT_TRUE(waitFor([&] { return map.count(searchPath) == 3 && chooser->dataSource.size() == 2; }));
+    settle(1);
     ui.tap(u"世茂滨江花园"_s);
     settle(1);
     EXPECT_TRUE(chooser->searchBgView->isHidden());
@@ -294,7 +302,8 @@ TEST_F(LocationChooser, ANewCompoundIsCreatedAndHandedToTheCompoundSearchsOpener
     push(search);
     ui.type(search->topSearchView->searchBar, u"新"_s);
     ui.pressReturn();
-    waitFor([&] { return search->addGardenBtn && !search->addGardenBtn->isHidden(); });
+    ASSERT_TRUE(waitFor([&] { return search->addGardenBtn && !search->addGardenBtn->isHidden(); }));
+    settle(1);
     ui.tap(u"新增小区"_s);
     settle(1);
     auto *chooser = top<OVLocationChooseVC>();
@@ -314,15 +323,15 @@ TEST_F(LocationChooser, ANewCompoundIsCreatedAndHandedToTheCompoundSearchsOpener
     EXPECT_EQ(chooser->createGardenView->subTitleContentLabel->text(), u" 新路1号"_s);
     ui.snapshot(u"location_chooser_card"_s);
     ui.tap(u"确定"_s);
-    ASSERT_TRUE(
-        orvotest::waitUntil([&] { return ui.hudText(chooser->view()).contains(u"小区已存在"_s); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(chooser->view()).contains(u"小区已存在"_s); }));
     settle(1.2);
     EXPECT_FALSE(ui.hudText(chooser->view()).contains(u"小区已存在"_s)) << "a toast of 1.2 s";
     EXPECT_NE(chooser->createGardenView, nullptr) << "the card stays for another try";
 
     server.reply(kAdd, orvotest::ok(QJsonObject{{"id", 4321}}));
     ui.tap(u"确定"_s);
-    waitFor([&] { return navigation().topViewController() == opener; });
+    ASSERT_TRUE(waitFor([&] { return navigation().topViewController() == opener; }));
+    settle(1);
     std::setlocale(LC_NUMERIC, before.c_str());
     EXPECT_EQ(server.last(kAdd).params.value(u"map_point"_s), u"121.500000,31.200000"_s);
     EXPECT_EQ(server.last(kAdd).params.value(u"name"_s), u"新路1号"_s);
@@ -349,7 +358,8 @@ TEST_F(LocationChooser, CancelRemovesTheCardAndABareStackReturnsToTheRoot) {
     ui.tap(u"完成"_s);
     settle(1);
     ui.tap(u"确定"_s);
-    waitFor([&] { return navigation().topViewController() == opener; });
+    ASSERT_TRUE(waitFor([&] { return navigation().topViewController() == opener; }));
+    settle(1);
     EXPECT_EQ(navigation().viewControllers().size(), 1);
 }
 

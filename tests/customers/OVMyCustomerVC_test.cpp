@@ -126,7 +126,8 @@ TEST_F(MyCustomers, WithACacheTheFirstCachedFairIsSearchedAndStaysAfterTheSilent
         const auto fairs = OVActivityListArchive::limitActivityList();
         return fairs && !fairs->isEmpty() && fairs->first().mId == u"88"_s;
     };
-    waitFor([&] { return refreshed() && screen->bottomDataSource.size() == 3; });
+    ASSERT_TRUE(waitFor([&] { return refreshed() && screen->bottomDataSource.size() == 3; }));
+    settle(1);
     EXPECT_EQ(fairCell(screen)->inputTextField->text(), u"缓存家博会"_s);
     EXPECT_EQ(sent(kList, u"fair_id"_s), QStringList{u"91"_s});
     EXPECT_EQ(sent(kList, u"page"_s), QStringList{u"1"_s});
@@ -149,11 +150,13 @@ TEST_F(MyCustomers, WithoutACacheTheFairListLoadsFirstThenItsFirstFairIsSearched
                                          FakeReply::Mode::Hold));
     servePages({{u"88/1"_s, page(homeowners(2))}});
     OVMyCustomerVC *screen = open();
-    waitFor([&] { return server.count(kFairs) == 1; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kFairs) == 1; }));
+    settle(1);
     EXPECT_EQ(ui.hudText(screen->view()), u"正在请求，请稍后"_s);
     EXPECT_EQ(placeholderText(screen->bottomTableView), u"暂无内容"_s);
     server.release();
-    waitFor([&] { return screen->bottomDataSource.size() == 2; });
+    ASSERT_TRUE(waitFor([&] { return screen->bottomDataSource.size() == 2; }));
+    settle(1);
     EXPECT_EQ(fairCell(screen)->inputTextField->text(), u"上海秋季家博会"_s);
     EXPECT_EQ(sent(kList, u"fair_id"_s), QStringList{u"88"_s});
     ASSERT_TRUE(OVActivityListArchive::limitActivityList());
@@ -163,7 +166,8 @@ TEST_F(MyCustomers, WithoutACacheTheFairListLoadsFirstThenItsFirstFairIsSearched
 TEST_F(MyCustomers, AnEmptyFairListLeavesNothingToSearch) {
     server.reply(kFairs, orvotest::ok(QJsonArray{}));
     OVMyCustomerVC *screen = open();
-    waitFor([&] { return server.count(kFairs) == 1 && ui.hudText(screen->view()).isEmpty(); });
+    ASSERT_TRUE(waitFor([&] { return server.count(kFairs) == 1 && ui.hudText(screen->view()).isEmpty(); }));
+    settle(1);
     EXPECT_TRUE(fairCell(screen)->inputTextField->text().isEmpty());
     EXPECT_EQ(placeholderText(screen->bottomTableView), u"暂无内容"_s);
     ui.snapshot(u"my_customers_empty"_s);
@@ -174,18 +178,22 @@ TEST_F(MyCustomers, AnEmptyFairListLeavesNothingToSearch) {
     // The chooser asks for the list again and has nothing to offer.
     settle(2);
     ui.tap(fairCell(screen)->actBtn);
-    waitFor([&] { return server.count(kFairs) == 2 && ui.hudText(screen->view()) == u"暂无活动"_s; });
+    ASSERT_TRUE(
+        waitFor([&] { return server.count(kFairs) == 2 && ui.hudText(screen->view()) == u"暂无活动"_s; }));
+    settle(1);
 }
 
 TEST_F(MyCustomers, AFullPageAddsTheFooterAndAnEmptyNextPageRemovesItKeepingTheRows) {
     servePages({{u"88/1"_s, page(homeowners(10))}, {u"88/2"_s, page({})}});
     OVMyCustomerVC *screen = open();
-    waitFor([&] { return screen->bottomDataSource.size() == 10; });
+    ASSERT_TRUE(waitFor([&] { return screen->bottomDataSource.size() == 10; }));
+    settle(1);
     ASSERT_FALSE(screen->bottomTableView->loadMoreFooter()->isHidden());
     EXPECT_EQ(screen->paging->nextPage(), 2);
     scrollToEnd(screen);
-    waitFor(
-        [&] { return server.count(kList) == 2 && screen->bottomTableView->loadMoreFooter()->isHidden(); });
+    ASSERT_TRUE(waitFor(
+        [&] { return server.count(kList) == 2 && screen->bottomTableView->loadMoreFooter()->isHidden(); }));
+    settle(1);
     EXPECT_EQ(sent(kList, u"page"_s), (QStringList{u"1"_s, u"2"_s}));
     EXPECT_EQ(screen->bottomDataSource.size(), 10);
     EXPECT_EQ(vq_placeholderContainer(screen->bottomTableView), nullptr);
@@ -196,14 +204,17 @@ TEST_F(MyCustomers, WithoutAPageSizeOnlyAnEmptyPageEndsLoadingMore) {
                 {u"88/2"_s, page(homeowners(10, 10), 0)},
                 {u"88/3"_s, page({}, 0)}});
     OVMyCustomerVC *screen = open();
-    waitFor([&] { return screen->bottomDataSource.size() == 10; });
+    ASSERT_TRUE(waitFor([&] { return screen->bottomDataSource.size() == 10; }));
+    settle(1);
     ASSERT_FALSE(screen->bottomTableView->loadMoreFooter()->isHidden());
     scrollToEnd(screen);
-    waitFor([&] { return screen->bottomDataSource.size() == 20; });
+    ASSERT_TRUE(waitFor([&] { return screen->bottomDataSource.size() == 20; }));
+    settle(1);
     ASSERT_FALSE(screen->bottomTableView->loadMoreFooter()->isHidden());
     scrollToEnd(screen);
-    waitFor(
-        [&] { return server.count(kList) == 3 && screen->bottomTableView->loadMoreFooter()->isHidden(); });
+    ASSERT_TRUE(waitFor(
+        [&] { return server.count(kList) == 3 && screen->bottomTableView->loadMoreFooter()->isHidden(); }));
+    settle(1);
     settle(3);
     EXPECT_EQ(server.count(kList), 3) << "no page 4 asked at once";
 }
@@ -211,7 +222,8 @@ TEST_F(MyCustomers, WithoutAPageSizeOnlyAnEmptyPageEndsLoadingMore) {
 TEST_F(MyCustomers, TheNextPageKeepsToTheSearchThatMadeTheList) {
     servePages({{u"88/1"_s, page(homeowners(10))}, {u"88/2"_s, page(homeowners(4, 10))}});
     OVMyCustomerVC *screen = open();
-    waitFor([&] { return screen->bottomDataSource.size() == 10; });
+    ASSERT_TRUE(waitFor([&] { return screen->bottomDataSource.size() == 10; }));
+    settle(1);
 
     // Another fair and a ticket number, chosen without searching.
     ui.tap(fairCell(screen)->actBtn);
@@ -226,31 +238,36 @@ TEST_F(MyCustomers, TheNextPageKeepsToTheSearchThatMadeTheList) {
     EXPECT_EQ(server.count(kList), 1) << "choosing is not searching";
 
     scrollToEnd(screen);
-    waitFor([&] { return screen->bottomDataSource.size() == 14; });
+    ASSERT_TRUE(waitFor([&] { return screen->bottomDataSource.size() == 14; }));
+    settle(1);
     EXPECT_EQ(server.last(kList).params.value(u"fair_id"_s), u"88"_s);
     EXPECT_FALSE(server.last(kList).params.contains(u"ticket_no"_s));
 
     // The search button searches what the rows hold now.
     search(screen);
-    waitFor([&] { return server.count(kList) == 3; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kList) == 3; }));
+    settle(1);
     EXPECT_EQ(server.last(kList).params.value(u"fair_id"_s), u"89"_s);
     EXPECT_EQ(server.last(kList).params.value(u"ticket_no"_s), u"777"_s);
     EXPECT_EQ(server.last(kList).params.value(u"page"_s), u"1"_s);
-    waitFor([&] { return placeholderText(screen->bottomTableView) == u"暂无数据"_s; });
+    ASSERT_TRUE(waitFor([&] { return placeholderText(screen->bottomTableView) == u"暂无数据"_s; }));
+    settle(1);
 
     // A cleared number is not sent.
     ui.tap(ticketCell(screen)->inputTextField);
     ui.backspace(3);
     screen->view()->endEditing(true);
     search(screen);
-    waitFor([&] { return server.count(kList) == 4; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kList) == 4; }));
+    settle(1);
     EXPECT_FALSE(server.last(kList).params.contains(u"ticket_no"_s));
 }
 
 TEST_F(MyCustomers, AnOlderPagesAnswerOnlyEndsTheFooterAndAFailedPageCoversTheList) {
     servePages({{u"88/1"_s, page(homeowners(10))}});
     OVMyCustomerVC *screen = open();
-    waitFor([&] { return screen->bottomDataSource.size() == 10; });
+    ASSERT_TRUE(waitFor([&] { return screen->bottomDataSource.size() == 10; }));
+    settle(1);
     server.handle(kList, [](const orvotest::RecordedRequest &request) {
         if (request.params.value(u"page"_s) == u"2"_s)
             return FakeReply::json(orvotest::ok(QJsonObject{{"page_size", 10}, {"list", homeowners(10, 50)}}),
@@ -258,20 +275,24 @@ TEST_F(MyCustomers, AnOlderPagesAnswerOnlyEndsTheFooterAndAFailedPageCoversTheLi
         return page(homeowners(1, 90));
     });
     scrollToEnd(screen);
-    waitFor([&] { return server.count(kList) == 2; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kList) == 2; }));
+    settle(1);
     search(screen);
-    waitFor([&] { return screen->bottomDataSource.size() == 1; });
+    ASSERT_TRUE(waitFor([&] { return screen->bottomDataSource.size() == 1; }));
+    settle(1);
     server.release();
     // A later search's answer comes after the released one.
     search(screen);
-    waitFor([&] { return server.count(kList) == 4 && screen->bottomDataSource.size() == 1; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kList) == 4 && screen->bottomDataSource.size() == 1; }));
+    settle(1);
     settle(2);
     EXPECT_EQ(screen->bottomDataSource.size(), 1) << "the older page is dropped";
     EXPECT_EQ(screen->bottomDataSource.first().contacts_name, u"业主90"_s);
 
     server.reply(kList, orvotest::failure(1, u"列表暂不可用"_s));
     search(screen);
-    waitFor([&] { return placeholderText(screen->bottomTableView) == u"列表暂不可用"_s; });
+    ASSERT_TRUE(waitFor([&] { return placeholderText(screen->bottomTableView) == u"列表暂不可用"_s; }));
+    settle(1);
     EXPECT_EQ(screen->paging->nextPage(), 1);
     EXPECT_TRUE(screen->bottomDataSource.isEmpty());
 }
@@ -279,7 +300,8 @@ TEST_F(MyCustomers, AnOlderPagesAnswerOnlyEndsTheFooterAndAFailedPageCoversTheLi
 TEST_F(MyCustomers, AScannedTicketNumberFillsTheRowWithoutSearching) {
     servePages({{u"88/1"_s, page(homeowners(2))}});
     OVMyCustomerVC *screen = open();
-    waitFor([&] { return screen->bottomDataSource.size() == 2; });
+    ASSERT_TRUE(waitFor([&] { return screen->bottomDataSource.size() == 2; }));
+    settle(1);
     ui.tap(ticketCell(screen)->actBtn);
     settle(1);
     auto *scanner = top<HLBarScanController>();
@@ -292,13 +314,15 @@ TEST_F(MyCustomers, AScannedTicketNumberFillsTheRowWithoutSearching) {
     EXPECT_EQ(ticketCell(screen)->inputTextField->text(), u"SH20241012001"_s);
     EXPECT_EQ(server.count(kList), 1);
     search(screen);
-    waitFor([&] { return server.count(kList) == 2; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kList) == 2; }));
+    settle(1);
     EXPECT_EQ(server.last(kList).params.value(u"ticket_no"_s), u"SH20241012001"_s);
 }
 
 TEST_F(MyCustomers, ATapIntoTheFairRowOpensTheChooserNotTheKeyboard) {
     OVMyCustomerVC *screen = open();
-    waitFor([&] { return server.count(kList) == 1; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kList) == 1; }));
+    settle(1);
     ui.tap(fairCell(screen)->inputTextField);
     settle(1);
     EXPECT_FALSE(fairCell(screen)->inputTextField->isEditing());
@@ -313,7 +337,8 @@ TEST_F(MyCustomers, TheFifthRowsMenuAnchorsAtItsButtonAndOpensThatHomeownersMain
     server.reply(u"harlo.erp.xiaoqu.get_owner_main_info"_s, orvotest::ok(QJsonObject{}));
     server.reply(u"harlo.erp.xiaoqu.get_pub_data"_s, orvotest::ok(QJsonObject{}));
     OVMyCustomerVC *screen = open();
-    waitFor([&] { return screen->bottomDataSource.size() == 8; });
+    ASSERT_TRUE(waitFor([&] { return screen->bottomDataSource.size() == 8; }));
+    settle(1);
     screen->bottomTableView->scrollToRow({0, 4}, platform::TableView::ScrollPosition::Middle);
     ui.flush();
     auto *row = qobject_cast<OVCustomerListCell *>(screen->bottomTableView->cellForRow({0, 4}));
@@ -366,12 +391,14 @@ TEST_F(MyCustomers, TicketTypePicturesComeFromTheServerAndOnlyOverTheWeb) {
     }
     servePages({{u"88/1"_s, page(list)}});
     OVMyCustomerVC *screen = open();
-    waitFor([&] { return screen->bottomDataSource.size() == 3; });
+    ASSERT_TRUE(waitFor([&] { return screen->bottomDataSource.size() == 3; }));
+    settle(1);
     const auto markOf = [&](int row) {
         auto *cell = qobject_cast<OVCustomerListCell *>(screen->bottomTableView->cellForRow({0, row}));
         return cell ? cell->ticketTypeImageView->image() : platform::Image();
     };
-    waitFor([&] { return !markOf(0).isNull(); });
+    ASSERT_TRUE(waitFor([&] { return !markOf(0).isNull(); }));
+    settle(1);
     EXPECT_EQ(markOf(0).bitmap().pixelColor(5, 5), QColor(Qt::red));
     settle(2);
     EXPECT_TRUE(markOf(1).isNull()) << "a file address is no picture";

@@ -57,7 +57,9 @@ protected:
         platform::AlertController *alert = doneAndAlert();
         ASSERT_NE(alert, nullptr);
         ui.tap(alert->actions().first().title);
-        until([&] { return server.count(kAdd) > before; });
+        // The action runs once the alert has gone.
+        ASSERT_TRUE(settleWhile([&] { return presented<platform::AlertController>() != nullptr; }));
+        ASSERT_TRUE(waitFor([&] { return server.count(kAdd) > before; }));
         settle(0.5);
     }
 
@@ -145,7 +147,7 @@ TEST_F(NewCustomerSubmission, TheMemberCheckAsksForConfirmation) {
     open();
     fillRows();
     ui.tap(u"完成"_s);
-    until([&] { return !toast().isEmpty(); });
+    ASSERT_TRUE(waitFor([&] { return !toast().isEmpty(); }));
     EXPECT_EQ(server.count(kMember), 4);
     EXPECT_EQ(toast(), u"手机号格式错误"_s);
     EXPECT_EQ(presented<platform::AlertController>(), nullptr);
@@ -264,19 +266,20 @@ TEST_F(NewCustomerSubmission, DoneIsIgnoredWhileItsRoadRuns) {
     server.reply(kMember, FakeReply::json(ok(QJsonObject{{"state", 0}}), FakeReply::Mode::Hold));
     ui.tap(u"完成"_s);
     ui.tap(u"完成"_s);
-    until([&] { return server.count(kMember) == 1; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kMember) == 1; }));
     server.release();
-    until([&] { return presented<platform::AlertController>() != nullptr; });
+    ASSERT_TRUE(waitFor([&] { return presented<platform::AlertController>() != nullptr; }));
     EXPECT_EQ(server.count(kMember), 1);
 
     server.reply(kAdd, FakeReply::json(failure(500, u"票号已登记"_s), FakeReply::Mode::Hold));
     ui.tap(u"确认"_s);
-    until([&] { return server.count(kAdd) == 1; });
+    ASSERT_TRUE(settleWhile([&] { return presented<platform::AlertController>() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return server.count(kAdd) == 1; }));
     ui.tap(u"完成"_s);
     settle(0.5);
     EXPECT_EQ(server.count(kMember), 1) << "the creation is still under way";
     server.release();
-    until([&] { return !form->isSubmitting(); });
+    ASSERT_TRUE(waitFor([&] { return !form->isSubmitting(); }));
     settle(0.3);
     EXPECT_EQ(toast(), u"票号已登记"_s);
     EXPECT_EQ(navigation().topViewController(), form) << "a failed creation leaves the form as it was";

@@ -69,9 +69,9 @@ TEST_F(NewCustomerForm, ARegistrationThroughEveryRowEndsAtTheDepositScreen) {
     ASSERT_NE(scanner, nullptr);
     EXPECT_EQ(scanner->codeScanFromType, 0);
     ASSERT_TRUE(ui.scan(u"20001"_s));
-    until([&] { return top<OVNewCustomerVC>() == form && server.count(kFairInfo) == 1; });
+    ASSERT_TRUE(waitFor([&] { return top<OVNewCustomerVC>() == form && server.count(kFairInfo) == 1; }));
     EXPECT_EQ(form->ovTicketItem->text, u"20001"_s);
-    until([&] { return form->ticket_name == u"购物票"_s; });
+    ASSERT_TRUE(waitFor([&] { return form->ticket_name == u"购物票"_s; }));
     EXPECT_EQ(redLine(), u"购物票"_s);
 
     type(form->ovNameItem, u"王芳"_s);
@@ -88,11 +88,11 @@ TEST_F(NewCustomerForm, ARegistrationThroughEveryRowEndsAtTheDepositScreen) {
 
     // The customer source: a source, then one of its channels, announced back to the form.
     ui.tap(cellOf(form->ovCustomSourceItem));
-    until([&] { return top<HLCustomSourceListController>() && ui.showsText(u"地推"_s); });
+    ASSERT_TRUE(waitFor([&] { return top<HLCustomSourceListController>() && ui.showsText(u"地推"_s); }));
     ui.tap(u"地推"_s);
-    until([&] { return top<HLCustomChannelListController>() && ui.showsText(u"小区驻点"_s); });
+    ASSERT_TRUE(waitFor([&] { return top<HLCustomChannelListController>() && ui.showsText(u"小区驻点"_s); }));
     ui.tap(u"小区驻点"_s);
-    until([&] { return top<OVNewCustomerVC>() == form; });
+    ASSERT_TRUE(waitFor([&] { return top<OVNewCustomerVC>() == form; }));
     EXPECT_TRUE(cellOf(form->ovCustomSourceItem)->textLabel()->text() == u"客户来源-地推-小区驻点"_s);
     ui.snapshot(u"new_customer_filled"_s);
 
@@ -102,7 +102,8 @@ TEST_F(NewCustomerForm, ARegistrationThroughEveryRowEndsAtTheDepositScreen) {
     EXPECT_EQ(alert->message(), u"请再次确认该【家博会门票】与业主手里的是否一致"_s);
     EXPECT_EQ(server.last(kMember).params.value(u"phone"_s), u"13900000000"_s);
     ui.tap(u"确认"_s);
-    until([&] { return top<OVPayTicketMoneyVC>() != nullptr; });
+    ASSERT_TRUE(settleWhile([&] { return presented<platform::AlertController>() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return top<OVPayTicketMoneyVC>() != nullptr; }));
     const QMap<QString, QString> sent = server.last(kAdd).params;
     EXPECT_EQ(sent.value(u"fair_id"_s), u"89"_s);
     EXPECT_EQ(sent.value(u"ticket_no"_s), u"20001"_s);
@@ -130,12 +131,12 @@ TEST_F(NewCustomerForm, AScannedTicketShowsItsFairTypeAndTheLookUpFollowsTheNumb
     auto *hub = push(new HLBarScanController);
     hub->codeScanFromType = 1;
     ASSERT_TRUE(ui.scan(u"30001"_s));
-    until([&] { return top<OVNewCustomerVC>() != nullptr; });
+    ASSERT_TRUE(waitFor([&] { return top<OVNewCustomerVC>() != nullptr; }));
     OVNewCustomerVC *screen = form = top<OVNewCustomerVC>();
     EXPECT_EQ(navigation().viewControllers().size(), 2) << "the scanner is gone";
     EXPECT_EQ(screen->title(), u"新增外推票"_s);
     EXPECT_EQ(screen->ovTicketItem->text, u"30001"_s);
-    until([&] { return !screen->ticket_name.isEmpty(); });
+    ASSERT_TRUE(waitFor([&] { return !screen->ticket_name.isEmpty(); }));
     EXPECT_EQ(server.last(kFairInfo).params.value(u"ticket_no"_s), u"30001"_s);
     EXPECT_EQ(redLine(), u"购物票"_s);
     ui.snapshot(u"new_customer_fair_type"_s);
@@ -151,14 +152,14 @@ TEST_F(NewCustomerForm, AScannedTicketShowsItsFairTypeAndTheLookUpFollowsTheNumb
     // A success without a fair type removes the line.
     server.reply(kFairInfo, ok(QJsonObject{{"ico_url", ""}}));
     type(screen->ovTicketItem, u"30002"_s);
-    until([&] { return screen->ticket_name.isEmpty(); });
+    ASSERT_TRUE(waitFor([&] { return screen->ticket_name.isEmpty(); }));
     EXPECT_EQ(redLine(), QString());
 
     // A failure shows its message, or "未知" for an empty one.
     for (const auto &[message, shown] : {std::pair{u"票号不存在"_s, u"票号不存在"_s}, {u""_s, u"未知"_s}}) {
         server.reply(kFairInfo, failure(500, message));
         screen->requestTicketInfo(u"30003"_s);
-        until([&, shown = shown] { return screen->ticket_name == shown; });
+        ASSERT_TRUE(waitFor([&, shown = shown] { return screen->ticket_name == shown; }));
         EXPECT_EQ(redLine(), shown);
     }
 }
@@ -171,9 +172,9 @@ TEST_F(NewCustomerForm, ANewerLookUpSilencesTheOlder) {
                                older ? FakeReply::Mode::Hold : FakeReply::Mode::Answer);
     });
     form->requestTicketInfo(u"1"_s);
-    until([&] { return server.count(kFairInfo) == 1; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kFairInfo) == 1; }));
     form->requestTicketInfo(u"2"_s);
-    until([&] { return form->ticket_name == u"新票"_s; });
+    ASSERT_TRUE(waitFor([&] { return form->ticket_name == u"新票"_s; }));
     server.release();
     settle(2);
     EXPECT_EQ(form->ticket_name, u"新票"_s) << "no time-out text and no older answer";
@@ -193,7 +194,7 @@ TEST_F(NewCustomerForm, ANumberClearedWhileItsLookUpRunsShowsNoFairType) {
     open();
     server.reply(kFairInfo, FakeReply::json(ok(QJsonObject{{"fairtype_name", u"购物票"_s}}), FakeReply::Mode::Hold));
     type(form->ovTicketItem, u"10001"_s);
-    until([&] { return server.count(kFairInfo) == 1; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kFairInfo) == 1; }));
     ui.tap(inputCell(form->ovTicketItem)->inputTextField);
     ui.backspace(5);
     form->view()->endEditing(true);
@@ -209,7 +210,7 @@ TEST_F(NewCustomerForm, ListRowsOpenTheirListsAndTurnTheirArrows) {
     // A tap into the field opens the list, not a keyboard.
     ui.tap(inputCell(form->ovAgeItem)->inputTextField);
     settle(0.1);
-    until([&] { return listShowing(); });
+    ASSERT_TRUE(settleWhile([&] { return !listShowing(); }));
     ASSERT_TRUE(listShowing());
     settle(0.5);
     EXPECT_FALSE(inputCell(form->ovAgeItem)->inputTextField->isEditing());
@@ -226,7 +227,7 @@ TEST_F(NewCustomerForm, ListRowsOpenTheirListsAndTurnTheirArrows) {
 
     // The pay states, and the ticket types, are lists as well.
     ui.tap(inputCell(form->ovPayTypeItem)->actBtn);
-    until([&] { return listShowing(); });
+    ASSERT_TRUE(settleWhile([&] { return !listShowing(); }));
     EXPECT_EQ(form->optionSelectView->rowTitles(),
               (QStringList{u"未支付"_s, u"官网在线支付"_s, u"线下红包转帐支付"_s, u"换票"_s}));
     form->optionSelectView->dismiss();
@@ -236,24 +237,24 @@ TEST_F(NewCustomerForm, ListRowsOpenTheirListsAndTurnTheirArrows) {
 TEST_F(NewCustomerForm, WithoutAConfigurationTheStarRowLoadsItFirst) {
     server.reply(kConfig, failure(500, u"配置未就绪"_s));
     auto *screen = push(new OVNewCustomerVC);
-    until([&] { return server.count(kConfig) == 1 && screen->gifActivityList; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kConfig) == 1 && screen->gifActivityList; }));
     settle(1);
     form = screen;
     EXPECT_FALSE(screen->valueConfig.has_value());
     EXPECT_TRUE(ui.hudText(screen->view()).isEmpty()) << "a silent load shows nothing";
 
     ui.tap(inputCell(screen->ovStarItem)->actBtn);
-    until([&] { return ui.hudText(screen->view()).contains(u"配置未就绪"_s); });
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(screen->view()).contains(u"配置未就绪"_s); }));
     EXPECT_EQ(server.count(kConfig), 2);
     EXPECT_FALSE(listShowing());
 
     server.reply(kConfig, FakeReply::json(ok(customertest::configData()), FakeReply::Mode::Hold));
     settle(2);
     ui.tap(inputCell(screen->ovStarItem)->actBtn);
-    until([&] { return server.count(kConfig) == 3; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kConfig) == 3; }));
     EXPECT_EQ(ui.hudText(screen->view()), u"正在请求，请稍后"_s);
     server.release();
-    until([&] { return listShowing(); });
+    ASSERT_TRUE(waitFor([&] { return listShowing(); }));
     EXPECT_EQ(screen->selectViewType, OVNewCustomerVC::StarRatings);
     EXPECT_EQ(screen->operateIndexPath, screen->indexPathOf(screen->ovStarItem));
     platform::TableViewCell *starCell = screen->mTableView->cellForRow(screen->operateIndexPath);
@@ -266,10 +267,11 @@ TEST_F(NewCustomerForm, WithoutAConfigurationTheStarRowLoadsItFirst) {
 TEST_F(NewCustomerForm, TheFairListComesFromTheArchiveOrTheServer) {
     server.reply(kFairs, ok(QJsonArray()));
     form = push(new OVNewCustomerVC);
-    until([&] { return server.count(kFairs) == 1 && form->gifActivityList && form->valueConfig; });
+    ASSERT_TRUE(
+        waitFor([&] { return server.count(kFairs) == 1 && form->gifActivityList && form->valueConfig; }));
     settle(1);
     ui.tap(inputCell(form->ovTicketListItem)->actBtn);
-    until([&] { return ui.hudText(form->view()).contains(u"暂无活动"_s); });
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(form->view()).contains(u"暂无活动"_s); }));
     EXPECT_EQ(server.count(kFairs), 2);
     EXPECT_FALSE(listShowing());
     navigation().popViewController(false);
@@ -278,16 +280,17 @@ TEST_F(NewCustomerForm, TheFairListComesFromTheArchiveOrTheServer) {
     // Once archived, the first fair is preselected and the list opens without asking.
     server.reply(kFairs, ok(customertest::fairList()));
     open();
-    until([&] { return server.count(kFairs) == 3 && !OVActivityListArchive::activityList()->isEmpty(); });
+    ASSERT_TRUE(waitFor(
+        [&] { return server.count(kFairs) == 3 && !OVActivityListArchive::activityList()->isEmpty(); }));
     EXPECT_TRUE(form->ovTicketListItem->text.isEmpty()) << "the row keeps what the archive had at the start";
     navigation().popViewController(false);
     settle(2);
     open();
     EXPECT_EQ(form->ovTicketListItem->text, u"上海秋季家博会"_s);
     EXPECT_EQ(form->ovTicketListItem->activityItem.mId, u"88"_s);
-    until([&] { return server.count(kFairs) == 4; });  // the silent refresh of this opening
+    ASSERT_TRUE(waitFor([&] { return server.count(kFairs) == 4; }));  // the silent refresh of this opening
     ui.tap(inputCell(form->ovTicketListItem)->actBtn);
-    until([&] { return listShowing(); });
+    ASSERT_TRUE(settleWhile([&] { return !listShowing(); }));
     settle(1);
     EXPECT_EQ(server.count(kFairs), 4) << "the list opens from the archive";
     EXPECT_EQ(form->optionSelectView->rowTitles(), (QStringList{u"上海秋季家博会"_s, u"杭州秋季家博会"_s}));
@@ -326,7 +329,7 @@ TEST_F(NewCustomerForm, TheGiftSwitchPreselectsTheFirstGiftAndShrinksItsHeader) 
 TEST_F(NewCustomerForm, AnEmptyOrMissingGiftList) {
     server.reply(kChannel, failure(500, u"渠道未配置"_s));
     form = push(new OVNewCustomerVC);
-    until([&] { return server.count(kChannel) == 1 && form->valueConfig; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kChannel) == 1 && form->valueConfig; }));
     settle(1);
     EXPECT_FALSE(form->gifActivityList.has_value());
     form->switchAction(true);
@@ -334,7 +337,7 @@ TEST_F(NewCustomerForm, AnEmptyOrMissingGiftList) {
 
     server.reply(kChannel, ok(customertest::channelData(QJsonArray())));
     ui.tap(inputCell(form->ovGiftItem)->actBtn);
-    until([&] { return ui.hudText(form->view()).contains(u"暂无数据"_s); });
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(form->view()).contains(u"暂无数据"_s); }));
     EXPECT_EQ(server.count(kChannel), 2) << "loaded, then asked again";
     EXPECT_TRUE(form->gifActivityList && form->gifActivityList->isEmpty());
     EXPECT_FALSE(listShowing());

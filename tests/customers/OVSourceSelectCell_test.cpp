@@ -96,7 +96,7 @@ TEST_F(SourceSelectRow, TheSelectorsOpenTheChannelTypesAndTheirChannels) {
     open();
     OVSourceSelectCell *cell = host();
     ui.tap(cell->typeBtn);
-    until([&] { return listShowing(); });
+    ASSERT_TRUE(settleWhile([&] { return !listShowing(); }));
     settle(0.5);
     EXPECT_EQ(form->selectViewType, OVNewCustomerVC::ChannelTypes);
     EXPECT_EQ(form->optionSelectView->rowTitles(), (QStringList{u"线上"_s, u"转介绍"_s}));
@@ -115,7 +115,7 @@ TEST_F(SourceSelectRow, TheSelectorsOpenTheChannelTypesAndTheirChannels) {
     EXPECT_FALSE(cell->dataTextView->isEnabled());
 
     ui.tap(cell->dataBtn);
-    until([&] { return listShowing(); });
+    ASSERT_TRUE(settleWhile([&] { return !listShowing(); }));
     settle(0.5);
     EXPECT_EQ(form->selectViewType, OVNewCustomerVC::Channels);
     EXPECT_EQ(form->optionSelectView->rowTitles(), QStringList{u"公众号"_s});
@@ -126,7 +126,7 @@ TEST_F(SourceSelectRow, TheSelectorsOpenTheChannelTypesAndTheirChannels) {
 
     // A type without channels.
     ui.tap(cell->typeBtn);
-    until([&] { return listShowing(); });
+    ASSERT_TRUE(settleWhile([&] { return !listShowing(); }));
     settle(0.5);
     ui.tap(u"转介绍"_s);
     settle(0.5);
@@ -146,7 +146,7 @@ TEST_F(SourceSelectRow, TheSelectorsOpenTheChannelTypesAndTheirChannels) {
 TEST_F(SourceSelectRow, ChannelTypesAreLoadedWhenAbsentAndMayBeNone) {
     server.reply(kChannel, failure(500, u"渠道未配置"_s));
     form = push(new OVNewCustomerVC);
-    until([&] { return server.count(kChannel) == 1 && form->valueConfig; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kChannel) == 1 && form->valueConfig; }));
     settle(1);
     EXPECT_FALSE(form->channelList.has_value());
 
@@ -154,10 +154,10 @@ TEST_F(SourceSelectRow, ChannelTypesAreLoadedWhenAbsentAndMayBeNone) {
                  orvotest::FakeReply::json(ok(customertest::channelData(customertest::giftActivities())),
                                            orvotest::FakeReply::Mode::Hold));
     ui.tap(host()->typeBtn);
-    until([&] { return server.count(kChannel) == 2; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kChannel) == 2; }));
     EXPECT_EQ(toast(), u"正在请求，请稍后"_s);
     server.release();
-    until([&] { return listShowing(); });
+    ASSERT_TRUE(waitFor([&] { return listShowing(); }));
     EXPECT_EQ(form->selectViewType, OVNewCustomerVC::ChannelTypes);
     form->optionSelectView->dismiss();
     settle(1);
@@ -174,21 +174,22 @@ TEST_F(SourceSelectRow, ChannelTypesAreLoadedWhenAbsentAndMayBeNone) {
 TEST_F(SourceSelectRow, ALateSilentLoadLeavesAnotherRequestsWaitingMessageUp) {
     server.reply(kChannel, failure(500, u"渠道未配置"_s));
     form = push(new OVNewCustomerVC);
-    until([&] { return server.count(kFairs) == 1 && server.count(kChannel) == 1 && form->valueConfig; });
+    ASSERT_TRUE(waitFor(
+        [&] { return server.count(kFairs) == 1 && server.count(kChannel) == 1 && form->valueConfig; }));
     settle(1);
 
     server.reply(kChannel,
                  orvotest::FakeReply::json(ok(customertest::channelData(customertest::giftActivities())),
                                            orvotest::FakeReply::Mode::Hold));
     ui.tap(host()->typeBtn);
-    until([&] { return server.count(kChannel) == 2; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kChannel) == 2; }));
     ASSERT_EQ(toast(), u"正在请求，请稍后"_s);
     form->requestForActivityListWithShowHud(false);  // a silent load, answered while the tap's is held
-    until([&] { return server.count(kFairs) == 2; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kFairs) == 2; }));
     settle(0.5);
     EXPECT_EQ(toast(), u"正在请求，请稍后"_s) << "the tap's request is still out";
     server.release();
-    until([&] { return listShowing(); });
+    ASSERT_TRUE(waitFor([&] { return listShowing(); }));
 }
 
 }  // namespace

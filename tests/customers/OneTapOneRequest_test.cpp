@@ -40,7 +40,8 @@ protected:
         compound = push(chooser);
         ASSERT_NE(orvotest::FakePositionSource::latest(), nullptr);
         orvotest::FakePositionSource::latest()->fix(31.2, 121.5);
-        waitFor([&] { return compound->currentPoiInfo.has_value(); });
+        ASSERT_TRUE(waitFor([&] { return compound->currentPoiInfo.has_value(); }));
+        settle(1);
         ui.tap(u"完成"_s);
         settle(1);
         ASSERT_NE(compound->createGardenView, nullptr);

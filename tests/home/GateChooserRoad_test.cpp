@@ -32,7 +32,7 @@ protected:
         settle(1);
         ui.tap(u"手机检票"_s);
         settle(1);  // the sheet goes before its action runs
-        waitFor([&] { return chooser() != nullptr; });
+        EXPECT_TRUE(waitFor([&] { return chooser() != nullptr; }));
         settle(1);
         return chooser();
     }

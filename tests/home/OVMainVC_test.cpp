@@ -84,7 +84,7 @@ protected:
     }
 
     HLBarScanController *waitForScanner() {
-        waitFor([this] { return top<HLBarScanController>() != nullptr; });
+        EXPECT_TRUE(waitFor([this] { return top<HLBarScanController>() != nullptr; }));
         settle(1);
         return top<HLBarScanController>();
     }

@@ -7,7 +7,6 @@
 #include "platform/net/Session.h"
 #include "platform/ui/Window.h"
 #include "push/HLIMClientManager.h"
-#include "support/EventLoop.h"
 
 #include <QApplication>
 
@@ -16,7 +15,7 @@ using namespace Qt::StringLiterals;
 namespace orvotest {
 
 void AppLaunchFixture::SetUp() {
-    ClockFixture::SetUp();
+    UIFixture::SetUp();
     forgetEverything();
 }
 
@@ -31,7 +30,7 @@ void AppLaunchFixture::TearDown() {
     delegate.reset();
     ui.flush();
     forgetEverything();
-    ClockFixture::TearDown();
+    UIFixture::TearDown();
 }
 
 void AppLaunchFixture::forgetEverything() {
@@ -67,18 +66,6 @@ platform::NavigationController &AppLaunchFixture::navigation() const {
 
 platform::ViewController *AppLaunchFixture::root() const {
     return delegate->window->rootViewController();
-}
-
-void AppLaunchFixture::settle(double seconds) {
-    clock.advance(seconds);
-    ui.flush();
-}
-
-bool AppLaunchFixture::waitFor(const std::function<bool()> &condition) {
-    // Generous: it returns as soon as the condition holds, and a loaded CI machine with sanitizers is slow.
-    const bool held = waitUntil(condition, 30000);
-    ui.flush();
-    return held;
 }
 
 bool AppLaunchFixture::waitForRequestsToEnd() {

@@ -1,21 +1,19 @@
 #pragma once
 
-#include "support/ClockFixture.h"
 #include "support/FakeOrganiserServer.h"
 #include "support/FakePushServer.h"
-#include "support/UIDriver.h"
+#include "support/UIFixture.h"
 
 #include "AppEntry/AppDelegate.h"
 #include "platform/ui/NavigationController.h"
 
-#include <functional>
 #include <memory>
 
 namespace orvotest {
 
 // The whole application as a person starts it: an app home without a sign-in, and launch() running the
 // application delegate's launch on the virtual clock.
-class AppLaunchFixture : public ClockFixture {
+class AppLaunchFixture : public UIFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -30,15 +28,10 @@ protected:
     T *top() const {
         return qobject_cast<T *>(navigation().topViewController());
     }
-    // Moves the virtual clock on (transitions, toasts, count-downs) and delivers what became due.
-    void settle(double seconds = 1.0);
-    // Runs the event loop until the condition holds: replies of the fake servers are real I/O.
-    bool waitFor(const std::function<bool()> &condition);
     // Waits until every request the application started has had its answer handled.
     bool waitForRequestsToEnd();
 
     std::unique_ptr<AppDelegate> delegate;
-    UIDriver ui;
 
 private:
     static void forgetEverything();

@@ -4,7 +4,6 @@
 #include "platform/system/URLOpener.h"
 #include "platform/ui/AlertController.h"
 #include "support/AppFixture.h"
-#include "support/EventLoop.h"
 #include "support/FakeCameraPermission.h"
 #include "support/FakeCodeReaderFactory.h"
 
@@ -125,7 +124,7 @@ TEST_F(ScannerBase, PermissionDecidesWhetherTheCameraStarts) {
         EXPECT_EQ(permission.requestCount, c.status == CameraPermission::kNotDetermined ? 1 : 0);
         if (c.answer) {
             permission.answer(*c.answer);
-            ASSERT_TRUE(orvotest::waitUntil([&] { return !permission.hasPendingRequest(); }));
+            ASSERT_TRUE(waitFor([&] { return !permission.hasPendingRequest(); }));
         }
         settle(0.5);
         EXPECT_EQ(readers.madeCount() > madeBefore, c.starts);
@@ -150,7 +149,7 @@ TEST_F(ScannerBase, ComingBackRestartsTheSameReaderWithoutAsking) {
     permission.status = CameraPermission::kNotDetermined;
     RecordingScanner *scanner = open();
     permission.answer(true);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return readers.madeCount() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return readers.madeCount() == 1; }));
     settle(0.1);
     EXPECT_TRUE(scanner->qRScanView->isScanAnimating());
 

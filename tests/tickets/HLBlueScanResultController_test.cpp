@@ -54,7 +54,7 @@ protected:
         ui.typeIntoFocus(code);
         ui.pressReturn();
         ASSERT_TRUE(waitFor([&] { return server.count(OVReqMethod::kTicketsReview) > before; }));
-        waitFor([&] { return sounds.played().size() > played; });
+        ASSERT_TRUE(waitFor([&] { return sounds.played().size() > played; }));
         played = sounds.played().size();
         ui.flush();
     }

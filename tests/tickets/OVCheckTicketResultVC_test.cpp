@@ -53,10 +53,10 @@ protected:
     bool goOn() {
         const int before = server.count(OVReqMethod::kTicketsReviewCategorize);
         ui.tap(u"继续检票"_s);
-        waitFor([&] {
+        EXPECT_TRUE(waitFor([&] {
             return server.count(OVReqMethod::kTicketsReviewCategorize) > before ||
                    top<OVCheckTicketResultVC>() == nullptr;
-        });
+        }));
         settle(1);
         return top<OVCheckTicketResultVC>() == nullptr;
     }

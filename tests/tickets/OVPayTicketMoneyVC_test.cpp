@@ -313,7 +313,7 @@ TEST_F(DepositScreen, APaymentDuringTheCancelEndsOnAHomeThatTakesATap) {
     ui.tap(u"取消"_s);
     settle(0.5);
     ui.tap(u"确定"_s);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(kCancel) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return server.count(kCancel) == 1; }));
     EXPECT_EQ(ui.hudText(window.get()), u"正在取消订单"_s);
 
     pushPaid(u"123"_s);

@@ -153,7 +153,7 @@ TEST_F(SaleScreen, OnlyTheLastOfTwoQuickTapsFillsTheCode) {
     });
     OVTicketSaleController *screen = open();
     tapChip(screen, 0, 1);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(kPaymentCode) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return server.count(kPaymentCode) == 1; }));
     EXPECT_EQ(look(screen), Look::Loading);
     ui.snapshot(u"sale_loading"_s);
     tapChip(screen, 0, 0);
@@ -170,13 +170,13 @@ TEST_F(SaleScreen, APushedSaleRenewsTheCodeAndLeavesTheScreenUsable) {
                  FakeReply::json(ok(QJsonObject{{"code", "after-sale"}}), FakeReply::Mode::Hold));
     OVTicketSaleController *screen = open();
     tapChip(screen, 0, 1);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(kPaymentCode) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return server.count(kPaymentCode) == 1; }));
 
     pushSale();
     EXPECT_EQ(ui.hudText(screen->view()), u"已购买成功，二维码即将刷新"_s);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(kPaymentCode) == 2; }));
+    ASSERT_TRUE(waitFor([&] { return server.count(kPaymentCode) == 2; }));
     tapChip(screen, 2, 0);  // the notice lets taps through
-    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(kPaymentCode) == 3; }));
+    ASSERT_TRUE(waitFor([&] { return server.count(kPaymentCode) == 3; }));
     server.release();
     waitForReplies();
     EXPECT_EQ(look(screen), Look::Shown);
@@ -186,7 +186,7 @@ TEST_F(SaleScreen, APushedSaleRenewsTheCodeAndLeavesTheScreenUsable) {
 TEST_F(SaleScreen, APushedSaleBeforeTheOptionsIsIgnored) {
     server.reply(kSellDetail, FakeReply::json(standardOptions(), FakeReply::Mode::Hold));
     auto *screen = push(new OVTicketSaleController);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(kSellDetail) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return server.count(kSellDetail) == 1; }));
     pushSale();
     server.release();
     waitForReplies();

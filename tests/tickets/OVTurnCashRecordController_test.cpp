@@ -11,7 +11,6 @@
 #include "platform/ui/TableView.h"
 #include "support/AppFixture.h"
 #include "support/ConsoleLog.h"
-#include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
 #include "tickets/OVTurnCashActivityCell.h"
 #include "tickets/OVTurnCashRecordCell.h"
@@ -94,12 +93,6 @@ protected:
         navigation().pushViewController(screen, false);
         ui.flush();
         return screen;
-    }
-    bool waitFor(const std::function<bool()> &condition) {
-        return orvotest::waitUntil([&] {
-            ui.flush();
-            return condition();
-        });
     }
     bool waitForRequests(const QString &method, int count) {
         return waitFor([&] { return server.count(method) >= count; });
@@ -269,7 +262,8 @@ TEST_F(TurnCashRecords, TheListSpringsBackFromPastEitherEnd) {
     // The last row shows at the bottom, not alone at the top.
     ui.swipe(shown.center(), shown.center() - QPointF(0, 700), 20);
     settle(1);
-    EXPECT_DOUBLE_EQ(table->contentOffset().y() + table->bounds().height(), table->rectForRow({0, 11}).bottom());
+    EXPECT_DOUBLE_EQ(table->contentOffset().y() + table->bounds().height(),
+                     table->rectForRow({0, 11}).bottom());
     ui.snapshot(u"turn_cash_records_end"_s);
 }
 

@@ -4,7 +4,6 @@
 #include "account/GeneralProperty.h"
 #include "account/OVUser.h"
 #include "support/AppFixture.h"
-#include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
 
 #include <QJsonArray>
@@ -37,13 +36,11 @@ protected:
 
     // Every request made so far has been answered and its answer has reached the screens.
     void waitForReplies() {
-        ASSERT_TRUE(orvotest::waitUntil([] { return PXNetWorking::allTasks().isEmpty(); }));
-        ui.flush();
+        ASSERT_TRUE(waitFor([] { return PXNetWorking::allTasks().isEmpty(); }));
     }
     // The server has received `count` requests of the method, and they are answered.
     void waitForRequests(const QString &method, int count) {
-        ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(method) >= count; }))
-            << method.toStdString();
+        ASSERT_TRUE(waitFor([&] { return server.count(method) >= count; })) << method.toStdString();
         waitForReplies();
     }
     // The values of one parameter over every request of the method, in order.

@@ -27,13 +27,6 @@ inline QJsonObject recordedCheck(const QString &ticketNumber) {
 // against the fake organiser server.
 class TicketCheckFixture : public orvotest::AppFixture {
 protected:
-    bool waitFor(const std::function<bool()> &condition) {
-        return orvotest::waitUntil([&] {
-            ui.flush();
-            return condition();
-        });
-    }
-
     // The record the catalogue makes of the reply.
     std::shared_ptr<OVCheckTicketResultModel> checkTicket(const QJsonObject &reply) {
         server.reply(OVReqMethod::kTicketsReview, reply);

@@ -1,5 +1,6 @@
 #include "SurveyFixture.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshHeader.h"
@@ -35,7 +36,9 @@ protected:
         navigation().pushViewController(screen, false);
         settle(0.5);
         EXPECT_TRUE(
-            waitFor([&] { return server.count(kMembers) > 0 && ui.hudText(screen->view()).isEmpty(); }));
+            waitFor([&] { return server.count(kMembers) > 0 && PXNetWorking::allTasks().isEmpty(); }));
+        EXPECT_TRUE(settleWhile([&] { return !ui.hudText(screen->view()).isEmpty(); }));
+        settle(0.5);
         return screen;
     }
 
@@ -80,16 +83,19 @@ TEST_F(SharingScreen, ListsAddsOnTopAndDeletesTheColleagueOfTheTappedRow) {
     ui.flush();
     EXPECT_EQ(toast(screen), u"提交中"_s);
     ASSERT_TRUE(waitFor([&] { return screen->members.size() == 3; }));
-    EXPECT_EQ(server.last(kAddMember).params,
-              (QMap<QString, QString>{
-                  {u"method"_s, kAddMember}, {u"fair_id"_s, u"88"_s}, {u"idno"_s, u"0533"_s}}));
+    settle(0.5);
+    EXPECT_EQ(
+        server.last(kAddMember).params,
+        (QMap<QString, QString>{{u"method"_s, kAddMember}, {u"fair_id"_s, u"88"_s}, {u"idno"_s, u"0533"_s}}));
     EXPECT_EQ(names(screen), (QStringList{u"孙悦"_s, u"赵磊"_s, u"钱敏"_s}));
     EXPECT_TRUE(screen->searchField->text().isEmpty());
 
     // The row that was first before the add is now the second.
-    waitFor([&] { return toast(screen).isEmpty(); });
+    ASSERT_TRUE(settleWhile([&] { return !toast(screen).isEmpty(); }));
+    settle(0.5);
     tapDelete(screen, 1);
     ASSERT_TRUE(waitFor([&] { return screen->members.size() == 2; }));
+    settle(0.5);
     EXPECT_EQ(server.last(kDeleteMember).params.value(u"id"_s), u"4"_s);
     EXPECT_EQ(names(screen), (QStringList{u"孙悦"_s, u"钱敏"_s}));
 }
@@ -109,16 +115,20 @@ TEST_F(SharingScreen, DeleteRemovesTheTappedRowWhenIdsAreMissing) {
 
     tapDelete(screen, 1);
     ASSERT_TRUE(waitFor([&] { return screen->members.size() == 2; }));
+    settle(0.5);
     EXPECT_EQ(names(screen), (QStringList{u"赵磊"_s, u"孙悦"_s}));
-    waitFor([&] { return toast(screen).isEmpty(); });
+    ASSERT_TRUE(settleWhile([&] { return !toast(screen).isEmpty(); }));
+    settle(0.5);
     tapDelete(screen, 1);
     ASSERT_TRUE(waitFor([&] { return screen->members.size() == 1; }));
+    settle(0.5);
     EXPECT_EQ(names(screen), QStringList{u"赵磊"_s});
 }
 
 TEST_F(SharingScreen, AColleagueListedAlreadyGetsNoSecondRow) {
     server.reply(kMembers, rows({member(4, u"赵磊"_s, u"0456"_s)}));
-    server.reply(kAddMember, orvotest::ok(QJsonObject{{"one_visit_data", member(6, u"孙悦"_s, u"HL0533"_s)}}));
+    server.reply(kAddMember,
+                 orvotest::ok(QJsonObject{{"one_visit_data", member(6, u"孙悦"_s, u"HL0533"_s)}}));
     OVAssignOtherController *screen = openSharing();
     // A number the list shows is refused at once.
     ui.type(screen->searchField, u"0456"_s);
@@ -133,7 +143,10 @@ TEST_F(SharingScreen, AColleagueListedAlreadyGetsNoSecondRow) {
         ui.type(screen->searchField, number);
         const int before = server.count(kAddMember);
         ui.tap(u"新增"_s);
-        EXPECT_TRUE(waitFor([&] { return server.count(kAddMember) > before && toast(screen) != u"提交中"_s; }));
+        EXPECT_TRUE(
+            waitFor([&] { return server.count(kAddMember) > before && PXNetWorking::allTasks().isEmpty(); }));
+        EXPECT_TRUE(settleWhile([&] { return toast(screen) == u"提交中"_s; }));
+        settle(0.5);
     };
     add(u"0533"_s);
     EXPECT_EQ(names(screen), (QStringList{u"孙悦"_s, u"赵磊"_s}));
@@ -185,6 +198,7 @@ TEST_F(SharingScreen, RefusedChangesKeepTheListAndTheFieldAndSayWhy) {
             tapDelete(screen, 0);
         ASSERT_TRUE(waitFor([&] { return server.count(c.method) > before && toast(screen) == c.shown; }))
             << c.shown.toStdString();
+        settle(0.5);
         EXPECT_EQ(names(screen), QStringList{u"赵磊"_s});
         EXPECT_EQ(screen->searchField->text(), u"9999"_s);
         settle(3.5);
@@ -200,12 +214,14 @@ TEST_F(SharingScreen, AnEmptyListShowsAnEmptyTableAndAPullLoadsItAgain) {
     server.reply(kMembers, orvotest::failure(1, u"加载失败"_s));
     screen->aTableView->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(waitFor([&] { return server.count(kMembers) == 2 && toast(screen) == u"加载失败"_s; }));
+    settle(0.5);
     EXPECT_FALSE(screen->aTableView->refreshHeader()->isRefreshing());
     settle(3.5);
 
     server.reply(kMembers, rows({member(5, u"钱敏"_s, u"HL0512"_s)}));
     screen->aTableView->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(waitFor([&] { return screen->members.size() == 1; }));
+    settle(0.5);
     EXPECT_EQ(names(screen), QStringList{u"钱敏"_s});
     EXPECT_FALSE(screen->aTableView->refreshHeader()->isRefreshing());
 }

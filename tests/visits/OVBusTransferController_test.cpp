@@ -91,7 +91,10 @@ protected:
     }
     // Every request has had its reply and `pages` pages have been asked for.
     bool settled(int pages) {
-        return waitFor([&] { return server.count(kPage) == pages && PXNetWorking::allTasks().isEmpty(); });
+        if (!waitFor([&] { return server.count(kPage) == pages && PXNetWorking::allTasks().isEmpty(); }))
+            return false;
+        settle(0.5);
+        return true;
     }
     OVBusTransferController *openAndSettle() {
         open();
@@ -146,6 +149,7 @@ TEST_F(BusList, OpensOnTheFirstFairsFirstDayAndEveryChoicePagesTheList) {
     EXPECT_EQ(screen->tipLabel->text(), kPrefix);
     EXPECT_FALSE(footerShown()) << "nothing to load more before the first page";
     ASSERT_TRUE(waitFor([&] { return server.count(kFairList) == 1; }));
+    settle(0.5);
     server.release();
     ASSERT_TRUE(settled(1));
     EXPECT_EQ(server.last(kFairList).params, (Params{{u"method"_s, kFairList}}));
@@ -172,6 +176,7 @@ TEST_F(BusList, OpensOnTheFirstFairsFirstDayAndEveryChoicePagesTheList) {
         ui.flush();
         EXPECT_FALSE(hasHUD());
         ASSERT_TRUE(waitFor([&] { return !calls.dialled().isEmpty(); }));
+        settle(0.5);
         EXPECT_EQ(server.last(kVirtualNum).params,
                   (Params{{u"method"_s, kVirtualNum}, {u"contacts_id"_s, u"5501"_s}}));
         EXPECT_EQ(calls.dialled(), QStringList{u"17012345679"_s}) << "a number is read as its digits";
@@ -179,11 +184,13 @@ TEST_F(BusList, OpensOnTheFirstFairsFirstDayAndEveryChoicePagesTheList) {
             server.reply(kVirtualNum, orvotest::ok(QJsonObject{{"virtualNum", none}}));
             ui.tap(cell(1)->callBtn);
             ASSERT_TRUE(waitFor([&] { return PXNetWorking::allTasks().isEmpty(); }));
+            settle(0.5);
         }
         server.reply(kVirtualNum, orvotest::failure(1, u"获取失败"_s));
         ui.tap(cell(1)->callBtn);
         ASSERT_TRUE(
             waitFor([&] { return server.count(kVirtualNum) == 5 && PXNetWorking::allTasks().isEmpty(); }));
+        settle(0.5);
         EXPECT_EQ(calls.dialled().size(), 1) << "an absent number or a failure dials nothing";
         EXPECT_TRUE(ui.hudText(screen->view()).isEmpty()) << "a failed call shows nothing";
     }
@@ -197,6 +204,7 @@ TEST_F(BusList, OpensOnTheFirstFairsFirstDayAndEveryChoicePagesTheList) {
     ASSERT_TRUE(choose(screen->dateField, u"10月13日"_s));
     EXPECT_TRUE(hasHUD());
     ASSERT_TRUE(waitFor([&] { return server.count(kPage) == 2; }));
+    settle(0.5);
     server.release();
     ASSERT_TRUE(settled(2));
     server.reply(kPage, page(3, 10, u"2号线 徐家汇"_s));
@@ -280,6 +288,7 @@ TEST_F(BusList, TheFairListChoosesTheFirstDayOrLeavesTheKeysOut) {
         open();
         ASSERT_TRUE(
             waitFor([&] { return server.count(kFairList) == 1 && PXNetWorking::allTasks().isEmpty(); }));
+        settle(0.5);
         EXPECT_EQ(server.count(kPage), c.pageKeys ? 1 : 0);
         if (c.pageKeys) {
             Params keys = lastPage();
@@ -306,6 +315,7 @@ TEST_F(BusList, TheFairListChoosesTheFirstDayOrLeavesTheKeysOut) {
         }
         navigation().popViewController(false);
         ASSERT_TRUE(waitFor([&] { return screen.isNull(); }));
+        settle(0.5);
     }
 }
 
@@ -445,8 +455,10 @@ TEST_F(BusList, AnOlderFirstPageArrivingLateChangesNeitherRowsNorBusLine) {
     });
     screen->aTableView->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(waitFor([&] { return server.count(kPage) == 2; }));
+    settle(0.5);
     ASSERT_TRUE(choose(screen->dateField, u"10月13日"_s));
     ASSERT_TRUE(waitFor([&] { return server.count(kPage) == 3 && screen->customers.size() == 3; }));
+    settle(0.5);
     EXPECT_EQ(screen->tipLabel->text(), kPrefix + u"新线路"_s);
     server.release();
     ASSERT_TRUE(settled(3));

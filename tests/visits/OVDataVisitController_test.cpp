@@ -1,5 +1,6 @@
 #include "SurveyFixture.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "platform/system/PhoneCallRecorder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopoverList.h"
@@ -45,13 +46,22 @@ protected:
         server.reply(kOthers, colleagues());
     }
 
+    // Without waitForFairs, returns once the fairs have been asked for.
     OVDataVisitController *openHome(bool waitForFairs = true) {
+        const int asked = server.count(kFairs);
         auto *screen = new OVDataVisitController;
         navigation().pushViewController(screen, false);
         ui.flush();
         home = screen;
-        if (waitForFairs) waitFor([&] { return screen->selectedActivity.has_value(); });
-        waitFor([&] { return ui.hudText(screen->view()).isEmpty(); });
+        if (!waitForFairs) {
+            EXPECT_TRUE(waitFor([&] { return server.count(kFairs) > asked; }));
+            return screen;
+        }
+        EXPECT_TRUE(waitFor([&] { return screen->selectedActivity.has_value(); }));
+        settle(0.5);
+        EXPECT_TRUE(waitFor([] { return PXNetWorking::allTasks().isEmpty(); }));
+        EXPECT_TRUE(settleWhile([&] { return !ui.hudText(screen->view()).isEmpty(); }));
+        settle(0.5);
         return screen;
     }
 
@@ -70,6 +80,7 @@ TEST_F(DataVisitScreen, LoadsTheFairsPicksTheFirstAndTheChooserChangesEveryLater
     EXPECT_EQ(ui.hudText(screen->view()), u"获取活动数据……"_s);
     server.release();
     ASSERT_TRUE(waitFor([&] { return screen->selectedActivity.has_value(); }));
+    settle(0.5);
     EXPECT_EQ(screen->activityField->text(), u"2024上海秋季家博会"_s);
     EXPECT_EQ(server.last(kFairs).params, (Params{{u"method"_s, kFairs}}));
 
@@ -88,6 +99,7 @@ TEST_F(DataVisitScreen, LoadsTheFairsPicksTheFirstAndTheChooserChangesEveryLater
 
     tapButton(screen->visitOwnBtn);
     ASSERT_TRUE(waitFor([&] { return survey() != nullptr; }));
+    settle(0.5);
     EXPECT_EQ(server.last(kGetLocker).params, (Params{{u"method"_s, kGetLocker}, {u"fair_id"_s, u"89"_s}}));
     EXPECT_FALSE(survey()->otherMember.has_value());
     EXPECT_FALSE(survey()->isUnSure);
@@ -102,12 +114,14 @@ TEST_F(DataVisitScreen, EveryPoolAsksItsMethodWithExactlyItsParameters) {
     server.reply(kGetLocker, emptyPool({5, 0, 2, 3}));
     tapButton(screen->visitOwnBtn);
     ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
+    settle(0.5);
     EXPECT_EQ(server.last(kGetLocker).params, (Params{{u"method"_s, kGetLocker}, {u"fair_id"_s, u"88"_s}}));
     EXPECT_EQ(sheetTitles(), (QStringList{u"不参加业主（3）"_s, u"不确定业主（2）"_s, u"取消"_s}));
     ui.snapshot(u"callback-home-remainder"_s);
     server.reply(kGetLocker, pool({homeowner()}));
     pick(u"不确定业主（2）"_s);
     ASSERT_TRUE(waitFor([&] { return survey() != nullptr; }));
+    settle(0.5);
     EXPECT_EQ(server.last(kGetLocker).params,
               (Params{{u"method"_s, kGetLocker}, {u"fair_id"_s, u"88"_s}, {u"visit_result"_s, u"3"_s}}));
     EXPECT_TRUE(survey()->isUnSure);
@@ -118,11 +132,13 @@ TEST_F(DataVisitScreen, EveryPoolAsksItsMethodWithExactlyItsParameters) {
     tapButton(screen->visitOtherBtn);
     EXPECT_EQ(ui.hudText(screen->view()), u"获取回访人员列表"_s);
     ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
+    settle(0.5);
     EXPECT_EQ(server.last(kOthers).params, (Params{{u"method"_s, kOthers}, {u"fair_id"_s, u"88"_s}}));
     EXPECT_EQ(sheetTitles(), (QStringList{u"张敏"_s, u"刘洋"_s, u"取消"_s}));
     server.reply(kGetLockerNew, emptyPool({5, 0, 2, 3}));
     pick(u"刘洋"_s);
     ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
+    settle(0.5);
     const Params colleague{{u"method"_s, kGetLockerNew},
                            {u"fair_id"_s, u"88"_s},
                            {u"visit_other"_s, u"1"_s},
@@ -134,6 +150,7 @@ TEST_F(DataVisitScreen, EveryPoolAsksItsMethodWithExactlyItsParameters) {
     server.reply(kGetLockerNew, pool({homeowner()}));
     pick(u"不确定业主（2）"_s);
     ASSERT_TRUE(waitFor([&] { return survey() != nullptr; }));
+    settle(0.5);
     Params unsure = colleague;
     unsure.insert(u"visit_result"_s, u"3"_s);
     EXPECT_EQ(server.last(kGetLockerNew).params, unsure);
@@ -146,8 +163,10 @@ TEST_F(DataVisitScreen, EveryPoolAsksItsMethodWithExactlyItsParameters) {
     // A colleague's pool with a record opens the survey for him.
     tapButton(screen->visitOtherBtn);
     ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
+    settle(0.5);
     pick(u"张敏"_s);
     ASSERT_TRUE(waitFor([&] { return survey() != nullptr; }));
+    settle(0.5);
     EXPECT_EQ(survey()->otherMember->patchId, u"301"_s);
     navigation().popViewController(false);
     settle(0.5);
@@ -157,6 +176,7 @@ TEST_F(DataVisitScreen, EveryPoolAsksItsMethodWithExactlyItsParameters) {
     tapButton(screen->visitWinningBtn);
     EXPECT_FALSE(screen->visitWinningBtn->isEnabled()) << "disabled while its request runs";
     ASSERT_TRUE(waitFor([&] { return top<OVVisitWinDataController>() != nullptr; }));
+    settle(0.5);
     EXPECT_EQ(server.last(kWinner).params, (Params{{u"method"_s, kWinner}, {u"fair_id"_s, u"88"_s}}));
     EXPECT_TRUE(screen->visitWinningBtn->isEnabled());
 }
@@ -200,6 +220,7 @@ TEST_F(DataVisitScreen, AnEmptyNotSureQueryHasFinishedAndClearsTheColleague) {
         screen->currenMember = platform::map<OVAssignMember>(QJsonObject{{"my_userid", 301}});
         screen->visitNotSureInfo(own);
         ASSERT_TRUE(waitFor([&] { return ui.hudText(screen->view()) == u"已完成回访"_s; }));
+        settle(0.5);
         EXPECT_FALSE(screen->currenMember.has_value());
         settle(2);
     }
@@ -207,6 +228,7 @@ TEST_F(DataVisitScreen, AnEmptyNotSureQueryHasFinishedAndClearsTheColleague) {
     screen->currenMember = OVAssignMember{};
     screen->visitNotSureInfo(true);
     ASSERT_TRUE(waitFor([&] { return ui.hudText(screen->view()) == u"不可回访"_s; }));
+    settle(0.5);
     EXPECT_FALSE(screen->currenMember.has_value());
 }
 
@@ -220,7 +242,8 @@ TEST_F(DataVisitScreen, WithoutFairsNothingOpensAndNothingIsSent) {
         server.reply(kFairs, reply);
         server.clearRequests();
         OVDataVisitController *screen = openHome(false);
-        ASSERT_TRUE(waitFor([&] { return server.count(kFairs) == 1; }));
+        ASSERT_TRUE(waitFor([&] { return server.count(kFairs) == 1 && PXNetWorking::allTasks().isEmpty(); }));
+        settle(0.5);
         settle(4);
         for (platform::Button *button :
              {screen->visitOwnBtn.data(), screen->visitOtherBtn.data(), screen->visitWinningBtn.data()})
@@ -241,12 +264,14 @@ TEST_F(DataVisitScreen, NoColleaguesAndNoWinnerShowWhatIsLeft) {
     server.reply(kOthers, orvotest::ok(QJsonObject{{"rows", QJsonArray{}}}));
     tapButton(screen->visitOtherBtn);
     ASSERT_TRUE(waitFor([&] { return ui.hudText(screen->view()) == u"无可回访他人数据"_s; }));
+    settle(0.5);
     EXPECT_TRUE(sheetTitles().isEmpty());
     settle(2);
 
     server.reply(kWinner, orvotest::ok(QJsonObject{{"fair_id", 88}}));
     tapButton(screen->visitWinningBtn);
     ASSERT_TRUE(waitFor([&] { return screen->visitWinningBtn->isEnabled(); }));
+    settle(0.5);
     settle(1);
     EXPECT_EQ(top<OVDataVisitController>(), screen) << "a winner reply without win_id pushes nothing";
     EXPECT_EQ(server.count(kWinner), 1);

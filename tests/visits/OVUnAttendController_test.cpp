@@ -52,11 +52,14 @@ protected:
     }
     // The requests have gone out, the list shows `rows` rows and nothing is loading any more.
     bool waitForRows(int count, qsizetype rows) {
-        return waitFor([&] {
-            return server.count(kNoCome) >= count && list->customers.size() == rows &&
-                   !list->aTableView->refreshHeader()->isRefreshing() &&
-                   !list->aTableView->loadMoreFooter()->isLoading();
-        });
+        if (!waitFor([&] {
+                return server.count(kNoCome) >= count && list->customers.size() == rows &&
+                       !list->aTableView->refreshHeader()->isRefreshing() &&
+                       !list->aTableView->loadMoreFooter()->isLoading();
+            }))
+            return false;
+        settle(0.5);
+        return true;
     }
     void pull() { list->aTableView->refreshHeader()->beginRefreshing(); }
     void loadMore() { list->aTableView->loadMoreFooter()->beginLoading(); }
@@ -122,6 +125,7 @@ TEST_F(UnAttendList, AFailedLoadMoreAsksForTheSamePageNext) {
     server.reply(kNoCome, orvotest::failure(1, u"加载失败"_s));
     loadMore();
     ASSERT_TRUE(waitFor([&] { return ui.hudText(list->view()) == u"加载失败"_s; }));
+    settle(0.5);
     EXPECT_EQ(list->customers.size(), 30) << "the rows shown stay";
     serve({{u"1"_s, 30}, {u"2"_s, 30}});
     settle(2);
@@ -140,10 +144,13 @@ TEST_F(UnAttendList, ALoadMoreOvertakenByAFreshFirstPageAddsNothing) {
     });
     loadMore();
     ASSERT_TRUE(waitFor([&] { return server.count(kNoCome) == 2; }));
+    settle(0.5);
     pull();
     ASSERT_TRUE(waitFor([&] { return list->customers.size() == 5; }));
+    settle(0.5);
     server.release();
     ASSERT_TRUE(waitFor([&] { return !list->aTableView->loadMoreFooter()->isLoading(); }));
+    settle(0.5);
     settle(1);
     EXPECT_EQ(list->customers.size(), 5) << "the stale page 2 appends nothing";
 }

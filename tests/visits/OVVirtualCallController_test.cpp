@@ -46,7 +46,12 @@ protected:
     bool tapCallAndWait(const QString &method) {
         const int before = server.count(method);
         tapCall();
-        return waitFor([&] { return server.count(method) == before + 1 && !busy(); });
+        if (!waitFor(
+                [&] { return server.count(method) == before + 1 && PXNetWorking::allTasks().isEmpty(); }))
+            return false;
+        const bool calm = settleWhile([&] { return busy(); });
+        settle(0.5);
+        return calm;
     }
     // The waiting message is up.
     bool busy() const {
@@ -78,8 +83,12 @@ TEST_F(VirtualCall, BindsDialsOnceAndTheSecondTapReleasesWithTheBindIdOnly) {
     tapCall();
     EXPECT_EQ(hud(), u"号码获取中……"_s);
     ASSERT_TRUE(waitFor([&] { return server.count(kBind) == 1; }));
+    settle(0.5);
     server.release();
-    ASSERT_TRUE(waitFor([&] { return screen->currentBindId.has_value() && !busy(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return screen->currentBindId.has_value() && PXNetWorking::allTasks().isEmpty(); }));
+    ASSERT_TRUE(settleWhile([&] { return busy(); }));
+    settle(0.5);
     EXPECT_EQ(server.last(kBind).params, (Params{{u"method"_s, kBind}, {u"phone"_s, u"13812345678"_s}}));
     EXPECT_EQ(*screen->currentBindId, u"88123"_s);
     EXPECT_EQ(screen->bindPlatform, u"ali"_s);
@@ -92,8 +101,12 @@ TEST_F(VirtualCall, BindsDialsOnceAndTheSecondTapReleasesWithTheBindIdOnly) {
     tapCall();
     EXPECT_EQ(hud(), u"解绑中……"_s);
     ASSERT_TRUE(waitFor([&] { return server.count(kUnbind) == 1; }));
+    settle(0.5);
     server.release();
-    ASSERT_TRUE(waitFor([&] { return !screen->currentBindId.has_value() && !busy(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return !screen->currentBindId.has_value() && PXNetWorking::allTasks().isEmpty(); }));
+    ASSERT_TRUE(settleWhile([&] { return busy(); }));
+    settle(0.5);
     EXPECT_EQ(server.last(kUnbind).params, (Params{{u"method"_s, kUnbind}, {u"bindId"_s, u"88123"_s}}))
         << "the platform is never sent";
     EXPECT_TRUE(isGreen());
@@ -245,6 +258,7 @@ TEST_F(VirtualCall, LeavingWhileBoundReleasesNothingAndALateReplyChangesNothing)
     navigation().popViewController(false);
     settle(2);
     ASSERT_TRUE(waitFor([&] { return screen.isNull(); }));
+    settle(0.5);
     EXPECT_EQ(server.count(kUnbind), 0) << "the binding is left to the server";
 
     // A second screen closed while its binding is on the way dials nothing.
@@ -257,10 +271,13 @@ TEST_F(VirtualCall, LeavingWhileBoundReleasesNothingAndALateReplyChangesNothing)
     ui.type(second->textField, u"13812345678"_s);
     ui.tap(second->callBtn);
     ASSERT_TRUE(waitFor([&] { return server.count(kBind) == 2; }));
+    settle(0.5);
     navigation().popViewController(false);
     ASSERT_TRUE(waitFor([&] { return closed.isNull(); }));
+    settle(0.5);
     server.release();
     ASSERT_TRUE(waitFor([] { return PXNetWorking::allTasks().isEmpty(); }));
+    settle(0.5);
     EXPECT_TRUE(calls.dialled().isEmpty());
     EXPECT_EQ(server.count(kUnbind), 0);
 }

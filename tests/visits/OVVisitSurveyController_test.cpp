@@ -1,5 +1,6 @@
 #include "SurveyFixture.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "platform/foundation/Logger.h"
 #include "platform/system/PhoneCallRecorder.h"
 #include "platform/system/URLOpener.h"
@@ -54,16 +55,20 @@ protected:
         if (!line.isEmpty()) {
             ui.tap(attend()->busLineView->optionBox);
             ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
+            settle(0.5);
             pick(line);
         }
         // The SMS text of the answer arrives; its waiting message would take the next tap.
         if (waitForText) {
             ASSERT_TRUE(waitFor([&] { return !attend()->noteView->smsLabel->text().isEmpty(); }));
+            settle(0.5);
         }
     }
 
     bool waitForSms(OVVisitNoteView *note, const QString &text) {
-        return waitFor([&] { return note->smsLabel->text() == text; });
+        if (!waitFor([&] { return note->smsLabel->text() == text; })) return false;
+        settle(0.5);
+        return true;
     }
 
     // Submits and waits for the next homeowner's request to be answered.
@@ -71,9 +76,14 @@ protected:
         const int before = server.count(method);
         submit();
         ASSERT_TRUE(waitFor([&] { return server.count(method) > before; }));
-        waitFor([&] { return survey() == nullptr || survey()->visitInfo.contactName == u"王强"_s; });
+        settle(0.5);
+        ASSERT_TRUE(
+            waitFor([&] { return survey() == nullptr || survey()->visitInfo.contactName == u"王强"_s; }));
+        settle(0.5);
         // The success toast and the SMS requests of the reset come and go.
-        waitFor([&] { return hud().isEmpty(); });
+        ASSERT_TRUE(waitFor([] { return PXNetWorking::allTasks().isEmpty(); }));
+        ASSERT_TRUE(settleWhile([&] { return !hud().isEmpty(); }));
+        settle(0.5);
     }
 };
 
@@ -113,6 +123,7 @@ TEST_F(SurveyScreen, AttendingByBusShowsTheLinesSmsAndSubmitsThenTheNextHomeowne
     ui.flush();
     EXPECT_EQ(hud(), u"获取大巴路线"_s);
     ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
+    settle(0.5);
     EXPECT_EQ(sheetTitles(), (QStringList{kBusLine, u"2号线 徐家汇"_s, u"取消"_s}));
     EXPECT_EQ(server.last(kBusLines).params.value(u"fair_id"_s), u"88"_s);
     pick(kBusLine);
@@ -289,12 +300,15 @@ TEST_F(SurveyScreen, AFailedSmsRequestCachesNothingAndTheNextTriggerAsksAgain) {
     server.reply(kSms, orvotest::failure(1, u"短信模板缺失"_s));
     OVVisitSurveyController *screen = open();
     tapAnswer(1);
-    ASSERT_TRUE(waitFor([&] { return server.count(kSms) == 1 && hud().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return server.count(kSms) == 1 && PXNetWorking::allTasks().isEmpty(); }));
+    ASSERT_TRUE(settleWhile([&] { return !hud().isEmpty(); }));
+    settle(0.5);
     EXPECT_TRUE(screen->smsDic.isEmpty());
     EXPECT_TRUE(screen->refusedView->smsLabel->text().isEmpty());
     tapAnswer(0);
     tapAnswer(1);
     EXPECT_TRUE(waitFor([&] { return server.count(kSms) == 2; }));
+    settle(0.5);
 }
 
 TEST_F(SurveyScreen, AReplyOvertakenByANewerChoiceOnlyFillsTheCache) {
@@ -307,12 +321,14 @@ TEST_F(SurveyScreen, AReplyOvertakenByANewerChoiceOnlyFillsTheCache) {
     OVVisitSurveyController *screen = open();
     fillAttend(u"2"_s, u"哈洛大巴"_s, kBusLine, false);
     ASSERT_TRUE(waitFor([&] { return server.count(kSms) == 1; }));
+    settle(0.5);
 
     // The waiting message covers the screen, so the transport changes as the sheet would change it.
     attend()->trafficView->setOptionTitle(u"自己去"_s);
     ASSERT_TRUE(waitForSms(attend()->noteView, u"短信 state=2 way=6 line="_s));
     server.release();
     ASSERT_TRUE(waitFor([&] { return screen->smsDic.contains(u"2-5-12"_s); }));
+    settle(0.5);
     EXPECT_EQ(attend()->noteView->smsLabel->text(), u"短信 state=2 way=6 line="_s);
 
     // The line is still chosen: the bus again is served from the cache.
@@ -327,12 +343,17 @@ TEST_F(SurveyScreen, AFailedBusLineRequestOffersNothingAndTheNextTapAsksAgain) {
     choose(attend()->trafficView, u"哈洛大巴"_s);
     for (int attempt = 1; attempt <= 2; ++attempt) {
         ui.tap(attend()->busLineView->optionBox);
-        ASSERT_TRUE(waitFor([&] { return server.count(kBusLines) == attempt && hud().isEmpty(); }));
+        ASSERT_TRUE(waitFor(
+            [&] { return server.count(kBusLines) == attempt && PXNetWorking::allTasks().isEmpty(); }));
+        ASSERT_TRUE(settleWhile([&] { return !hud().isEmpty(); }));
+        settle(0.5);
         EXPECT_TRUE(sheetTitles().isEmpty());
     }
     server.reply(kBusLines, busLines({}));
     ui.tap(attend()->busLineView->optionBox);
-    ASSERT_TRUE(waitFor([&] { return server.count(kBusLines) == 3 && hud().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return server.count(kBusLines) == 3 && PXNetWorking::allTasks().isEmpty(); }));
+    ASSERT_TRUE(settleWhile([&] { return !hud().isEmpty(); }));
+    settle(0.5);
     EXPECT_TRUE(sheetTitles().isEmpty()) << "an empty list offers nothing";
 }
 
@@ -344,6 +365,7 @@ TEST_F(SurveyScreen, AFailedSubmitKeepsEverythingForAnotherTry) {
     ui.type(screen->refusedView->remarkView, u"不来"_s);
     submit();
     ASSERT_TRUE(waitFor([&] { return hud() == u"重复提交"_s; }));
+    settle(0.5);
     EXPECT_EQ(server.count(kGetLocker), 0);
     EXPECT_EQ(screen->refusedView->remark(), u"不来"_s);
     EXPECT_EQ(survey(), screen);
@@ -415,6 +437,7 @@ TEST_F(SurveyScreen, AnEmptyOrFailedNextReplyShowsItsMessageAndClosesTheScreen) 
         const int before = server.count(kGetLocker);
         submit();
         ASSERT_TRUE(waitFor([&] { return server.count(kGetLocker) > before && survey() == nullptr; }));
+        settle(0.5);
         EXPECT_EQ(ui.hudText(window.get()), c.message);
         EXPECT_EQ(navigation().viewControllers().size(), 1);
         settle(3.5);
@@ -438,6 +461,7 @@ TEST_F(SurveyScreen, TheSharingButtonOpensTheSharingOfTheHomeownersFair) {
     ASSERT_NE(sharing, nullptr);
     EXPECT_EQ(sharing->fairId, u"89"_s);
     EXPECT_TRUE(waitFor([&] { return server.last(kMembers).params.value(u"fair_id"_s) == u"89"_s; }));
+    settle(0.5);
 }
 
 TEST_F(SurveyScreen, TheCallButtonDialsOnlyANumberTheAdapterAccepts) {

@@ -1,5 +1,6 @@
 #include "SurveyFixture.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "platform/system/PhoneCallRecorder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -90,6 +91,7 @@ TEST_F(WinnerScreen, ARecordIsCalledBackSubmittedAndTheNextWinnerTakesTheScreen)
     ui.flush();
     EXPECT_EQ(winnerHud(), u"提交中……"_s);
     ASSERT_TRUE(waitFor([&] { return server.count(kSetWin) == 1; }));
+    settle(0.5);
     EXPECT_EQ(server.last(kSetWin).params, (Params{{u"method"_s, kSetWin},
                                                    {u"fair_id"_s, u"88"_s},
                                                    {u"id"_s, u"9"_s},
@@ -99,6 +101,7 @@ TEST_F(WinnerScreen, ARecordIsCalledBackSubmittedAndTheNextWinnerTakesTheScreen)
                                                    {u"visit_state"_s, u"2"_s}}));
     server.release();
     ASSERT_TRUE(waitFor([&] { return win->winInfo.winId == u"56"_s; }));
+    settle(0.5);
     EXPECT_EQ(server.last(kWinner).params, (Params{{u"method"_s, kWinner}, {u"fair_id"_s, u"88"_s}}));
     EXPECT_TRUE(win->visitUserInfoView->nameLabel->text().contains(u"孙丽"_s));
     EXPECT_TRUE(win->sendMsgSwitch->isOn()) << "a new winner turns the switch on again";
@@ -133,6 +136,7 @@ TEST_F(WinnerScreen, AResultHeldByTheRecordIsSentWithoutAChoice) {
             EXPECT_EQ(server.count(kSetWin), 0);
         } else {
             ASSERT_TRUE(waitFor([&] { return server.count(kWinner) == 1; }));
+            settle(0.5);
             EXPECT_EQ(server.last(kSetWin).params.value(u"visit_state"_s), c.sent);
         }
         navigation().popViewController(false);
@@ -151,18 +155,23 @@ TEST_F(WinnerScreen, ANextReplyWithoutAWinnerKeepsTheRecordAndAFailedOneCloses) 
     chooseResult(u"无法接通"_s);
     ui.tap(win->commitButton);
     ASSERT_TRUE(waitFor([&] { return winnerHud() == u"已无中奖数据"_s; }));
+    settle(0.5);
     EXPECT_EQ(win->winInfo.winId, u"55"_s);
     EXPECT_EQ(win->resultfield->text(), u"无法接通"_s) << "the record just submitted stays with its result";
     settle(2);
     ui.tap(win->commitButton);
     ASSERT_TRUE(waitFor([&] { return server.count(kSetWin) == 2; })) << "the same winner again";
+    settle(0.5);
     EXPECT_EQ(server.last(kSetWin).params.value(u"visit_state"_s), u"1"_s);
-    waitFor([&] { return server.count(kWinner) == 2; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kWinner) == 2; }));
+    settle(0.5);
     settle(2);
 
     server.reply(kWinner, orvotest::failure(1, u"活动已结束"_s));
     ui.tap(win->commitButton);
-    ASSERT_TRUE(waitFor([&] { return screen() == nullptr; }));
+    ASSERT_TRUE(waitFor([] { return PXNetWorking::allTasks().isEmpty(); }));
+    ASSERT_TRUE(settleWhile([&] { return screen() != nullptr; }));
+    settle(0.5);
     EXPECT_EQ(ui.hudText(ui.window()), u"活动已结束"_s);
 }
 

@@ -1,5 +1,6 @@
 #include "SurveyFixture.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -62,7 +63,10 @@ protected:
     }
     void openHome() {
         auto *home = push(new OVDataVisitController);
-        waitFor([&] { return home->selectedActivity.has_value() && ui.hudText(home->view()).isEmpty(); });
+        ASSERT_TRUE(waitFor(
+            [&] { return home->selectedActivity.has_value() && PXNetWorking::allTasks().isEmpty(); }));
+        ASSERT_TRUE(settleWhile([&] { return !ui.hudText(home->view()).isEmpty(); }));
+        settle(0.5);
     }
     void openRefusedAnswer() {
         OVVisitSurveyController *survey =
@@ -72,7 +76,10 @@ protected:
     }
     void openSharing() {
         auto *sharing = push(new OVAssignOtherController(u"88"_s));
-        waitFor([&] { return server.count(kMembers) > 0 && ui.hudText(sharing->view()).isEmpty(); });
+        ASSERT_TRUE(
+            waitFor([&] { return server.count(kMembers) > 0 && PXNetWorking::allTasks().isEmpty(); }));
+        ASSERT_TRUE(settleWhile([&] { return !ui.hudText(sharing->view()).isEmpty(); }));
+        settle(0.5);
         ui.type(sharing->searchField, u"HL0533"_s);
     }
     void tapFirstDelete() {
@@ -92,7 +99,10 @@ protected:
         ui.type(call->textField, u"13812345678"_s);
         if (!bound) return;
         ui.tap(call->callBtn);
-        waitFor([&] { return call->currentBindId.has_value() && ui.hudText(call->view()).isEmpty(); });
+        ASSERT_TRUE(
+            waitFor([&] { return call->currentBindId.has_value() && PXNetWorking::allTasks().isEmpty(); }));
+        ASSERT_TRUE(settleWhile([&] { return !ui.hudText(call->view()).isEmpty(); }));
+        settle(0.5);
     }
     template <typename Screen>
     Screen *screen() const {

@@ -4,7 +4,6 @@
 #include "platform/foundation/Records.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
-#include "support/EventLoop.h"
 #include "visits/OVVisitOptionView.h"
 #include "visits/OVVisitResultToggleView.h"
 #include "visits/OVVisitSurveyController.h"
@@ -115,18 +114,6 @@ void SurveyFixture::tapAnswer(int index) {
 void SurveyFixture::submit() {
     ui.tap(survey()->commitButton);
     ui.flush();
-}
-
-bool SurveyFixture::waitFor(const std::function<bool()> &condition) {
-    // Replies are real I/O and waiting messages fade on the virtual clock: look for both in turn.
-    for (int turn = 0; turn < 200; ++turn) {
-        if (orvotest::waitUntil(condition, 25)) {
-            settle(0.5);
-            return true;
-        }
-        settle(0.05);
-    }
-    return condition();
 }
 
 QString SurveyFixture::hud() const {

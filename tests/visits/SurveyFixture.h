@@ -8,7 +8,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <functional>
 #include <optional>
 
 class OVVisitOptionView;
@@ -53,8 +52,6 @@ protected:
     QStringList sheetTitles() const;
     void tapAnswer(int index);
     void submit();
-    // Runs the event loop (replies are real I/O) until the condition holds, then lets the clock move on.
-    bool waitFor(const std::function<bool()> &condition);
     // The survey's own toast or waiting message.
     QString hud() const;
 

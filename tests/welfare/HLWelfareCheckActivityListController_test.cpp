@@ -34,7 +34,8 @@ protected:
             stillOnTopWhenChosen = navigation().topViewController() == chooser;
         });
         push(chooser);
-        waitFor([&] { return server.count(kMethod) >= 1 && answered(chooser); });
+        EXPECT_TRUE(waitFor([&] { return server.count(kMethod) >= 1 && answered(chooser); }));
+        settle(1);
         return chooser;
     }
 
@@ -63,14 +64,16 @@ TEST_F(FairChooser, FullPagesPageOnAndARefreshStartsAgainFromPageOne) {
     HLWelfareCheckActivityListController *chooser = open();
     ASSERT_FALSE(chooser->listTableView->loadMoreFooter()->isHidden());
     scrollToEnd(chooser->listTableView);
-    waitFor([&] { return chooser->dataList.size() == 400; });
+    ASSERT_TRUE(waitFor([&] { return chooser->dataList.size() == 400; }));
+    settle(1);
     EXPECT_EQ(chooser->dataList[200].title, u"第200届家博会"_s);
 
     server.clearRequests();
     chooser->listTableView->setContentOffset({0, 0});
     const QPointF top = chooser->listTableView->mapTo(window.get(), QPointF(100, 20));
     ui.swipe(top, top + QPointF(0, 300));
-    waitFor([&] { return server.count(kMethod) == 1 && chooser->dataList.size() == 200; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kMethod) == 1 && chooser->dataList.size() == 200; }));
+    settle(1);
     EXPECT_EQ(pagesAsked(kMethod), QStringList{u"1"_s});
     EXPECT_FALSE(chooser->listTableView->refreshHeader()->isRefreshing());
 }
@@ -106,7 +109,8 @@ TEST_F(FairChooser, OnlyRowsOfAReplaceMatchingThePassedInFairAreChecked) {
                     ->statusView->isHidden());
         }
         scrollToEnd(chooser->listTableView);
-        waitFor([&] { return chooser->dataList.size() == 210; });
+        ASSERT_TRUE(waitFor([&] { return chooser->dataList.size() == 210; }));
+        settle(1);
         EXPECT_EQ(checkedRows(), c.checked) << "rows of a load-more are never checked";
         navigation().popViewController(false);
         settle(1);
@@ -157,7 +161,8 @@ TEST_F(FairChooser, FirstLoadFailuresCoverTheListAndATapAsksPageOneAgain) {
         ui.tap(c.shown);
         settle(1);
         if (c.retries) {
-            waitFor([&] { return chooser->dataList.size() == 2; });
+            ASSERT_TRUE(waitFor([&] { return chooser->dataList.size() == 2; }));
+            settle(1);
             EXPECT_EQ(pagesAsked(kMethod), (QStringList{u"1"_s, u"1"_s}));
             EXPECT_EQ(vq_placeholderContainer(chooser->listTableView), nullptr);
         } else {
@@ -172,15 +177,18 @@ TEST_F(FairChooser, AFailedLoadMoreAsksTheSamePageAgain) {
     servePages(kMethod, {{u"1"_s, rows(fairs(200), false)}});
     HLWelfareCheckActivityListController *chooser = open();
     scrollToEnd(chooser->listTableView);
-    waitFor(
-        [&] { return server.count(kMethod) == 2 && !chooser->listTableView->loadMoreFooter()->isLoading(); });
+    ASSERT_TRUE(waitFor([&] {
+        return server.count(kMethod) == 2 && !chooser->listTableView->loadMoreFooter()->isLoading();
+    }));
+    settle(1);
     EXPECT_EQ(chooser->dataList.size(), 200);
     EXPECT_EQ(vq_placeholderContainer(chooser->listTableView), nullptr);
 
     servePages(kMethod, {{u"2"_s, rows(fairs(3, 200), false)}});
     chooser->listTableView->setContentOffset({0, 0});
     scrollToEnd(chooser->listTableView);
-    waitFor([&] { return chooser->dataList.size() == 203; });
+    ASSERT_TRUE(waitFor([&] { return chooser->dataList.size() == 203; }));
+    settle(1);
     EXPECT_EQ(pagesAsked(kMethod), (QStringList{u"1"_s, u"2"_s, u"2"_s}));
 }
 

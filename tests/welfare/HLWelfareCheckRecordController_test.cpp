@@ -41,7 +41,9 @@ protected:
         auto *screen = push(new HLWelfareCheckRecordController);
         waitForRequests(kMethod, expectedRequests);
         settle(1);
-        waitFor([&] { return !screen->listTableView->refreshHeader()->isRefreshing() && answered(screen); });
+        EXPECT_TRUE(waitFor(
+            [&] { return !screen->listTableView->refreshHeader()->isRefreshing() && answered(screen); }));
+        settle(1);
         return screen;
     }
 
@@ -73,10 +75,12 @@ TEST_F(RecordList, FullPagesAddTheFooterOnceAndAShortPageRemovesIt) {
     EXPECT_EQ(screen->paging->nextPage(), 2);
 
     scrollToEnd(screen->listTableView);
-    waitFor([&] { return screen->dataList.size() == 40; });
+    ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 40; }));
+    settle(1);
     EXPECT_EQ(screen->listTableView->loadMoreFooter(), footer) << "the footer is added once";
     scrollToEnd(screen->listTableView);
-    waitFor([&] { return screen->dataList.size() == 59; });
+    ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 59; }));
+    settle(1);
     EXPECT_TRUE(screen->listTableView->loadMoreFooter()->isHidden());
     EXPECT_EQ(pagesAsked(kMethod), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
     ASSERT_EQ(screen->dataList.size(), 59);
@@ -88,7 +92,8 @@ TEST_F(RecordList, FullPagesAddTheFooterOnceAndAShortPageRemovesIt) {
     const QPointF top = screen->listTableView->mapTo(window.get(), QPointF(100, 20));
     ui.swipe(top, top + QPointF(0, 300));
     waitForRequests(kMethod, 1);
-    waitFor([&] { return screen->dataList.size() == 20; });
+    ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 20; }));
+    settle(1);
     EXPECT_EQ(pagesAsked(kMethod), QStringList{u"1"_s});
     ASSERT_EQ(screen->dataList.size(), 20);
     EXPECT_EQ(screen->dataList[19].title, u"满减券19"_s);
@@ -99,7 +104,8 @@ TEST_F(RecordList, AFailedLoadMoreShowsNothingAndTheNextTryAsksTheSamePage) {
     HLWelfareCheckRecordController *screen = open();
     scrollToEnd(screen->listTableView);
     waitForRequests(kMethod, 2);
-    waitFor([&] { return !screen->listTableView->loadMoreFooter()->isLoading(); });
+    ASSERT_TRUE(waitFor([&] { return !screen->listTableView->loadMoreFooter()->isLoading(); }));
+    settle(1);
     EXPECT_EQ(screen->dataList.size(), 20);
     EXPECT_EQ(vq_placeholderContainer(screen->view()), nullptr);
     EXPECT_EQ(screen->paging->nextPage(), 2);
@@ -107,7 +113,8 @@ TEST_F(RecordList, AFailedLoadMoreShowsNothingAndTheNextTryAsksTheSamePage) {
     servePages(kMethod, {{u"2"_s, rows(coupons(5, 20), true)}});
     screen->listTableView->setContentOffset({0, 0});
     scrollToEnd(screen->listTableView);
-    waitFor([&] { return screen->dataList.size() == 25; });
+    ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 25; }));
+    settle(1);
     EXPECT_EQ(pagesAsked(kMethod), (QStringList{u"1"_s, u"2"_s, u"2"_s}));
 }
 
@@ -143,7 +150,8 @@ TEST_F(RecordList, FirstPageFailuresCoverTheScreenAndATapRetriesPageOne) {
             EXPECT_EQ(server.count(kMethod), 1) << "the empty cover has no retry";
         } else {
             waitForRequests(kMethod, 2);
-            waitFor([&] { return screen->dataList.size() == 2; });
+            ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 2; }));
+            settle(1);
             EXPECT_EQ(pagesAsked(kMethod), (QStringList{u"1"_s, u"1"_s}));
             EXPECT_EQ(vq_placeholderContainer(screen->view()), nullptr);
         }

@@ -74,7 +74,8 @@ protected:
         auto *chooser = new HLWelfareCheckSellerListController;
         chooser->setSelectSellerBlock([this](const HLWelfareCheckSellerItem &item) { chosen.append(item); });
         push(chooser);
-        waitFor([&] { return server.count(kMethod) >= 1 && answered(chooser); });
+        EXPECT_TRUE(waitFor([&] { return server.count(kMethod) >= 1 && answered(chooser); }));
+        settle(1);
         return chooser;
     }
 
@@ -110,9 +111,11 @@ TEST_F(SellerChooser, EveryCommittedEditSearchesFromPageOne) {
     settle(1);
     EXPECT_EQ(server.count(kMethod), 1) << "composing text is not searched";
     ui.commit(u"林"_s);
-    waitFor([&] { return server.count(kMethod) == 2 && chooser->dataList.size() == 1; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kMethod) == 2 && chooser->dataList.size() == 1; }));
+    settle(1);
     ui.backspace();
-    waitFor([&] { return server.count(kMethod) == 3 && chooser->dataList.size() == 2; });
+    ASSERT_TRUE(waitFor([&] { return server.count(kMethod) == 3 && chooser->dataList.size() == 2; }));
+    settle(1);
 
     const auto all = searches();
     ASSERT_EQ(all.size(), 3);
@@ -131,9 +134,10 @@ TEST_F(SellerChooser, AStaleSearchNeitherShowsAFailureNorReplacesTheNewerRows) {
     HLWelfareCheckSellerListController *chooser = open();
     ui.tap(chooser->searchView->inputView());
     ui.typeIntoFocus(u"a"_s);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(kMethod) == 2; }));
+    ASSERT_TRUE(waitFor([&] { return server.count(kMethod) == 2; }));
     ui.typeIntoFocus(u"b"_s);
-    waitFor([&] { return shownTexts(chooser) == QStringList{u"ab-new"_s}; });
+    ASSERT_TRUE(waitFor([&] { return shownTexts(chooser) == QStringList{u"ab-new"_s}; }));
+    settle(1);
     server.release();
     settle(2);
     EXPECT_EQ(shownTexts(chooser), QStringList{u"ab-new"_s});
@@ -146,7 +150,8 @@ TEST_F(SellerChooser, RowsHighlightTheSearchNeverShowTheCheckAndHandTheBrandBack
     HLWelfareCheckSellerListController *chooser = open();
     ui.tap(chooser->searchView->inputView());
     ui.commit(u"红"_s);
-    waitFor([&] { return chooser->dataList.size() == 2; });
+    ASSERT_TRUE(waitFor([&] { return chooser->dataList.size() == 2; }));
+    settle(1);
     ui.snapshot(u"welfare_seller_chooser_highlight"_s);
     for (int row = 0; row < 2; ++row) {
         auto *cell =
@@ -170,10 +175,12 @@ TEST_F(SellerChooser, AnEmptyReplyLeavesTheSearchBarUsable) {
     HLWelfareCheckSellerListController *chooser = open();
     ui.tap(chooser->searchView->inputView());
     ui.typeIntoFocus(u"zz"_s);
-    waitFor([&] { return vq_placeholderContainer(chooser->listTableView) != nullptr; });
+    ASSERT_TRUE(waitFor([&] { return vq_placeholderContainer(chooser->listTableView) != nullptr; }));
+    settle(1);
     EXPECT_TRUE(ui.showsText(u"暂无数据"_s));
     ui.typeIntoFocus(u"y"_s);
-    waitFor([&] { return chooser->dataList.size() == 1; });
+    ASSERT_TRUE(waitFor([&] { return chooser->dataList.size() == 1; }));
+    settle(1);
     EXPECT_EQ(vq_placeholderContainer(chooser->listTableView), nullptr);
 }
 

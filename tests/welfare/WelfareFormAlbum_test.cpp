@@ -60,26 +60,14 @@ protected:
         if (!stack) return nullptr;
         auto *grid = qobject_cast<HLPhotoPickerPicListVC *>(stack->topViewController());
         if (!grid) return nullptr;
-        waitFor([&] { return grid->albumItem() != nullptr; }, "album");
-        waitFor([&] { return !grid->manager()->albumsCopy().isEmpty(); }, "albums");
-        waitFor(
-            [&] {
-                platform::ProgressHUD *hud = platform::ProgressHUD::HUDForView(grid->view());
-                return !(hud && hud->isVisible() && !hud->isHidden());
-            },
-            "hud");
+        EXPECT_TRUE(waitFor([&] { return grid->albumItem() != nullptr; })) << "album";
+        EXPECT_TRUE(waitFor([&] { return !grid->manager()->albumsCopy().isEmpty(); })) << "albums";
+        EXPECT_TRUE(waitFor([&] {
+            platform::ProgressHUD *hud = platform::ProgressHUD::HUDForView(grid->view());
+            return !(hud && hud->isVisible() && !hud->isHidden());
+        })) << "hud";
         settle(1);
         return grid;
-    }
-
-    void waitFor(const std::function<bool()> &condition, const char *what) {
-        ASSERT_TRUE(orvotest::waitUntil(
-            [&] {
-                ui.flush();
-                return condition();
-            },
-            20000))
-            << what;
     }
 
     // The grid's back button.
@@ -99,19 +87,17 @@ protected:
     void send(HLPhotoPickerPicListVC *grid) {
         ui.tap(grid->bottomBarView()->doneBtn());
         const qsizetype expected = grid->manager()->selectedCount();
-        waitFor([&] { return pendingData().size() == expected; }, "data");
+        ASSERT_TRUE(waitFor([&] { return pendingData().size() == expected; })) << "data";
         int shade = 0;
         for (const auto id : pendingData()) {
             library.images.deliverData(id, jpeg(QColor::fromHsv((shade++ * 67) % 360, 200, 200)), 1);
             delivered_.insert(id);
         }
         // The dismissal animates on the virtual clock once the files are written.
-        waitFor(
-            [&] {
-                settle(0.2);
-                return presented<HLNavigationController>() == nullptr;
-            },
-            "closed");
+        ASSERT_TRUE(waitFor([&] {
+            settle(0.2);
+            return presented<HLNavigationController>() == nullptr;
+        })) << "closed";
     }
 
     static QByteArray jpeg(const QColor &colour) { return orvotest::encodedImage({30, 40}, colour); }
@@ -223,11 +209,11 @@ TEST_F(WelfareAlbum, APhotoThatCannotBeWrittenIsLeftOutAndCounted) {
     tapPhoto(grid, 0);
     tapPhoto(grid, 2);
     ui.tap(grid->bottomBarView()->doneBtn());
-    waitFor([&] { return pendingData().size() == 2; }, "data");
+    ASSERT_TRUE(waitFor([&] { return pendingData().size() == 2; })) << "data";
     const QList<ScriptedImageManager::ImageRequestId> ids = pendingData();
     library.images.deliverData(ids[0], QByteArray(), 1);
     library.images.deliverData(ids[1], jpeg(Qt::darkCyan), 1);
-    waitFor([&] { return realPictureCount(11) == 1; }, "picture");
+    ASSERT_TRUE(waitFor([&] { return realPictureCount(11) == 1; })) << "picture";
     EXPECT_EQ(ui.hudText(platform::Window::keyWindow()), u"有1项处理失败"_s);
     settle(3);
     EXPECT_EQ(realPictureCount(11), 1);
@@ -244,7 +230,7 @@ TEST_F(WelfareAlbum, AlbumAndCameraPicturesAreUploadedAndVerified) {
     ASSERT_TRUE(form->applyBtn->isEnabled());
     ui.tap(form->applyBtn);
     ui.flush();
-    waitFor([&] { return !verifications().isEmpty(); }, "verification");
+    ASSERT_TRUE(waitFor([&] { return !verifications().isEmpty(); })) << "verification";
 
     const QStringList jobs = uploadJobs();
     ASSERT_EQ(jobs.size(), 2);
@@ -260,7 +246,7 @@ TEST_F(WelfareAlbum, AlbumAndCameraPicturesAreUploadedAndVerified) {
     EXPECT_EQ(verifications().first().params.value(u"order_data"_s), order.join(u','));
     EXPECT_EQ(verifications().first().params.value(u"pay_data"_s), pay.join(u','));
     EXPECT_FALSE(order.contains(QString()));
-    waitFor([&] { return ui.hudText(form->view()) == u"核销成功"_s; }, "toast");
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(form->view()) == u"核销成功"_s; })) << "toast";
     settle(3);
     EXPECT_EQ(navigation().topViewController(), root);
 }

@@ -43,7 +43,7 @@ TEST_F(WelfareCamera, ASidewaysCaptureIsStoredUprightBeforeTheAddTile) {
     EXPECT_EQ(picker->sourceType(), platform::ImagePickerController::SourceType::Camera);
     EXPECT_FALSE(picker->allowsEditing());
     ui.tap(picker->shutterButton);
-    waitFor([&] { return realPictureCount(11) == 1; });
+    ASSERT_TRUE(waitFor([&] { return realPictureCount(11) == 1; }));
     settle(1);
     EXPECT_EQ(presented<platform::ImagePickerController>(), nullptr);
 
@@ -94,7 +94,7 @@ TEST_F(WelfareCamera, AFirstAskOpensTheCameraOnlyWhenAllowed) {
     settle(1);
     ASSERT_TRUE(cameraPermission.hasPendingRequest());
     cameraPermission.answer(false);
-    waitFor([&] { return ui.showsText(u"相机被禁用"_s); });
+    ASSERT_TRUE(waitFor([&] { return ui.showsText(u"相机被禁用"_s); }));
     ui.tap(u"确定"_s);
     settle(1);
 
@@ -103,7 +103,7 @@ TEST_F(WelfareCamera, AFirstAskOpensTheCameraOnlyWhenAllowed) {
     ui.tap(u"拍摄"_s);
     settle(1);
     cameraPermission.answer(true);
-    waitFor([&] { return presented<platform::ImagePickerController>() != nullptr; });
+    ASSERT_TRUE(waitFor([&] { return presented<platform::ImagePickerController>() != nullptr; }));
 }
 
 TEST_F(WelfareCamera, NoCameraSaysSoAndPresentsNothing) {
@@ -127,7 +127,7 @@ TEST_F(WelfareCamera, APhotoThatCannotBeWrittenAddsNoTile) {
     {
         UnwritableFolder blocked(HLFileManagerHelper::imageDirectoryPathOfCurrentUser());
         ui.tap(picker->shutterButton);
-        waitFor([&] { return ui.hudText(form->view()) == u"照片保存失败，请重试"_s; });
+        ASSERT_TRUE(waitFor([&] { return ui.hudText(form->view()) == u"照片保存失败，请重试"_s; }));
     }
     EXPECT_EQ(realPictureCount(10), 0);
     settle(4);

@@ -175,14 +175,14 @@ TEST_F(WelfareCells, AnUploadedPictureThatCannotLoadOffersToReload) {
     ASSERT_NE(cell, nullptr);
     auto *tile = qobject_cast<HLWelfareConfirmPicItemCell *>(cell->mCollectionView->cellForItem({0, 0}));
     ASSERT_NE(tile, nullptr);
-    waitFor([&] { return !tile->reqLabel->isHidden(); });
+    ASSERT_TRUE(waitFor([&] { return !tile->reqLabel->isHidden(); }));
     EXPECT_TRUE(tile->indicatorView->isHidden());
     EXPECT_TRUE(ui.showsText(u"点击重新加载"_s));
 
     // The retry fails again and offers the text again, any number of times.
     for (int i = 0; i < 2; ++i) {
         ui.tap(tile->reqLabel);
-        waitFor([&] { return !tile->reqLabel->isHidden(); });
+        ASSERT_TRUE(waitFor([&] { return !tile->reqLabel->isHidden(); }));
         EXPECT_TRUE(tile->indicatorView->isHidden());
     }
     EXPECT_EQ(form->currentPicItem, nullptr) << "a tap on the reload text is no tap on the tile";

@@ -129,10 +129,10 @@ void WelfareFormFixture::chooseFair(const QString &id, const QString &title) {
     settle(1);
     auto *chooser = top<HLWelfareCheckActivityListController>();
     ASSERT_NE(chooser, nullptr);
-    waitFor([&] { return ui.showsText(title); });
+    ASSERT_TRUE(waitFor([&] { return ui.showsText(title); }));
     ui.tap(title);
     settle(1);
-    waitFor([&] { return top<HLWelfareCheckConfirmController>() == form; });
+    ASSERT_TRUE(waitFor([&] { return top<HLWelfareCheckConfirmController>() == form; }));
 }
 
 void WelfareFormFixture::takeCameraPhoto(quint64 cellType) {
@@ -150,7 +150,7 @@ void WelfareFormFixture::takeCameraPhoto(quint64 cellType) {
     auto *picker = presented<platform::ImagePickerController>();
     ASSERT_NE(picker, nullptr);
     ui.tap(picker->shutterButton);
-    waitFor([&] { return realPictureCount(cellType) == before + 1; });
+    ASSERT_TRUE(waitFor([&] { return realPictureCount(cellType) == before + 1; }));
     settle(1);
 }
 
@@ -188,15 +188,6 @@ int WelfareFormFixture::filesInJob(const QString &guid) const {
     for (const auto &upload : fileServer.uploads())
         if (upload.guid == guid) ++count;
     return count;
-}
-
-void WelfareFormFixture::waitFor(const std::function<bool()> &condition, int timeoutMs) {
-    ASSERT_TRUE(orvotest::waitUntil(
-        [&] {
-            ui.flush();
-            return condition();
-        },
-        timeoutMs));
 }
 
 }  // namespace welfaretest

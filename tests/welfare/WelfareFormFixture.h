@@ -1,7 +1,6 @@
 #pragma once
 
 #include "support/AppFixture.h"
-#include "support/EventLoop.h"
 #include "support/FakeCameraPermission.h"
 #include "support/FakeFileServer.h"
 #include "support/FakeOrganiserServer.h"
@@ -61,8 +60,6 @@ protected:
     QList<orvotest::RecordedRequest> verifications() const;
     QStringList uploadJobs() const;
     int filesInJob(const QString &guid) const;
-
-    void waitFor(const std::function<bool()> &condition, int timeoutMs = 20000);
 
     orvotest::FakeOrganiserServer server;
     orvotest::FakeFileServer fileServer;

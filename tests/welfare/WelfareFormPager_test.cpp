@@ -73,7 +73,7 @@ TEST_F(WelfarePager, TheSecondOfThreeOpensAtItsPageAndADeleteTakesItFromTheRow) 
     }
     auto *shown = static_cast<HLPhotoPickerPreviewCell *>(pager->collectionView()->cellForItem({0, 1}));
     ASSERT_NE(shown, nullptr);
-    waitFor([&] { return !shown->imageView()->image().isNull(); });
+    ASSERT_TRUE(waitFor([&] { return !shown->imageView()->image().isNull(); }));
 
     deleteShownPage(pager);
     const auto &after = form->rowOfType(10)->picList;
@@ -113,7 +113,7 @@ TEST_F(WelfarePager, ASidewaysPictureFileShowsWholeAndUprightFromTheFirstOpening
     // The page is made off the main thread: the first layout already stands upright.
     const QRectF first = page->imageView()->frame();
     EXPECT_NEAR(first.width() / first.height(), 0.5, 0.01) << "laid out upright before the picture comes";
-    waitFor([&] { return !page->imageView()->image().isNull(); });
+    ASSERT_TRUE(waitFor([&] { return !page->imageView()->image().isNull(); }));
     const QRectF shown = page->imageView()->frame();
     EXPECT_NEAR(shown.width() / shown.height(), 0.5, 0.01) << "portrait, as the picture stands";
     EXPECT_EQ(page->imageView()->image().size(), QSizeF(20, 40));
@@ -181,7 +181,7 @@ TEST_F(WelfarePager, TilesAndPagesArePicturesMadeToTheirSize) {
             qobject_cast<HLWelfareConfirmPicItemCell *>(row->mCollectionView->cellForItem({0, index}));
         return cell ? cell->imageView()->image() : platform::Image();
     };
-    waitFor([&] { return !tile(0).isNull() && !tile(1).isNull() && !tile(2).isNull(); });
+    ASSERT_TRUE(waitFor([&] { return !tile(0).isNull() && !tile(1).isNull() && !tile(2).isNull(); }));
     const double scale = std::max(1.0, QGuiApplication::primaryScreen()->devicePixelRatio());
     const int side = int(std::ceil(row->itemWidth * scale));
     for (int i = 0; i < 3; ++i) {
@@ -200,7 +200,7 @@ TEST_F(WelfarePager, TilesAndPagesArePicturesMadeToTheirSize) {
     ASSERT_NE(pager, nullptr);
     auto *shown = static_cast<HLPhotoPickerPreviewCell *>(pager->collectionView()->cellForItem({0, 1}));
     ASSERT_NE(shown, nullptr);
-    waitFor([&] { return !shown->imageView()->image().isNull(); });
+    ASSERT_TRUE(waitFor([&] { return !shown->imageView()->image().isNull(); }));
     const QSizeF screen = platform::DeviceInfo::screenSize() * scale;
     const QImage page = shown->imageView()->image().bitmap();
     EXPECT_LE(page.width(), std::ceil(screen.width()));
@@ -208,10 +208,10 @@ TEST_F(WelfarePager, TilesAndPagesArePicturesMadeToTheirSize) {
     EXPECT_LT(page.width(), photo.width());
     platform::media::PictureLoader &pictures = platform::media::PictureLoader::shared();
     const auto within = platform::media::PictureLoader::Fit::Within;
-    waitFor([&] {
+    ASSERT_TRUE(waitFor([&] {
         return !pictures.cached(paths[0], platform::DeviceInfo::screenSize(), within).isNull() &&
                !pictures.cached(paths[2], platform::DeviceInfo::screenSize(), within).isNull();
-    });
+    }));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(WelfareSubmit, UploadsOrderPicturesThenPaymentPicturesThenVerifies) {
         ui.tap(payout->miniBalanceCashBtn);
     }
     confirm();
-    waitFor([&] { return !verifications().isEmpty(); });
+    ASSERT_TRUE(waitFor([&] { return !verifications().isEmpty(); }));
 
     const QStringList jobs = uploadJobs();
     ASSERT_EQ(jobs.size(), 2);
@@ -78,7 +78,7 @@ TEST_F(WelfareSubmit, UploadsOrderPicturesThenPaymentPicturesThenVerifies) {
     EXPECT_EQ(verifications().first().params, expected)
         << "an open exhibitor row left empty sends no seller_id";
 
-    waitFor([&] { return hud() == u"核销成功"_s; });
+    ASSERT_TRUE(waitFor([&] { return hud() == u"核销成功"_s; }));
     settle(0.5);
     EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form) << "the form waits for the toast";
     settle(2);
@@ -96,7 +96,7 @@ TEST_F(WelfareSubmit, ANonFairOrderSendsNoFairKeysAndAnUntouchedOrderNumberNotAt
     takeCameraPhoto(10);
     takeCameraPhoto(11);
     confirm();
-    waitFor([&] { return !verifications().isEmpty(); });
+    ASSERT_TRUE(waitFor([&] { return !verifications().isEmpty(); }));
     const QMap<QString, QString> sent = verifications().first().params;
     EXPECT_EQ(sent.value(u"order_type"_s), u"1"_s);
     EXPECT_FALSE(sent.contains(u"order_no"_s));
@@ -112,7 +112,7 @@ TEST_F(WelfareSubmit, ARefusedUploadStoresNothingAndStopsTheChain) {
     fillForm(1, 1);
     fileServer.setMode(FakeFileServer::Mode::Refuse);
     confirm();
-    waitFor([&] { return hud() == u"上传失败，请稍后重试"_s; });
+    ASSERT_TRUE(waitFor([&] { return hud() == u"上传失败，请稍后重试"_s; }));
     settle(4);
     EXPECT_EQ(uploadJobs().size(), 1) << "the payment row is not tried after the order row failed";
     EXPECT_EQ(addresses(10), QStringList{u""_s});
@@ -121,7 +121,7 @@ TEST_F(WelfareSubmit, ARefusedUploadStoresNothingAndStopsTheChain) {
     // A second press starts over with the first row that lacks addresses.
     fileServer.setMode(FakeFileServer::Mode::Store);
     confirm();
-    waitFor([&] { return verifications().size() == 1; });
+    ASSERT_TRUE(waitFor([&] { return verifications().size() == 1; }));
     EXPECT_EQ(uploadJobs().size(), 3);
 }
 
@@ -130,11 +130,11 @@ TEST_F(WelfareSubmit, AStoredUploadWithTooFewAddressesIsAFailure) {
     fillForm(2, 1);
     fileServer.setMode(FakeFileServer::Mode::Hold);
     confirm();
-    waitFor([&] { return fileServer.holding() > 0; });
+    ASSERT_TRUE(waitFor([&] { return fileServer.holding() > 0; }));
     const QString guid = fileServer.uploads().first().guid;
     HLUdpFileTaskManager::shared().udpFileUploadFinishWithResult(100, guid,
                                                                  {u"https://files.example/one.JPG"_s});
-    waitFor([&] { return hud() == u"上传失败，请稍后重试"_s; });
+    ASSERT_TRUE(waitFor([&] { return hud() == u"上传失败，请稍后重试"_s; }));
     fileServer.release();
     settle(4);
     EXPECT_EQ(uploadJobs().size(), 1) << "one upload per row per press";
@@ -147,7 +147,7 @@ TEST_F(WelfareSubmit, AFailedVerificationKeepsEverythingAndPostsAgainWithoutUplo
     fillForm(1, 1);
     server.reply(u"harlo.erp.vrk.verification"_s, orvotest::failure(3001, u"福利已核销"_s));
     confirm();
-    waitFor([&] { return hud() == u"福利已核销"_s; });
+    ASSERT_TRUE(waitFor([&] { return hud() == u"福利已核销"_s; }));
     settle(4);
     EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form);
     EXPECT_EQ(form->rowOfType(4)->content, u"张三"_s);
@@ -156,10 +156,10 @@ TEST_F(WelfareSubmit, AFailedVerificationKeepsEverythingAndPostsAgainWithoutUplo
 
     server.reply(u"harlo.erp.vrk.verification"_s, orvotest::ok());
     confirm();
-    waitFor([&] { return verifications().size() == 2; });
+    ASSERT_TRUE(waitFor([&] { return verifications().size() == 2; }));
     EXPECT_EQ(uploadJobs().size(), 2) << "no upload the second time";
     EXPECT_EQ(verifications().last().params.value(u"order_data"_s), stored.first());
-    waitFor([&] { return hud() == u"核销成功"_s; });
+    ASSERT_TRUE(waitFor([&] { return hud() == u"核销成功"_s; }));
 }
 
 // The parser hands such replies on with code 0: they are failures all the same, and the form stays filled.
@@ -171,7 +171,8 @@ TEST_F(WelfareSubmit, AnUnreadableVerificationReplyIsAFailure) {
         server.reply(u"harlo.erp.vrk.verification"_s, unreadable.reply);
         const qsizetype before = verifications().size();
         confirm();
-        waitFor([&] { return verifications().size() == before + 1 && hud() == u"请求失败，请稍后重试"_s; });
+        ASSERT_TRUE(waitFor(
+            [&] { return verifications().size() == before + 1 && hud() == u"请求失败，请稍后重试"_s; }));
         settle(4);
         EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form);
         EXPECT_EQ(form->rowOfType(4)->content, u"张三"_s);
@@ -184,7 +185,7 @@ TEST_F(WelfareSubmit, ATransportFailureSaysTheRequestTimedOut) {
     fillForm(1, 1);
     server.reply(u"harlo.erp.vrk.verification"_s, FakeReply::dropped());
     confirm();
-    waitFor([&] { return hud() == u"请求超时，请稍后重试"_s; });
+    ASSERT_TRUE(waitFor([&] { return hud() == u"请求超时，请稍后重试"_s; }));
     EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form);
 }
 
@@ -207,9 +208,9 @@ TEST_F(WelfareSubmit, QuickSecondTapsMakeOneSubmission) {
     fillForm(1, 1);
     confirm();
     form->clickApplyBtn();
-    waitFor([&] { return verifications().size() == 1; });
+    ASSERT_TRUE(waitFor([&] { return verifications().size() == 1; }));
     form->clickApplyBtn();
-    waitFor([&] { return hud() == u"核销成功"_s; });
+    ASSERT_TRUE(waitFor([&] { return hud() == u"核销成功"_s; }));
     form->clickApplyBtn();
     settle(0.5);
     EXPECT_EQ(uploadJobs().size(), 2);

@@ -2,7 +2,6 @@
 
 #include "platform/ui/TableView.h"
 #include "support/AppFixture.h"
-#include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
 
 #include <QJsonArray>
@@ -33,12 +32,7 @@ protected:
 
     // Waits until the server has received `count` requests of the method and the screen has the answer.
     void waitForRequests(const QString &method, int count) {
-        ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(method) >= count; }))
-            << method.toStdString();
-    }
-    void waitFor(const std::function<bool()> &condition) {
-        ASSERT_TRUE(orvotest::waitUntil(condition, 10000));
-        settle(1);
+        ASSERT_TRUE(waitFor([&] { return server.count(method) >= count; })) << method.toStdString();
     }
 
     // Answers each page of the method from `pages` by its "current"; a missing page is a transport failure.

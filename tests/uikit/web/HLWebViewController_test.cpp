@@ -39,7 +39,7 @@ TEST_F(HLWebViewControllerTest, ShowsThePageUnderAThinYellowBarWithThePagesTitle
     EXPECT_EQ(web->request, bridgePage());
     // The engine may start with this page: on a loaded machine that takes a while.
     ASSERT_TRUE(orvotest::waitForScript(web->webView(), u"window.pageReady === true"_s, 30000));
-    ASSERT_TRUE(orvotest::waitUntil([&] { return web->title() == u"订单簿"_s; }));
+    ASSERT_TRUE(waitFor([&] { return web->title() == u"订单簿"_s; }));
     EXPECT_EQ(web->navigationItem()->title(), u"订单簿"_s);
 
     EXPECT_EQ(web->webView()->frame(), web->view()->bounds());
@@ -55,7 +55,7 @@ TEST_F(HLWebViewControllerTest, ShowsThePageUnderAThinYellowBarWithThePagesTitle
 
 TEST_F(HLWebViewControllerTest, ProgressMovesTheBarOnlyBetweenATenthAndTheEnd) {
     HLWebViewController *web = open(bridgePage());
-    ASSERT_TRUE(orvotest::waitUntil([&] { return !web->webView()->isLoading(); }));
+    ASSERT_TRUE(waitFor([&] { return !web->webView()->isLoading(); }));
     settle();  // the engine's own last progress has emptied the bar
     ASSERT_DOUBLE_EQ(bar(web), 0);
 
@@ -77,7 +77,7 @@ TEST_F(HLWebViewControllerTest, ATelephoneLinkOpensTheDiallerPromptAndThePageSta
 
     orvotest::evaluate(web->webView(), u"document.getElementById('tel').click()"_s);
 
-    ASSERT_TRUE(orvotest::waitUntil([] { return !platform::system::openedURLs().isEmpty(); }));
+    ASSERT_TRUE(waitFor([] { return !platform::system::openedURLs().isEmpty(); }));
     EXPECT_EQ(platform::system::openedURLs(), QStringList{u"telprompt://10086"_s});
     EXPECT_EQ(web->webView()->url(), bridgePage());
     EXPECT_EQ(overlay(web), nullptr);
@@ -118,7 +118,7 @@ TEST_F(HLWebViewControllerTest, ALinkForANewWindowLoadsInTheSameScreen) {
 
     orvotest::evaluate(web->webView(), u"document.getElementById('blank').click()"_s);
 
-    ASSERT_TRUE(orvotest::waitUntil([&] { return web->title() == u"第二页"_s; }));
+    ASSERT_TRUE(waitFor([&] { return web->title() == u"第二页"_s; }));
     EXPECT_EQ(web->webView()->url(), QUrl(server.url(u"/web/second.html"_s)));
     EXPECT_EQ(web->request, QUrl(server.url(u"/web/second.html"_s)));
     EXPECT_EQ(navigation().topViewController(), web);
@@ -176,7 +176,7 @@ TEST_F(HLWebViewControllerTest, AFailedLoadShowsTheFailurePictureAndATapLoadsThe
     const QUrl flaky(server.url(u"/web/flaky.html"_s));
     HLWebViewController *web = push(flaky);
 
-    ASSERT_TRUE(orvotest::waitUntil([&] { return overlay(web) != nullptr; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return overlay(web) != nullptr; }, 20000));
     EXPECT_EQ(overlay(web)->placeholderType(), 1);
     EXPECT_TRUE(overlay(web)->titleLabel()->text().isEmpty());
     EXPECT_DOUBLE_EQ(bar(web), 0);
@@ -197,8 +197,8 @@ TEST_F(HLWebViewControllerTest, AFailedPageKeepsTheTitleTheScreenHad) {
     server.route(u"/web/gone.html"_s, [](const orvotest::RecordedRequest &) { return FakeReply::dropped(); });
     const QUrl gone(server.url(u"/web/gone.html"_s));
     // The load has ended and the engine has named its failure page.
-    const auto failed = [](HLWebViewController *web, const QString &before) {
-        return orvotest::waitUntil(
+    const auto failed = [this](HLWebViewController *web, const QString &before) {
+        return waitFor(
             [&] {
                 const QString engineTitle = web->webView()->page()->title();
                 return !web->webView()->isLoading() && !engineTitle.isEmpty() && engineTitle != before;
@@ -207,7 +207,7 @@ TEST_F(HLWebViewControllerTest, AFailedPageKeepsTheTitleTheScreenHad) {
     };
 
     HLWebViewController *fresh = push(gone);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return overlay(fresh) != nullptr; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return overlay(fresh) != nullptr; }, 20000));
     ASSERT_TRUE(failed(fresh, QString()));
     EXPECT_EQ(fresh->title(), QString());
     EXPECT_EQ(fresh->navigationItem()->title(), QString());
@@ -216,7 +216,7 @@ TEST_F(HLWebViewControllerTest, AFailedPageKeepsTheTitleTheScreenHad) {
     HLWebViewController *titled = open(bridgePage());
     ASSERT_EQ(titled->title(), u"订单簿"_s);
     titled->webView()->load(gone);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return overlay(titled) != nullptr; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return overlay(titled) != nullptr; }, 20000));
     ASSERT_TRUE(failed(titled, u"订单簿"_s));
     EXPECT_EQ(titled->title(), u"订单簿"_s);
 }
@@ -226,7 +226,7 @@ TEST_F(HLWebViewControllerTest, ALoadReplacedByAnotherShowsNoOverlay) {
         return FakeReply::json({}, FakeReply::Mode::Hold);
     });
     HLWebViewController *web = push(QUrl(server.url(u"/web/slow.html"_s)));
-    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(u"/web/slow.html"_s) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return server.count(u"/web/slow.html"_s) == 1; }));
 
     web->webView()->load(bridgePage());
     ASSERT_TRUE(orvotest::waitForScript(web->webView(), u"window.pageReady === true"_s));
@@ -304,7 +304,7 @@ TEST_F(HLWebViewControllerTest, NewWindowsAndLinkTargetsLoadOnlyWebAddresses) {
     }
     const QUrl second(server.url(u"/web/second.html"_s));
     offer(second);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return web->title() == u"第二页"_s; }));
+    ASSERT_TRUE(waitFor([&] { return web->title() == u"第二页"_s; }));
     EXPECT_EQ(web->webView()->url(), second);
 }
 

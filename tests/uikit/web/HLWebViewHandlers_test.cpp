@@ -147,7 +147,7 @@ TEST_F(HLWebViewHandlersTest, ScannerHandsTheScannedTextToThePageAndCloses) {
 
     ask(web, u"scan"_s, u"hlScanner"_s);
 
-    ASSERT_TRUE(orvotest::waitUntil([&] { return top<HLBarScanController>() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return top<HLBarScanController>() != nullptr; }));
     settle();
     HLBarScanController *scanner = top<HLBarScanController>();
     EXPECT_EQ(scanner->codeScanFromType, 9);
@@ -165,7 +165,7 @@ TEST_F(HLWebViewHandlersTest, ScannerHandsTheScannedTextToThePageAndCloses) {
 TEST_F(HLWebViewHandlersTest, LeavingTheScannerByItsBackButtonAnswersNothing) {
     HLWebViewController *web = open(bridgePage());
     ask(web, u"scan"_s, u"hlScanner"_s);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return top<HLBarScanController>() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return top<HLBarScanController>() != nullptr; }));
     settle();
 
     ui.tap(top<HLBarScanController>()->backButton);
@@ -179,7 +179,7 @@ TEST_F(HLWebViewHandlersTest, LeavingTheScannerByItsBackButtonAnswersNothing) {
 TEST_F(HLWebViewHandlersTest, AScannedWebAddressOpensAnotherWebScreenAndAnswersNothing) {
     HLWebViewController *web = open(bridgePage());
     ask(web, u"scan"_s, u"hlScanner"_s);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return top<HLBarScanController>() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return top<HLBarScanController>() != nullptr; }));
     settle();
     const QString address = server.url(u"/web/second.html"_s).replace(u"https"_s, u"HTTPS"_s);
 

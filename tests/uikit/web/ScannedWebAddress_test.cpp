@@ -26,7 +26,7 @@ TEST_F(ScannedWebAddress, OpensUnchangedAndAForeignHostGetsNoSessionOrSignedCall
     const QString address = bridgePage(u"localhost"_s).toString().replace(u"https://"_s, u"HTTPS://"_s);
 
     ASSERT_TRUE(ui.scan(address));
-    ASSERT_TRUE(orvotest::waitUntil([&] { return top<HLWebViewController>() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return top<HLWebViewController>() != nullptr; }));
     HLWebViewController *web = top<HLWebViewController>();
     EXPECT_EQ(web->url(), address);
     EXPECT_TRUE(hub->enalbeScanRusultForDelay) << "blocked until the scanner shows again";

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "support/AppFixture.h"
-#include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
 #include "support/WebTesting.h"
 
@@ -75,7 +74,7 @@ protected:
     HLWebViewController *open(const QUrl &url) {
         HLWebViewController *web = push(url);
         EXPECT_TRUE(waitForScript(web->webView(), QStringLiteral("window.pageReady === true")));
-        EXPECT_TRUE(waitUntil([web] { return !web->webView()->isLoading(); }));
+        EXPECT_TRUE(waitFor([web] { return !web->webView()->isLoading(); }));
         return web;
     }
 
