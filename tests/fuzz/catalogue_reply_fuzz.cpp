@@ -1,5 +1,6 @@
 // The catalogue's own readers of the organiser's replies. The first byte picks a call (the sign-in, the
-// SMS code, the ticket check, a gift list, the pay state, the account check, the version check); the rest is
+// SMS code, the ticket check, a gift list, the pay state, the account check, the version check, the welfare
+// voucher, a page of welfare verifications); the rest is
 // the reply body, served by a small HTTP server in this process. Every call ends exactly once, through its
 // block or (for a reply that ends the sign-in) through the sign-in handler instead; a failure hands over no
 // record.
@@ -9,6 +10,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GateCheck.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GiftRefund.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Login.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Welfare.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "gifts/OVGiftItem.h"
 #include "tickets/OVCheckTicketResultModel.h"
@@ -85,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int calls = 0;
     signInsEnded = 0;
     const auto flag = [&](bool, const QString &) { ++calls; };
-    switch (data[0] % 7) {
+    switch (data[0] % 9) {
         case 0:
             OVBaseReq::loginReqForLoginWithParamer({{QStringLiteral("account"), QStringLiteral("10001")}},
                                                    [&](bool success, const QString &, const QString &mustChange) {
@@ -127,9 +129,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         case 5:
             OVBaseReq::loginReqForExistAcccountFinishRequest(flag);
             break;
-        default:
+        case 6:
             OVBaseReq::loginReqForCheckNewVersionFinishRequest(
                 [&](bool, const QString &, const QString &, const QString &, const QString &) { ++calls; });
+            break;
+        case 7:
+            OVBaseReq::getUserWelfareReqForCode(
+                QStringLiteral("welfare:20261214001"),
+                [&](bool success, const std::optional<HLWelfareItem> &voucher, const QString &) {
+                    ++calls;
+                    require(success == voucher.has_value());
+                });
+            break;
+        default:
+            OVBaseReq::welfareVerificationListWithParamer(
+                {{QStringLiteral("current"), 1}},
+                [&](bool success, const QList<HLWelfareCheckRecordItem> &rows, const QString &) {
+                    ++calls;
+                    if (!success) require(rows.isEmpty());
+                });
             break;
     }
     QElapsedTimer waited;
