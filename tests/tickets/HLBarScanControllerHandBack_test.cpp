@@ -3,6 +3,7 @@
 #include "ScanHubFixture.h"
 #include "customers/OVNewCustomerVC.h"
 #include "platform/ui/Button.h"
+#include "support/WebTesting.h"
 #include "uikit/HLWebViewController.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ const QString kReview = QString::fromLatin1(OVReqMethod::kTicketsReview);
 class ScanHubRouting : public tickettest::ScanHubFixture {};
 
 TEST_F(ScanHubRouting, AWebAddressOpensTheWebScreenUnderEveryType) {
+    orvotest::prepareWebEngine();
     int round = 0;
     for (const qint64 type : {2, 8, 0}) {
         SCOPED_TRACE(type);

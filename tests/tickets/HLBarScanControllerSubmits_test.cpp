@@ -1,5 +1,5 @@
 // One tap, one request at the scan hub: the SMS code and the welfare verification go out once until their
-// reply, whatever the toast of a refusal lets through; and a welfare reply that cannot be read is a failure.
+// reply, whatever the toast of a refusal lets through.
 #include "ScanHubFixture.h"
 #include "gifts/OVGiftInputPhoneView.h"
 #include "platform/ui/Button.h"

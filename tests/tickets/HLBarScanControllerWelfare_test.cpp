@@ -14,7 +14,6 @@ using orvotest::FakeReply;
 using orvotest::ok;
 using orvotest::RecordedRequest;
 using platform::CustomAlertController;
-using tickettest::WelfareRouteFixture;
 
 namespace {
 
