@@ -26,6 +26,7 @@
 #include "uikit/OVRootSwitcher.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 #include "upload/HLUdpFileTaskManager.h"
+#include "welfare/HLWelfareOpeners.h"
 
 #include <QtGlobal>
 
@@ -67,6 +68,7 @@ AppDelegate::AppDelegate() {
                                 [this] { setupMainViewController(); });
     OVTicketsOpeners::registerOpeners();
     OVCustomersOpeners::registerOpeners();
+    HLWelfareOpeners::registerOpeners();
 }
 
 AppDelegate::~AppDelegate() {

@@ -2,12 +2,13 @@
 
 #include "platform/foundation/SubmitGuard.h"
 #include "platform/media/SystemSound.h"
+#include "platform/net/RequestOwner.h"
+#include "tickets/HLBarScanRouter.h"
 #include "tickets/HLBaseBarScanController.h"
 #include "tickets/OVCheckTicketResultModel.h"
 #include "tickets/OVTicketEntrance.h"
 #include "welfare/HLWelfareItem.h"
 
-#include <QJsonObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -25,7 +26,9 @@ struct OVGiftItem;
 
 // The one code scanner of the app. Its opener sets a scan type that decides what a read code does: hand it
 // back, open the new-customer form, check it at a gate, or look up gifts, balances and welfare vouchers.
-// After each code the scanner stays blocked until the route is done with it, then waits 0.5 s more.
+// After each code the scanner stays blocked until the route is done with it, then waits 0.5 s more. The
+// routes live in a file per group: +HandBack (web page, new-customer form, hand-back), +Gates,
+// +GiftsAndCash and +Welfare. The calls the hub starts end with it.
 class HLBarScanController : public HLBaseBarScanController {
     Q_OBJECT
 public:
@@ -53,7 +56,7 @@ public:
     platform::Button *inputPhoneButton = nullptr;  // gift types only
     platform::View *bottomView = nullptr;
 
-    // The router: every code that passed the gate arrives here.
+    // The router: every code that passed the gate arrives here and takes one route.
     void didFinishScan(const QString &text);
     // The top bar's back button: closes the scanner and hands nothing back.
     void clickNavLeftBtn();
@@ -97,6 +100,10 @@ protected:
     bool takesCodes() const override;
 
 private:
+    HLBarScanRouter::Routes routes();
+    void openWebPage(const QString &address);
+    void openNewCustomerForm(const QString &text);
+    void handBack(const QString &text);
     OVCarmenTipView *carmenTip();
     OVRefundDepositTipView *refundTip();
     OVGiftInputPhoneView *giftInput();
@@ -104,14 +111,12 @@ private:
     OVTurnCashTipView *turnCashTip();
     void hideGiftInput();
     void showWelfareConfirmation();
-    using WelfareReply =
-        std::function<void(int state, int code, const QJsonObject &reply, const QString &message)>;
-    // The welfare calls post their own dictionaries; a failed transport arrives as state -1.
-    void postWelfare(const QVariantMap &params, WelfareReply reply);
+    void openWelfareForm();
     void showCarmenTip(const QString &message, const QString &ticketNumber);
     void pushResult(const std::shared_ptr<OVCheckTicketResultModel> &ticket, bool keep);
 
     // One request out per action that changes the server.
     platform::SubmitGuard smsSending_;
     platform::SubmitGuard verifying_;
+    platform::net::RequestOwner requests_;
 };

@@ -119,14 +119,14 @@ void HLPagedList::arrived(const Page &page, const std::function<qsizetype()> &ta
 void HLPagedList::failed(const Page &page, const QString &message) {
     if (!isCurrent(page) || !table_) return;
     end(page);
-    showFailure(page, message, 1);
+    showFailure(page, message, settings_.failureType);
 }
 
 void HLPagedList::failed(const Page &page, const platform::net::Error &error) {
     if (!isCurrent(page) || !table_) return;
     end(page);
     // A replaced request never gets here; one cancelled by anyone else ends quietly.
-    if (!error.cancelled) showFailure(page, u"请求超时，请稍后重试"_s, settings_.transportFailureType);
+    if (!error.cancelled) showFailure(page, u"请求超时，请稍后重试"_s, settings_.failureType);
 }
 
 void HLPagedList::end(const Page &page) {

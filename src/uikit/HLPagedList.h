@@ -54,7 +54,7 @@ public:
         QString emptyTitle;  // shown over an empty list; none when empty
         platform::EdgeInsets emptyInsets;
         Failure failure = Failure::Cover;
-        qint64 transportFailureType = 1;  // the placeholder type of a failure without a reply
+        qint64 failureType = 1;  // the placeholder type of a failed replacing load
         bool toastsLoadMoreFailure = false;
     };
 

@@ -1,6 +1,6 @@
 #include "welfare/HLWelfareCheckActivityListController.h"
 
-#include "platform/foundation/Records.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Welfare.h"
 #include "welfare/HLWelfareCheckActivityListCell.h"
 
 using namespace Qt::StringLiterals;
@@ -17,8 +17,14 @@ void HLWelfareCheckActivityListController::viewDidLoad() {
     HLPagedList::Settings settings;
     settings.pageSize = 200;
     settings.pullToRefresh = true;
-    startLoading(settings,
-                 {{u"method"_s, u"harlo.erp.apporderprize.getFairSelectList"_s}, {u"all"_s, u"0"_s}});
+    startLoading(settings, {{u"all"_s, u"0"_s}});
+}
+
+platform::net::TaskPtr HLWelfareCheckActivityListController::requestPage(const HLPagedList::Page &page) {
+    return OVBaseReq::welfareFairListWithParamer(
+        page.params, pageFinish<HLWelfareCheckActivityItem>(page, [this, isAdd = page.isAdd](const auto &rows) {
+            return takeRows(rows, isAdd);
+        }));
 }
 
 platform::TableViewCell *HLWelfareCheckActivityListController::cellForRow(platform::TableView *table,
@@ -29,8 +35,7 @@ platform::TableViewCell *HLWelfareCheckActivityListController::cellForRow(platfo
     return cell;
 }
 
-qsizetype HLWelfareCheckActivityListController::takeRows(const QJsonValue &data, bool isAdd) {
-    QList<HLWelfareCheckActivityItem> rows = platform::mapArray<HLWelfareCheckActivityItem>(data);
+qsizetype HLWelfareCheckActivityListController::takeRows(QList<HLWelfareCheckActivityItem> rows, bool isAdd) {
     if (isAdd) {
         dataList.append(rows);
         return rows.size();

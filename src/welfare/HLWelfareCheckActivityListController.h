@@ -26,6 +26,9 @@ protected:
     void viewDidLoad() override;
     int rowCount() const override { return int(dataList.size()); }
     platform::TableViewCell *cellForRow(platform::TableView *table, platform::IndexPath path) override;
-    qsizetype takeRows(const QJsonValue &data, bool isAdd) override;
+    platform::net::TaskPtr requestPage(const HLPagedList::Page &page) override;
     void didChooseRow(int row) override;
+
+private:
+    qsizetype takeRows(QList<HLWelfareCheckActivityItem> rows, bool isAdd);
 };

@@ -1,9 +1,7 @@
 // The form's second half: where new pictures come from, the camera, the uploads and the verification.
 #include "welfare/HLWelfareCheckConfirmController.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Welfare.h"
 #include "account/OVUser.h"
 #include "photopicker/HLPhotoPickerConfig.h"
 #include "photopicker/HLPhotoPickerHelper.h"
@@ -119,7 +117,7 @@ void HLWelfareCheckConfirmController::showCameraCtl() {
     view()->endEditing(true);
     if (!platform::ImagePickerController::isSourceTypeAvailable(
             platform::ImagePickerController::SourceType::Camera)) {
-        hl_showError(view(), u"当前设备没有相机"_s, 1.2);
+        hl_showError(view(), u"当前设备没有相机"_s);
         return;
     }
     CameraPermission &permission = CameraPermission::shared();
@@ -167,7 +165,7 @@ void HLWelfareCheckConfirmController::imagePickerControllerDidFinishPickingMedia
         const QString name = HLPhotoPickerHelper::createHashName(u"IMG_HEADIMAGE_000%1.JPG"_s.arg(seconds));
         const QString path = data.isEmpty() ? QString() : HLPhotoPickerHelper::saveImageData(data, name);
         if (path.isEmpty()) {
-            hl_showError(view(), u"照片保存失败，请重试"_s, 1.2);
+            hl_showError(view(), u"照片保存失败，请重试"_s);
         } else {
             auto pic = std::make_shared<HLWelfareCheckConfirmPicItem>();
             pic->filename = name;
@@ -206,7 +204,7 @@ void HLWelfareCheckConfirmController::reqForUpload(const Row &row) {
             reqForCheckWelfare();
             return;
         }
-        hl_showError(view(), u"上传失败，请稍后重试"_s, 1.2);
+        hl_showError(view(), u"上传失败，请稍后重试"_s);
         submissionEnded();
     });
     HLUdpFileTaskManager::shared().uploadFileWithModuleTypePathList(
@@ -226,8 +224,7 @@ void HLWelfareCheckConfirmController::reqForUpload(const Row &row) {
 }
 
 QVariantMap HLWelfareCheckConfirmController::verificationParams() const {
-    QVariantMap params{{u"method"_s, QString::fromLatin1(kMethod)},
-                       {u"u_welfare_id"_s, m_welfareItem.welfare_id}};
+    QVariantMap params{{u"u_welfare_id"_s, m_welfareItem.welfare_id}};
     auto putText = [&params](const QString &key, const QString &value) {
         if (!value.isNull()) params.insert(key, value);
     };
@@ -276,34 +273,16 @@ QVariantMap HLWelfareCheckConfirmController::verificationParams() const {
 }
 
 void HLWelfareCheckConfirmController::postVerification() {
-    const QString method = QString::fromLatin1(kMethod);
-    PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, verificationParams(),
-        platform::guard(this,
-                        [this, method](const QByteArray &bytes) {
-                            OVBaseParser::parserUtilityWithData(
-                                bytes, [&](int state, int code, const QJsonValue &, const QString &message) {
-                                    if (state == OVBaseParser::StateSuccess) {
-                                        hl_showSuccess(view(), u"核销成功"_s, 1.2,
-                                                       platform::guard(this, [this] {
-                                                           navigationController()->popViewController(true);
-                                                       }));
-                                        return;
-                                    }
-                                    platform::log::error("{} failed with code {}", method, code);
-                                    hl_showError(view(), message, 1.2);
-                                    submissionEnded();
-                                });
-                        }),
-        platform::guard(this, [this, method](const platform::net::Error &error) {
-            if (error.cancelled) {
-                hl_hideHUD(view());
-            } else {
-                platform::log::error("{} failed in transport", method);
-                hl_showError(view(), u"请求超时，请稍后重试"_s, 1.2);
+    requests_.own(OVBaseReq::welfareVerificationWithParamer(
+        verificationParams(), platform::guard(this, [this](bool success, const QString &message) {
+            if (!success) {
+                hl_showError(view(), message);
+                submissionEnded();
+                return;
             }
-            submissionEnded();
-        }));
+            hl_showSuccess(view(), u"核销成功"_s,
+                           platform::guard(this, [this] { navigationController()->popViewController(true); }));
+        })));
 }
 
 void HLWelfareCheckConfirmController::submissionEnded() {

@@ -2,6 +2,7 @@
 
 #include "photopicker/HLPhotoPickerPicListVCDelegate.h"
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ViewController.h"
 #include "welfare/HLWelfareCheckConfirmCellItem.h"
@@ -30,7 +31,6 @@ class HLWelfareCheckConfirmController : public platform::ViewController,
 public:
     using Row = std::shared_ptr<HLWelfareCheckConfirmCellItem>;
     using Pic = HLWelfareCheckConfirmCellItem::Pic;
-    static constexpr char kMethod[] = "harlo.erp.vrk.verification";
 
     explicit HLWelfareCheckConfirmController(QObject *parent = nullptr);
     ~HLWelfareCheckConfirmController() override;
@@ -106,4 +106,5 @@ private:
 
     HLWelfareItem m_welfareItem;
     std::vector<QMetaObject::Connection> keyboardConnections_;
+    platform::net::RequestOwner requests_;
 };

@@ -1,26 +1,14 @@
 #include "welfare/HLWelfareCheckRecordController.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Welfare.h"
 #include "platform/foundation/Guard.h"
-#include "platform/foundation/Logger.h"
-#include "platform/foundation/Records.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/TableView.h"
 #include "uikit/HLPagedList.h"
 #include "uikit/UIColor+Theme.h"
 #include "welfare/HLWelfareCheckRecordCell.h"
 
-#include <QJsonObject>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-
-const QString kMethod = u"harlo.erp.vrk.getVerificationList"_s;
-
-}  // namespace
 
 HLWelfareCheckRecordController::HLWelfareCheckRecordController(QObject *parent)
     : platform::ViewController(parent) {}
@@ -39,7 +27,7 @@ void HLWelfareCheckRecordController::viewDidLoad() {
     paging = new HLPagedList(this, listTableView, settings, [this](const HLPagedList::Page &page) {
         return reqForListDataWithParamer(page);
     });
-    paging->parameters = {{u"method"_s, kMethod}, {u"rowCount"_s, u"20"_s}};
+    paging->parameters = {{u"rowCount"_s, u"20"_s}};
     paging->reload();
 }
 
@@ -65,32 +53,18 @@ void HLWelfareCheckRecordController::createUI() {
 
 platform::net::TaskPtr HLWelfareCheckRecordController::reqForListDataWithParamer(
     const HLPagedList::Page &page) {
-    return PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, page.params,
-        platform::guard(
-            this,
-            [this, page](const QByteArray &bytes) {
-                OVBaseParser::parserUtilityWithData(
-                    bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
-                        if (state != OVBaseParser::StateSuccess) {
-                            platform::log::error("{} failed with code {}", kMethod, code);
-                            paging->failed(page, message);
-                            return;
-                        }
-                        paging->arrived(page, [&] {
-                            const QList<HLWelfareCheckRecordItem> rows =
-                                platform::mapArray<HLWelfareCheckRecordItem>(
-                                    reply.toObject().value("data"_L1).toObject().value("list"_L1));
-                            if (page.isAdd)
-                                dataList.append(rows);
-                            else
-                                dataList = rows;
-                            return rows.size();
-                        });
-                    });
-            }),
-        platform::guard(this,
-                        [this, page](const platform::net::Error &error) { paging->failed(page, error); }));
+    return requests_.own(OVBaseReq::welfareVerificationListWithParamer(
+        page.params, platform::guard(this, [this, page](bool success, const QList<HLWelfareCheckRecordItem> &rows,
+                                                        const QString &message) {
+            if (!success) return paging->failed(page, message);
+            paging->arrived(page, [&] {
+                if (page.isAdd)
+                    dataList.append(rows);
+                else
+                    dataList = rows;
+                return rows.size();
+            });
+        })));
 }
 
 void HLWelfareCheckRecordController::didMatchPreLoadingState() {

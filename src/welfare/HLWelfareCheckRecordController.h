@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 #include "uikit/HLPagedList.h"
 #include "uikit/UIViewController+PreLoading.h"
@@ -30,4 +31,6 @@ protected:
 
 private:
     void createUI();
+
+    platform::net::RequestOwner requests_;
 };

@@ -1,14 +1,12 @@
 #include "welfare/HLWelfareCheckSellerListController.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Welfare.h"
 #include "platform/foundation/Guard.h"
-#include "platform/foundation/Records.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
 #include "uikit/HLSearchBarView.h"
 #include "uikit/UIColor+Theme.h"
 #include "welfare/HLWelfareCheckSellerListCell.h"
-
-#include <QJsonObject>
 
 using namespace Qt::StringLiterals;
 
@@ -43,7 +41,16 @@ void HLWelfareCheckSellerListController::viewDidLoad() {
     // One page per search: the server's first page is all the chooser shows.
     HLPagedList::Settings settings;
     settings.footer = HLPagedList::Footer::None;
-    startLoading(settings, {{u"method"_s, u"harlo.erp.vrk.getSellerBrandlist"_s}});
+    startLoading(settings, {});
+}
+
+platform::net::TaskPtr HLWelfareCheckSellerListController::requestPage(const HLPagedList::Page &page) {
+    return OVBaseReq::welfareSellerListWithParamer(
+        page.params, pageFinish<HLWelfareCheckSellerItem>(page, [this](const auto &rows) {
+            // Each search shows the server's first page only: the rows replace the list.
+            dataList = rows;
+            return dataList.size();
+        }));
 }
 
 platform::TableViewCell *HLWelfareCheckSellerListController::cellForRow(platform::TableView *table,
@@ -52,11 +59,6 @@ platform::TableViewCell *HLWelfareCheckSellerListController::cellForRow(platform
         table->dequeueReusableCell(HLWelfareCheckSellerListCell::kReuseIdentifier, path));
     if (path.row < dataList.size()) cell->configList(dataList[path.row], searchText);
     return cell;
-}
-
-qsizetype HLWelfareCheckSellerListController::takeRows(const QJsonValue &data, bool) {
-    dataList = platform::mapArray<HLWelfareCheckSellerItem>(data.toObject().value("list"_L1));
-    return dataList.size();
 }
 
 void HLWelfareCheckSellerListController::didChooseRow(int row) {

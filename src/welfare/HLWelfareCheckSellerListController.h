@@ -28,6 +28,6 @@ protected:
     void viewDidLoad() override;
     int rowCount() const override { return int(dataList.size()); }
     platform::TableViewCell *cellForRow(platform::TableView *table, platform::IndexPath path) override;
-    qsizetype takeRows(const QJsonValue &data, bool isAdd) override;
+    platform::net::TaskPtr requestPage(const HLPagedList::Page &page) override;
     void didChooseRow(int row) override;
 };

@@ -1,17 +1,10 @@
 #include "welfare/HLWelfareChooserController.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
-#include "platform/foundation/Guard.h"
-#include "platform/foundation/Logger.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/NavigationController.h"
 #include "uikit/HLPagedList.h"
 #include "uikit/UIColor+Theme.h"
 #include "welfare/HLWelfareChooserCell.h"
-
-#include <QJsonObject>
 
 using namespace Qt::StringLiterals;
 
@@ -49,8 +42,8 @@ void HLWelfareChooserController::startLoading(const HLPagedList::Settings &setti
     HLPagedList::Settings chooser = settings;
     chooser.preloads = true;
     chooser.emptyTitle = u"暂无数据"_s;
-    // A failure without a reply shows the empty-list picture.
-    chooser.transportFailureType = 2;
+    // A failed load shows the empty-list picture.
+    chooser.failureType = 2;
     paging = new HLPagedList(this, listTableView, chooser, [this](const HLPagedList::Page &page) {
         return reqForListDataWithParamer(page);
     });
@@ -59,27 +52,7 @@ void HLWelfareChooserController::startLoading(const HLPagedList::Settings &setti
 }
 
 platform::net::TaskPtr HLWelfareChooserController::reqForListDataWithParamer(const HLPagedList::Page &page) {
-    const QString method = page.params.value(u"method"_s).toString();
-    return PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, page.params,
-        platform::guard(this,
-                        [this, page, method](const QByteArray &bytes) {
-                            OVBaseParser::parserUtilityWithData(
-                                bytes,
-                                [&](int state, int code, const QJsonValue &reply, const QString &message) {
-                                    if (state == OVBaseParser::StateSignInEnded) return;
-                                    if (state != OVBaseParser::StateSuccess) {
-                                        platform::log::error("{} failed with code {}", method, code);
-                                        paging->failed(page, message);
-                                        return;
-                                    }
-                                    paging->arrived(page, [&] {
-                                        return takeRows(reply.toObject().value("data"_L1), page.isAdd);
-                                    });
-                                });
-                        }),
-        platform::guard(this,
-                        [this, page](const platform::net::Error &error) { paging->failed(page, error); }));
+    return requests_.own(requestPage(page));
 }
 
 void HLWelfareChooserController::didMatchPreLoadingState() {

@@ -19,12 +19,14 @@
 #include "push/HLMessageParserManager.h"
 #include "support/LaunchFixture.h"
 #include "tickets/HLBarScanController.h"
+#include "tickets/HLWelfareFormFactory.h"
 #include "tickets/OVCheckTicketAlertView.h"
 #include "tickets/OVNewCustomerFormFactory.h"
 #include "tickets/OVPayHelper.h"
 #include "uikit/HLScannerFactory.h"
 #include "uikit/OVAlertView.h"
 #include "uikit/OVRootSwitcher.h"
+#include "welfare/HLWelfareCheckConfirmController.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -83,7 +85,11 @@ TEST_F(Launch, AnEmptyHomeShowsTheLoginScreen) {
 TEST_F(Launch, TheStartUpRegistersTheOpenersOfTheScreensAbove) {
     HLScannerFactory::setFactory(nullptr);
     OVNewCustomerFormFactory::setFactory(nullptr);
+    HLWelfareFormFactory::setFactory(nullptr);
     EXPECT_EQ(OVNewCustomerFormFactory::makeForm(u"10001"_s), nullptr);
+    HLWelfareItem voucher;
+    voucher.welfare_id = u"7003"_s;
+    EXPECT_EQ(HLWelfareFormFactory::makeForm(voucher), nullptr);
     launch();
 
     std::unique_ptr<platform::ViewController> scanner(HLScannerFactory::makeScanner(u"扫一扫"_s, {}));
@@ -92,6 +98,10 @@ TEST_F(Launch, TheStartUpRegistersTheOpenersOfTheScreensAbove) {
     auto *newCustomer = qobject_cast<OVNewCustomerVC *>(form.get());
     ASSERT_NE(newCustomer, nullptr);
     EXPECT_EQ(newCustomer->qrScanCodeS, u"10001"_s);
+    std::unique_ptr<platform::ViewController> welfareForm(HLWelfareFormFactory::makeForm(voucher));
+    auto *cashBack = qobject_cast<HLWelfareCheckConfirmController *>(welfareForm.get());
+    ASSERT_NE(cashBack, nullptr);
+    EXPECT_EQ(cashBack->welfareItem().welfare_id, u"7003"_s);
 }
 
 TEST_F(Launch, SigningInShowsTheHomeScreenAndARelaunchRestoresIt) {

@@ -1,6 +1,7 @@
 // The catalogue's own readers of the organiser's replies. The first byte picks a call (the sign-in, the
-// SMS code, the ticket check, a gift list, the pay state, the account check, the version check, and the
-// redemption's fairs, ticket, owed gifts, order, gift, orders to announce, brands and commit); the rest is
+// SMS code, the ticket check, a gift list, the pay state, the account check, the version check, the
+// redemption's fairs, ticket, owed gifts, order, gift, orders to announce, brands and commit, the welfare
+// voucher and a page of welfare verifications); the rest is
 // the reply body, served by a small HTTP server in this process. Every call ends exactly once, through its
 // block or (for a reply that ends the sign-in) through the sign-in handler instead; a failure hands over no
 // record.
@@ -11,6 +12,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GiftRefund.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Login.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Redeem.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Welfare.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "ReplyServer.h"
 #include "gifts/OVGiftItem.h"
@@ -72,47 +74,54 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int calls = 0;
     signInsEnded = 0;
     const auto flag = [&](bool, const QString &) { ++calls; };
-    switch (data[0] % 15) {
+    switch (data[0] % 17) {
         case 0:
-            OVBaseReq::loginReqForLoginWithParamer({{QStringLiteral("account"), QStringLiteral("10001")}},
-                                                   [&](bool success, const QString &, const QString &mustChange) {
-                                                       ++calls;
-                                                       if (!success) require(mustChange.isEmpty());
-                                                   });
+            OVBaseReq::loginReqForLoginWithParamer(
+                {{QStringLiteral("account"), QStringLiteral("10001")}},
+                [&](bool success, const QString &, const QString &mustChange) {
+                    ++calls;
+                    if (!success) require(mustChange.isEmpty());
+                });
             break;
         case 1:
-            OVBaseReq::loginReqForPhoneCodeWithAccount(QStringLiteral("10001"), QStringLiteral("secret"),
-                                                       [&](bool success, const QString &, const QString &life) {
-                                                           ++calls;
-                                                           if (!success) require(life.isEmpty());
-                                                       });
+            OVBaseReq::loginReqForPhoneCodeWithAccount(
+                QStringLiteral("10001"), QStringLiteral("secret"),
+                [&](bool success, const QString &, const QString &life) {
+                    ++calls;
+                    if (!success) require(life.isEmpty());
+                });
             break;
         case 2:
             OVBaseReq::ticketsReviewReqForTicketNumber(
                 QStringLiteral("100234567890"), std::nullopt, {}, {}, false,
-                [&](bool success, int code, const std::shared_ptr<OVCheckTicketResultModel> &, const QString &) {
+                [&](bool success, int code, const std::shared_ptr<OVCheckTicketResultModel> &,
+                    const QString &) {
                     ++calls;
                     if (success) require(code == 0);
                 });
             break;
         case 3:
-            OVBaseReq::userGiftsReqForCode(QStringLiteral("G123"), {},
-                                           [&](bool success, const QList<OVGiftItem> &gifts, const QString &) {
-                                               ++calls;
-                                               if (!success) require(gifts.isEmpty());
-                                           });
+            OVBaseReq::userGiftsReqForCode(
+                QStringLiteral("G123"), {},
+                [&](bool success, const QList<OVGiftItem> &gifts, const QString &) {
+                    ++calls;
+                    if (!success) require(gifts.isEmpty());
+                });
             break;
         case 4:
             OVBaseReq::customerReqForOrderPayStateWithOrder_ids(
-                {QStringLiteral("8801")},
-                [&](bool success, const QString &orderId, const QString &payState, const QJsonValue &,
-                    const QString &) {
+                {QStringLiteral("8801")}, [&](bool success, const QString &orderId, const QString &payState,
+                                              const QJsonValue &, const QString &) {
                     ++calls;
                     if (!success) require(orderId.isEmpty() && payState.isEmpty());
                 });
             break;
         case 5:
             OVBaseReq::loginReqForExistAcccountFinishRequest(flag);
+            break;
+        case 6:
+            OVBaseReq::loginReqForCheckNewVersionFinishRequest(
+                [&](bool, const QString &, const QString &, const QString &, const QString &) { ++calls; });
             break;
         case 7:
             OVBaseReq::redeemFairListReq(rows<HLRedeemActivityItem>(calls));
@@ -144,18 +153,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                                                         rows<HLRedeemOrderItem>(calls));
             break;
         case 13:
-            OVBaseReq::redeemBrandsReqForInitials(QStringLiteral("o"), 1, 20, rows<HLRedeemBrandListItem>(calls));
+            OVBaseReq::redeemBrandsReqForInitials(QStringLiteral("o"), 1, 20,
+                                                  rows<HLRedeemBrandListItem>(calls));
             break;
         case 14:
-            OVBaseReq::redeemCommit({OVBaseReq::RedeemCommit::Kind::Exchange, {{QStringLiteral("num"), QStringLiteral("T1")}}},
-                                    [&](bool success, int, bool announce, const QString &) {
-                                        ++calls;
-                                        if (!success) require(!announce);
-                                    });
+            OVBaseReq::redeemCommit(
+                {OVBaseReq::RedeemCommit::Kind::Exchange, {{QStringLiteral("num"), QStringLiteral("T1")}}},
+                [&](bool success, int, bool announce, const QString &) {
+                    ++calls;
+                    if (!success) require(!announce);
+                });
+            break;
+        case 15:
+            OVBaseReq::getUserWelfareReqForCode(
+                QStringLiteral("welfare:20261214001"),
+                [&](bool success, const std::optional<HLWelfareItem> &voucher, const QString &) {
+                    ++calls;
+                    require(success == voucher.has_value());
+                });
             break;
         default:
-            OVBaseReq::loginReqForCheckNewVersionFinishRequest(
-                [&](bool, const QString &, const QString &, const QString &, const QString &) { ++calls; });
+            OVBaseReq::welfareVerificationListWithParamer(
+                {{QStringLiteral("current"), 1}},
+                [&](bool success, const QList<HLWelfareCheckRecordItem> &rows, const QString &) {
+                    ++calls;
+                    if (!success) require(rows.isEmpty());
+                });
             break;
     }
     QElapsedTimer waited;

@@ -6,9 +6,11 @@
 #include "push/HLMessageParserManager.h"
 #include "tickets/OVCarmenTipView.h"
 #include "tickets/OVCheckTicketAlertView.h"
+#include "tickets/OVCheckTicketResultVC.h"
 #include "tickets/OVRefundDepositTipView.h"
 
 #include "platform/foundation/Logger.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "support/ConsoleLog.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +322,53 @@ TEST_F(GatesWithoutRecord, LogLinesCarryTheMethodAndTheCodeOnly) {
         << out.str();
     for (const QString &secret : {u"13900001111"_s, u"T-31415"_s, u"EX-27182"_s, u"作废"_s})
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
+}
+
+// The result screen of a passed ticket, open over the scanner, hears the pushed refunds.
+class PushedRefund : public tickettest::ScanHubFixture {
+protected:
+    void SetUp() override {
+        ScanHubFixture::SetUp();
+        server.reply(kReview, tickettest::recordedCheck(u"10004"_s));
+        hub = openHub(2);
+        ASSERT_TRUE(
+            scanAndWait(u"10004"_s, kReview, [&] { return top<OVCheckTicketResultVC>() != nullptr; }));
+        shown = top<OVCheckTicketResultVC>()->resultModel;
+        ASSERT_GE(shown->history_list.size(), 1);
+        before = *shown;
+    }
+    void post(const QVariant &object) {
+        platform::NotificationCenter::defaultCenter().post(OVNotificationKeyForDepositBackNotification,
+                                                           object);
+    }
+    bool unchanged() const {
+        return shown->refund_deposit == before.refund_deposit && shown->history_list == before.history_list;
+    }
+    HLBarScanController *hub = nullptr;
+    std::shared_ptr<OVCheckTicketResultModel> shown;
+    OVCheckTicketResultModel before;
+};
+
+TEST_F(PushedRefund, UpdatesOnlyTheTicketItNames) {
+    const QString firstId = before.history_list.first().mId;
+    post(QVariant(u"not a dictionary"_s));
+    EXPECT_TRUE(unchanged());
+
+    post(
+        QVariant(QJsonObject{{u"ticket_num"_s, u"99999"_s}, {u"review_id"_s, firstId}, {u"note"_s, u"x"_s}}));
+    EXPECT_TRUE(unchanged()) << "another ticket only reloads";
+
+    post(QVariant(
+        QJsonObject{{u"ticket_num"_s, u"10004"_s}, {u"review_id"_s, u"nobody"_s}, {u"note"_s, u"x"_s}}));
+    EXPECT_EQ(shown->refund_deposit, u"4"_s);
+    EXPECT_EQ(shown->history_list, before.history_list);
+
+    post(QVariant(QJsonObject{{u"ticket_num"_s, u"10004"_s}, {u"review_id"_s, firstId}}));
+    EXPECT_EQ(shown->history_list.first().refund_deposit_note, u"(null)"_s) << "a missing note prints as nil";
+
+    post(QVariant(
+        QJsonObject{{u"ticket_num"_s, u"10004"_s}, {u"review_id"_s, firstId}, {u"note"_s, u"押金已退"_s}}));
+    EXPECT_EQ(shown->history_list.first().refund_deposit_note, u"押金已退"_s);
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 // One tap, one request at the scan hub: the SMS code and the welfare verification go out once until their
-// reply, whatever the toast of a refusal lets through; and a welfare reply that cannot be read is a failure.
+// reply, whatever the toast of a refusal lets through.
 #include "ScanHubFixture.h"
 #include "gifts/OVGiftInputPhoneView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CustomAlertController.h"
 #include "platform/ui/TextField.h"
-#include "support/UnreadableReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,6 @@ const QString kSmsCode = u"harlo.erp.appgift.app_gift_code"_s;
 const QString kGetWelfare = u"harlo.erp.vrk.getUserWelfare"_s;
 const QString kVerification = u"harlo.erp.vrk.verification"_s;
 const QString kRefused = u"操作太频繁，请稍后再试"_s;
-const QString kUnreadable = u"请求失败，请稍后重试"_s;
 
 QJsonObject coupon() {
     return ok(QJsonObject{{"u_welfare_id", "W-1"}, {"type", 1}, {"title", "家博会满减券"}, {"seller_id", "12"}});
@@ -94,61 +92,6 @@ TEST_F(HubSubmits, ARefusedActionSendsOnceMorePerDoubleTapAndNothingWhileItsRepl
         navigation().popToRootViewController(false);
         settle(1);
         server.clearRequests();
-    }
-}
-
-TEST_F(HubSubmits, AVerifiedVoucherIsNotVerifiedAgainWhileItsSuccessShows) {
-    server.reply(kVerification, ok());
-    confirmVoucher();
-    platform::CustomAlertController *alert = confirmation();
-    ui.tap(u"确认"_s);
-    ASSERT_TRUE(waitFor([&] { return ui.hudText(alert->view()) == u"核销成功"_s; }));
-    ui.tap(u"确认"_s);
-    settle(0.5);
-    EXPECT_EQ(server.count(kVerification), 1);
-
-    // The next voucher is verified again.
-    settle(2);
-    ASSERT_EQ(confirmation(), nullptr);
-    settle(1);
-    ASSERT_TRUE(scanAndWait(u"welfare:20261214003"_s, kGetWelfare, [&] { return confirmation() != nullptr; }));
-    settle(0.5);
-    ui.tap(u"确认"_s);
-    EXPECT_TRUE(waitFor([&] { return server.count(kVerification) == 2; }));
-}
-
-TEST_F(HubSubmits, AnUnreadableWelfareReplyIsAFailure) {
-    const std::vector<orvotest::UnreadableReply> replies = orvotest::unreadableReplies();
-    int round = 0;
-    for (const auto &reply : replies) {
-        SCOPED_TRACE(reply.name);
-        // The look-up: a failure toast, no confirmation, and the scanner re-armed when the toast is done.
-        hub = openHub(8);
-        server.reply(kGetWelfare, reply.reply);
-        ASSERT_TRUE(scanAndWait(u"welfare:2026121400%1"_s.arg(++round), kGetWelfare,
-                                [&] { return ui.hudText(hub->view()) == kUnreadable; }));
-        settle(0.3);
-        EXPECT_EQ(confirmation(), nullptr);
-        // A long message stays three seconds.
-        settle(3.5);
-        EXPECT_FALSE(hub->enalbeScanRusultForDelay);
-
-        // The verification: the toast on the confirmation, which stays for another try.
-        server.reply(kGetWelfare, coupon());
-        server.reply(kVerification, reply.reply);
-        ASSERT_TRUE(scanAndWait(u"welfare:2026121410%1"_s.arg(round), kGetWelfare,
-                                [&] { return confirmation() != nullptr; }));
-        settle(0.5);
-        platform::CustomAlertController *alert = confirmation();
-        ui.tap(u"确认"_s);
-        ASSERT_TRUE(waitFor([&] { return ui.hudText(alert->view()) == kUnreadable; }));
-        settle(2);
-        EXPECT_EQ(confirmation(), alert);
-        EXPECT_TRUE(hub->enalbeScanRusultForDelay) << "the scanner waits for the confirmation";
-
-        alert->dismissViewController(false);
-        navigation().popToRootViewController(false);
-        settle(1);
     }
 }
 

@@ -1,7 +1,8 @@
 // Welfare vouchers (scan type 8): the look-up by the whole "welfare:" text, the confirmations of coupons and
 // gift vouchers with their verification, the cash-back form, and the re-arming after each outcome.
-#include "ScanHubFixture.h"
-#include "platform/ui/CustomAlertController.h"
+#include "WelfareRouteFixture.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "support/UnreadableReplies.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 #include "welfare/HLWelfareCheckConfirmController.h"
 
@@ -16,38 +17,9 @@ using platform::CustomAlertController;
 
 namespace {
 
-const QString kGetWelfare = u"harlo.erp.vrk.getUserWelfare"_s;
-const QString kVerification = u"harlo.erp.vrk.verification"_s;
+const QString kUnreadable = u"请求失败，请稍后重试"_s;
 
-QJsonObject voucher(int type) {
-    return ok(QJsonObject{{"u_welfare_id", u"W-%1"_s.arg(type)},
-                          {"type", type},
-                          {"title", type == 3 ? "礼品福利" : "家博会满减券"},
-                          {"coupon_money", "50"},
-                          {"full_money", "100"},
-                          {"seller_id", "12"},
-                          {"seller_name", "欧派橱柜"},
-                          {"use_start_time", "1733011200"},
-                          {"use_end_time", "1798732800"}});
-}
-
-class WelfareRoute : public tickettest::ScanHubFixture {
-protected:
-    void SetUp() override {
-        ScanHubFixture::SetUp();
-        server.reply(kVerification, ok());
-        hub = openHub(8);
-    }
-    CustomAlertController *confirmation() const { return presented<CustomAlertController>(); }
-    // Scans a voucher code of the type and waits for the look-up's reply to be shown.
-    bool lookUp(int type, const std::function<bool()> &shown) {
-        server.reply(kGetWelfare, voucher(type));
-        return scanAndWait(u"welfare:2026121400%1"_s.arg(type), kGetWelfare, shown);
-    }
-    bool armed() const { return !hub->enalbeScanRusultForDelay; }
-
-    HLBarScanController *hub = nullptr;
-};
+class WelfareRoute : public tickettest::WelfareRouteFixture {};
 
 TEST_F(WelfareRoute, TheWholeTextIsSentAndTheConfirmationVerifiesTheVoucher) {
     for (const int type : {1, 3}) {
@@ -63,8 +35,13 @@ TEST_F(WelfareRoute, TheWholeTextIsSentAndTheConfirmationVerifiesTheVoucher) {
         settle(1);
         ui.snapshot(type == 3 ? u"scanner_welfare_gift"_s : u"scanner_welfare_coupon"_s);
 
+        // Held, so the waiting message is still up when it is read.
+        server.reply(kVerification, FakeReply::json(ok(), FakeReply::Mode::Hold));
+        const int before = server.count(kVerification);
         ui.tap(u"确认"_s);
+        ASSERT_TRUE(waitFor([&] { return server.count(kVerification) == before + 1; }));
         EXPECT_EQ(ui.hudText(alert->view()), u"核销中"_s);
+        server.release();
         ASSERT_TRUE(waitFor([&] { return ui.hudText(alert->view()) == u"核销成功"_s; }));
         const RecordedRequest sent = server.last(kVerification);
         EXPECT_EQ(sent.params.value(u"u_welfare_id"_s), u"W-%1"_s.arg(type));
@@ -137,6 +114,93 @@ TEST_F(WelfareRoute, UnsupportedTypesAndFailuresToastThenReArm) {
         EXPECT_TRUE(armed());
     }
     EXPECT_TRUE(sounds.played().isEmpty());
+}
+
+TEST_F(WelfareRoute, TheWelfareTypeIgnoresOtherCodesAndTakesAWelfareCode) {
+    ASSERT_TRUE(scan(u"10001"_s));
+    ui.flush();
+    EXPECT_TRUE(hub->enalbeScanRusultForDelay);
+    EXPECT_EQ(navigation().topViewController(), hub);
+    EXPECT_TRUE(sounds.played().isEmpty());
+    settle(0.6);
+    EXPECT_FALSE(hub->enalbeScanRusultForDelay) << "re-armed at once";
+    // Compared as written: a prefix in capitals is no welfare code.
+    ASSERT_TRUE(scan(u"WELFARE:1"_s));
+    settle(0.6);
+    ASSERT_TRUE(scan(u"welfare:A1B2"_s));
+    EXPECT_TRUE(hub->enalbeScanRusultForDelay) << "taken by the welfare route";
+}
+
+TEST_F(WelfareRoute, AVerifiedVoucherIsNotVerifiedAgainWhileItsSuccessShows) {
+    ASSERT_TRUE(lookUp(1, [&] { return confirmation() != nullptr; }));
+    settle(0.5);
+    platform::CustomAlertController *alert = confirmation();
+    ui.tap(u"确认"_s);
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(alert->view()) == u"核销成功"_s; }));
+    ui.tap(u"确认"_s);
+    settle(0.5);
+    EXPECT_EQ(server.count(kVerification), 1);
+
+    // The next voucher is verified again.
+    settle(2);
+    ASSERT_EQ(confirmation(), nullptr);
+    settle(1);
+    ASSERT_TRUE(lookUp(3, [&] { return confirmation() != nullptr; }));
+    settle(0.5);
+    ui.tap(u"确认"_s);
+    EXPECT_TRUE(waitFor([&] { return server.count(kVerification) == 2; }));
+}
+
+TEST_F(WelfareRoute, AnUnreadableWelfareReplyIsAFailure) {
+    const std::vector<orvotest::UnreadableReply> replies = orvotest::unreadableReplies();
+    int round = 0;
+    for (const auto &reply : replies) {
+        SCOPED_TRACE(reply.name);
+        // The look-up: a failure toast, no confirmation, and the scanner re-armed when the toast is done.
+        hub = openHub(8);
+        server.reply(kGetWelfare, reply.reply);
+        ASSERT_TRUE(scanAndWait(u"welfare:2026121400%1"_s.arg(++round), kGetWelfare,
+                                [&] { return ui.hudText(hub->view()) == kUnreadable; }));
+        settle(0.3);
+        EXPECT_EQ(confirmation(), nullptr);
+        // A long message stays three seconds.
+        settle(3.5);
+        EXPECT_FALSE(hub->enalbeScanRusultForDelay);
+
+        // The verification: the toast on the confirmation, which stays for another try.
+        server.reply(kGetWelfare, voucher(1));
+        server.reply(kVerification, reply.reply);
+        ASSERT_TRUE(scanAndWait(u"welfare:2026121410%1"_s.arg(round), kGetWelfare,
+                                [&] { return confirmation() != nullptr; }));
+        settle(0.5);
+        platform::CustomAlertController *alert = confirmation();
+        ui.tap(u"确认"_s);
+        ASSERT_TRUE(waitFor([&] { return ui.hudText(alert->view()) == kUnreadable; }));
+        settle(2);
+        EXPECT_EQ(confirmation(), alert);
+        EXPECT_TRUE(hub->enalbeScanRusultForDelay) << "the scanner waits for the confirmation";
+
+        alert->dismissViewController(false);
+        navigation().popToRootViewController(false);
+        settle(1);
+    }
+}
+
+// A look-up still out when the scanner closes is cancelled with it: its reply shows nothing anywhere.
+TEST_F(WelfareRoute, ClosingTheScannerCancelsItsLookUp) {
+    server.reply(kGetWelfare, FakeReply::json(voucher(1), FakeReply::Mode::Hold));
+    ASSERT_TRUE(scan(u"welfare:20261214001"_s));
+    ASSERT_TRUE(waitFor([&] { return server.count(kGetWelfare) == 1; }));
+    ASSERT_FALSE(PXNetWorking::allTasks().isEmpty());
+    QPointer<HLBarScanController> closing = hub;
+    navigation().popViewController(false);
+    ASSERT_TRUE(waitFor([&] { return closing.isNull(); }));
+    EXPECT_TRUE(PXNetWorking::allTasks().isEmpty()) << "the request ended with its screen";
+    server.release();
+    settle(2);
+    EXPECT_EQ(confirmation(), nullptr);
+    EXPECT_EQ(navigation().topViewController(), opener);
+    EXPECT_EQ(server.count(kVerification), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/scan/CodeReader.h"
 #include "platform/scan/FrameCodeReader.h"
 #include "tickets/HLBarScanController.h"
+#include "welfare/HLWelfareOpeners.h"
 
 #include <optional>
 
@@ -16,8 +17,9 @@ namespace tickettest {
 class ScanHubFixture : public TicketCheckFixture {
 protected:
     HLBarScanController *openHub(qint64 type, const std::optional<OVTicketEntrance> &gate = std::nullopt) {
-        // The hub reaches the new-customer form through the opener the application registers.
+        // The hub reaches the new-customer and cash-back forms through the openers the application registers.
         OVCustomersOpeners::registerOpeners();
+        HLWelfareOpeners::registerOpeners();
         opener = show(new platform::ViewController);
         auto *hub = new HLBarScanController;
         hub->codeScanFromType = type;

@@ -1,4 +1,5 @@
 #include "WelfareFormFixture.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 
 #include "account/GeneralProperty.h"
 #include "account/OVUser.h"
@@ -172,7 +173,7 @@ void WelfareFormFixture::fillForm(int orderPictures, int payPictures) {
 QList<orvotest::RecordedRequest> WelfareFormFixture::verifications() const {
     QList<orvotest::RecordedRequest> found;
     for (const auto &request : server.requests())
-        if (request.method == QLatin1String(HLWelfareCheckConfirmController::kMethod)) found.append(request);
+        if (request.method == QLatin1String(OVReqMethod::kWelfareVerification)) found.append(request);
     return found;
 }
 

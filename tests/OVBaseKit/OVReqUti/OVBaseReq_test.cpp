@@ -8,6 +8,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Map.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Redeem.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Visit.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Welfare.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVMapInterface.h"
 #include "support/ClockFixture.h"
@@ -871,6 +872,90 @@ QList<CatalogueCase> catalogue() {
          success(QJsonObject()),
          {true, true, kServerMessage},
          {false, false, kMsg}},
+        // Welfare vouchers
+        {"welfare voucher of a scanned code",
+         [](FinishRecorder &f) { R::getUserWelfareReqForCode(u"welfare:20261214001"_s, f.block()); },
+         M::kGetUserWelfare,
+         {{u"code_info"_s, u"welfare:20261214001"_s}},
+         // Numbers where texts belong and texts where numbers do, as the server sends them now and then.
+         success(QJsonObject{{u"u_welfare_id"_s, 7001},
+                             {u"type"_s, u"1"_s},
+                             {u"title"_s, u"家博会满减券"_s},
+                             {u"coupon_money"_s, 50},
+                             {u"seller_id"_s, 12},
+                             {u"limit_num"_s, u"3"_s},
+                             {u"state"_s, null}}),
+         {true,
+          QJsonObject{{u"welfare_id"_s, u"7001"_s},
+                      {u"type"_s, 1},
+                      {u"title"_s, u"家博会满减券"_s},
+                      {u"coupon_money"_s, u"50"_s},
+                      {u"seller_id"_s, u"12"_s},
+                      {u"limit_num"_s, 3},
+                      {u"state"_s, 0}},
+          kServerMessage},
+         {false, null, kMsg}},
+        {"welfare voucher whose data is no object",
+         [](FinishRecorder &f) { R::getUserWelfareReqForCode(u"welfare:1"_s, f.block()); },
+         M::kGetUserWelfare,
+         {{u"code_info"_s, u"welfare:1"_s}},
+         success(QJsonArray{QJsonObject{{u"type"_s, 1}}}),
+         {true, QJsonObject{{u"type"_s, 0}}, kServerMessage},
+         {false, null, kMsg}},
+        {"welfare verification",
+         [](FinishRecorder &f) {
+             R::welfareVerificationWithParamer({{u"u_welfare_id"_s, u"7001"_s}, {u"seller_id"_s, u"12"_s}},
+                                               f.block());
+         },
+         M::kWelfareVerification,
+         {{u"u_welfare_id"_s, u"7001"_s}, {u"seller_id"_s, u"12"_s}},
+         success(null),
+         {true, kServerMessage},
+         flagFailed},
+        {"welfare verifications of the staff member",
+         [](FinishRecorder &f) {
+             R::welfareVerificationListWithParamer({{u"rowCount"_s, u"20"_s}, {u"current"_s, 2}}, f.block());
+         },
+         M::kGetVerificationList,
+         {{u"rowCount"_s, u"20"_s}, {u"current"_s, u"2"_s}},
+         success(QJsonObject{{u"list"_s, QJsonArray{QJsonObject{{u"order_id"_s, 99001},
+                                                                {u"type"_s, u"2"_s},
+                                                                {u"back_money"_s, 30.5},
+                                                                {u"title"_s, u"返现券"_s}},
+                                                    u"not a row"_s}}}),
+         {true,
+          QJsonArray{QJsonObject{
+              {u"order_id"_s, u"99001"_s}, {u"type"_s, 2}, {u"back_money"_s, u"30.5"_s}, {u"title"_s, u"返现券"_s}}},
+          kServerMessage},
+         listFailed},
+        {"welfare verifications without a list",
+         [](FinishRecorder &f) { R::welfareVerificationListWithParamer({{u"current"_s, 1}}, f.block()); },
+         M::kGetVerificationList,
+         {{u"current"_s, u"1"_s}},
+         success(QJsonObject{{u"list"_s, u"none"_s}}),
+         {true, QJsonArray(), kServerMessage},
+         listFailed},
+        {"welfare fairs",
+         [](FinishRecorder &f) {
+             R::welfareFairListWithParamer({{u"all"_s, u"0"_s}, {u"current"_s, 1}}, f.block());
+         },
+         M::kGetFairSelectList,
+         {{u"all"_s, u"0"_s}, {u"current"_s, u"1"_s}},
+         success(QJsonArray{QJsonObject{{u"id"_s, 88}, {u"fair_name"_s, u"2026上海冬季家博会"_s}}}),
+         {true, QJsonArray{QJsonObject{{u"activityId"_s, u"88"_s}, {u"title"_s, u"2026上海冬季家博会"_s}}},
+          kServerMessage},
+         listFailed},
+        {"welfare exhibitors of a brand",
+         [](FinishRecorder &f) {
+             R::welfareSellerListWithParamer({{u"brand_name"_s, u"沙发"_s}, {u"current"_s, u"1"_s}}, f.block());
+         },
+         M::kGetSellerBrandlist,
+         {{u"brand_name"_s, u"沙发"_s}, {u"current"_s, u"1"_s}},
+         success(QJsonObject{{u"list"_s, QJsonArray{QJsonObject{
+                                             {u"seller_id"_s, 12}, {u"brand_name"_s, u"欧派"_s}, {u"str"_s, u"欧派沙发"_s}}}}}),
+         {true, QJsonArray{QJsonObject{{u"seller_id"_s, u"12"_s}, {u"brand_name"_s, u"欧派"_s}, {u"str"_s, u"欧派沙发"_s}}},
+          kServerMessage},
+         listFailed},
     };
 }
 

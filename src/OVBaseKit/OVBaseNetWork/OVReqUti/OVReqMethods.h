@@ -79,6 +79,13 @@ inline constexpr char kGetPhoneVirtualNum[] = "harlo.erp.appmypickcar.getPhoneVi
 inline constexpr char kGetVirtualNum[] = "harlo.erp.super.getVirtualNum";
 inline constexpr char kDelVirtualNum[] = "harlo.erp.super.delVirtualNum";
 
+// Welfare vouchers
+inline constexpr char kGetUserWelfare[] = "harlo.erp.vrk.getUserWelfare";
+inline constexpr char kWelfareVerification[] = "harlo.erp.vrk.verification";
+inline constexpr char kGetVerificationList[] = "harlo.erp.vrk.getVerificationList";
+inline constexpr char kGetSellerBrandlist[] = "harlo.erp.vrk.getSellerBrandlist";
+inline constexpr char kGetFairSelectList[] = "harlo.erp.apporderprize.getFairSelectList";
+
 // Sign-in
 inline constexpr char kLastestVersion[] = "harlo.erp.appticket.lastest_version";
 inline constexpr char kSetregid[] = "harlo.erp.appticket.setregid";

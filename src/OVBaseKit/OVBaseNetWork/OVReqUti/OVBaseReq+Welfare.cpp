@@ -1,0 +1,77 @@
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Welfare.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqCall.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A list call: the rows are the array that `rows` picks out of the reply; anything but an array gives none.
+template <typename Record>
+OVBaseReq::Task requestList(const QString &method, const QVariantMap &paramer,
+                            std::function<QJsonValue(const QJsonObject &reply)> rows,
+                            OVBaseReq::ListFinish<Record> finishRequest) {
+    return OVReqCall::post(
+        OVReqParams::methodThenCaller(method, paramer),
+        [finishRequest, rows](const QJsonObject &reply, const QString &message) {
+            finishRequest(true, platform::mapArray<Record>(rows(reply)), message);
+        },
+        [finishRequest, method](int code, const QJsonObject &, const QString &message) {
+            OVReqCall::logFailure(method, code);
+            finishRequest(false, {}, message);
+        });
+}
+
+QJsonValue wholeData(const QJsonObject &reply) {
+    return OVReqCall::data(reply);
+}
+
+QJsonValue listOfData(const QJsonObject &reply) {
+    return OVReqCall::data(reply, "list"_L1);
+}
+
+}  // namespace
+
+OVBaseReq::Task OVBaseReq::getUserWelfareReqForCode(const QString &code, WelfareFinish finishRequest) {
+    const QString method = QString::fromLatin1(OVReqMethod::kGetUserWelfare);
+    return OVReqCall::post(
+        OVReqParams::own(method).set(u"code_info"_s, code),
+        [finishRequest](const QJsonObject &reply, const QString &message) {
+            // A "data" that is no object maps to an empty voucher, whose type no route takes.
+            finishRequest(true, platform::map<HLWelfareItem>(OVReqCall::data(reply).toObject()), message);
+        },
+        [finishRequest, method](int code, const QJsonObject &, const QString &message) {
+            OVReqCall::logFailure(method, code);
+            finishRequest(false, std::nullopt, message);
+        });
+}
+
+OVBaseReq::Task OVBaseReq::welfareVerificationWithParamer(const QVariantMap &paramer,
+                                                          FinishBlock finishRequest) {
+    const QString method = QString::fromLatin1(OVReqMethod::kWelfareVerification);
+    return OVReqCall::post(
+        OVReqParams::methodThenCaller(method, paramer),
+        [finishRequest](const QJsonObject &, const QString &message) { finishRequest(true, message); },
+        [finishRequest, method](int code, const QJsonObject &, const QString &message) {
+            OVReqCall::logFailure(method, code);
+            finishRequest(false, message);
+        });
+}
+
+OVBaseReq::Task OVBaseReq::welfareVerificationListWithParamer(
+    const QVariantMap &paramer, ListFinish<HLWelfareCheckRecordItem> finishRequest) {
+    return requestList<HLWelfareCheckRecordItem>(QString::fromLatin1(OVReqMethod::kGetVerificationList),
+                                                 paramer, listOfData, std::move(finishRequest));
+}
+
+OVBaseReq::Task OVBaseReq::welfareFairListWithParamer(const QVariantMap &paramer,
+                                                      ListFinish<HLWelfareCheckActivityItem> finishRequest) {
+    return requestList<HLWelfareCheckActivityItem>(QString::fromLatin1(OVReqMethod::kGetFairSelectList),
+                                                   paramer, wholeData, std::move(finishRequest));
+}
+
+OVBaseReq::Task OVBaseReq::welfareSellerListWithParamer(const QVariantMap &paramer,
+                                                        ListFinish<HLWelfareCheckSellerItem> finishRequest) {
+    return requestList<HLWelfareCheckSellerItem>(QString::fromLatin1(OVReqMethod::kGetSellerBrandlist),
+                                                 paramer, listOfData, std::move(finishRequest));
+}
