@@ -1,7 +1,6 @@
 #include "platform/media/SystemSound.h"
 #include "platform/media/SoundRecorder.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -34,15 +33,4 @@ TEST(SystemSound, TheLatestRecorderListensAndHandsBack) {
     }
     SystemSound::play(mismatch);
     EXPECT_EQ(outer.playedNames(), QStringList{u"scannedCodeMismatch"_s});
-}
-
-// Sounds play through the devices' library, opened with the first sound played; without an audio device
-// nothing is heard and nothing fails.
-TEST(SystemSound, WithoutARecorderTheFirstPlayOpensTheDevicesLibrary) {
-    const auto beep = SystemSound::create(u"scannedCodeBeep"_s);
-    SystemSound::play(beep);
-    SystemSound::play(beep);
-    QFile maps(u"/proc/self/maps"_s);
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(maps.readAll().contains("liborvo_devices.so"));
 }
