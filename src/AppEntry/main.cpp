@@ -1,6 +1,7 @@
 #include "AppEntry/AppDelegate.h"
 #include "platform/application/Application.h"
-#include "platform/media/MediaVideoPlayer.h"
+#include "platform/media/MediaDevices.h"
+#include "platform/media/VideoPlayer.h"
 #include "platform/net/TrustStore.h"
 
 #include <QSslCertificate>
@@ -25,7 +26,9 @@ int main(int argc, char **argv) {
     return platform::applicationMain(argc, argv, [] {
         trustDemoAuthority();
         // Movies play through the system's media player; tests install scripted players instead.
-        platform::media::VideoPlayer::setFactory(platform::media::MediaVideoPlayer::make);
+        platform::media::VideoPlayer::setFactory([](const QString &path, QObject *parent) {
+            return platform::media::MediaDevices::shared().videoPlayer(path, parent);
+        });
         return std::make_unique<AppDelegate>();
     });
 }

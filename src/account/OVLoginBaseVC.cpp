@@ -60,7 +60,9 @@ void OVLoginBaseVC::didTapBgView() {
 
 platform::ImageView *OVLoginBaseVC::bgImageView() {
     if (!bgImageView_) {
-        bgImageView_ = new platform::ImageView(platform::Image::named(u"OV_Login_bg"_s));
+        // Made at the size it fills, so the first frame draws it without scaling a larger bitmap down.
+        bgImageView_ = new platform::ImageView(
+            platform::Image::named(u"OV_Login_bg"_s, platform::DeviceInfo::screenSize()));
         bgImageView_->setFrame(QRectF(QPointF(0, 0), platform::DeviceInfo::screenSize()));
         bgImageView_->setUserInteractionEnabled(true);
         bgImageView_->addTapHandler([this] { didTapBgView(); });
@@ -70,7 +72,7 @@ platform::ImageView *OVLoginBaseVC::bgImageView() {
 
 platform::ImageView *OVLoginBaseVC::headView() {
     if (!headView_) {
-        headView_ = new platform::ImageView(platform::Image::named(u"OrVo_Icon_head"_s));
+        headView_ = new platform::ImageView(platform::Image::named(u"OrVo_Icon_head"_s, QSizeF(50, 50)));
         headView_->setFrame(QRectF(0, 0, 50, 50));
         headView_->setBackgroundColor(Qt::red);
     }

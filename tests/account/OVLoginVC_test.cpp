@@ -7,6 +7,7 @@
 #include "account/OVVerifyCodeVC.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
 #include "support/LaunchFixture.h"
 #include "support/SubmitTaps.h"
@@ -45,6 +46,18 @@ protected:
 
     QPointer<OVLoginVC> login;
 };
+
+// The first frame draws the pictures as they are: nothing is scaled down from a larger bitmap.
+TEST_F(LoginScreen, ItsPicturesAreMadeForTheSizeTheyAreShownAt) {
+    const double scale = platform::Image::screenScale();
+    for (platform::ImageView *picture : {login->bgImageView(), login->headView()}) {
+        const platform::Image &image = picture->image();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.scale(), scale);
+        EXPECT_EQ(image.size(), picture->bounds().size());
+        EXPECT_EQ(image.bitmap().size(), (picture->bounds().size() * scale).toSize());
+    }
+}
 
 struct RefusedTap {
     const char16_t *account;

@@ -1,9 +1,14 @@
 #include "platform/media/MediaCodecs.h"
 
-#include <QCoreApplication>
-#include <QLibrary>
+#include "platform/foundation/OwnLibrary.h"
+
 #include <atomic>
 #include <mutex>
+
+// The ThreadSanitizer build links the codecs in and names no library.
+#ifndef ORVO_MEDIA_LIBRARY
+#define ORVO_MEDIA_LIBRARY ""
+#endif
 
 namespace platform::media {
 
@@ -16,19 +21,8 @@ std::atomic<MediaCodecs *> installed{nullptr};
 MediaCodecs &MediaCodecs::shared() {
     static std::once_flag loading;
     std::call_once(loading, [] {
-        if (installed.load()) return;  // linked into the program (the sanitizer builds of one test)
-        // Beside the program once installed; the build's own copy when run from the build.
-        QStringList candidates = {QCoreApplication::applicationDirPath() + QStringLiteral("/liborvo_media.so")};
-#ifdef ORVO_MEDIA_LIBRARY
-        candidates << QStringLiteral(ORVO_MEDIA_LIBRARY);
-#endif
-        QString failure;
-        for (const QString &path : candidates) {
-            QLibrary library(path);
-            if (library.load()) break;
-            failure = library.errorString();
-        }
-        if (!installed.load()) qFatal("the media library did not load: %s", qPrintable(failure));
+        openOwnLibrary(QStringLiteral("liborvo_media.so"), QStringLiteral(ORVO_MEDIA_LIBRARY),
+                       [] { return installed.load() != nullptr; });
     });
     return *installed.load();
 }

@@ -1,12 +1,12 @@
 #include "platform/media/SystemSound.h"
 
 #include "platform/foundation/SequenceChecker.h"
+#include "platform/media/MediaDevices.h"
 #include "platform/media/SoundRecorder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
-#include <QSoundEffect>
 #include <QUrl>
 
 // Q_INIT_RESOURCE names a function of the global namespace.
@@ -20,7 +20,7 @@ namespace {
 
 struct Sound {
     QString name;
-    QSoundEffect *effect = nullptr;  // made at the first play, owned by the application
+    SoundEffect *effect = nullptr;  // made at the first play, owned by the application
 };
 
 QHash<SoundId, Sound> &sounds() {
@@ -58,8 +58,8 @@ void SystemSound::play(SoundId id) {
     auto it = sounds().find(id);
     if (it == sounds().end() || SoundRecorder::record(id)) return;
     if (!it->effect) {
-        it->effect = new QSoundEffect(QCoreApplication::instance());
-        it->effect->setSource(QUrl(QStringLiteral("qrc") + resourcePath(it->name)));
+        it->effect = MediaDevices::shared().soundEffect(QUrl(QStringLiteral("qrc") + resourcePath(it->name)),
+                                                        QCoreApplication::instance());
     }
     it->effect->play();
 }

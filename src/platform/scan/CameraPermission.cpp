@@ -1,10 +1,8 @@
 #include "platform/scan/CameraPermission.h"
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/media/MediaDevices.h"
 #include "platform/scan/ImageFileFrameSource.h"
-
-#include <QCameraDevice>
-#include <QMediaDevices>
 
 namespace platform::scan {
 
@@ -28,7 +26,7 @@ void CameraPermission::setShared(CameraPermission *permission) {
 }
 
 bool CameraPermission::hasVideoInput() {
-    return ImageFileFrameSource::isConfigured() || !QMediaDevices::videoInputs().isEmpty();
+    return ImageFileFrameSource::isConfigured() || media::MediaDevices::shared().hasCamera();
 }
 
 int CameraPermission::authorizationStatus() const {

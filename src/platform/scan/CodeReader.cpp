@@ -1,6 +1,6 @@
 #include "platform/scan/CodeReader.h"
 
-#include "platform/scan/CameraFrameSource.h"
+#include "platform/media/MediaDevices.h"
 #include "platform/scan/FrameCodeReader.h"
 #include "platform/scan/ImageFileFrameSource.h"
 
@@ -30,7 +30,7 @@ CodeReader *CodeReader::make(View *preview, QObject *parent) {
     if (ImageFileFrameSource::isConfigured())
         source = std::make_unique<ImageFileFrameSource>(ImageFileFrameSource::configuredFiles());
     else
-        source = std::make_unique<CameraFrameSource>();
+        source = media::MediaDevices::shared().cameraFrames();
     return new FrameCodeReader(preview, std::move(source), parent);
 }
 

@@ -2,8 +2,8 @@
 
 #include "platform/foundation/Scheduler.h"
 #include "platform/media/ImageDecoder.h"
+#include "platform/media/MediaDevices.h"
 #include "platform/scan/ImageFileFrameSource.h"
-#include "platform/scan/QtStillCamera.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +23,7 @@ StillCamera &machine() {
     static StillCamera *const camera = []() -> StillCamera * {
         if (qEnvironmentVariableIsSet(kSetting) || ImageFileFrameSource::isConfigured())
             return new FileStillCamera(FileStillCamera::configuredFiles());
-        return new QtStillCamera;
+        return media::MediaDevices::shared().stillCamera().release();
     }();
     return *camera;
 }

@@ -1,11 +1,14 @@
 #include "platform/ui/Image.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSvgRenderer>
 #include <QTransform>
+#include <cmath>
 
 namespace platform {
 
@@ -16,39 +19,90 @@ bool isTurned(Image::Orientation o) {
     return o == O::Left || o == O::Right || o == O::LeftMirrored || o == O::RightMirrored;
 }
 
+QString resourcePath(const QString &name) {
+    for (const QString &candidate :
+         {QStringLiteral("%1@2x.png"), QStringLiteral("%1.png"), QStringLiteral("%1.svg")}) {
+        const QString path = QStringLiteral(":/images/") + candidate.arg(name);
+        if (QFileInfo::exists(path)) return path;
+    }
+    return {};
+}
+
+QSize pixelsOf(const QSizeF &points, double scale) {
+    return QSize(int(std::ceil(points.width() * scale)), int(std::ceil(points.height() * scale)));
+}
+
+// Renders at `pixels`, or at `scale` times the drawing's own size when `pixels` is empty.
+QImage renderSvg(const QString &path, QSize pixels, double scale) {
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid()) return {};
+    QImage bitmap(pixels.isEmpty() ? renderer.defaultSize() * scale : pixels,
+                  QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(Qt::transparent);
+    QPainter painter(&bitmap);
+    renderer.render(&painter);
+    return bitmap;
+}
+
+double fileScale(const QString &path) {
+    static const QRegularExpression scaleSuffix(QStringLiteral("@([23])x$"));
+    const auto match = scaleSuffix.match(QFileInfo(path).completeBaseName());
+    return match.hasMatch() ? match.captured(1).toDouble() : 1;
+}
+
+bool isSvg(const QString &path) {
+    return path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 Image::Image(const QImage &bitmap, double scale, Orientation orientation)
     : bitmap_(bitmap), scale_(scale > 0 ? scale : 1), orientation_(orientation) {}
 
 Image Image::named(const QString &name) {
-    for (const QString &candidate :
-         {QStringLiteral("%1@2x.png"), QStringLiteral("%1.png"), QStringLiteral("%1.svg")}) {
-        const QString path = QStringLiteral(":/images/") + candidate.arg(name);
-        if (QFileInfo::exists(path)) return fromFile(path);
-    }
-    return {};
+    const QString path = resourcePath(name);
+    return path.isEmpty() ? Image() : fromFile(path);
+}
+
+Image Image::named(const QString &name, const QSizeF &shownSize) {
+    const QString path = resourcePath(name);
+    return path.isEmpty() ? Image() : fromFile(path, shownSize);
 }
 
 Image Image::fromFile(const QString &path) {
-    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QSvgRenderer renderer(path);
-        if (!renderer.isValid()) return {};
+    if (isSvg(path)) {
         const double scale = 2;
-        QImage bitmap(renderer.defaultSize() * scale, QImage::Format_ARGB32_Premultiplied);
-        bitmap.fill(Qt::transparent);
-        QPainter painter(&bitmap);
-        renderer.render(&painter);
-        return Image(bitmap, scale);
+        const QImage bitmap = renderSvg(path, {}, scale);
+        return bitmap.isNull() ? Image() : Image(bitmap, scale);
     }
     // Upright, as a phone shows a picture file: a camera's file stored sideways says so in its EXIF.
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage bitmap = reader.read();
-    if (bitmap.isNull()) return {};
-    static const QRegularExpression scaleSuffix(QStringLiteral("@([23])x$"));
-    const auto match = scaleSuffix.match(QFileInfo(path).completeBaseName());
-    return Image(bitmap, match.hasMatch() ? match.captured(1).toDouble() : 1);
+    return bitmap.isNull() ? Image() : Image(bitmap, fileScale(path));
+}
+
+Image Image::fromFile(const QString &path, const QSizeF &shownSize) {
+    if (shownSize.isEmpty()) return fromFile(path);
+    const double scale = screenScale();
+    const QSize pixels = pixelsOf(shownSize, scale);
+    if (isSvg(path)) {
+        const QImage bitmap = renderSvg(path, pixels, scale);
+        return bitmap.isNull() ? Image() : Image(bitmap, scale);
+    }
+    // Decoded straight to the size: the full bitmap never exists. The reader scales the stored picture,
+    // before the turn its EXIF asks for.
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    reader.setScaledSize(reader.transformation() & QImageIOHandler::TransformationRotate90 ? pixels.transposed()
+                                                                                         : pixels);
+    const QImage bitmap = reader.read();
+    return bitmap.isNull() ? Image() : Image(bitmap, scale);
+}
+
+double Image::screenScale() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? std::max(1.0, screen->devicePixelRatio()) : 1.0;
 }
 
 QSizeF Image::size() const {

@@ -19,8 +19,15 @@ public:
 
     // A picture of the application's resources (":/images/<name>" with "@2x", ".png" or ".svg").
     static Image named(const QString &name);
+    // The same, made for the size in points it is shown at on this screen (its pixels per point), so that
+    // drawing it there neither scales nor copies it.
+    static Image named(const QString &name, const QSizeF &shownSize);
     // A picture file; a name ending in "@2x" or "@3x" gives that scale. SVG files render at scale 2.
     static Image fromFile(const QString &path);
+    // A picture file made for the size in points it is shown at on this screen.
+    static Image fromFile(const QString &path, const QSizeF &shownSize);
+    // The primary screen's pixels per point (1 without a screen).
+    static double screenScale();
 
     bool isNull() const { return bitmap_.isNull(); }
     // In points, as the picture is seen (a left- or right-turned bitmap has its sides swapped).

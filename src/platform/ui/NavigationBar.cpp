@@ -22,6 +22,7 @@ Image backChevron(const QColor &color) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(color, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolyline(QPolygonF({QPointF(21, 4), QPointF(5, 21), QPointF(21, 38)}));
+    painter.end();  // a bitmap still painted on is copied, not shared
     return Image(bitmap, 2);
 }
 

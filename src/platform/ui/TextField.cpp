@@ -33,6 +33,7 @@ Image clearButtonImage() {
     painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(11, 11), QPointF(21, 21));
     painter.drawLine(QPointF(21, 11), QPointF(11, 21));
+    painter.end();  // a bitmap still painted on is copied, not shared
     return Image(bitmap, 2);
 }
 

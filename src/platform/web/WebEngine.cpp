@@ -1,7 +1,6 @@
 #include "platform/web/WebEngine.h"
 
-#include <QCoreApplication>
-#include <QLibrary>
+#include "platform/foundation/OwnLibrary.h"
 
 namespace platform {
 
@@ -15,19 +14,8 @@ WebEngine *&installed() {
 }  // namespace
 
 WebEngine &WebEngine::shared() {
-    if (!installed()) {
-        // Beside the program once installed; the build's own copy when run from the build.
-        const QStringList candidates = {
-            QCoreApplication::applicationDirPath() + QStringLiteral("/liborvo_web.so"),
-            QStringLiteral(ORVO_WEB_LIBRARY)};
-        QString failure;
-        for (const QString &path : candidates) {
-            QLibrary library(path);
-            if (library.load()) break;
-            failure = library.errorString();
-        }
-        if (!installed()) qFatal("the web engine library did not load: %s", qPrintable(failure));
-    }
+    openOwnLibrary(QStringLiteral("liborvo_web.so"), QStringLiteral(ORVO_WEB_LIBRARY),
+                   [] { return installed() != nullptr; });
     return *installed();
 }
 

@@ -8,17 +8,13 @@
 
 namespace platform::media {
 
-// The video player over the system's media player. Only the application makes these (it installs
-// MediaVideoPlayer::make as the factory); tests never wake the multimedia back end.
+// The video player over the system's media player. Only the application makes these (its factory asks the
+// devices' library); tests never wake the multimedia back end.
 class MediaVideoPlayer : public VideoPlayer {
     Q_OBJECT
 public:
     MediaVideoPlayer(const QString &path, QObject *parent);
     ~MediaVideoPlayer() override;
-
-    static VideoPlayer *make(const QString &path, QObject *parent) {
-        return new MediaVideoPlayer(path, parent);
-    }
 
     void play() override;
     void pause() override;

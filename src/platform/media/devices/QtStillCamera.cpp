@@ -1,4 +1,4 @@
-#include "platform/scan/QtStillCamera.h"
+#include "platform/media/devices/QtStillCamera.h"
 
 #include <QCamera>
 #include <QImageCapture>

@@ -1,4 +1,4 @@
-#include "platform/scan/CameraFrameSource.h"
+#include "platform/media/devices/CameraFrameSource.h"
 
 #include "platform/foundation/Logger.h"
 

@@ -1,4 +1,4 @@
-#include "platform/media/MediaVideoPlayer.h"
+#include "platform/media/devices/MediaVideoPlayer.h"
 
 #include <QUrl>
 #include <QVideoFrame>
