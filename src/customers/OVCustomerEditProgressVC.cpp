@@ -18,7 +18,6 @@ using namespace Qt::StringLiterals;
 using platform::ConstraintMaker;
 
 namespace {
-constexpr double kToastDuration = 1.2;
 }
 
 OVCustomerEditProgressVC::OVCustomerEditProgressVC(QObject *parent) : platform::ViewController(parent) {
@@ -157,13 +156,13 @@ void OVCustomerEditProgressVC::reqForSetCustomerInfo() {
         if (didUpdateProgressDoneBlock) didUpdateProgressDoneBlock(progress);
         if (navigationController()) navigationController()->popViewController(true);
     });
-    OVBaseReq::customerReqForUpdateUserInfo(
+    requests_.own(OVBaseReq::customerReqForUpdateUserInfo(
         params, saving_.end([saved](bool success, const QString &message) mutable {
             if (!success) {
-                hl_showError(platform::Window::keyWindow(), message, kToastDuration);
+                hl_showError(platform::Window::keyWindow(), message);
                 return;
             }
             saved();
-            hl_showSuccess(platform::Window::keyWindow(), u"请求成功"_s, kToastDuration);
-        }));
+            hl_showSuccess(platform::Window::keyWindow(), u"请求成功"_s);
+        })));
 }

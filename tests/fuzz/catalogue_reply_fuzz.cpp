@@ -1,5 +1,6 @@
 // The catalogue's own readers of the organiser's replies. The first byte picks a call (the sign-in, the
-// SMS code, the ticket check, a gift list, the pay state, the account check, the version check); the rest is
+// SMS code, the ticket check, a gift list, the pay state, the account check, the version check, the sale
+// options, the sale records); the rest is
 // the reply body, served by a small HTTP server in this process. Every call ends exactly once, through its
 // block or (for a reply that ends the sign-in) through the sign-in handler instead; a failure hands over no
 // record.
@@ -9,6 +10,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GateCheck.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GiftRefund.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Login.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+TicketSale.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "gifts/OVGiftItem.h"
 #include "tickets/OVCheckTicketResultModel.h"
@@ -85,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int calls = 0;
     signInsEnded = 0;
     const auto flag = [&](bool, const QString &) { ++calls; };
-    switch (data[0] % 7) {
+    switch (data[0] % 9) {
         case 0:
             OVBaseReq::loginReqForLoginWithParamer({{QStringLiteral("account"), QStringLiteral("10001")}},
                                                    [&](bool success, const QString &, const QString &mustChange) {
@@ -126,6 +128,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             break;
         case 5:
             OVBaseReq::loginReqForExistAcccountFinishRequest(flag);
+            break;
+        case 6:
+            OVBaseReq::ticketSaleReqForOptionsWithFair_id(
+                QStringLiteral("88"), [&](bool success, const OVTicketSaleOptions &options, const QString &) {
+                    ++calls;
+                    if (!success) require(options.price.isEmpty() && options.code.isNull());
+                });
+            break;
+        case 7:
+            OVBaseReq::ticketSaleReqForRecordsWithTime(
+                QStringLiteral("0"), 1, 20,
+                [&](bool success, const QList<OVTicketSaleRecordItem> &records, const QString &online,
+                    const QString &cash, const QString &) {
+                    ++calls;
+                    if (!success) require(records.isEmpty() && online.isNull() && cash.isNull());
+                });
             break;
         default:
             OVBaseReq::loginReqForCheckNewVersionFinishRequest(
