@@ -17,9 +17,6 @@
 using namespace Qt::StringLiterals;
 using platform::ConstraintMaker;
 
-namespace {
-}
-
 OVCustomerEditProgressVC::OVCustomerEditProgressVC(QObject *parent) : platform::ViewController(parent) {
     loadHomeownerResources();
 }

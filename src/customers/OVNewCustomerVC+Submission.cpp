@@ -14,11 +14,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-
-}  // namespace
-
 void OVNewCustomerVC::doneHandle() {
     // One road at a time: a second tap while the check, the alert or the creation is under way is ignored.
     if (submitting_.busy()) return;

@@ -185,8 +185,7 @@ void OVPayTicketMoneyVC::requestForTicketCode() {
 
 void OVPayTicketMoneyVC::requestForTicketCodeRefresh() {
     hl_showActivityMessage(view(), kWaiting);
-    const QVariantMap paramer{{u"order_id"_s, oderId},
-                              {u"pay_party"_s, payPartyText(payMoneyType)}};
+    const QVariantMap paramer{{u"order_id"_s, oderId}, {u"pay_party"_s, payPartyText(payMoneyType)}};
     requests_.own(OVBaseReq::customerReqForTicketPrepayCodeRefreshWithParamer(
         paramer, coding_.end(platform::guard(this, [this](bool success, const QString &qrCode,
                                                           const QString &orderId, const QString &message) {

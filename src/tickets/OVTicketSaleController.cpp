@@ -46,13 +46,13 @@ void OVTicketSaleController::viewDidLoad() {
 
 void OVTicketSaleController::reqForData() {
     requests_.own(OVBaseReq::ticketSaleReqForOptionsWithFair_id(
-        fireId, platform::guard(this, [this](bool success, const OVTicketSaleOptions &options,
-                                             const QString &message) {
-            if (success)
-                optionsArrived(options);
-            else
-                optionsFailed(message);
-        })));
+        fireId, platform::guard(
+                    this, [this](bool success, const OVTicketSaleOptions &options, const QString &message) {
+                        if (success)
+                            optionsArrived(options);
+                        else
+                            optionsFailed(message);
+                    })));
 }
 
 void OVTicketSaleController::optionsArrived(const OVTicketSaleOptions &options) {
@@ -230,7 +230,9 @@ void OVTicketSaleController::clickFreshBtn() {
     loadIndicatorView->setHidden(false);
     loadIndicatorView->startAnimating();
 
-    const auto chosen = [this](int group) { return group < dataList.size() ? dataList[group].getKey() : QString(); };
+    const auto chosen = [this](int group) {
+        return group < dataList.size() ? dataList[group].getKey() : QString();
+    };
     const quint64 generation = ++codeGeneration_;
     task = requests_.own(OVBaseReq::ticketSaleReqForPaymentCode(
         chosen(0), chosen(1), chosen(2),

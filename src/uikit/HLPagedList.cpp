@@ -147,8 +147,7 @@ void HLPagedList::finishReplacing() {
 void HLPagedList::showFailure(const Page &page, const QString &message, qint64 type) {
     if (page.isAdd) {
         // The footer stays for the same page again.
-        if (settings_.toastsLoadMoreFailure && screen_)
-            hl_showError(screen_->view(), message);
+        if (settings_.toastsLoadMoreFailure && screen_) hl_showError(screen_->view(), message);
         return;
     }
     // The rows of the list that was replaced stay, but their next page would no longer match them.

@@ -27,7 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-
 // The results in sheet order; the n-th is sent as "n".
 const QStringList &results() {
     static const QStringList texts = {u"无法接通"_s, u"前往领取"_s, u"不愿去"_s};
@@ -234,15 +233,15 @@ void OVVisitWinDataController::commitVisitResult() {
     put(u"visit_state"_s, winInfo.visitState);
     if (!committing_.begin()) return;
     hl_showActivityMessage(view(), u"提交中……"_s);
-    requests_.own(OVBaseReq::setFairWinWithParamer(params,
-                                     platform::guard(this, [this](bool success, const QString &message) {
-                                         if (success) {
-                                             randomNextVisitWinInfo();
-                                             return;
-                                         }
-                                         committing_.cancel();
-                                         hl_showError(view(), message);
-                                     })));
+    requests_.own(OVBaseReq::setFairWinWithParamer(
+        params, platform::guard(this, [this](bool success, const QString &message) {
+            if (success) {
+                randomNextVisitWinInfo();
+                return;
+            }
+            committing_.cancel();
+            hl_showError(view(), message);
+        })));
 }
 
 void OVVisitWinDataController::randomNextVisitWinInfo() {

@@ -172,7 +172,8 @@ void FakeOrganiserServer::start(const TestCertificates::Identity &identity, quin
                    response);
     });
     server_->Get(".*", [this, headersOf](const httplib::Request &request, httplib::Response &response) {
-        writeReply(respond(u"GET"_s, request.target, {}, headersOf(request), SSL_get_fd(request.ssl)), response);
+        writeReply(respond(u"GET"_s, request.target, {}, headersOf(request), SSL_get_fd(request.ssl)),
+                   response);
     });
 
     const int bound = port ? (server_->bind_to_port("127.0.0.1", port) ? port : -1)

@@ -8,13 +8,13 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Map.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+TicketSale.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Visit.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVMapInterface.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "support/ClockFixture.h"
 #include "support/EventLoop.h"
-#include "support/SourceTree.h"
 #include "support/FakeMapService.h"
 #include "support/FakeOrganiserServer.h"
+#include "support/SourceTree.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -24,7 +24,8 @@ OVBaseReq::Task OVBaseReq::ticketSaleReqForOptionsWithFair_id(const QString &fai
     return postLogged(
         OVReqMethod::kSellDetail, OVReqParams::own(OVReqMethod::kSellDetail).set(u"fair_id"_s, fair_id),
         [finishRequest](const QJsonObject &reply, const QString &message) {
-            finishRequest(true, platform::map<OVTicketSaleOptions>(OVReqCall::data(reply).toObject()), message);
+            finishRequest(true, platform::map<OVTicketSaleOptions>(OVReqCall::data(reply).toObject()),
+                          message);
         },
         [finishRequest](const QString &message) { finishRequest(false, {}, message); });
 }
@@ -43,7 +44,8 @@ OVBaseReq::Task OVBaseReq::ticketSaleReqForPaymentCode(const QString &price_id, 
         [finishRequest](const QString &message) { finishRequest(false, {}, message); });
 }
 
-OVBaseReq::Task OVBaseReq::ticketSaleReqForDaysWithFair_id(const QString &fair_id, ArrayFinish finishRequest) {
+OVBaseReq::Task OVBaseReq::ticketSaleReqForDaysWithFair_id(const QString &fair_id,
+                                                           ArrayFinish finishRequest) {
     return postLogged(
         OVReqMethod::kGetFairTime, OVReqParams::own(OVReqMethod::kGetFairTime).set(u"fair_id"_s, fair_id),
         [finishRequest](const QJsonObject &reply, const QString &message) {

@@ -12,8 +12,8 @@ using SaleOptionsFinish =
     std::function<void(bool success, const OVTicketSaleOptions &options, const QString &message)>;
 // One page of sale records with the takings of the whole tab (online and cash, yuan); all empty on failure.
 using SaleRecordsFinish =
-    std::function<void(bool success, const QList<OVTicketSaleRecordItem> &records, const QString &onlineAmount,
-                       const QString &cashAmount, const QString &message)>;
+    std::function<void(bool success, const QList<OVTicketSaleRecordItem> &records,
+                       const QString &onlineAmount, const QString &cashAmount, const QString &message)>;
 
 Task ticketSaleReqForOptionsWithFair_id(const QString &fair_id, SaleOptionsFinish finishRequest);
 // The payment code of the chosen options; an option not chosen (a null text) is not sent.

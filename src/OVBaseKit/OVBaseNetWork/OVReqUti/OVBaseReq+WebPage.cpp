@@ -3,7 +3,8 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 
-OVBaseReq::Task OVBaseReq::webReqForPageWithParamer(const QVariantMap &paramer, PageReplyFinish finishRequest) {
+OVBaseReq::Task OVBaseReq::webReqForPageWithParamer(const QVariantMap &paramer,
+                                                    PageReplyFinish finishRequest) {
     return PXNetWorking::postWithUrl(
         OVInterface::sharedInterface().commonDomain(), false, paramer,
         [finishRequest](const QByteArray &reply) { finishRequest(true, reply); },
