@@ -148,12 +148,13 @@ void OVCustomerEditProgressVC::reqForSetCustomerInfo() {
     const QString progress = selectedList.isEmpty() ? u""_s : selectedList.join(u',');
     QVariantMap params{{u"contacts_id"_s, customer_id}, {u"progress_str"_s, progress}};
     if (!xiaoqu_id.isEmpty()) params.insert(u"xiaoqu_id"_s, xiaoqu_id);
-    // The toast belongs to the key window, so it shows even when the chooser is gone.
+    // The toast belongs to the key window, so the call runs on and its toast shows even when the chooser
+    // is gone.
     auto saved = platform::guard(this, [this, progress] {
         if (didUpdateProgressDoneBlock) didUpdateProgressDoneBlock(progress);
         if (navigationController()) navigationController()->popViewController(true);
     });
-    requests_.own(OVBaseReq::customerReqForUpdateUserInfo(
+    OVBaseReq::customerReqForUpdateUserInfo(
         params, saving_.end([saved](bool success, const QString &message) mutable {
             if (!success) {
                 hl_showError(platform::Window::keyWindow(), message);
@@ -161,5 +162,5 @@ void OVCustomerEditProgressVC::reqForSetCustomerInfo() {
             }
             saved();
             hl_showSuccess(platform::Window::keyWindow(), u"请求成功"_s);
-        })));
+        }));
 }

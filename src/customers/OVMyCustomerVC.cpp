@@ -217,12 +217,13 @@ void OVMyCustomerVC::requestForActivityListWithShowHud(bool showHud, bool isAuto
             chooseFair(list.first());
             newSearch();
         });
-    requests_.own(OVBaseReq::cutomerReqForActivity(
+    // Not ended with the screen: the list is archived for the next one.
+    OVBaseReq::cutomerReqForActivity(
         true, [shown](bool success, const QList<OVActivityListModel> &list, const QString &message) mutable {
-            // The archive serves the other screens too, whatever this one does with the list.
+            // The archive is written even when the screen has gone.
             if (success) OVActivityListArchive::saveLimitActivityList(list);
             shown(success, list, message);
-        }));
+        });
 }
 
 void OVMyCustomerVC::didClickActivityListBtn() {

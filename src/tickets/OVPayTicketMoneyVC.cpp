@@ -328,9 +328,9 @@ void OVPayTicketMoneyVC::cancelTicket() {
     QPointer<platform::ProgressHUD> waiting;
     if (platform::Window *keyWindow = platform::Window::keyWindow())
         waiting = hl_showActivityMessage(keyWindow, u"正在取消订单"_s);
-    // Not bound to the screen: a payment may end the screen while the cancel is out, and the message on
-    // the window must still come down, or the app would take no more taps.
-    requests_.own(OVBaseReq::customerReqForCancelTicketWithTicket_no(
+    // Neither bound to the screen nor ended with it: a payment may end the screen while the cancel is out,
+    // and the message on the window must still come down, or the app would take no more taps.
+    OVBaseReq::customerReqForCancelTicketWithTicket_no(
         ticket_num, cancelling_.end([self = QPointer(this), waiting](bool success, const QString &message) {
             if (!self) {
                 if (waiting) waiting->hideAnimated(true);
@@ -344,5 +344,5 @@ void OVPayTicketMoneyVC::cancelTicket() {
             if (window) hl_hideHUD(window);
             if (platform::NavigationController *stack = self->navigationController())
                 stack->popViewController(true);
-        })));
+        }));
 }

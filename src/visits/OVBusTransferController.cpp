@@ -239,11 +239,11 @@ platform::net::TaskPtr OVBusTransferController::requestPage(const HLPagedList::P
 
 void OVBusTransferController::callCustomer(const OVBusCustomer &customer) {
     if (!calling_.begin()) return;
-    // The reply needs nothing of the screen: the number is dialled even when the screen has closed
-    // meanwhile, as a call asked for should be.
-    requests_.own(OVBaseReq::getCustomerVirtualNumWithParamer(
+    // The reply needs nothing of the screen, so the screen does not end it: the number is dialled even
+    // when the screen has closed meanwhile, as a call asked for should be.
+    OVBaseReq::getCustomerVirtualNumWithParamer(
         {{u"contacts_id"_s, customer.contactsId}},
         calling_.end([](bool, const QString &virtualNum, const QString &) {
             if (!virtualNum.isEmpty()) platform::system::dial(virtualNum);
-        })));
+        }));
 }
