@@ -85,7 +85,7 @@ void OVLoginVC::didClickLoginBtn() {
     const QString account = countInputView()->getUsercount();
     const QString password = countInputView()->getPassword();
     const std::shared_ptr<OVUser> user = orvoUser();
-    const auto refuse = [this](const QString &text) { hl_showError(view(), text, 1.2); };
+    const auto refuse = [this](const QString &text) { hl_showError(view(), text); };
     if (account.isEmpty()) return refuse(u"请输入ID号"_s);
     if (password.isEmpty()) return refuse(u"请输入密码"_s);
     if (platform::intValue(QJsonValue(account)) < kFirstAccount) return refuse(u"帐号不存在"_s);
@@ -102,17 +102,17 @@ void OVLoginVC::didClickLoginBtn() {
     }
     if (!requestingCode_.begin()) return;
     hl_showActivityMessage(view(), u"正在请求，请稍后"_s);
-    OVBaseReq::loginReqForPhoneCodeWithAccount(
+    requests_.own(OVBaseReq::loginReqForPhoneCodeWithAccount(
         account, password,
         requestingCode_.end(
             platform::guard(this, [this](bool success, const QString &message, const QString &) {
                 if (!success) {
-                    hl_showError(view(), message, 1.2);
+                    hl_showError(view(), message);
                     return;
                 }
                 hl_hideHUD(view());
                 jumpVerifyCodeVC(0);
-            })));
+            }))));
 }
 
 void OVLoginVC::jumpVerifyCodeVC(qint32 seconds) {

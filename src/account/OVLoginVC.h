@@ -4,6 +4,7 @@
 #include "account/OVVerifyCodeVCDelegate.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 
 #include <QHash>
 #include <QString>
@@ -45,4 +46,5 @@ private:
     platform::Button *loginBtn_ = nullptr;
     // "登录" sends one SMS code at a time.
     platform::SubmitGuard requestingCode_;
+    platform::net::RequestOwner requests_;
 };

@@ -2,7 +2,6 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/HLHash.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Login.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "account/OVRegularExpressionHelper.h"
 #include "account/OVTextInputCell.h"
 #include "platform/device/DeviceInfo.h"
@@ -117,25 +116,23 @@ void OVUpdatePwVC::doneHandle() {
     const QString oldPassword = oldPassCell ? oldPassCell->getInputText() : QString();
     const QString password = passCell ? passCell->getInputText() : QString();
     const QString confirmation = surePassCell ? surePassCell->getInputText() : QString();
-    const auto refuse = [this](const QString &text, double duration) {
+    const auto refuse = [this](const QString &text, double duration = kToastSeconds) {
         hl_showError(view(), text, duration);
     };
-    if (oldPassword.isEmpty()) return refuse(u"原始密码不能为空"_s, 1.2);
+    if (oldPassword.isEmpty()) return refuse(u"原始密码不能为空"_s);
     if (password.size() < kMinimumLength || confirmation.size() < kMinimumLength) {
-        return refuse(u"新密码至少为8位"_s, 1.2);
+        return refuse(u"新密码至少为8位"_s);
     }
-    if (confirmation != password) return refuse(u"两次输入新密码不同"_s, 1.2);
+    if (confirmation != password) return refuse(u"两次输入新密码不同"_s);
     if (!OVRegularExpressionHelper::detectionIsPasswordQualified(password)) return refuse(kPasswordRule, 1.0);
 
-    const QVariantMap params{{u"oldpwd"_s, hl_hash(oldPassword)},
-                             {u"newpwd"_s, hl_hash(confirmation)},
-                             {u"method"_s, QString::fromLatin1(OVReqMethod::kResetPwd)}};
+    const QVariantMap params{{u"oldpwd"_s, hl_hash(oldPassword)}, {u"newpwd"_s, hl_hash(confirmation)}};
     if (!resetting_.begin()) return;
     hl_showActivityMessage(view(), u"正在请求，请稍后"_s);
-    OVBaseReq::loginReqForResetPasswordWithParamer(
+    requests_.own(OVBaseReq::loginReqForResetPasswordWithParamer(
         params, resetting_.end(platform::guard(this, [this](bool success, const QString &message) {
             if (!success) {
-                hl_showError(view(), message, 1.2);
+                hl_showError(view(), message);
                 return;
             }
             hl_hideHUD(view());
@@ -143,9 +140,9 @@ void OVUpdatePwVC::doneHandle() {
             if (fromType == 1) {
                 // The switch releases this screen with the rest of the old stack: touch nothing of it after.
                 OVRootSwitcher::showLoginRoot();
-                hl_showSuccess(platform::Window::keyWindow(), u"密码已修改，请重新登录"_s, 1.2);
+                hl_showSuccess(platform::Window::keyWindow(), u"密码已修改，请重新登录"_s);
                 return;
             }
             navigationController()->popToRootViewController(true);
-        })));
+        }))));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -43,4 +44,5 @@ private:
 
     // "确定" changes the password once per answer.
     platform::SubmitGuard resetting_;
+    platform::net::RequestOwner requests_;
 };

@@ -59,7 +59,7 @@ void OVVerifyCodeVC::doneBtnClick() {
     view()->endEditing(true);
     const QString code = verifyInputView()->getSmsCode();
     if (code.isEmpty()) {
-        hl_showError(view(), u"请输入验证码"_s, 1.2);
+        hl_showError(view(), u"请输入验证码"_s);
         return;
     }
     if (!signingIn_.begin()) return;
@@ -69,11 +69,11 @@ void OVVerifyCodeVC::doneBtnClick() {
                              {u"password"_s, hl_hash(user->password)},
                              {u"smscode"_s, code},
                              {u"ip"_s, OVBaseReq::getIPAddress()}};
-    OVBaseReq::loginReqForLoginWithParamer(
+    requests_.own(OVBaseReq::loginReqForLoginWithParamer(
         params, signingIn_.end(platform::guard(
                     this, [this](bool success, const QString &message, const QString &mustChangePassword) {
                         if (!success) {
-                            hl_showError(view(), message, 1.2);
+                            hl_showError(view(), message);
                             return;
                         }
                         hl_hideHUD(view());
@@ -83,24 +83,24 @@ void OVVerifyCodeVC::doneBtnClick() {
                         } else {
                             loginSuccess();
                         }
-                    })));
+                    }))));
 }
 
 void OVVerifyCodeVC::reSendPhoneCode() {
     if (!sendingCode_.begin()) return;
     hl_showActivityMessage(view(), u"正在请求，请稍后"_s);
     const std::shared_ptr<OVUser> user = orvoUser();
-    OVBaseReq::loginReqForPhoneCodeWithAccount(
+    requests_.own(OVBaseReq::loginReqForPhoneCodeWithAccount(
         user->account, user->password,
         sendingCode_.end(platform::guard(this, [this](bool success, const QString &message, const QString &) {
             if (!success) {
-                hl_showError(view(), message, 1.2);
+                hl_showError(view(), message);
                 return;
             }
-            hl_showSuccess(view(), u"请求成功"_s, 1.2);
+            hl_showSuccess(view(), u"请求成功"_s);
             verifyInputView()->resetTimeCount();
             if (OVVerifyCodeVCDelegate *listener = delegate()) listener->didUserRequestedSmscode();
-        })));
+        }))));
 }
 
 void OVVerifyCodeVC::jumpUpdatePwVC() {

@@ -4,6 +4,7 @@
 #include "account/OVVerifyCodeVCDelegate.h"
 #include "platform/foundation/SubmitGuard.h"
 #include "platform/foundation/WeakDelegate.h"
+#include "platform/net/RequestOwner.h"
 
 class OVLoginVerifyInputView;
 
@@ -40,4 +41,5 @@ private:
     // One sign-in with the code, and one new code, at a time.
     platform::SubmitGuard signingIn_;
     platform::SubmitGuard sendingCode_;
+    platform::net::RequestOwner requests_;
 };

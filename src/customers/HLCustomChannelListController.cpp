@@ -22,7 +22,7 @@ void HLCustomChannelListController::viewDidLoad() {
 }
 
 platform::net::TaskPtr HLCustomChannelListController::requestPage(const HLPagedList::Page &page) {
-    OVBaseReq::getChannelItemsWithParamer(
+    return requests_.own(OVBaseReq::getChannelItemsWithParamer(
         page.params, platform::guard(this, [this, page](bool success, const QList<HLChannelItem> &list,
                                                         const QString &message) {
             if (!success) return paging->failed(page, message);
@@ -32,8 +32,7 @@ platform::net::TaskPtr HLCustomChannelListController::requestPage(const HLPagedL
                 hl_hideHUD(view());
                 return list.size();
             });
-        }));
-    return nullptr;
+        })));
 }
 
 void HLCustomChannelListController::configCell(platform::TableViewCell *cell, int row) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "uikit/HLPagedList.h"
@@ -29,4 +30,7 @@ protected:
     virtual int rowCount() const = 0;
     virtual void configCell(platform::TableViewCell *cell, int row) = 0;
     virtual void didChooseRow(int row) = 0;
+
+    // The pages asked for; they end with the list.
+    platform::net::RequestOwner requests_;
 };

@@ -21,7 +21,7 @@ void HLCustomSourceListController::viewDidLoad() {
 }
 
 platform::net::TaskPtr HLCustomSourceListController::requestPage(const HLPagedList::Page &page) {
-    OVBaseReq::getChannelTypesWithParamer(
+    return requests_.own(OVBaseReq::getChannelTypesWithParamer(
         page.params, platform::guard(this, [this, page](bool success, const QList<HLSourceItem> &list,
                                                         const QString &message) {
             if (!success) return paging->failed(page, message);
@@ -31,8 +31,7 @@ platform::net::TaskPtr HLCustomSourceListController::requestPage(const HLPagedLi
                 hl_hideHUD(view());
                 return list.size();
             });
-        }));
-    return nullptr;
+        })));
 }
 
 void HLCustomSourceListController::configCell(platform::TableViewCell *cell, int row) {

@@ -17,10 +17,6 @@
 using namespace Qt::StringLiterals;
 using platform::ConstraintMaker;
 
-namespace {
-constexpr double kToastDuration = 1.2;
-}
-
 OVCustomerEditProgressVC::OVCustomerEditProgressVC(QObject *parent) : platform::ViewController(parent) {
     loadHomeownerResources();
 }
@@ -152,7 +148,8 @@ void OVCustomerEditProgressVC::reqForSetCustomerInfo() {
     const QString progress = selectedList.isEmpty() ? u""_s : selectedList.join(u',');
     QVariantMap params{{u"contacts_id"_s, customer_id}, {u"progress_str"_s, progress}};
     if (!xiaoqu_id.isEmpty()) params.insert(u"xiaoqu_id"_s, xiaoqu_id);
-    // The toast belongs to the key window, so it shows even when the chooser is gone.
+    // The toast belongs to the key window, so the call runs on and its toast shows even when the chooser
+    // is gone.
     auto saved = platform::guard(this, [this, progress] {
         if (didUpdateProgressDoneBlock) didUpdateProgressDoneBlock(progress);
         if (navigationController()) navigationController()->popViewController(true);
@@ -160,10 +157,10 @@ void OVCustomerEditProgressVC::reqForSetCustomerInfo() {
     OVBaseReq::customerReqForUpdateUserInfo(
         params, saving_.end([saved](bool success, const QString &message) mutable {
             if (!success) {
-                hl_showError(platform::Window::keyWindow(), message, kToastDuration);
+                hl_showError(platform::Window::keyWindow(), message);
                 return;
             }
             saved();
-            hl_showSuccess(platform::Window::keyWindow(), u"请求成功"_s, kToastDuration);
+            hl_showSuccess(platform::Window::keyWindow(), u"请求成功"_s);
         }));
 }

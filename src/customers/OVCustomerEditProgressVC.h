@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/TableView.h"
@@ -47,4 +48,5 @@ private:
 
     // "完成" saves the steps once; the answer is heard even after the chooser has gone.
     platform::SubmitGuard saving_;
+    platform::net::RequestOwner requests_;
 };

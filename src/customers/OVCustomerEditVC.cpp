@@ -38,7 +38,6 @@ using T = OVCustomerEditTable;
 
 namespace {
 
-constexpr double kToastDuration = 1.2;
 // Where the partner row stands when shown: right after "是否结婚".
 constexpr qsizetype kLoverPosition = 5;
 
@@ -161,7 +160,7 @@ void OVCustomerEditVC::reqForInfoConfig() {
         applyConfig(saved->ageList.value_or(QStringList()), saved->houseTermList.value_or(QStringList()),
                     saved->urgentList.value_or(QStringList()), saved->sexList.value_or(QStringList()),
                     saved->progressDic.value_or(QJsonArray()));
-    OVBaseReq::customerReqForUserInfoPublicConfigWithFinishBlock(platform::guard(
+    requests_.own(OVBaseReq::customerReqForUserInfoPublicConfigWithFinishBlock(platform::guard(
         this, [this](bool success, const QString &, const OVBaseReq::OptionalList &ageGroup,
                      const OVBaseReq::OptionalList &houseTerm, const OVBaseReq::OptionalList &progress,
                      const OVBaseReq::OptionalList &urgent, const OVBaseReq::OptionalList &sex) {
@@ -172,7 +171,7 @@ void OVCustomerEditVC::reqForInfoConfig() {
                         config.urgentList.value_or(QStringList()), config.sexList.value_or(QStringList()),
                         config.progressDic.value_or(QJsonArray()));
             config.save();
-        }));
+        })));
 }
 
 void OVCustomerEditVC::applyConfig(const QStringList &age, const QStringList &houseTerm,
@@ -186,7 +185,7 @@ void OVCustomerEditVC::applyConfig(const QStringList &age, const QStringList &ho
 }
 
 void OVCustomerEditVC::reqForCustoemrInfo() {
-    OVBaseReq::customerReqForGetUserInfo(
+    requests_.own(OVBaseReq::customerReqForGetUserInfo(
         customer_id,
         platform::guard(this, [this](bool success, const std::optional<OVCustomerEditModel> &record,
                                      const QString &message) {
@@ -196,7 +195,7 @@ void OVCustomerEditVC::reqForCustoemrInfo() {
             }
             refreshCustomerInfoData(record.value_or(OVCustomerEditModel()));
             vq_removePlaceholderView(view());
-        }));
+        })));
 }
 
 void OVCustomerEditVC::refreshCustomerInfoData(const OVCustomerEditModel &record) {
@@ -396,7 +395,7 @@ void OVCustomerEditVC::reqForSetCustomerInfo(const OVCustomerEditCellModel &mode
     if (keyS == u"residence"_s && !contentS.isNull()) params.insert(u"custom_location"_s, contentS);
     // The screen is kept until this answer is handled (see event()): it lands even after going back.
     ++pendingSaves_;
-    OVBaseReq::customerReqForUpdateUserInfo(
+    requests_.own(OVBaseReq::customerReqForUpdateUserInfo(
         params, saving_.end(platform::guard(
                     this, [this, model, keyS, valueS, contentS](bool success, const QString &message) {
                         if (success)
@@ -404,7 +403,7 @@ void OVCustomerEditVC::reqForSetCustomerInfo(const OVCustomerEditCellModel &mode
                         else
                             didRefuseField(model, keyS, valueS, contentS, message);
                         releaseHold();
-                    })));
+                    }))));
 }
 
 void OVCustomerEditVC::didSaveField(const OVCustomerEditCellModel &model, const QString &valueS,
@@ -437,13 +436,13 @@ void OVCustomerEditVC::didSaveField(const OVCustomerEditCellModel &model, const 
             if (model.editType == T::kMarry) placeLoverRow(valueS);
     }
     mTableView->reloadData();
-    hl_showSuccess(platform::Window::keyWindow(), u"请求成功"_s, kToastDuration);
+    hl_showSuccess(platform::Window::keyWindow(), u"请求成功"_s);
 }
 
 void OVCustomerEditVC::didRefuseField(const OVCustomerEditCellModel &model, const QString &keyS,
                                       const QString &valueS, const QString &contentS,
                                       const QString &message) {
-    hl_showError(platform::Window::keyWindow(), message, kToastDuration);
+    hl_showError(platform::Window::keyWindow(), message);
     if (model.editType != T::kCompound && model.editType != T::kResidence) return;
     auto *alert = new OVAlertView(
         message, QString(),

@@ -4,6 +4,7 @@
 #include "customers/OVCustomerEditModel.h"
 #include "customers/OVGardenSearchVCDelegate.h"
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -84,4 +85,5 @@ private:
     bool deletePending_ = false;
     // One field is saved at a time, whichever editor asks.
     platform::SubmitGuard saving_;
+    platform::net::RequestOwner requests_;
 };

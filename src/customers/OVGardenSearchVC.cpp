@@ -84,7 +84,7 @@ void OVGardenSearchVC::search(const QString &text) {
 
 // The keyword of the list on screen: loading more keeps to it.
 platform::net::TaskPtr OVGardenSearchVC::reqForGardenSearch(const HLPagedList::Page &page) {
-    OVBaseReq::customerReqForGardenSearch(
+    return requests_.own(OVBaseReq::customerReqForGardenSearch(
         searchKeyS, int(page.number),
         platform::guard(this,
                         [this, page](bool success, const QString &message, const QList<OVGardenModel> &list) {
@@ -101,8 +101,7 @@ platform::net::TaskPtr OVGardenSearchVC::reqForGardenSearch(const HLPagedList::P
                                 }
                                 return list.size();
                             });
-                        }));
-    return nullptr;
+                        })));
 }
 
 void OVGardenSearchVC::showNoResult(bool noResult) {

@@ -3,6 +3,7 @@
 #include "customers/OVGardenModel.h"
 #include "customers/OVGardenSearchVCDelegate.h"
 #include "platform/foundation/WeakDelegate.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -47,4 +48,5 @@ private:
     void openLocationChooser();
 
     platform::WeakDelegate<OVGardenSearchVCDelegate> delegate_;
+    platform::net::RequestOwner requests_;
 };

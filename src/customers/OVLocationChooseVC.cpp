@@ -165,7 +165,7 @@ void OVLocationChooseVC::didUpdateLocation(const QGeoCoordinate &coordinate) {
 }
 
 void OVLocationChooseVC::reverseGeocode(const QGeoCoordinate &coordinate) {
-    OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(
+    requests_.own(OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(
         coordinate, platform::guard(this, [this](bool success, const QList<platform::MapPlace> &,
                                                  const std::optional<platform::MapPlace> &place,
                                                  const QString &city, const QString &) {
@@ -185,7 +185,7 @@ void OVLocationChooseVC::reverseGeocode(const QGeoCoordinate &coordinate) {
             }
             // No place at all: nothing to pin.
             if (place) showPin(*place);
-        }));
+        })));
 }
 
 void OVLocationChooseVC::relocation() {
@@ -225,7 +225,7 @@ void OVLocationChooseVC::searchTextDidChange(const QString &text) {
 void OVLocationChooseVC::searchPlaces(const QString &text) {
     vq_showPlaceholderViewWithType(searchBgView, 0, u"加载中"_s, {});
     const quint64 serial = ++searchSerial_;
-    OVBaseReq::other_requestforSearchWithCity(
+    requests_.own(OVBaseReq::other_requestforSearchWithCity(
         orvoUser()->poiSearchCity(), text, 15,
         platform::guard(this, [this, serial](bool success, const QList<platform::MapPlace> &places,
                                              const QString &message) {
@@ -240,7 +240,7 @@ void OVLocationChooseVC::searchPlaces(const QString &text) {
                 vq_showPlaceholderViewWithType(searchBgView, 2, u"暂无内容"_s, {});
             else
                 vq_removePlaceholderView(searchBgView);
-        }));
+        })));
 }
 
 void OVLocationChooseVC::didChooseResult(int row) {
@@ -285,12 +285,12 @@ void OVLocationChooseVC::reqForAddGarden() {
     // asprintf formats in the C locale whatever the phone's language: the server reads a point.
     const QString mapPoint =
         QString::asprintf("%f,%f", place.coordinate.longitude(), place.coordinate.latitude());
-    OVBaseReq::customerReqForGardenAdd(
+    requests_.own(OVBaseReq::customerReqForGardenAdd(
         place.name, place.address, mapPoint,
         addingGarden_.end(platform::guard(
             this, [this, place](bool success, const QString &message, const QString &gardenId) {
                 if (!success) {
-                    hl_showError(view(), message, 1.2);
+                    hl_showError(view(), message);
                     return;
                 }
                 hl_hideHUD(view());
@@ -304,5 +304,5 @@ void OVLocationChooseVC::reqForAddGarden() {
                     navigation->popToViewController(screens[screens.size() - 3], true);
                 else
                     navigation->popToRootViewController(true);
-            })));
+            }))));
 }

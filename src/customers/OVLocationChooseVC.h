@@ -2,6 +2,7 @@
 
 #include "platform/foundation/SubmitGuard.h"
 #include "platform/map/MapPlace.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -72,4 +73,5 @@ private:
     quint64 searchSerial_ = 0;
     // "新增小区"'s "确定" creates one compound at a time.
     platform::SubmitGuard addingGarden_;
+    platform::net::RequestOwner requests_;
 };

@@ -26,7 +26,6 @@ using platform::ConstraintMaker;
 
 namespace {
 
-constexpr double kToastDuration = 1.2;
 constexpr int kFairRow = 1;
 // The scan type whose read text is handed back to the opener.
 constexpr qint64 kHandBackScanType = 0;
@@ -205,7 +204,7 @@ void OVMyCustomerVC::requestForActivityListWithShowHud(bool showHud, bool isAuto
         this, [this, showHud, isAutoSearch](bool success, const QList<OVActivityListModel> &list,
                                             const QString &message) {
             if (!success) {
-                if (showHud) hl_showError(view(), message, kToastDuration);
+                if (showHud) hl_showError(view(), message);
                 return;
             }
             hl_hideHUD(view());
@@ -218,6 +217,7 @@ void OVMyCustomerVC::requestForActivityListWithShowHud(bool showHud, bool isAuto
             chooseFair(list.first());
             newSearch();
         });
+    // Not ended with the screen: the list is archived for the next one.
     OVBaseReq::cutomerReqForActivity(
         true, [shown](bool success, const QList<OVActivityListModel> &list, const QString &message) mutable {
             // The archive is written even when the screen has gone.
@@ -238,7 +238,7 @@ void OVMyCustomerVC::didClickActivityListBtn() {
 
 void OVMyCustomerVC::showOptionView(const QList<OVActivityListModel> &list) {
     if (list.isEmpty()) {
-        hl_showError(view(), u"暂无活动"_s, kToastDuration);
+        hl_showError(view(), u"暂无活动"_s);
         return;
     }
     animateCellWithNormal(false);
@@ -292,7 +292,7 @@ void OVMyCustomerVC::startSearchListWithIsAdd(bool isAdd) {
         return;
     }
     if (ovTicketListItem->activityItem.mId.isEmpty()) {
-        hl_showError(view(), u"请选择活动类型"_s, kToastDuration);
+        hl_showError(view(), u"请选择活动类型"_s);
         return;
     }
     searchFairId_ = ovTicketListItem->activityItem.mId;
@@ -303,7 +303,7 @@ void OVMyCustomerVC::startSearchListWithIsAdd(bool isAdd) {
 }
 
 platform::net::TaskPtr OVMyCustomerVC::requestPage(const HLPagedList::Page &page) {
-    OVBaseReq::customerReqForMyTicketListWithFair_id(
+    return requests_.own(OVBaseReq::customerReqForMyTicketListWithFair_id(
         searchFairId_, searchTicketNo_, int(page.number),
         platform::guard(this, [this, page](bool success, int, int pageSize,
                                            const QList<OVCustomerModel> &list, const QString &message) {
@@ -318,8 +318,7 @@ platform::net::TaskPtr OVMyCustomerVC::requestPage(const HLPagedList::Page &page
                     return list.size();
                 },
                 pageSize);
-        }));
-    return nullptr;
+        })));
 }
 
 void OVMyCustomerVC::showOptionViewForOperateCustomer(int index) {

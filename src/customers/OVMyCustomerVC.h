@@ -3,6 +3,7 @@
 #include "customers/OVActivityListModel.h"
 #include "customers/OVCustomerInputModel.h"
 #include "customers/OVCustomerModel.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/PopoverList.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -68,4 +69,5 @@ private:
     // The fair and ticket number of the search whose rows are shown; the next pages keep to them.
     QString searchFairId_;
     QString searchTicketNo_;
+    platform::net::RequestOwner requests_;
 };

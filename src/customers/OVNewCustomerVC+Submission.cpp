@@ -2,7 +2,6 @@
 #include "customers/OVNewCustomerVC.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/AlertController.h"
@@ -14,12 +13,6 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-constexpr double kToastDuration = 1.2;
-
-}  // namespace
 
 void OVNewCustomerVC::doneHandle() {
     // One road at a time: a second tap while the check, the alert or the creation is under way is ignored.
@@ -39,7 +32,7 @@ void OVNewCustomerVC::doneHandle() {
     };
     for (const auto &[fails, text] : checks) {
         if (!fails) continue;
-        hl_showError(view(), text, kToastDuration);
+        hl_showError(view(), text);
         return;
     }
     submitting_.begin();
@@ -48,10 +41,10 @@ void OVNewCustomerVC::doneHandle() {
 
 void OVNewCustomerVC::verifyUserInfo() {
     const QString phone = ovPhoneItem->text;
-    OVBaseReq::getMemberForPhoneNumber(
+    requests_.own(OVBaseReq::getMemberForPhoneNumber(
         phone, platform::guard(this, [this, phone](bool success, int, int state, const QString &message) {
             if (!success) {
-                hl_showError(view(), message, kToastDuration);
+                hl_showError(view(), message);
                 endSubmission();
                 return;
             }
@@ -61,7 +54,7 @@ void OVNewCustomerVC::verifyUserInfo() {
                 showConfirmAlert(u"请再次确认该【%1】与业主的手机号是否一致"_s.arg(phone), u"确认"_s);
             else
                 showConfirmAlert(u"请再次确认该【家博会门票】与业主手里的是否一致"_s, u"确认"_s);
-        }));
+        })));
 }
 
 void OVNewCustomerVC::showConfirmAlert(const QString &message, const QString &confirmTitle) {
@@ -74,7 +67,7 @@ void OVNewCustomerVC::showConfirmAlert(const QString &message, const QString &co
 }
 
 std::optional<QVariantMap> OVNewCustomerVC::ticketParameters() const {
-    QVariantMap params{{u"method"_s, QString::fromLatin1(OVReqMethod::kAddSuperTicket)}};
+    QVariantMap params;
     const auto put = [&params](const QString &key, const QString &value) {
         if (!value.isNull()) params.insert(key, value);
     };
@@ -109,21 +102,21 @@ void OVNewCustomerVC::addTicket() {
     hl_showActivityMessage(view(), u"正在请求，请稍后"_s);
     const std::optional<QVariantMap> params = ticketParameters();
     if (!params) {
-        hl_showError(view(), u"请选择赠送礼品"_s, kToastDuration);
+        hl_showError(view(), u"请选择赠送礼品"_s);
         endSubmission();
         return;
     }
-    OVBaseReq::customerReqForTicketAddWithParamer(
+    requests_.own(OVBaseReq::customerReqForTicketAddWithParamer(
         *params,
         platform::guard(this, [this, params](bool success, const QJsonObject &data, const QString &message) {
             endSubmission();
             if (!success) {
-                hl_showError(view(), message, kToastDuration);
+                hl_showError(view(), message);
                 return;
             }
             hl_hideHUD(view());
             didAddTicket(*params, data);
-        }));
+        })));
 }
 
 void OVNewCustomerVC::didAddTicket(const QVariantMap &params, const QJsonObject &data) {

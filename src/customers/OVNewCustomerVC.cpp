@@ -1,9 +1,7 @@
 #include "customers/OVNewCustomerVC.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Channel.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "customers/HLCustomChannelListController.h"
 #include "customers/HLCustomSourceListController.h"
 #include "customers/OVLocationChooseVC.h"
@@ -37,7 +35,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double kToastDuration = 1.2;
 constexpr double kRowHeight = 60;
 constexpr double kLastInfoRowHeight = 100;
 constexpr double kHiddenRowHeight = 0.01;
@@ -45,12 +42,10 @@ constexpr double kOptionRowHeight = 50;
 constexpr double kLeastHeight = std::numeric_limits<double>::min();
 constexpr qint64 kNumberPad = 4;
 const QString kWaiting = u"正在请求，请稍后"_s;
-const QString kTimedOut = u"请求超时，请稍后重试"_s;
 const QString kArrowNormal = u"OV_MyCustomer_Arrow_Normal"_s;
 const QString kArrowHigh = u"OV_MyCustomer_Arrow_High"_s;
 const QString kCustomSourceId = u"customSourceId"_s;
 const QString kCustomSourceTitle = u"客户来源"_s;
-constexpr char kConfigMethod[] = "harlo.erp.super.getConfigData";
 
 enum Section { TicketSection = 0, OwnerSection = 1, PaySection = 2, GiftSection = 3, SourceSection = 4 };
 
@@ -400,7 +395,7 @@ void OVNewCustomerVC::didClickActivityListBtn() {
 
 void OVNewCustomerVC::showOptionView(const QList<OVActivityListModel> &list) {
     if (list.isEmpty()) {
-        hl_showError(view(), u"暂无活动"_s, kToastDuration);
+        hl_showError(view(), u"暂无活动"_s);
         return;
     }
     openOptions(Fairs, options(list));
@@ -456,7 +451,7 @@ void OVNewCustomerVC::didClickGiftSelectBtn() {
         return;
     }
     if (gifActivityList->isEmpty()) {
-        hl_showError(view(), u"暂无数据"_s, kToastDuration);
+        hl_showError(view(), u"暂无数据"_s);
         return;
     }
     openOptions(Gifts, options(*gifActivityList));
@@ -470,7 +465,7 @@ void OVNewCustomerVC::didClickSourceTypeBtn(const IndexPath &indexPath) {
         return;
     }
     if (channelList->isEmpty()) {
-        hl_showError(view(), u"暂无数据"_s, kToastDuration);
+        hl_showError(view(), u"暂无数据"_s);
         return;
     }
     openOptions(ChannelTypes, options(*channelList));
@@ -481,11 +476,11 @@ void OVNewCustomerVC::didClickSourceDataBtn(const IndexPath &indexPath) {
     operateIndexPath = indexPath;
     const Row model = rowAt(indexPath);
     if (!model || !model->channelTypeItem) {
-        hl_showError(view(), u"请先选择渠道类型"_s, kToastDuration);
+        hl_showError(view(), u"请先选择渠道类型"_s);
         return;
     }
     if (model->channelTypeItem->channelDataList.isEmpty()) {
-        hl_showError(view(), u"无渠道类型选择"_s, kToastDuration);
+        hl_showError(view(), u"无渠道类型选择"_s);
         return;
     }
     openOptions(Channels, options(model->channelTypeItem->channelDataList));
@@ -608,11 +603,11 @@ void OVNewCustomerVC::didSelectSourceChannelHandle(const QVariant &object) {
 
 void OVNewCustomerVC::requestForActivityListWithShowHud(bool showHud) {
     if (showHud) hl_showActivityMessage(view(), kWaiting);
-    OVBaseReq::cutomerReqForActivity(
+    requests_.own(OVBaseReq::cutomerReqForActivity(
         false, platform::guard(this, [this, showHud](bool success, const QList<OVActivityListModel> &list,
                                                      const QString &message) {
             if (!success) {
-                if (showHud) hl_showError(view(), message, kToastDuration);
+                if (showHud) hl_showError(view(), message);
                 return;
             }
             OVActivityListArchive::saveActivityList(list);
@@ -620,44 +615,33 @@ void OVNewCustomerVC::requestForActivityListWithShowHud(bool showHud) {
             if (!showHud) return;
             hl_hideHUD(view());
             showOptionView(list);
-        }));
+        })));
 }
 
 void OVNewCustomerVC::requestForActionValuesWithShowHud(bool showHud, std::function<void()> finishRequest) {
     if (showHud) hl_showActivityMessage(view(), kWaiting);
-    PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false,
-        {{u"method"_s, QString::fromLatin1(kConfigMethod)}},
-        platform::guard(
-            this,
-            [this, showHud, finishRequest](const QByteArray &bytes) {
-                OVBaseParser::parserUtilityWithData(
-                    bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
-                        if (state != OVBaseParser::StateSuccess) {
-                            platform::log::error("{} failed with code {}", kConfigMethod, code);
-                            if (showHud && state == OVBaseParser::StateFailure)
-                                hl_showError(view(), message, kToastDuration);
-                            return;
-                        }
-                        valueConfig = HLCreateRecordConfig::fromData(reply.toObject().value("data"_L1));
-                        if (!showHud) return;
-                        hl_hideHUD(view());
-                        // A reply without a configuration would ask again without end.
-                        if (valueConfig && finishRequest) finishRequest();
-                    });
-            }),
-        platform::guard(this, [this, showHud](const platform::net::Error &) {
-            if (showHud) hl_showError(view(), kTimedOut, kToastDuration);
-        }));
+    requests_.own(OVBaseReq::customerReqForCreateRecordConfig(platform::guard(
+        this, [this, showHud, finishRequest](bool success, const std::optional<HLCreateRecordConfig> &config,
+                                             const QString &message) {
+            if (!success) {
+                if (showHud) hl_showError(view(), message);
+                return;
+            }
+            valueConfig = config;
+            if (!showHud) return;
+            hl_hideHUD(view());
+            // A reply without a configuration would ask again without end.
+            if (valueConfig && finishRequest) finishRequest();
+        })));
 }
 
 void OVNewCustomerVC::requestGiftAndChannelData(bool silent, bool isGift) {
     if (!silent) hl_showActivityMessage(view(), kWaiting);
-    OVBaseReq::customerReqForChannelFinishRequest(platform::guard(
+    requests_.own(OVBaseReq::customerReqForChannelFinishRequest(platform::guard(
         this, [this, silent, isGift](bool success, const QList<OVGiftActivityModel> &activities,
                                      const QList<OVChannelTypeModel> &channelTypes, const QString &message) {
             if (!success) {
-                if (!silent) hl_showError(view(), message, kToastDuration);
+                if (!silent) hl_showError(view(), message);
                 return;
             }
             gifActivityList = activities;
@@ -668,20 +652,20 @@ void OVNewCustomerVC::requestGiftAndChannelData(bool silent, bool isGift) {
                 didClickGiftSelectBtn();
             else
                 didClickSourceTypeBtn(operateIndexPath);
-        }));
+        })));
 }
 
 void OVNewCustomerVC::requestTicketInfo(const QString &ticketNumber) {
     // A newer look-up replaces the older: the older's answer (its cancel included) never shows.
     const quint64 serial = ++ticketSerial_;
     if (PXNetWorking::Task older = std::exchange(ticket_task, nullptr)) older->cancel();
-    ticket_task = OVBaseReq::customerReqForTicket_fair_infoWithTicketNum(
+    ticket_task = requests_.own(OVBaseReq::customerReqForTicket_fair_infoWithTicketNum(
         ticketNumber, platform::guard(this, [this, serial](bool success, const QString &fairtypeName,
                                                            const QString &, const QString &message) {
             if (serial != ticketSerial_) return;
             ticket_task = nullptr;
             showTicketName(success ? fairtypeName : message.isEmpty() ? u"未知"_s : message);
-        }));
+        })));
 }
 
 void OVNewCustomerVC::forgetTicketInfo() {

@@ -5,6 +5,7 @@
 #include "customers/HLCreateRecordConfig.h"
 #include "customers/OVCustomerInputModel.h"
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ViewController.h"
 
@@ -142,4 +143,5 @@ private:
     bool noteEdited_ = false;
     // From "完成" until the member check, its alert or the creation ends.
     platform::SubmitGuard submitting_;
+    platform::net::RequestOwner requests_;
 };

@@ -336,10 +336,10 @@ void OVMainVC::showWelfareSheet() {
 
 void OVMainVC::loadEntranceListForType(qint64 type) {
     hl_showActivityMessage(view(), u"加载中"_s);
-    OVBaseReq::ticketEntranceListRequest(platform::guard(
+    requests_.own(OVBaseReq::ticketEntranceListRequest(platform::guard(
         this, [this, type](bool success, const QList<OVTicketEntrance> &list, const QString &message) {
             if (!success) {
-                hl_showMessage(view(), message, 1.2);
+                hl_showMessage(view(), message);
                 return;
             }
             hl_hideHUD(view());
@@ -357,7 +357,7 @@ void OVMainVC::loadEntranceListForType(qint64 type) {
                         false, platform::guard(this, [this, type, gate] { openScanner(type, gate); }));
                 });
             presentViewController(chooser, true);
-        }));
+        })));
 }
 
 void OVMainVC::openScanner(qint64 type, const std::optional<OVTicketEntrance> &entrance) {
@@ -379,20 +379,20 @@ bool OVMainVC::isOnTop() const {
 
 void OVMainVC::reqForSaleTicketCurrentFire() {
     hl_showActivityMessage(view(), u"获取当前活动中"_s);
-    OVBaseReq::sceneReqForCurrentFair(platform::guard(
+    requests_.own(OVBaseReq::sceneReqForCurrentFair(platform::guard(
         this, [this](bool success, const std::optional<QString> &fairId, const QString &message) {
             if (!success) {
-                hl_showMessageWithGestureEnable(view(), message, 1.2);
+                hl_showMessageWithGestureEnable(view(), message);
                 return;
             }
             if (!fairId) {
-                hl_showMessageWithGestureEnable(view(), u"暂无活动"_s, 1.2);
+                hl_showMessageWithGestureEnable(view(), u"暂无活动"_s);
                 return;
             }
             hl_hideHUD(view());
             if (!isOnTop()) return;
             displaySaleTicketSheetWithFireId(*fairId);
-        }));
+        })));
 }
 
 void OVMainVC::displaySaleTicketSheetWithFireId(const QString &fireId) {
@@ -415,14 +415,14 @@ void OVMainVC::displaySaleTicketSheetWithFireId(const QString &fireId) {
 
 void OVMainVC::checkIsRedeemOpen() {
     // Only an answer switches anything: a failure leaves the grid as it stands.
-    OVBaseReq::sceneReqForMainSwitches(
+    requests_.own(OVBaseReq::sceneReqForMainSwitches(
         platform::guard(this, [this](bool success, const OVMainSwitchModel &switches, const QString &) {
             if (!success) return;
             duijiangNoteState = switches.duijiangNoteState;
             duijiangNoteList = switches.duijiangNoteList;
             configActionBtns(switches.checkTicketShow);
             setupMenuViewWithRedeemShow(switches.redeemShow, switches.saleTicketShow, switches.booksShow);
-        }));
+        })));
 }
 
 void OVMainVC::checkNewVersion() {
@@ -461,7 +461,7 @@ void OVMainVC::preLocateCurrentLocationInfo() {
 }
 
 void OVMainVC::startPoiSearchWithLocationCoorDinate(const QGeoCoordinate &coordinate) {
-    OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(
+    requests_.own(OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(
         coordinate, platform::guard(this, [](bool success, const QList<platform::MapPlace> &,
                                              const std::optional<platform::MapPlace> &, const QString &city,
                                              const QString &) {
@@ -470,5 +470,5 @@ void OVMainVC::startPoiSearchWithLocationCoorDinate(const QGeoCoordinate &coordi
             platform::UserDefaults::standard().setValue(
                 ov_userDefaluts(u"OVUserDefaultsKeyOfLocationCityS"_s), city);
             platform::UserDefaults::standard().synchronize();
-        }));
+        })));
 }

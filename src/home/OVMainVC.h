@@ -1,6 +1,7 @@
 #pragma once
 
 #include "home/OVMainBottomMenuModel.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 #include "tickets/OVTicketEntrance.h"
 
@@ -77,4 +78,5 @@ private:
     static bool hasBottomSafeArea();
 
     platform::location::LocationManager *locationManager_ = nullptr;
+    platform::net::RequestOwner requests_;
 };

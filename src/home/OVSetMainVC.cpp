@@ -114,20 +114,20 @@ void OVSetMainVC::didSelectSection(int section) {
 
 void OVSetMainVC::checkNewVersion() {
     hl_showActivityMessage(view(), u"检查新版本"_s);
-    OVBaseReq::loginReqForCheckNewVersionFinishRequest(
+    requests_.own(OVBaseReq::loginReqForCheckNewVersionFinishRequest(
         platform::guard(this, [this](bool success, const QString &clientVersion, const QString &download,
                                      const QString &remark, const QString &message) {
             if (!success) {
-                hl_showError(view(), message, 1.2);
+                hl_showError(view(), message);
                 return;
             }
             if (!ov_isNewerVersion(clientVersion, platform::DeviceInfo::shortVersion())) {
-                hl_showSuccess(view(), u"已是最新版本"_s, 1.2);
+                hl_showSuccess(view(), u"已是最新版本"_s);
                 return;
             }
             hl_hideHUD(view());
             ov_presentNewVersionAlert(this, remark, download);
-        }));
+        })));
 }
 
 void OVSetMainVC::confirmSignOut() {
@@ -143,16 +143,16 @@ void OVSetMainVC::confirmSignOut() {
 void OVSetMainVC::existAccount() {
     if (!signingOut_.begin()) return;
     hl_showActivityMessage(platform::Window::keyWindow(), u"注销中，请稍后"_s);
-    OVBaseReq::loginReqForExistAcccountFinishRequest(
+    requests_.own(OVBaseReq::loginReqForExistAcccountFinishRequest(
         signingOut_.end(platform::guard(this, [this](bool success, const QString &message) {
             // Replaced by the login screen meanwhile (the push channel signed out): nothing is left to say.
             if (!view()->isVisible()) return;
             platform::Window *keyWindow = platform::Window::keyWindow();
             if (!success) {
-                hl_showError(keyWindow, message, 1.2);
+                hl_showError(keyWindow, message);
                 return;
             }
             hl_hideHUD(keyWindow);
             OVRootSwitcher::showLoginRoot();
-        })));
+        }))));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 
 #include <QList>
@@ -33,4 +34,5 @@ private:
     void confirmSignOut();
 
     platform::SubmitGuard signingOut_;
+    platform::net::RequestOwner requests_;
 };

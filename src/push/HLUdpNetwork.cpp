@@ -1,5 +1,6 @@
 #include "push/HLUdpNetwork.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqCall.h"
 #include "platform/foundation/AppNotifications.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Md5.h"
@@ -199,7 +200,7 @@ void HLUdpNetwork::complete(const HLUdpNetworkTask &task, unsigned transportCode
         return;
     }
     if (transportCode != ReqClient::Delivered) {
-        completion(Failure, -1, u"请求超时，请稍后重试"_s, none);
+        completion(Failure, -1, OVReqCall::kTimeoutMessage, none);
         return;
     }
     udpParserData(reply.toUtf8(), [&](int state, int code, const QJsonValue &data, const QString &message) {

@@ -1,9 +1,7 @@
 #include "tickets/HLBlueScanResultController.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GateCheck.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "platform/foundation/Guard.h"
-#include "platform/foundation/Logger.h"
 #include "platform/system/DisplayAwake.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
@@ -20,7 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double kToastDuration = 1.2;
 constexpr int kCodeNoSuchTicket = 98;
 const QString kNoSuchTicket = u"没有该门票"_s;
 
@@ -111,17 +108,16 @@ void HLBlueScanResultController::hideInfoView() {
 void HLBlueScanResultController::carmenChectStatusForBarcode(const QString &barcode) {
     hl_showActivity(view());
     // No gate of its own: every return checks, even while an earlier check still waits.
-    OVBaseReq::ticketsReviewReqForTicketNumber(
+    requests_.own(OVBaseReq::ticketsReviewReqForTicketNumber(
         barcode, std::nullopt, kSource, {}, false,
         platform::guard(this, [this, barcode](bool success, int code,
                                               const std::shared_ptr<OVCheckTicketResultModel> &result,
                                               const QString &message) {
             // An unreadable reply comes with code 0 too: only the success flag says it passed.
             if (!success) {
-                platform::log::error("{} refused: code {}", OVReqMethod::kTicketsReview, code);
                 playSystemSoundWithID(getMismatchSoundID());
                 if (code != kCodeNoSuchTicket) {
-                    hl_showError(view(), message, kToastDuration);
+                    hl_showError(view(), message);
                     return;
                 }
             } else {
@@ -130,7 +126,7 @@ void HLBlueScanResultController::carmenChectStatusForBarcode(const QString &barc
             hl_hideHUD(view());
             const OVCheckTicketResultModel ticket = result ? *result : OVCheckTicketResultModel();
             showOutcome(barcode, message, ticket.ticket_name, ticket.contacts_mobile, ticket.contacts_name);
-        }));
+        })));
 }
 
 void HLBlueScanResultController::showOutcome(const QString &barcode, const QString &message,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/SystemSound.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 #include "uikit/HLTextField.h"
 
@@ -43,4 +44,5 @@ protected:
 private:
     void showOutcome(const QString &barcode, const QString &message, const QString &ticketName,
                      const QString &mobile, const QString &name);
+    platform::net::RequestOwner requests_;
 };

@@ -25,7 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double kToastDuration = 1.2;
 constexpr double kInputRowHeight = 60;
 constexpr double kMarkRowHeight = 150;
 constexpr double kBottomBarHeight = 62;
@@ -157,20 +156,20 @@ void OVCheckTicketResultVC::didClickTypeListBtn() {
         return;
     }
     hl_showActivityMessage(view(), u"正在请求，请稍后"_s);
-    OVBaseReq::checkTicketReqForBlackListFinishRequest(platform::guard(
+    requests_.own(OVBaseReq::checkTicketReqForBlackListFinishRequest(platform::guard(
         this, [this](bool success, const QList<OVCheckTicketBlackListModel> &list, const QString &message) {
             if (!success) {
-                hl_showError(view(), message, kToastDuration);
+                hl_showError(view(), message);
                 return;
             }
             typeList = list;
             if (list.isEmpty()) {
-                hl_showError(view(), u"暂无分类选择"_s, kToastDuration);
+                hl_showError(view(), u"暂无分类选择"_s);
                 return;
             }
             hl_hideHUD(view());
             showOptionView(typeList);
-        }));
+        })));
 }
 
 void OVCheckTicketResultVC::didClickVoteCountBtn() {
@@ -179,7 +178,7 @@ void OVCheckTicketResultVC::didClickVoteCountBtn() {
 
 void OVCheckTicketResultVC::showOptionView(const QList<OVCheckTicketBlackListModel> &list) {
     if (list.isEmpty()) {
-        hl_showError(view(), u"暂无数据"_s, kToastDuration);
+        hl_showError(view(), u"暂无数据"_s);
         return;
     }
     openOptions(Categories, QList<Option>(list.cbegin(), list.cend()));
@@ -243,18 +242,18 @@ void OVCheckTicketResultVC::didClickNextBnt() {
     }
     if (!categorizing_.begin()) return;
     hl_showActivityMessage(view(), u"正在提交备注信息"_s);
-    OVBaseReq::checkTicketReqForCategorizeWithTicket_num(
+    requests_.own(OVBaseReq::checkTicketReqForCategorizeWithTicket_num(
         resultModel->ticket_num, count ? count->mId : QString(), category ? category->mCode : QString(),
         ovMarkItem->text,
         categorizing_.end(platform::guard(this, [this](bool success, const QString &message) {
             if (!success) {
-                hl_showError(view(), message, kToastDuration);
+                hl_showError(view(), message);
                 return;
             }
             // This screen is on its way out: the toast goes where the person lands.
-            hl_showSuccess(platform::Window::keyWindow(), u"提交备注信息成功!"_s, kToastDuration);
+            hl_showSuccess(platform::Window::keyWindow(), u"提交备注信息成功!"_s);
             goOnCheckTicket();
-        })));
+        }))));
 }
 
 void OVCheckTicketResultVC::goOnCheckTicket() {

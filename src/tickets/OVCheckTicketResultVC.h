@@ -2,6 +2,7 @@
 
 #include "customers/OVCustomerInputModel.h"
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ViewController.h"
 #include "tickets/OVCheckTicketBlackListModel.h"
@@ -77,4 +78,5 @@ private:
     QList<OVCheckTicketCountModel> countList_;
     // "继续检票" files one note at a time.
     platform::SubmitGuard categorizing_;
+    platform::net::RequestOwner requests_;
 };

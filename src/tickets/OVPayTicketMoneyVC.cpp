@@ -1,7 +1,6 @@
 #include "tickets/OVPayTicketMoneyVC.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Scheduler.h"
@@ -168,12 +167,11 @@ void OVPayTicketMoneyVC::didChangePayType(platform::SegmentedControl *control) {
 void OVPayTicketMoneyVC::requestForTicketCode() {
     setOderId(QString());
     hl_showActivityMessage(view(), kWaiting);
-    const QVariantMap paramer{{u"method"_s, QString::fromLatin1(OVReqMethod::kOwnerPrepay)},
-                              {u"fair_id"_s, fair_id},
+    const QVariantMap paramer{{u"fair_id"_s, fair_id},
                               {u"ticket_id"_s, ticket_id},
                               {u"pay_party"_s, payPartyText(payMoneyType)},
                               {u"channel"_s, u"1"_s}};
-    OVBaseReq::customerReqForTicketPrepayCodeWithParamer(
+    requests_.own(OVBaseReq::customerReqForTicketPrepayCodeWithParamer(
         paramer, coding_.end(platform::guard(this, [this](bool success, const QString &qrCode,
                                                           const QString &orderId, const QString &message) {
             if (!success) {
@@ -182,15 +180,13 @@ void OVPayTicketMoneyVC::requestForTicketCode() {
             }
             setOderId(orderId);
             showCode(qrCode, 250);
-        })));
+        }))));
 }
 
 void OVPayTicketMoneyVC::requestForTicketCodeRefresh() {
     hl_showActivityMessage(view(), kWaiting);
-    const QVariantMap paramer{{u"method"_s, QString::fromLatin1(OVReqMethod::kRefreshQrcode)},
-                              {u"order_id"_s, oderId},
-                              {u"pay_party"_s, payPartyText(payMoneyType)}};
-    OVBaseReq::customerReqForTicketPrepayCodeRefreshWithParamer(
+    const QVariantMap paramer{{u"order_id"_s, oderId}, {u"pay_party"_s, payPartyText(payMoneyType)}};
+    requests_.own(OVBaseReq::customerReqForTicketPrepayCodeRefreshWithParamer(
         paramer, coding_.end(platform::guard(this, [this](bool success, const QString &qrCode,
                                                           const QString &orderId, const QString &message) {
             if (!success) {
@@ -199,7 +195,7 @@ void OVPayTicketMoneyVC::requestForTicketCodeRefresh() {
             }
             setOderId(orderId);
             showCode(qrCode, 230);
-        })));
+        }))));
 }
 
 void OVPayTicketMoneyVC::showCode(const QString &qrCode, double side) {
@@ -209,7 +205,7 @@ void OVPayTicketMoneyVC::showCode(const QString &qrCode, double side) {
 
 void OVPayTicketMoneyVC::codeFailed(const QString &message) {
     codeImageView->setImage({});
-    hl_showError(view(), message, 1.2);
+    hl_showError(view(), message);
 }
 
 void OVPayTicketMoneyVC::setOderId(const QString &orderId) {
@@ -239,9 +235,12 @@ void OVPayTicketMoneyVC::requestForOrderPayState() {
         platform::dispatch::after(reqCount < kLastQuickPoll ? 5 : 10, this,
                                   [this] { requestForOrderPayState(); });
     });
+    // The request starts off the main thread; the screen takes it over on the main thread.
+    auto own = platform::guard(this, [this](const OVBaseReq::Task &task) { requests_.own(task); });
     const QStringList ids = allOrderIds;
-    platform::dispatch::global([ids, finish = std::move(finish)]() mutable {
-        OVBaseReq::customerReqForOrderPayStateWithOrder_ids(ids, std::move(finish));
+    platform::dispatch::global([ids, finish = std::move(finish), own]() mutable {
+        OVBaseReq::Task task = OVBaseReq::customerReqForOrderPayStateWithOrder_ids(ids, std::move(finish));
+        platform::dispatch::mainQueue([own, task]() mutable { own(task); });
     });
 }
 
@@ -274,13 +273,13 @@ void OVPayTicketMoneyVC::payAliBtnClick() {
 void OVPayTicketMoneyVC::didAgreePayAli() {
     if (!settling_.begin()) return;
     hl_showActivityMessage(view(), kWaiting);
-    OVBaseReq::customerReqForTicketSettlementWithFair_id(
+    requests_.own(OVBaseReq::customerReqForTicketSettlementWithFair_id(
         fair_id, ticket_id,
         settling_.end(platform::guard(this, [this](bool success, const QString &aliParam,
                                                    const QString &orderId, const QString &,
                                                    const QString &message) {
             if (!success) {
-                hl_showError(view(), message, 1.2);
+                hl_showError(view(), message);
                 return;
             }
             hl_hideHUD(view());
@@ -288,7 +287,7 @@ void OVPayTicketMoneyVC::didAgreePayAli() {
             OVPayHelper::sharedInstance().payHelperBlock =
                 platform::guard(this, [this](const QVariantMap &result) { payResultArrived(result); });
             OVPayHelper::sharedInstance().aliPayHelperRequestWithAli_sign(aliParam);
-        })));
+        }))));
 }
 
 void OVPayTicketMoneyVC::payResultArrived(const QVariantMap &result) {
@@ -300,18 +299,18 @@ void OVPayTicketMoneyVC::payResultArrived(const QVariantMap &result) {
         return;
     }
     const bool plainFailure = memo.isEmpty() || resultStatus == "6002"_L1;
-    hl_showError(view(), plainFailure ? u"付款失败"_s : memo, 1.2);
+    hl_showError(view(), plainFailure ? u"付款失败"_s : memo);
 }
 
 // The payment app's word is not proof of payment: the server's pay state decides. This poll is
 // outside the counted series and schedules nothing.
 void OVPayTicketMoneyVC::confirmPaidOnce() {
     if (allOrderIds.isEmpty()) return;
-    OVBaseReq::customerReqForOrderPayStateWithOrder_ids(
+    requests_.own(OVBaseReq::customerReqForOrderPayStateWithOrder_ids(
         allOrderIds, platform::guard(this, [this](bool success, const QString &, const QString &payState,
                                                   const QJsonValue &, const QString &) {
             if (success && payState == "1"_L1) payOrderSuccess();
-        }));
+        })));
 }
 
 void OVPayTicketMoneyVC::cancelHandle() {
@@ -329,8 +328,8 @@ void OVPayTicketMoneyVC::cancelTicket() {
     QPointer<platform::ProgressHUD> waiting;
     if (platform::Window *keyWindow = platform::Window::keyWindow())
         waiting = hl_showActivityMessage(keyWindow, u"正在取消订单"_s);
-    // Not bound to the screen: a payment may end the screen while the cancel is out, and the message on
-    // the window must still come down, or the app would take no more taps.
+    // Neither bound to the screen nor ended with it: a payment may end the screen while the cancel is out,
+    // and the message on the window must still come down, or the app would take no more taps.
     OVBaseReq::customerReqForCancelTicketWithTicket_no(
         ticket_num, cancelling_.end([self = QPointer(this), waiting](bool success, const QString &message) {
             if (!self) {
@@ -339,7 +338,7 @@ void OVPayTicketMoneyVC::cancelTicket() {
             }
             platform::Window *window = platform::Window::keyWindow();
             if (!success) {
-                if (window) hl_showError(window, message, 1.2);
+                if (window) hl_showError(window, message);
                 return;
             }
             if (window) hl_hideHUD(window);

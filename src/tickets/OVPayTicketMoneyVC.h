@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -76,4 +77,5 @@ private:
     platform::SubmitGuard coding_;
     platform::SubmitGuard settling_;
     platform::SubmitGuard cancelling_;
+    platform::net::RequestOwner requests_;
 };

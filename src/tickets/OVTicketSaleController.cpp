@@ -1,11 +1,8 @@
 #include "tickets/OVTicketSaleController.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+TicketSale.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
-#include "platform/foundation/Json.h"
-#include "platform/foundation/Logger.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
@@ -25,26 +22,13 @@
 #include "uikit/UIView+HLProgressHUD.h"
 #include "uikit/UIView+VQPlaceholderView.h"
 
-#include <QJsonArray>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kSellDetail = u"overp.member.ticket.sellDetail"_s;
-const QString kGetPaymentCode = u"overp.member.ticket.getPaymentCode"_s;
-const QString kTimeout = u"请求超时，请稍后重试"_s;
 constexpr double kCodeSide = 193;
 // Below the grid: frame gap, frame, hint gap, hint, button gap, button, bottom margin.
 constexpr double kBelowGrid = 2 + 220 + 14 + 17 + 7 + 26 + 20;
-
-QString codeOf(const QJsonValue &data) {
-    return platform::textValue(data.toObject().value("code"_L1));
-}
-
-OVTicketSaleCellItem group(const QString &name, uint type, const QJsonValue &options) {
-    return {name, type, platform::mapArray<OVTicketSaleTicketItem>(options)};
-}
 
 }  // namespace
 
@@ -61,32 +45,23 @@ void OVTicketSaleController::viewDidLoad() {
 }
 
 void OVTicketSaleController::reqForData() {
-    const QVariantMap params{{u"method"_s, kSellDetail}, {u"fair_id"_s, fireId}};
-    PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, params,
-        platform::guard(this,
-                        [this](const QByteArray &bytes) {
-                            OVBaseParser::parserUtilityWithData(
-                                bytes,
-                                [this](int state, int code, const QJsonValue &reply, const QString &message) {
-                                    if (state == OVBaseParser::StateSuccess) {
-                                        optionsArrived(reply.toObject().value("data"_L1).toObject());
-                                    } else if (state == OVBaseParser::StateFailure) {
-                                        platform::log::error("{} failed with code {}", kSellDetail, code);
-                                        optionsFailed(message);
-                                    }
-                                });
-                        }),
-        platform::guard(this, [this](const platform::net::Error &) { optionsFailed(kTimeout); }));
+    requests_.own(OVBaseReq::ticketSaleReqForOptionsWithFair_id(
+        fireId, platform::guard(
+                    this, [this](bool success, const OVTicketSaleOptions &options, const QString &message) {
+                        if (success)
+                            optionsArrived(options);
+                        else
+                            optionsFailed(message);
+                    })));
 }
 
-void OVTicketSaleController::optionsArrived(const QJsonObject &data) {
-    dataList = {group(u"票价类型"_s, 0, data.value("price"_L1)),
-                group(u"支付类型"_s, 1, data.value("pay_type"_L1)),
-                group(u"备注标记"_s, 2, data.value("user_class"_L1))};
+void OVTicketSaleController::optionsArrived(const OVTicketSaleOptions &options) {
+    dataList = {{u"票价类型"_s, 0, options.price},
+                {u"支付类型"_s, 1, options.pay_type},
+                {u"备注标记"_s, 2, options.user_class}};
     if (!collectionView) createUI();
     collectionView->reloadData();
-    showCode(codeOf(data));
+    showCode(options.code);
 }
 
 void OVTicketSaleController::optionsFailed(const QString &message) {
@@ -255,35 +230,21 @@ void OVTicketSaleController::clickFreshBtn() {
     loadIndicatorView->setHidden(false);
     loadIndicatorView->startAnimating();
 
-    QVariantMap params{{u"method"_s, kGetPaymentCode}};
-    const QString keys[] = {u"price_id"_s, u"pay_type"_s, u"user_class"_s};
-    for (int i = 0; i < dataList.size() && i < 3; ++i) {
-        const QString key = dataList[i].getKey();
-        if (!key.isNull()) params.insert(keys[i], key);
-    }
+    const auto chosen = [this](int group) {
+        return group < dataList.size() ? dataList[group].getKey() : QString();
+    };
     const quint64 generation = ++codeGeneration_;
-    task = PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, params,
-        platform::guard(this,
-                        [this, generation](const QByteArray &bytes) {
-                            if (generation != codeGeneration_) return;
-                            task.reset();
-                            OVBaseParser::parserUtilityWithData(
-                                bytes, [this](int state, int code, const QJsonValue &reply, const QString &) {
-                                    if (state == OVBaseParser::StateSuccess) {
-                                        showCode(codeOf(reply.toObject().value("data"_L1)));
-                                    } else if (state == OVBaseParser::StateFailure) {
-                                        platform::log::error("{} failed with code {}", kGetPaymentCode, code);
-                                        codeFailed();
-                                    }
-                                });
-                        }),
-        platform::guard(this, [this, generation](const platform::net::Error &error) {
+    task = requests_.own(OVBaseReq::ticketSaleReqForPaymentCode(
+        chosen(0), chosen(1), chosen(2),
+        platform::guard(this, [this, generation](bool success, const QString &code, const QString &) {
             // A request replaced by a newer one stays silent: the newer answer sets the look.
-            if (error.cancelled || generation != codeGeneration_) return;
+            if (generation != codeGeneration_) return;
             task.reset();
-            codeFailed();
-        }));
+            if (success)
+                showCode(code);
+            else
+                codeFailed();
+        })));
 }
 
 void OVTicketSaleController::showCode(const QString &code) {
@@ -307,6 +268,6 @@ void OVTicketSaleController::codeFailed() {
 void OVTicketSaleController::receiveFreshNoti() {
     // Before the options have come there is no code to renew.
     if (dataList.isEmpty() || !codeView) return;
-    hl_showMessageWithGestureEnable(view(), u"已购买成功，二维码即将刷新"_s, 1.2);
+    hl_showMessageWithGestureEnable(view(), u"已购买成功，二维码即将刷新"_s);
     clickFreshBtn();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 #include "tickets/OVTicketSaleCellItem.h"
+#include "tickets/OVTicketSaleOptions.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -51,7 +51,7 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
-    void optionsArrived(const QJsonObject &data);
+    void optionsArrived(const OVTicketSaleOptions &options);
     void optionsFailed(const QString &message);
     void createUI();
     void setupCollectionView();
@@ -63,7 +63,8 @@ private:
     QPointer<platform::View> contentView_;
     QPointer<platform::View> codeFrame_;
     double collectHeight = 0;
-    PXNetWorking::Task task;
+    platform::net::TaskPtr task;
     // Only the newest code request may fill the code area.
     quint64 codeGeneration_ = 0;
+    platform::net::RequestOwner requests_;
 };

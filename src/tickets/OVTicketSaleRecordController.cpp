@@ -1,11 +1,8 @@
 #include "tickets/OVTicketSaleRecordController.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+TicketSale.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/Logger.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
 #include "tickets/OVTicketSaleRecordListController.h"
@@ -19,12 +16,6 @@
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-const QString kGetFairTime = u"overp.member.ticket.getFairTime"_s;
-
-}  // namespace
 
 OVTicketSaleRecordController::OVTicketSaleRecordController(QObject *parent)
     : platform::ViewController(parent) {}
@@ -40,35 +31,20 @@ void OVTicketSaleRecordController::viewDidLoad() {
 }
 
 void OVTicketSaleRecordController::reqForData() {
-    const QVariantMap params{{u"method"_s, kGetFairTime}, {u"fair_id"_s, fireId}};
-    auto fail = [this](const QString &message) {
-        vq_showPlaceholderViewWithType(view(), 1, message, platform::guard(this, [this] {
-                                           vq_removePlaceholderView(view());
-                                           reqForData();
-                                       }));
-    };
-    PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, params,
-        platform::guard(this,
-                        [this, fail](const QByteArray &bytes) {
-                            OVBaseParser::parserUtilityWithData(
-                                bytes,
-                                [&](int state, int code, const QJsonValue &reply, const QString &message) {
-                                    if (state == OVBaseParser::StateSuccess) {
-                                        daysArrived(reply.toObject().value("data"_L1).toObject());
-                                    } else if (state == OVBaseParser::StateFailure) {
-                                        platform::log::error("{} failed with code {}", kGetFairTime, code);
-                                        fail(message);
-                                    }
-                                });
-                        }),
-        platform::guard(this, [fail](const platform::net::Error &) { fail(u"请求超时，请稍后重试"_s); }));
+    requests_.own(OVBaseReq::ticketSaleReqForDaysWithFair_id(
+        fireId, platform::guard(this, [this](bool success, const QJsonArray &days, const QString &message) {
+            if (success) return daysArrived(days);
+            vq_showPlaceholderViewWithType(view(), 1, message, platform::guard(this, [this] {
+                                               vq_removePlaceholderView(view());
+                                               reqForData();
+                                           }));
+        })));
 }
 
-void OVTicketSaleRecordController::daysArrived(const QJsonObject &data) {
+void OVTicketSaleRecordController::daysArrived(const QJsonArray &days) {
     titles = {u"全部"_s};
     dataList = {u"0"_s};
-    for (const QJsonValue &day : data.value("time_list"_L1).toArray()) {
+    for (const QJsonValue &day : days) {
         dataList.append(platform::textValue(day));
         titles.append(OVDateHelper::helperForcalculateDateWithTimestamp(day, 1));
     }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 
-#include <QJsonObject>
+#include <QJsonArray>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -32,8 +33,9 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void daysArrived(const QJsonObject &data);
+    void daysArrived(const QJsonArray &days);
     void setupViews();
 
     QPointer<HLTabTitleBar> categoryView_;
+    platform::net::RequestOwner requests_;
 };

@@ -1,12 +1,7 @@
 #include "tickets/OVTicketSaleRecordListController.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+TicketSale.h"
 #include "platform/foundation/Guard.h"
-#include "platform/foundation/Json.h"
-#include "platform/foundation/Logger.h"
-#include "platform/foundation/Records.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -15,13 +10,10 @@
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIView+VQPlaceholderView.h"
 
-#include <QJsonArray>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kSellRecord = u"overp.member.ticket.sellRecord"_s;
 constexpr int kPageLimit = 20;
 
 bool hasBottomSafeArea() {
@@ -47,8 +39,6 @@ void OVTicketSaleRecordListController::viewDidLoad() {
     paging = new HLPagedList(this, listTableView, settings, [this](const HLPagedList::Page &page) {
         return reqForListDataWithParamer(page);
     });
-    paging->parameters = {
-        {u"method"_s, kSellRecord}, {u"page_limit"_s, QString::number(kPageLimit)}, {u"time"_s, time}};
     paging->reload();
 }
 void OVTicketSaleRecordListController::createUI() {
@@ -94,31 +84,19 @@ void OVTicketSaleRecordListController::refreshData() {
 
 platform::net::TaskPtr OVTicketSaleRecordListController::reqForListDataWithParamer(
     const HLPagedList::Page &page) {
-    return PXNetWorking::postWithUrl(
-        OVInterface::sharedInterface().commonDomain(), false, page.params,
-        platform::guard(
-            this,
-            [this, page](const QByteArray &bytes) {
-                OVBaseParser::parserUtilityWithData(
-                    bytes, [&](int state, int code, const QJsonValue &reply, const QString &message) {
-                        if (state == OVBaseParser::StateSignInEnded) return;
-                        if (code == 0 && state == OVBaseParser::StateSuccess) {
-                            paging->arrived(page, [&] {
-                                return takePage(reply.toObject().value("data"_L1).toObject(), page.isAdd);
-                            });
-                            return;
-                        }
-                        platform::log::error("{} failed with code {}", kSellRecord, code);
-                        paging->failed(page, message);
-                    });
-            }),
-        platform::guard(this,
-                        [this, page](const platform::net::Error &error) { paging->failed(page, error); }));
+    return requests_.own(OVBaseReq::ticketSaleReqForRecordsWithTime(
+        time, page.number, kPageLimit,
+        platform::guard(this, [this, page](bool success, const QList<OVTicketSaleRecordItem> &rows,
+                                           const QString &onlineAmount, const QString &cashAmount,
+                                           const QString &message) {
+            if (!success) return paging->failed(page, message);
+            paging->arrived(page, [&] { return takePage(rows, onlineAmount, cashAmount, page.isAdd); });
+        })));
 }
 
-qsizetype OVTicketSaleRecordListController::takePage(const QJsonObject &data, bool isAdd) {
-    const QList<OVTicketSaleRecordItem> rows =
-        platform::mapArray<OVTicketSaleRecordItem>(data.value("list"_L1));
+qsizetype OVTicketSaleRecordListController::takePage(const QList<OVTicketSaleRecordItem> &rows,
+                                                     const QString &onlineAmount, const QString &cashAmount,
+                                                     bool isAdd) {
     if (isAdd) {
         dataList.append(rows);
         return rows.size();
@@ -126,8 +104,6 @@ qsizetype OVTicketSaleRecordListController::takePage(const QJsonObject &data, bo
     dataList = rows;
     // The bar shows the totals of the first page's reply; later pages leave it alone.
     bottomView->setHidden(rows.isEmpty());
-    if (!rows.isEmpty())
-        bottomView->configText(platform::textValue(data.value("online_amount"_L1)),
-                               platform::textValue(data.value("cash_amount"_L1)));
+    if (!rows.isEmpty()) bottomView->configText(onlineAmount, cashAmount);
     return rows.size();
 }

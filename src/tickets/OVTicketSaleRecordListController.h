@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 #include "tickets/OVTicketSaleRecordItem.h"
 #include "uikit/HLPagedList.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 
@@ -37,5 +37,7 @@ protected:
 private:
     void createUI();
     // Takes a page of records; the first page also settles the total bar.
-    qsizetype takePage(const QJsonObject &data, bool isAdd);
+    qsizetype takePage(const QList<OVTicketSaleRecordItem> &rows, const QString &onlineAmount,
+                       const QString &cashAmount, bool isAdd);
+    platform::net::RequestOwner requests_;
 };

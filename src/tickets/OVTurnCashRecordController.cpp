@@ -27,7 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double kToastDuration = 1.2;
 const QColor kBlue(24, 180, 237);
 const QColor kLineColor(222, 223, 225);
 
@@ -155,7 +154,7 @@ void OVTurnCashRecordController::createTableView() {
                              [this](const HLPagedList::Page &page) { return reqForDataList(page); });
     paging->canReload = [this] {
         if (!activityItem.mId.isEmpty()) return true;
-        hl_showError(view(), u"请选择活动类型"_s, kToastDuration);
+        hl_showError(view(), u"请选择活动类型"_s);
         return false;
     };
 }
@@ -215,12 +214,12 @@ void OVTurnCashRecordController::requestForActivityListWithShowHud(bool showHud)
         vq_showPlaceholderViewWithType(view(), 0, u"加载中"_s, platform::guard(this, [this] {
                                            requestForActivityListWithShowHud(true);
                                        }));
-    OVBaseReq::cutomerReqForActivity(
+    requests_.own(OVBaseReq::cutomerReqForActivity(
         true, platform::guard(this, [this, showHud](bool success, const QList<OVActivityListModel> &fairs,
                                                     const QString &message) {
             if (!success) {
                 // The loading cover stays: a tap on it asks again.
-                if (showHud) hl_showError(view(), message, kToastDuration);
+                if (showHud) hl_showError(view(), message);
                 return;
             }
             OVActivityListArchive::saveLimitActivityList(fairs);
@@ -234,7 +233,7 @@ void OVTurnCashRecordController::requestForActivityListWithShowHud(bool showHud)
                 setupCurrentActivityInfo(fairs.first());
             }
             topMenuTableView->reloadData();
-        }));
+        })));
 }
 
 void OVTurnCashRecordController::setupCurrentActivityInfo(const OVActivityListModel &fair) {
@@ -246,7 +245,7 @@ void OVTurnCashRecordController::setupCurrentActivityInfo(const OVActivityListMo
 }
 
 platform::net::TaskPtr OVTurnCashRecordController::reqForDataList(const HLPagedList::Page &page) {
-    OVBaseReq::ticketRefundListWithParamer(
+    return requests_.own(OVBaseReq::ticketRefundListWithParamer(
         page.params,
         platform::guard(this, [this, page](bool success, const QString &message, const QJsonObject &reply) {
             if (!success) {
@@ -254,8 +253,7 @@ platform::net::TaskPtr OVTurnCashRecordController::reqForDataList(const HLPagedL
                 return;
             }
             paging->arrived(page, [&] { return takePage(reply, page.isAdd); });
-        }));
-    return nullptr;
+        })));
 }
 
 qsizetype OVTurnCashRecordController::takePage(const QJsonObject &reply, bool add) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "customers/OVActivityListModel.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 #include "tickets/OVTurnCashRecordItem.h"
 #include "uikit/HLPagedList.h"
@@ -56,4 +57,5 @@ private:
     qsizetype takePage(const QJsonObject &reply, bool add);
     void showTotal(const QString &total);
     void didSelectActivity(int row);
+    platform::net::RequestOwner requests_;
 };

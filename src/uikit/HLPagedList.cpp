@@ -1,5 +1,6 @@
 #include "uikit/HLPagedList.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqCall.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
 #include "platform/ui/LoadMoreFooter.h"
@@ -15,7 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double kToastDuration = 1.2;
 constexpr qint64 kLoadingType = 0;
 constexpr qint64 kEmptyType = 2;
 
@@ -126,7 +126,7 @@ void HLPagedList::failed(const Page &page, const platform::net::Error &error) {
     if (!isCurrent(page) || !table_) return;
     end(page);
     // A replaced request never gets here; one cancelled by anyone else ends quietly.
-    if (!error.cancelled) showFailure(page, u"请求超时，请稍后重试"_s, settings_.failureType);
+    if (!error.cancelled) showFailure(page, OVReqCall::kTimeoutMessage, settings_.failureType);
 }
 
 void HLPagedList::end(const Page &page) {
@@ -147,14 +147,13 @@ void HLPagedList::finishReplacing() {
 void HLPagedList::showFailure(const Page &page, const QString &message, qint64 type) {
     if (page.isAdd) {
         // The footer stays for the same page again.
-        if (settings_.toastsLoadMoreFailure && screen_)
-            hl_showError(screen_->view(), message, kToastDuration);
+        if (settings_.toastsLoadMoreFailure && screen_) hl_showError(screen_->view(), message);
         return;
     }
     // The rows of the list that was replaced stay, but their next page would no longer match them.
     showFooter(false);
     if (settings_.failure == Failure::Toast && screen_) {
-        hl_showError(screen_->view(), message, kToastDuration);
+        hl_showError(screen_->view(), message);
         if (rowCount() > 0) return;
     }
     sizeCover();

@@ -1,7 +1,7 @@
 #include "uikit/HLWebViewController.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+WebPage.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "account/GeneralProperty.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Scheduler.h"
@@ -189,14 +189,15 @@ void HLWebViewController::registerJavascriptMethod() {
         }));
 
     jsBridge->registerHandler(
-        u"hlSendRequest"_s, [](const WebBridge::Message &message, const WebBridge::Responder &respond) {
+        u"hlSendRequest"_s,
+        platform::guard(this, [this](const WebBridge::Message &message, const WebBridge::Responder &respond) {
             if (!isOrganiserPage(message.documentUrl)) return;
-            // The reply goes to the page as it came: no reply parsing, so no code ends the sign-in here.
-            PXNetWorking::postWithUrl(
-                OVInterface::sharedInterface().commonDomain(), false, requestParameters(message.body),
-                [respond](const QByteArray &reply) { respond(replyText(reply)); },
-                [respond](const platform::net::Error &) { respond(QString()); });
-        });
+            // The reply goes to the page as it came.
+            requests_.own(OVBaseReq::webReqForPageWithParamer(
+                requestParameters(message.body), [respond](bool success, const QByteArray &reply) {
+                    respond(success ? replyText(reply) : QJsonValue(QString()));
+                }));
+        }));
 
     jsBridge->registerHandler(u"jsMethod_date_time_Picker"_s,
                               [](const WebBridge::Message &message, const WebBridge::Responder &respond) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 #include "platform/web/WebBridge.h"
 #include "platform/web/WebNavigationDelegate.h"
@@ -60,4 +61,5 @@ private:
     QString url_;
     QPointer<platform::WebView> webView_;
     QPointer<platform::ProgressView> topProgressView_;
+    platform::net::RequestOwner requests_;
 };

@@ -108,12 +108,12 @@ void OVAssignOtherController::setupTable() {
 
 // A failure without a message of its own still tells the person that it failed.
 void OVAssignOtherController::showFailure(const QString &message) {
-    hl_showError(view(), message.isEmpty() ? u"请求失败，请稍后重试"_s : message, 1.2);
+    hl_showError(view(), message.isEmpty() ? u"请求失败，请稍后重试"_s : message);
 }
 
 void OVAssignOtherController::loadPatchedMembers() {
     hl_showActivityMessage(view(), u"获取已分配的人员"_s);
-    OVBaseReq::getOwnPatchedMembersWithFairId(
+    requests_.own(OVBaseReq::getOwnPatchedMembersWithFairId(
         fairId, platform::guard(this, [this](bool success, const QJsonArray &rows, const QString &message) {
             if (success) {
                 members.clear();
@@ -125,7 +125,7 @@ void OVAssignOtherController::loadPatchedMembers() {
                 showFailure(message);
             }
             if (platform::RefreshHeader *header = aTableView->refreshHeader()) header->endRefreshing();
-        }));
+        })));
 }
 
 bool OVAssignOtherController::lists(const OVAssignMember &colleague) const {
@@ -139,18 +139,18 @@ bool OVAssignOtherController::lists(const OVAssignMember &colleague) const {
 void OVAssignOtherController::addClicked() {
     const QString number = searchField->text();
     if (number.isEmpty()) {
-        hl_showError(view(), u"请输入要添加的ID号"_s, 1.2);
+        hl_showError(view(), u"请输入要添加的ID号"_s);
         return;
     }
     OVAssignMember typed;
     typed.numberId = number;
     if (lists(typed)) {
-        hl_showError(view(), kAlreadyListed, 1.2);
+        hl_showError(view(), kAlreadyListed);
         return;
     }
     if (!changing_.begin()) return;
     hl_showActivityMessage(view(), u"提交中"_s);
-    OVBaseReq::addPatchMemberWithParamer(
+    requests_.own(OVBaseReq::addPatchMemberWithParamer(
         {{u"fair_id"_s, fairId}, {u"idno"_s, number}},
         changing_.end(
             platform::guard(this, [this](bool success, const QJsonObject &entry, const QString &message) {
@@ -162,20 +162,20 @@ void OVAssignOtherController::addClicked() {
                 searchField->setText(QString());
                 // One row per colleague: a number that names someone already listed adds no second row.
                 if (lists(added)) {
-                    hl_showError(view(), kAlreadyListed, 1.2);
+                    hl_showError(view(), kAlreadyListed);
                     return;
                 }
                 members.prepend(std::make_shared<const OVAssignMember>(added));
                 aTableView->reloadData();
                 hl_hideHUD(view());
-            })));
+            }))));
 }
 
 void OVAssignOtherController::deleteMemberForIndexpath(platform::IndexPath indexPath) {
     if (indexPath.row < 0 || indexPath.row >= members.size() || !changing_.begin()) return;
     const std::shared_ptr<const OVAssignMember> tapped = members.at(indexPath.row);
     hl_showActivityMessage(view(), u"提交中"_s);
-    OVBaseReq::deletePatchedMemberWithMemberId(
+    requests_.own(OVBaseReq::deletePatchedMemberWithMemberId(
         tapped->mermberId,
         changing_.end(platform::guard(this, [this, tapped](bool success, bool done, const QString &message) {
             if (!success || !done) {
@@ -186,5 +186,5 @@ void OVAssignOtherController::deleteMemberForIndexpath(platform::IndexPath index
             members.removeOne(tapped);
             aTableView->reloadData();
             hl_hideHUD(view());
-        })));
+        }))));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ViewController.h"
 #include "visits/OVAssignMember.h"
@@ -45,4 +46,5 @@ private:
     bool lists(const OVAssignMember &colleague) const;
     // Adding and removing colleagues: one change at a time.
     platform::SubmitGuard changing_;
+    platform::net::RequestOwner requests_;
 };

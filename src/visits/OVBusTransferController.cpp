@@ -19,7 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double kErrorDuration = 1.2;
 const QString kBusLinePrefix = u"您负责的大巴车："_s;
 const QString kEmpty = u"暂无数据"_s;
 constexpr int kPageSize = 30;
@@ -116,18 +115,18 @@ std::optional<OVFairDateItem> OVBusTransferController::selectedDateItem() const 
 
 void OVBusTransferController::requestFairList() {
     hl_showActivityMessage(view(), u"获取数据……"_s);
-    OVBaseReq::getPickCarFairListWithParamer(
+    requests_.own(OVBaseReq::getPickCarFairListWithParamer(
         {},
         platform::guard(this, [this](bool success, const QList<OVFairItem> &list, const QString &message) {
             if (!success) {
-                hl_showError(view(), message, kErrorDuration);
+                hl_showError(view(), message);
                 return;
             }
             fairItems = list;
             if (!fairItems.isEmpty()) selectFair(0);
             // The waiting message stays up until the page's reply.
             loadData();
-        }));
+        })));
 }
 
 void OVBusTransferController::selectFair(qsizetype row) {
@@ -220,7 +219,7 @@ platform::net::TaskPtr OVBusTransferController::requestPage(const HLPagedList::P
     QVariantMap params = page.params;
     if (const std::optional<OVFairItem> fair = selectedFairItem()) params.insert(u"fair_id"_s, fair->fairId);
     if (const std::optional<OVFairDateItem> day = selectedDateItem()) params.insert(u"time"_s, day->value);
-    OVBaseReq::getBusCustomersWithParamer(
+    return requests_.own(OVBaseReq::getBusCustomersWithParamer(
         params, platform::guard(this, [this, page](bool success, const QJsonArray &rows,
                                                    const QString &busName, const QString &message) {
             if (!success) return paging->failed(page, message);
@@ -235,14 +234,13 @@ platform::net::TaskPtr OVBusTransferController::requestPage(const HLPagedList::P
                 }
                 return pageRows.size();
             });
-        }));
-    return nullptr;
+        })));
 }
 
 void OVBusTransferController::callCustomer(const OVBusCustomer &customer) {
     if (!calling_.begin()) return;
-    // The reply needs nothing of the screen: the number is dialled even when the screen has closed
-    // meanwhile, as a call asked for should be.
+    // The reply needs nothing of the screen, so the screen does not end it: the number is dialled even
+    // when the screen has closed meanwhile, as a call asked for should be.
     OVBaseReq::getCustomerVirtualNumWithParamer(
         {{u"contacts_id"_s, customer.contactsId}},
         calling_.end([](bool, const QString &virtualNum, const QString &) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "uikit/HLPagedList.h"
@@ -63,4 +64,5 @@ private:
     qsizetype selectedDateRow_ = -1;
     // A call binds a virtual number: one at a time.
     platform::SubmitGuard calling_;
+    platform::net::RequestOwner requests_;
 };

@@ -27,7 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double kErrorDuration = 1.2;
 const QString kFairId = u"fair_id"_s;
 
 }  // namespace
@@ -89,11 +88,11 @@ void OVDataVisitController::setupViews() {
 
 void OVDataVisitController::requestForActivityList() {
     hl_showActivityMessage(view(), u"获取活动数据……"_s);
-    OVBaseReq::cutomerReqForActivity(
+    requests_.own(OVBaseReq::cutomerReqForActivity(
         false, platform::guard(this, [this](bool success, const QList<OVActivityListModel> &list,
                                             const QString &message) {
             if (!success) {
-                hl_showError(view(), message, kErrorDuration);
+                hl_showError(view(), message);
                 return;
             }
             activities = list;
@@ -102,7 +101,7 @@ void OVDataVisitController::requestForActivityList() {
                 activityField->setText(selectedActivity->fair_name);
             }
             hl_hideHUD(view());
-        }));
+        })));
 }
 
 bool OVDataVisitController::textFieldShouldBeginEditing(platform::TextField *) {
@@ -149,37 +148,37 @@ bool OVDataVisitController::pushSurveyForPool(const QJsonObject &reply, bool isU
 
 void OVDataVisitController::visitOwnHandle() {
     if (!selectedActivity || !takingFromPool_.begin()) return;
-    OVBaseReq::getVisitInfoWithWithParamer(
+    requests_.own(OVBaseReq::getVisitInfoWithWithParamer(
         {{kFairId, selectedActivity->mId}}, true,
         takingFromPool_.end(
             platform::guard(this, [this](bool success, const QJsonObject &data, const QString &message) {
                 if (!success) {
-                    hl_showError(view(), message, kErrorDuration);
+                    hl_showError(view(), message);
                     return;
                 }
                 if (!pushSurveyForPool(data, false, std::nullopt))
                     handleRemainCountInfo(data.value("count"_L1).toArray(), true);
-            })));
+            }))));
 }
 
 void OVDataVisitController::visitOtherHandle() {
     if (!selectedActivity) return;
     hl_showActivityMessage(view(), u"获取回访人员列表"_s);
-    OVBaseReq::getOtherVisitMembersWithFairId(
+    requests_.own(OVBaseReq::getOtherVisitMembersWithFairId(
         selectedActivity->mId,
         platform::guard(this, [this](bool success, const QJsonArray &rows, const QString &message) {
             if (!success) {
-                hl_showError(view(), message, kErrorDuration);
+                hl_showError(view(), message);
                 return;
             }
             const QList<OVAssignMember> members = platform::mapArray<OVAssignMember>(rows);
             if (members.isEmpty()) {
-                hl_showSuccess(view(), u"无可回访他人数据"_s, kErrorDuration);
+                hl_showSuccess(view(), u"无可回访他人数据"_s);
                 return;
             }
             displayAssignMembers(members);
             hl_hideHUD(view());
-        }));
+        })));
 }
 
 void OVDataVisitController::displayAssignMembers(const QList<OVAssignMember> &members) {
@@ -197,17 +196,17 @@ void OVDataVisitController::visitAssignMember(const OVAssignMember &member) {
     currenMember = member;
     const QVariantMap params{
         {kFairId, selectedActivity->mId}, {u"visit_other"_s, u"1"_s}, {u"other_user_id"_s, member.patchId}};
-    OVBaseReq::getVisitInfoWithWithParamer(
+    requests_.own(OVBaseReq::getVisitInfoWithWithParamer(
         params, false,
         takingFromPool_.end(
             platform::guard(this, [this](bool success, const QJsonObject &data, const QString &message) {
                 if (!success) {
-                    hl_showError(view(), message, kErrorDuration);
+                    hl_showError(view(), message);
                     return;
                 }
                 if (!pushSurveyForPool(data, false, currenMember))
                     handleRemainCountInfo(data.value("count"_L1).toArray(), false);
-            })));
+            }))));
 }
 
 void OVDataVisitController::handleRemainCountInfo(const QJsonArray &countInfo, bool isOwn) {
@@ -246,32 +245,32 @@ void OVDataVisitController::visitNotSureInfo(bool isOwn) {
         params.insert(u"visit_other"_s, u"1"_s);
         params.insert(u"other_user_id"_s, currenMember ? currenMember->patchId : QString());
     }
-    OVBaseReq::getVisitInfoWithWithParamer(
+    requests_.own(OVBaseReq::getVisitInfoWithWithParamer(
         params, isOwn,
         takingFromPool_.end(platform::guard(
             this, [this, isOwn](bool success, const QJsonObject &data, const QString &message) {
                 if (!success)
-                    hl_showError(view(), message, kErrorDuration);
+                    hl_showError(view(), message);
                 else if (!pushSurveyForPool(data, true, isOwn ? std::nullopt : currenMember))
-                    hl_showSuccess(view(), u"已完成回访"_s, kErrorDuration);
+                    hl_showSuccess(view(), u"已完成回访"_s);
                 currenMember.reset();
-            })));
+            }))));
 }
 
 void OVDataVisitController::visitWinningHandle() {
     if (!selectedActivity) return;
     visitWinningBtn->setEnabled(false);
-    OVBaseReq::randomWinUserInfoWithFairId(
+    requests_.own(OVBaseReq::randomWinUserInfoWithFairId(
         selectedActivity->mId,
         platform::guard(this, [this](bool success, const QJsonObject &data, const QString &message) {
             visitWinningBtn->setEnabled(true);
             if (!success) {
-                hl_showError(view(), message, kErrorDuration);
+                hl_showError(view(), message);
                 return;
             }
             const OVWinInfo info = platform::map<OVWinInfo>(data);
             if (info.winId.isEmpty()) return;
             if (platform::NavigationController *stack = navigationController())
                 stack->pushViewController(new OVVisitWinDataController(info), true);
-        }));
+        })));
 }

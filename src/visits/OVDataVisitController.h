@@ -2,6 +2,7 @@
 
 #include "customers/OVActivityListModel.h"
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "visits/OVAssignMember.h"
@@ -57,4 +58,5 @@ private:
                            const std::optional<OVAssignMember> &colleague);
     // Each look-up takes a homeowner from a pool: one at a time, or two taps push two surveys.
     platform::SubmitGuard takingFromPool_;
+    platform::net::RequestOwner requests_;
 };

@@ -76,7 +76,7 @@ void OVUnAttendController::loadMoreData() {
 }
 
 platform::net::TaskPtr OVUnAttendController::requestPage(const HLPagedList::Page &page) {
-    OVBaseReq::getUnAttendCustomersWithParamer(
+    return requests_.own(OVBaseReq::getUnAttendCustomersWithParamer(
         page.params,
         platform::guard(this, [this, page](bool success, const QJsonArray &rows, const QString &message) {
             if (!success) return paging->failed(page, message);
@@ -86,6 +86,5 @@ platform::net::TaskPtr OVUnAttendController::requestPage(const HLPagedList::Page
                 customers.append(pageRows);
                 return pageRows.size();
             });
-        }));
-    return nullptr;
+        })));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "customers/OVCustomerModel.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 #include "uikit/HLPagedList.h"
 
@@ -33,4 +34,5 @@ private:
     void setupTableView();
     platform::net::TaskPtr requestPage(const HLPagedList::Page &page);
     void callCustomer(int row);
+    platform::net::RequestOwner requests_;
 };

@@ -14,7 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double kToastDuration = 1.2;
 const QString kUnboundColor = u"#2ccf83"_s;
 const QString kFailed = u"请求失败，请稍后重试"_s;
 
@@ -99,7 +98,7 @@ void OVVirtualCallController::callBtnClicked() {
     }
     const QString phone = textField->text();
     if (phone.isEmpty()) {
-        hl_showMessage(view(), u"请输入业主真实手机号"_s, kToastDuration);
+        hl_showMessage(view(), u"请输入业主真实手机号"_s);
         return;
     }
     getVirtualNumberForPhone(phone);
@@ -108,18 +107,18 @@ void OVVirtualCallController::callBtnClicked() {
 void OVVirtualCallController::getVirtualNumberForPhone(const QString &phone) {
     if (!binding_.begin()) return;
     hl_showActivityMessage(view(), u"号码获取中……"_s);
-    OVBaseReq::getVirtualNumForPhone(
+    requests_.own(OVBaseReq::getVirtualNumForPhone(
         phone, binding_.end(platform::guard(
                    this, [this](bool success, const QString &virtualNum, const QString &bindId,
                                 const QString &bindingPlatform, const QString &message) {
                        if (!success) {
-                           hl_showError(view(), message, kToastDuration);
+                           hl_showError(view(), message);
                            return;
                        }
                        // Without a binding there is nothing to release later, so nothing may be dialled
                        // either.
                        if (bindId.isEmpty()) {
-                           hl_showError(view(), kFailed, kToastDuration);
+                           hl_showError(view(), kFailed);
                            return;
                        }
                        currentBindId = bindId;
@@ -128,25 +127,25 @@ void OVVirtualCallController::getVirtualNumberForPhone(const QString &phone) {
                        // The binding stays held even when its number cannot be dialled: the next tap releases
                        // it.
                        if (!platform::system::dial(virtualNum)) {
-                           hl_showError(view(), kFailed, kToastDuration);
+                           hl_showError(view(), kFailed);
                            return;
                        }
                        hl_hideHUD(view());
-                   })));
+                   }))));
 }
 
 void OVVirtualCallController::unBindCurrentVirturalNum() {
     if (!currentBindId || !binding_.begin()) return;
     hl_showActivityMessage(view(), u"解绑中……"_s);
-    OVBaseReq::unBindVirtualNumForId(
+    requests_.own(OVBaseReq::unBindVirtualNumForId(
         *currentBindId, bindPlatform,
         binding_.end(platform::guard(this, [this](bool success, bool, const QString &message) {
             if (!success) {
-                hl_showError(view(), message, kToastDuration);
+                hl_showError(view(), message);
                 return;
             }
             currentBindId.reset();
             callBtn->setBackgroundColor(colorWithHexString(kUnboundColor));
             hl_hideHUD(view());
-        })));
+        }))));
 }

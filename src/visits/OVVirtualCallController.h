@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 
@@ -43,4 +44,5 @@ private:
     void setupViews();
     // The button binds or releases a number: one at a time.
     platform::SubmitGuard binding_;
+    platform::net::RequestOwner requests_;
 };

@@ -33,7 +33,6 @@ namespace {
 constexpr double kSpacerHeight = 15;
 constexpr double kToggleHeight = 50;
 constexpr double kRefusedOffset = 15;
-constexpr double kErrorDuration = 1.2;
 
 enum Answer : qint64 { Attend = 0, Refuse = 1, NotSure = 2 };
 
@@ -262,13 +261,13 @@ void OVVisitSurveyController::showBusLines() {
 void OVVisitSurveyController::getBusLinesWithFinishHandle(
     std::function<void(const QJsonArray &lines)> finishHandle) {
     hl_showActivityMessage(view(), u"获取大巴路线"_s);
-    OVBaseReq::getBusLinesWithFairId(
+    requests_.own(OVBaseReq::getBusLinesWithFairId(
         visitInfo.fairId,
         platform::guard(this, [this, finishHandle](bool success, const QJsonArray &lines, const QString &) {
             if (success) busLines = lines;
             hl_hideHUD(view());
             if (success && !lines.isEmpty()) finishHandle(lines);
-        }));
+        })));
 }
 
 QString OVVisitSurveyController::busLineId(const QString &name) const {
@@ -318,7 +317,7 @@ void OVVisitSurveyController::getSMSForVisitStateIfNeeded() {
         return;
     }
     hl_showActivityMessage(view(), u"获取短信内容"_s);
-    OVBaseReq::getVisitSMSWithParamer(
+    requests_.own(OVBaseReq::getVisitSMSWithParamer(
         query->params, platform::guard(this, [this, index, key = query->key](
                                                  bool success, const QString &text, const QString &) {
             hl_hideHUD(view());
@@ -327,7 +326,7 @@ void OVVisitSurveyController::getSMSForVisitStateIfNeeded() {
             // A reply overtaken by a newer choice only fills the cache.
             const std::optional<SmsQuery> current = smsQueryForIndex(index);
             if (current && current->key == key) noteViewForIndex(index)->setExtendInfo(text);
-        }));
+        })));
 }
 
 std::optional<QVariantMap> OVVisitSurveyController::answerParameters() {
@@ -348,7 +347,7 @@ std::optional<QVariantMap> OVVisitSurveyController::answerParameters() {
         else if (traffic == kBus && line.isEmpty())
             gap = u"请选择大巴路线"_s;
         if (!gap.isEmpty()) {
-            hl_showError(view(), gap, kErrorDuration);
+            hl_showError(view(), gap);
             return std::nullopt;
         }
         if (traffic == kBus) {
@@ -382,15 +381,15 @@ void OVVisitSurveyController::commitVisitResult() {
     params->insert(u"is_sms"_s, sendMsgSwitch->isOn() ? u"1"_s : u"0"_s);
     if (!committing_.begin()) return;
     hl_showActivityMessage(view(), u"提交中……"_s);
-    OVBaseReq::addVisitResultWithParamer(
+    requests_.own(OVBaseReq::addVisitResultWithParamer(
         *params, platform::guard(this, [this](bool success, const QJsonObject &, const QString &message) {
             if (success) {
                 randomNextVisitInfo();
                 return;
             }
             committing_.cancel();
-            hl_showError(view(), message, kErrorDuration);
-        }));
+            hl_showError(view(), message);
+        })));
 }
 
 void OVVisitSurveyController::randomNextVisitInfo() {
@@ -401,7 +400,7 @@ void OVVisitSurveyController::randomNextVisitInfo() {
         params.insert(u"visit_other"_s, u"1"_s);
         params.insert(u"other_user_id"_s, otherMember->patchId);
     }
-    OVBaseReq::getVisitInfoWithWithParamer(
+    requests_.own(OVBaseReq::getVisitInfoWithWithParamer(
         params, !colleague,
         committing_.end(
             platform::guard(this, [this](bool success, const QJsonObject &data, const QString &message) {
@@ -414,22 +413,22 @@ void OVVisitSurveyController::randomNextVisitInfo() {
                     closeWithMessage(message, true);
                     return;
                 }
-                hl_showSuccess(view(), message, kErrorDuration);
+                hl_showSuccess(view(), message);
                 visitInfo = platform::map<OVVisitItemInfo>(records.first().toObject());
                 visitInfo.countInfo = data.value("count"_L1).toArray();
                 resetUserInputDisplay();
                 configUIDisplay();
                 getSMSForVisitStateIfNeeded();
-            })));
+            }))));
 }
 
 void OVVisitSurveyController::closeWithMessage(const QString &message, bool success) {
     // The window outlives the screen, so the message stays for its time after the screen has gone.
     platform::View *window = platform::rootView(view());
     if (success)
-        hl_showSuccess(window, message, kErrorDuration);
+        hl_showSuccess(window, message);
     else
-        hl_showError(window, message, kErrorDuration);
+        hl_showError(window, message);
     if (platform::NavigationController *stack = navigationController()) stack->popViewController(true);
 }
 

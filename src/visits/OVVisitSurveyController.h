@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 #include "visits/OVAssignMember.h"
 #include "visits/OVVisitItemInfo.h"
@@ -99,4 +100,5 @@ private:
     QList<QMetaObject::Connection> observers_;
     // "提交" files one answer and takes the next homeowner before it opens again.
     platform::SubmitGuard committing_;
+    platform::net::RequestOwner requests_;
 };

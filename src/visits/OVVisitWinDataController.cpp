@@ -27,8 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double kErrorDuration = 1.2;
-
 // The results in sheet order; the n-th is sent as "n".
 const QStringList &results() {
     static const QStringList texts = {u"无法接通"_s, u"前往领取"_s, u"不愿去"_s};
@@ -220,7 +218,7 @@ void OVVisitWinDataController::commitButtonClicked() {
 
 void OVVisitWinDataController::commitVisitResult() {
     if (winInfo.visitState.toInt() < 1) {
-        hl_showError(view(), u"请选择回访结果"_s, kErrorDuration);
+        hl_showError(view(), u"请选择回访结果"_s);
         return;
     }
     QVariantMap params;
@@ -235,25 +233,25 @@ void OVVisitWinDataController::commitVisitResult() {
     put(u"visit_state"_s, winInfo.visitState);
     if (!committing_.begin()) return;
     hl_showActivityMessage(view(), u"提交中……"_s);
-    OVBaseReq::setFairWinWithParamer(params,
-                                     platform::guard(this, [this](bool success, const QString &message) {
-                                         if (success) {
-                                             randomNextVisitWinInfo();
-                                             return;
-                                         }
-                                         committing_.cancel();
-                                         hl_showError(view(), message, kErrorDuration);
-                                     }));
+    requests_.own(OVBaseReq::setFairWinWithParamer(
+        params, platform::guard(this, [this](bool success, const QString &message) {
+            if (success) {
+                randomNextVisitWinInfo();
+                return;
+            }
+            committing_.cancel();
+            hl_showError(view(), message);
+        })));
 }
 
 void OVVisitWinDataController::randomNextVisitWinInfo() {
-    OVBaseReq::randomWinUserInfoWithFairId(
+    requests_.own(OVBaseReq::randomWinUserInfoWithFairId(
         winInfo.fairId, committing_.end(platform::guard(
                             this, [this](bool success, const QJsonObject &data, const QString &message) {
                                 if (!success) {
                                     // The window outlives the screen, so the message stays after the screen
                                     // has gone.
-                                    hl_showError(platform::rootView(view()), message, kErrorDuration);
+                                    hl_showError(platform::rootView(view()), message);
                                     if (platform::NavigationController *stack = navigationController())
                                         stack->popViewController(true);
                                     return;
@@ -263,6 +261,6 @@ void OVVisitWinDataController::randomNextVisitWinInfo() {
                                     winInfo = next;
                                     configUIDisplay();
                                 }
-                                hl_showSuccess(view(), message, kErrorDuration);
-                            })));
+                                hl_showSuccess(view(), message);
+                            }))));
 }

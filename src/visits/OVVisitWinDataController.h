@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/SubmitGuard.h"
+#include "platform/net/RequestOwner.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "visits/OVWinInfo.h"
@@ -61,4 +62,5 @@ private:
     void layoutContent();
     // "提交" files one result and draws the next winner before it opens again.
     platform::SubmitGuard committing_;
+    platform::net::RequestOwner requests_;
 };

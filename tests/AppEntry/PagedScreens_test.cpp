@@ -134,7 +134,9 @@ std::vector<PagedScreen> screens() {
              auto *screen = as<OVMyCustomerVC>(vc);
              screen->ovTicketListItem->activityItem.mId = u"89"_s;
              screen->startSearchListWithIsAdd(false);
-         }},
+         },
+         {},
+         true},
         {"compound search", u"harlo.erp.xiaoqu.get_sel_list"_s, u"current"_s, 20, u"jp"_s, u"A"_s, u"B"_s,
          [](const QJsonArray &rows, int) { return underKey("rows", rows); },
          [](const QString &key) {
@@ -147,7 +149,8 @@ std::vector<PagedScreen> screens() {
          },
          [](platform::ViewController *vc) { as<OVGardenSearchVC>(vc)->search(u"A"_s); },
          [](platform::ViewController *vc) { as<OVGardenSearchVC>(vc)->search(u"B"_s); },
-         [](platform::ViewController *vc) { as<OVGardenSearchVC>(vc)->search(u"A"_s); }},
+         [](platform::ViewController *vc) { as<OVGardenSearchVC>(vc)->search(u"A"_s); },
+         true},
         {"customer sources",
          u"harlo.erp.channel.sel_channel_type"_s,
          u"current"_s,
@@ -167,7 +170,9 @@ std::vector<PagedScreen> screens() {
              return keysOf(as<HLCustomSourceListController>(vc)->sourceItems, &HLSourceItem::name);
          },
          [](platform::ViewController *vc) { pull(vc, as<HLCustomSourceListController>(vc)->paging); },
-         {}},
+         {},
+         {},
+         true},
         {"customer channels",
          u"harlo.erp.channel.sel_channel_list"_s,
          u"current"_s,
@@ -190,7 +195,9 @@ std::vector<PagedScreen> screens() {
              return keysOf(as<HLCustomChannelListController>(vc)->channelItems, &HLChannelItem::name);
          },
          [](platform::ViewController *vc) { pull(vc, as<HLCustomChannelListController>(vc)->paging); },
-         {}},
+         {},
+         {},
+         true},
         {"cash records", u"harlo.erp.scene.ticket_refund_list"_s, u"current"_s, 30, u"fair_id"_s, u"88"_s,
          u"89"_s,
          [](const QJsonArray &rows, int) {
@@ -214,7 +221,9 @@ std::vector<PagedScreen> screens() {
              fair.mId = u"89"_s;
              fair.fair_name = u"2024杭州秋季家博会"_s;
              as<OVTurnCashRecordController>(vc)->setupCurrentActivityInfo(fair);
-         }},
+         },
+         {},
+         true},
         {"sale records",
          u"overp.member.ticket.sellRecord"_s,
          u"page"_s,
@@ -261,7 +270,9 @@ std::vector<PagedScreen> screens() {
              return keysOf(as<OVUnAttendController>(vc)->customers, &OVCustomerModel::ticket_num);
          },
          [](platform::ViewController *vc) { pull(vc, as<OVUnAttendController>(vc)->paging); },
-         {}},
+         {},
+         {},
+         true},
         {"shuttle bus", u"harlo.erp.appmypickcar.mypickCarOwnerList"_s, u"current"_s, 30, u"fair_id"_s,
          u"88"_s, u"89"_s,
          [](const QJsonArray &rows, int) {
@@ -285,7 +296,9 @@ std::vector<PagedScreen> screens() {
              auto *screen = as<OVBusTransferController>(vc);
              screen->displayActivityListIfNeeded();
              screen->activityListView->didSelectRow(1);
-         }},
+         },
+         {},
+         true},
         {"welfare records",
          u"harlo.erp.vrk.getVerificationList"_s,
          u"current"_s,

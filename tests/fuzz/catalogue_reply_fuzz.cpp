@@ -1,7 +1,7 @@
 // The catalogue's own readers of the organiser's replies. The first byte picks a call (the sign-in, the
 // SMS code, the ticket check, a gift list, the pay state, the account check, the version check, the
 // redemption's fairs, ticket, owed gifts, order, gift, orders to announce, brands and commit, the welfare
-// voucher and a page of welfare verifications); the rest is
+// voucher, a page of welfare verifications, the sale options and the sale records); the rest is
 // the reply body, served by a small HTTP server in this process. Every call ends exactly once, through its
 // block or (for a reply that ends the sign-in) through the sign-in handler instead; a failure hands over no
 // record.
@@ -12,6 +12,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GiftRefund.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Login.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Redeem.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+TicketSale.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Welfare.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "ReplyServer.h"
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int calls = 0;
     signInsEnded = 0;
     const auto flag = [&](bool, const QString &) { ++calls; };
-    switch (data[0] % 17) {
+    switch (data[0] % 19) {
         case 0:
             OVBaseReq::loginReqForLoginWithParamer(
                 {{QStringLiteral("account"), QStringLiteral("10001")}},
@@ -172,12 +173,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                     require(success == voucher.has_value());
                 });
             break;
-        default:
+        case 16:
             OVBaseReq::welfareVerificationListWithParamer(
                 {{QStringLiteral("current"), 1}},
                 [&](bool success, const QList<HLWelfareCheckRecordItem> &rows, const QString &) {
                     ++calls;
                     if (!success) require(rows.isEmpty());
+                });
+            break;
+        case 17:
+            OVBaseReq::ticketSaleReqForOptionsWithFair_id(
+                QStringLiteral("88"), [&](bool success, const OVTicketSaleOptions &options, const QString &) {
+                    ++calls;
+                    if (!success) require(options.price.isEmpty() && options.code.isNull());
+                });
+            break;
+        default:
+            OVBaseReq::ticketSaleReqForRecordsWithTime(
+                QStringLiteral("0"), 1, 20,
+                [&](bool success, const QList<OVTicketSaleRecordItem> &records, const QString &online,
+                    const QString &cash, const QString &) {
+                    ++calls;
+                    if (!success) require(records.isEmpty() && online.isNull() && cash.isNull());
                 });
             break;
     }

@@ -5,6 +5,8 @@
 #include "ParamDecipher.h"
 
 #include <httplib.h>
+#include <openssl/ssl.h>
+#include <poll.h>
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -166,10 +168,12 @@ void FakeOrganiserServer::start(const TestCertificates::Identity &identity, quin
             body.append(data, length);
             return true;
         });
-        writeReply(respond(u"POST"_s, request.target, body, headersOf(request)), response);
+        writeReply(respond(u"POST"_s, request.target, body, headersOf(request), SSL_get_fd(request.ssl)),
+                   response);
     });
     server_->Get(".*", [this, headersOf](const httplib::Request &request, httplib::Response &response) {
-        writeReply(respond(u"GET"_s, request.target, {}, headersOf(request)), response);
+        writeReply(respond(u"GET"_s, request.target, {}, headersOf(request), SSL_get_fd(request.ssl)),
+                   response);
     });
 
     const int bound = port ? (server_->bind_to_port("127.0.0.1", port) ? port : -1)
@@ -186,11 +190,15 @@ void FakeOrganiserServer::start(const TestCertificates::Identity &identity, quin
 }
 
 FakeReply FakeOrganiserServer::respond(const QString &httpMethod, const std::string &target,
-                                       const std::string &body, const QMap<QByteArray, QByteArray> &headers) {
+                                       const std::string &body, const QMap<QByteArray, QByteArray> &headers,
+                                       int socket) {
     quint64 arrival = 0;
     const RecordedRequest request = record(httpMethod, target, body, headers, arrival);
     FakeReply reply = answer(request);
-    if (reply.mode == FakeReply::Mode::Hold) hold(arrival);
+    if (reply.mode == FakeReply::Mode::Hold && !hold(arrival, socket)) {
+        std::lock_guard lock(mutex_);
+        closedWhileHeld_.append(request.method);
+    }
     return reply;
 }
 
@@ -238,9 +246,18 @@ FakeReply FakeOrganiserServer::answer(const RecordedRequest &request) {
     return handler(request);
 }
 
-void FakeOrganiserServer::hold(quint64 arrival) {
+bool FakeOrganiserServer::hold(quint64 arrival, int socket) {
+    // A client waiting for its reply sends nothing more: anything to read on its connection is its close.
+    const auto clientClosed = [socket] {
+        pollfd polled{socket, POLLIN | POLLRDHUP, 0};
+        return socket >= 0 && ::poll(&polled, 1, 0) > 0;
+    };
     std::unique_lock lock(mutex_);
-    released_.wait(lock, [&] { return stopping_ || releaseGeneration_ != arrival; });
+    while (!released_.wait_for(lock, std::chrono::milliseconds(10),
+                               [&] { return stopping_ || releaseGeneration_ != arrival; })) {
+        if (clientClosed()) return false;
+    }
+    return true;
 }
 
 void FakeOrganiserServer::release() {
@@ -284,6 +301,11 @@ void FakeOrganiserServer::route(const QString &path, Handler handler) {
 void FakeOrganiserServer::setSigningKey(const QString &skey) {
     std::lock_guard lock(mutex_);
     signingKey_ = skey;
+}
+
+int FakeOrganiserServer::closedWhileHeld(const QString &method) const {
+    std::lock_guard lock(mutex_);
+    return int(closedWhileHeld_.count(method));
 }
 
 int FakeOrganiserServer::count(const QString &method) const {

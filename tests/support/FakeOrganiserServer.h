@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -30,7 +31,7 @@ QJsonObject failure(int code, const QString &msg);
 struct FakeReply {
     enum class Mode {
         Answer,
-        Hold,  // waits until release() (or the server stops), then answers
+        Hold,  // waits until release() (or the server stops), then answers; gives up when the client closes
         Drop,  // closes the connection in the middle of the reply
     };
 
@@ -106,6 +107,8 @@ public:
     void setSigningKey(const QString &skey);
 
     int count(const QString &method) const;
+    // Held requests for method whose client closed the connection before their release.
+    int closedWhileHeld(const QString &method) const;
     QList<RecordedRequest> requests() const;
     // The latest request for method; an empty record when there was none.
     RecordedRequest last(const QString &method) const;
@@ -117,11 +120,12 @@ private:
     void start(const TestCertificates::Identity &identity, quint16 port);
     // Records the request, then answers it; a held answer waits for the first release() after its arrival.
     FakeReply respond(const QString &httpMethod, const std::string &target, const std::string &body,
-                      const QMap<QByteArray, QByteArray> &headers);
+                      const QMap<QByteArray, QByteArray> &headers, int socket);
     FakeReply answer(const RecordedRequest &request);
     RecordedRequest record(const QString &httpMethod, const std::string &target, const std::string &body,
                            const QMap<QByteArray, QByteArray> &headers, quint64 &arrival);
-    void hold(quint64 arrival);
+    // False when the client closed the connection first.
+    bool hold(quint64 arrival, int socket);
     void pointAppAtServer();
     void restoreAppAddresses();
 
@@ -140,6 +144,7 @@ private:
     QHash<QString, Handler> routes_;
     QString signingKey_;
     QList<RecordedRequest> requests_;
+    QStringList closedWhileHeld_;
 };
 
 }  // namespace orvotest

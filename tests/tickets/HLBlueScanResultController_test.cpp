@@ -197,8 +197,8 @@ TEST_F(ScannerGun, LogLinesCarryTheMethodAndTheCodeOnly) {
     scan(u"10002"_s);
     platform::log::logger()->sinks().pop_back();
     const QString log = QString::fromStdString(out.str());
-    EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review refused: code 96"_s)) << out.str();
-    EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review refused: code 98"_s)) << out.str();
+    EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review failed with code 96"_s)) << out.str();
+    EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review failed with code 98"_s)) << out.str();
     for (const QString &secret : {u"13900001111"_s, u"10003"_s, u"10002"_s, u"作废"_s})
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
 }

@@ -140,11 +140,10 @@ TEST_F(SignInRequests, SignOutSendsNoParametersButTheSignature) {
 TEST_F(SignInRequests, APasswordChangePostsTheCallersDictionaryToTheApi) {
     server.reply(u"harlo.erp.appticket.reset_pwd"_s, failure(3, u"原密码错误"_s));
     Finish finish;
-    OVBaseReq::loginReqForResetPasswordWithParamer(
-        {{u"method"_s, u"harlo.erp.appticket.reset_pwd"_s}, {u"oldpwd"_s, u"a"_s}, {u"newpwd"_s, u"b"_s}},
-        [&](bool success, const QString &message) {
-            finish = {true, success, message, {}};
-        });
+    OVBaseReq::loginReqForResetPasswordWithParamer({{u"oldpwd"_s, u"a"_s}, {u"newpwd"_s, u"b"_s}},
+                                                   [&](bool success, const QString &message) {
+                                                       finish = {true, success, message, {}};
+                                                   });
     waitFor(finish);
     EXPECT_FALSE(finish.success);
     EXPECT_EQ(finish.message, u"原密码错误"_s);

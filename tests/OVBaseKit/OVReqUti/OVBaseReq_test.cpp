@@ -7,15 +7,17 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Login.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Map.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Redeem.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+TicketSale.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Visit.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Welfare.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVMapInterface.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "support/ClockFixture.h"
 #include "support/EventLoop.h"
-#include "support/SourceTree.h"
 #include "support/FakeMapService.h"
 #include "support/FakeOrganiserServer.h"
+#include "support/SourceTree.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -447,8 +449,7 @@ QList<CatalogueCase> catalogue() {
          {false, null, null, kMsg}},
         {"new outreach ticket",
          [](FinishRecorder &f) {
-             R::customerReqForTicketAddWithParamer({{u"method"_s, M::kAddSuperTicket},
-                                                    {u"fair_id"_s, u"88"_s},
+             R::customerReqForTicketAddWithParamer({{u"fair_id"_s, u"88"_s},
                                                     {u"owner_name"_s, u"王芳"_s},
                                                     {u"pay_state"_s, 0},
                                                     {u"paper"_s, u"2"_s},
@@ -479,8 +480,7 @@ QList<CatalogueCase> catalogue() {
          flagFailed},
         {"deposit payment code",
          [](FinishRecorder &f) {
-             R::customerReqForTicketPrepayCodeWithParamer({{u"method"_s, M::kOwnerPrepay},
-                                                           {u"fair_id"_s, u"88"_s},
+             R::customerReqForTicketPrepayCodeWithParamer({{u"fair_id"_s, u"88"_s},
                                                            {u"ticket_id"_s, u"9001"_s},
                                                            {u"pay_party"_s, 2},
                                                            {u"channel"_s, u"1"_s}},
@@ -494,7 +494,7 @@ QList<CatalogueCase> catalogue() {
         {"deposit payment code refresh",
          [](FinishRecorder &f) {
              R::customerReqForTicketPrepayCodeRefreshWithParamer(
-                 {{u"method"_s, M::kRefreshQrcode}, {u"order_id"_s, u"700123"_s}, {u"pay_party"_s, 2}}, f.block());
+                 {{u"order_id"_s, u"700123"_s}, {u"pay_party"_s, 2}}, f.block());
          },
          M::kRefreshQrcode,
          {{u"order_id"_s, u"700123"_s}, {u"pay_party"_s, u"2"_s}},
@@ -589,6 +589,117 @@ QList<CatalogueCase> catalogue() {
                              {u"sex"_s, null}}),
          {true, kServerMessage, QJsonArray(), null, null, null, null},
          {false, kMsg, null, null, null, null, null}},
+        {"new-customer form options",
+         [](FinishRecorder &f) { R::customerReqForCreateRecordConfig(f.block()); },
+         M::kGetConfigData,
+         {},
+         success(QJsonObject{{u"ticket_source"_s, QJsonArray{QJsonObject{{u"k"_s, 1}, {u"v"_s, u"外联票"_s}}}},
+                             {u"owner_age"_s, QJsonArray{QJsonObject{{u"k"_s, u"2"_s}, {u"v"_s, u"21-30"_s}}}},
+                             {u"pro_state"_s, u"未装修"_s}}),
+         {true,
+          QJsonObject{{u"ticketSourceList"_s, QJsonArray{QJsonObject{{u"key"_s, u"1"_s}, {u"value"_s, u"外联票"_s}}}},
+                      {u"ownerAgeList"_s, QJsonArray{QJsonObject{{u"key"_s, u"2"_s}, {u"value"_s, u"21-30"_s}}}},
+                      {u"proStateList"_s, QJsonArray()}},
+          kServerMessage},
+         {false, null, kMsg}},
+        {"new-customer form options whose data is no object",
+         [](FinishRecorder &f) { R::customerReqForCreateRecordConfig(f.block()); },
+         M::kGetConfigData,
+         {},
+         success(QJsonArray{QJsonObject{{u"k"_s, 1}, {u"v"_s, u"外联票"_s}}}),
+         {true, null, kServerMessage},
+         {false, null, kMsg}},
+
+        // On-site ticket sales
+        {"sale options",
+         [](FinishRecorder &f) { R::ticketSaleReqForOptionsWithFair_id(u"88"_s, f.block()); },
+         M::kSellDetail,
+         {{u"fair_id"_s, u"88"_s}},
+         success(QJsonObject{
+             {u"price"_s, QJsonArray{QJsonObject{{u"id"_s, 301}, {u"title"_s, u"单人票 ¥20"_s}, {u"is_default"_s, 1}}}},
+             {u"pay_type"_s, QJsonArray{QJsonObject{{u"id"_s, u"2"_s}, {u"title"_s, u"现金"_s}, {u"is_default"_s, u"0"_s}}}},
+             {u"user_class"_s, QJsonArray()},
+             {u"code"_s, u"https://pay.harlo.example/sale/301"_s}}),
+         {true,
+          QJsonObject{{u"price"_s, QJsonArray{QJsonObject{
+                                       {u"ticketId"_s, u"301"_s}, {u"title"_s, u"单人票 ¥20"_s}, {u"isSelected"_s, true}}}},
+                      {u"pay_type"_s, QJsonArray{QJsonObject{
+                                          {u"ticketId"_s, u"2"_s}, {u"title"_s, u"现金"_s}, {u"isSelected"_s, false}}}},
+                      {u"user_class"_s, QJsonArray()},
+                      {u"code"_s, u"https://pay.harlo.example/sale/301"_s}},
+          kServerMessage},
+         {false, QJsonObject{{u"price"_s, QJsonArray()}, {u"pay_type"_s, QJsonArray()}, {u"user_class"_s, QJsonArray()}},
+          kMsg}},
+        {"sale options of odd types",
+         [](FinishRecorder &f) { R::ticketSaleReqForOptionsWithFair_id(u"88"_s, f.block()); },
+         M::kSellDetail,
+         {{u"fair_id"_s, u"88"_s}},
+         success(QJsonObject{{u"price"_s, u"301"_s},
+                             {u"pay_type"_s, QJsonObject{{u"id"_s, 1}}},
+                             {u"user_class"_s, QJsonArray{u"会员"_s, QJsonObject{{u"id"_s, 7}}}},
+                             {u"code"_s, 88120}}),
+         {true,
+          QJsonObject{{u"price"_s, QJsonArray()},
+                      {u"pay_type"_s, QJsonArray()},
+                      {u"user_class"_s, QJsonArray{QJsonObject{{u"ticketId"_s, u"7"_s}}}},
+                      {u"code"_s, u"88120"_s}},
+          kServerMessage},
+         {false, QJsonObject{{u"price"_s, QJsonArray()}, {u"pay_type"_s, QJsonArray()}, {u"user_class"_s, QJsonArray()}},
+          kMsg}},
+        {"sale options whose data is no object",
+         [](FinishRecorder &f) { R::ticketSaleReqForOptionsWithFair_id(u"88"_s, f.block()); },
+         M::kSellDetail,
+         {{u"fair_id"_s, u"88"_s}},
+         success(u"https://pay.harlo.example/sale/301"_s),
+         {true, QJsonObject{{u"price"_s, QJsonArray()}, {u"pay_type"_s, QJsonArray()}, {u"user_class"_s, QJsonArray()}},
+          kServerMessage},
+         {false, QJsonObject{{u"price"_s, QJsonArray()}, {u"pay_type"_s, QJsonArray()}, {u"user_class"_s, QJsonArray()}},
+          kMsg}},
+        {"payment code without a remark mark",
+         [](FinishRecorder &f) { R::ticketSaleReqForPaymentCode(u"301"_s, u"1"_s, QString(), f.block()); },
+         M::kGetPaymentCode,
+         {{u"price_id"_s, u"301"_s}, {u"pay_type"_s, u"1"_s}},
+         success(QJsonObject{{u"code"_s, 77001}}),
+         {true, u"77001"_s, kServerMessage},
+         textFailed},
+        {"sale days",
+         [](FinishRecorder &f) { R::ticketSaleReqForDaysWithFair_id(u"88"_s, f.block()); },
+         M::kGetFairTime,
+         {{u"fair_id"_s, u"88"_s}},
+         success(QJsonObject{{u"time_list"_s, QJsonArray{1797004800, u"1797091200"_s}}}),
+         {true, QJsonArray{1797004800, u"1797091200"_s}, kServerMessage},
+         listFailed},
+        {"sale days that are no list",
+         [](FinishRecorder &f) { R::ticketSaleReqForDaysWithFair_id(u"88"_s, f.block()); },
+         M::kGetFairTime,
+         {{u"fair_id"_s, u"88"_s}},
+         success(QJsonObject{{u"time_list"_s, 1797004800}}),
+         {true, QJsonArray(), kServerMessage},
+         listFailed},
+        {"sale records of one day, page 2",
+         [](FinishRecorder &f) { R::ticketSaleReqForRecordsWithTime(u"1797004800"_s, 2, 20, f.block()); },
+         M::kSellRecord,
+         {{u"page_limit"_s, u"20"_s}, {u"time"_s, u"1797004800"_s}, {u"page"_s, u"2"_s}},
+         success(QJsonObject{{u"list"_s, QJsonArray{QJsonObject{{u"price"_s, 20},
+                                                                {u"pay_type"_s, u"1"_s},
+                                                                {u"contacts_name"_s, u"王芳"_s},
+                                                                {u"phone"_s, u"13812345678"_s}}}},
+                             {u"online_amount"_s, 620},
+                             {u"cash_amount"_s, u"135.00"_s}}),
+         {true,
+          QJsonArray{QJsonObject{{u"price"_s, u"20"_s},
+                                 {u"pay_type"_s, 1},
+                                 {u"contacts_name"_s, u"王芳"_s},
+                                 {u"phone"_s, u"13812345678"_s}}},
+          u"620"_s, u"135.00"_s, kServerMessage},
+         {false, QJsonArray(), null, null, kMsg}},
+        {"sale records of odd types",
+         [](FinishRecorder &f) { R::ticketSaleReqForRecordsWithTime(u"0"_s, 1, 20, f.block()); },
+         M::kSellRecord,
+         {{u"page_limit"_s, u"20"_s}, {u"time"_s, u"0"_s}, {u"page"_s, u"1"_s}},
+         success(QJsonObject{{u"list"_s, QJsonObject{{u"price"_s, 20}}}, {u"online_amount"_s, null}}),
+         {true, QJsonArray(), null, null, kServerMessage},
+         {false, QJsonArray(), null, null, kMsg}},
 
         // Channels, compounds and the map service
         {"gift activities and channels",

@@ -10,9 +10,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-OVBaseReq::Task requestPrepayCode(const QVariantMap &paramer, OVBaseReq::PrepayCodeFinish finishRequest) {
+OVBaseReq::Task requestPrepayCode(const QString &method, const QVariantMap &paramer,
+                                  OVBaseReq::PrepayCodeFinish finishRequest) {
     return OVReqCall::post(
-        OVReqParams::caller(paramer),
+        OVReqParams::callerThenMethod(paramer, method),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::textValue(OVReqCall::data(reply, "qr_code"_L1)),
                           platform::textValue(OVReqCall::data(reply, "order_id"_L1)), message);
@@ -92,7 +93,7 @@ OVBaseReq::Task OVBaseReq::customerReqForTicket_fair_infoWithTicketNum(const QSt
 OVBaseReq::Task OVBaseReq::customerReqForTicketAddWithParamer(const QVariantMap &paramer,
                                                               ObjectFinish finishRequest) {
     return OVReqCall::post(
-        OVReqParams::caller(paramer),
+        OVReqParams::callerThenMethod(paramer, OVReqMethod::kAddSuperTicket),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, OVReqCall::data(reply).toObject(), message);
         },
@@ -123,12 +124,12 @@ OVBaseReq::Task OVBaseReq::customerReqForCancelTicketWithTicket_no(const QString
 
 OVBaseReq::Task OVBaseReq::customerReqForTicketPrepayCodeWithParamer(const QVariantMap &paramer,
                                                                      PrepayCodeFinish finishRequest) {
-    return requestPrepayCode(paramer, std::move(finishRequest));
+    return requestPrepayCode(OVReqMethod::kOwnerPrepay, paramer, std::move(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::customerReqForTicketPrepayCodeRefreshWithParamer(const QVariantMap &paramer,
                                                                             PrepayCodeFinish finishRequest) {
-    return requestPrepayCode(paramer, std::move(finishRequest));
+    return requestPrepayCode(OVReqMethod::kRefreshQrcode, paramer, std::move(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::customerReqForTicketSettlementWithFair_id(const QString &fair_id,
@@ -215,5 +216,17 @@ OVBaseReq::Task OVBaseReq::customerReqForUserInfoPublicConfigWithFinishBlock(Pub
         },
         [finishBlock](int, const QJsonObject &, const QString &message) {
             finishBlock(false, message, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        });
+}
+
+OVBaseReq::Task OVBaseReq::customerReqForCreateRecordConfig(CreateRecordConfigFinish finishRequest) {
+    return OVReqCall::post(
+        OVReqParams::own(OVReqMethod::kGetConfigData),
+        [finishRequest](const QJsonObject &reply, const QString &message) {
+            finishRequest(true, HLCreateRecordConfig::fromData(OVReqCall::data(reply)), message);
+        },
+        [finishRequest](int code, const QJsonObject &, const QString &message) {
+            OVReqCall::logFailure(OVReqMethod::kGetConfigData, code);
+            finishRequest(false, std::nullopt, message);
         });
 }

@@ -2,6 +2,7 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "customers/HLCreateRecordConfig.h"
 #include "customers/OVActivityListModel.h"
 #include "customers/OVCustomerEditModel.h"
 #include "customers/OVCustomerModel.h"
@@ -31,6 +32,9 @@ using UserInfoFinish = std::function<void(bool success, const std::optional<OVCu
                                           const QString &message)>;
 // A list the reply lacks (or sends as no list) is absent, as are all five on failure.
 using OptionalList = std::optional<QJsonArray>;
+// The form's option lists; absent when the reply's data is no object, and on failure.
+using CreateRecordConfigFinish = std::function<void(
+    bool success, const std::optional<HLCreateRecordConfig> &config, const QString &message)>;
 using PublicConfigFinish = std::function<void(
     bool success, const QString &message, const OptionalList &ageGroup, const OptionalList &houseTerm,
     const OptionalList &progress, const OptionalList &urgent, const OptionalList &sex)>;
@@ -41,7 +45,6 @@ Task cutomerReqForActivity(bool limited, ListFinish<OVActivityListModel> listFin
 Task getMemberForPhoneNumber(const QString &phone, MemberFinish finishRequest);
 // Returns the running task, so that a newer look-up can cancel this one.
 Task customerReqForTicket_fair_infoWithTicketNum(const QString &ticketNum, FairInfoFinish finishRequest);
-// The caller's dictionary holds "method".
 Task customerReqForTicketAddWithParamer(const QVariantMap &paramer, ObjectFinish finishRequest);
 Task customerReqForNewCustomerWithParamer(const QVariantMap &paramer, NewCustomerFinish finishRequest);
 Task customerReqForCancelTicketWithTicket_no(const QString &ticket_no, FinishBlock finishRequest);
@@ -57,6 +60,7 @@ Task customerReqForMyTicketListWithFair_id(const QString &fair_id, const QString
 Task customerReqForOrderPayStateWithOrder_ids(const QStringList &order_ids, PayStateFinish finishRequest);
 Task customerReqForGetUserInfo(const QString &contacts_id, UserInfoFinish finishRequest);
 Task customerReqForUpdateUserInfo(const QVariantMap &paramer, FinishBlock finishRequest);
+Task customerReqForCreateRecordConfig(CreateRecordConfigFinish finishRequest);
 // progress: one-member objects (code to text) sorted by the code's integer value.
 Task customerReqForUserInfoPublicConfigWithFinishBlock(PublicConfigFinish finishBlock);
 

@@ -58,6 +58,8 @@ OVBaseReq::Task OVBaseReq::ticketsReviewReqForTicketNumber(const QString &ticket
             finishRequest(true, 0, ticketResult(reply), message);
         },
         [finishRequest](int code, const QJsonObject &reply, const QString &message) {
+            // The deposit question is a question, not a failure.
+            if (code != kCodeRefundQuestion) OVReqCall::logFailure(OVReqMethod::kTicketsReview, code);
             finishRequest(false, code, code == kCodeRefundQuestion ? ticketResult(reply) : nullptr, message);
         });
 }

@@ -96,7 +96,7 @@ OVBaseReq::Task OVBaseReq::loginReqForLoginWithParamer(
 OVBaseReq::Task OVBaseReq::loginReqForResetPasswordWithParamer(const QVariantMap &paramer,
                                                                FinishBlock finishRequest) {
     return OVReqCall::post(
-        OVReqParams::caller(paramer),
+        OVReqParams::callerThenMethod(paramer, OVReqMethod::kResetPwd),
         [finishRequest](const QJsonObject &, const QString &) { finishRequest(true, {}); },
         [finishRequest](int, const QJsonObject &, const QString &message) { finishRequest(false, message); });
 }

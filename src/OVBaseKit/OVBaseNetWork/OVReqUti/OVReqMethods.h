@@ -1,7 +1,7 @@
 #pragma once
 
-// The server's method names: "harlo.erp." + module + "." + call. Screens that post a dictionary of their
-// own use these too.
+// The server's method names: "harlo.erp." + module + "." + call, and the on-site sale's own
+// "overp.member.ticket." + call.
 namespace OVReqMethod {
 
 // Gate checks
@@ -52,6 +52,7 @@ inline constexpr char kGetOrderPayState[] = "harlo.erp.appticket.get_order_pay_s
 inline constexpr char kGetOwnerMainInfo[] = "harlo.erp.xiaoqu.get_owner_main_info";
 inline constexpr char kSetOwnerInfo[] = "harlo.erp.xiaoqu.set_owner_info";
 inline constexpr char kGetPubData[] = "harlo.erp.xiaoqu.get_pub_data";
+inline constexpr char kGetConfigData[] = "harlo.erp.super.getConfigData";
 
 // Channels and compounds
 inline constexpr char kGetChannel[] = "harlo.erp.super.get_channel";
@@ -89,12 +90,16 @@ inline constexpr char kGetFairSelectList[] = "harlo.erp.apporderprize.getFairSel
 // Sign-in
 inline constexpr char kLastestVersion[] = "harlo.erp.appticket.lastest_version";
 inline constexpr char kSetregid[] = "harlo.erp.appticket.setregid";
+inline constexpr char kResetPwd[] = "harlo.erp.appticket.reset_pwd";
 
 // The home screen's switches and current fair
 inline constexpr char kSceneIsOpen[] = "harlo.erp.scene.is_open";
 inline constexpr char kSceneGetSelectList[] = "harlo.erp.scene.getselectlist";
 
-// Posted by screens with dictionaries of their own
-inline constexpr char kResetPwd[] = "harlo.erp.appticket.reset_pwd";
+// On-site ticket sales
+inline constexpr char kSellDetail[] = "overp.member.ticket.sellDetail";
+inline constexpr char kGetPaymentCode[] = "overp.member.ticket.getPaymentCode";
+inline constexpr char kGetFairTime[] = "overp.member.ticket.getFairTime";
+inline constexpr char kSellRecord[] = "overp.member.ticket.sellRecord";
 
 }  // namespace OVReqMethod
