@@ -168,6 +168,13 @@ private:
     };
 
     void rebuildLayout();
+    // Asks the delegate for these rows' heights and moves the rows below by what they changed.
+    void askHeights(const std::vector<IndexPath> &paths);
+    // Asks for the rows between two heights whose heights are still estimated; false when there are none.
+    bool askHeightsBetween(double top, double bottom);
+    // The same for the rows coming into sight, keeping the first row in sight whose height was known
+    // where it is on the screen: rows above it turning taller or shorter never move what the person sees.
+    void askHeightsInSight();
     double heightOfRow(IndexPath path, bool &measured);
     double measuredRowHeight(IndexPath path);
     // The heights or the header and footer views changed: place everything again.
