@@ -52,7 +52,9 @@ struct TableViewDelegate {
 
 // A vertical list of rows in sections, with section headers and footers and a header and footer view
 // for the whole table. Only the rows in sight exist as cells: a row leaving the screen hands its cell
-// to the reuse pool, from which the data source takes cells for rows coming into sight. Plain tables
+// to the reuse pool, from which the data source takes cells for rows coming into sight. Heights of their
+// own are asked likewise: the first rows' at a reload, each further row's as it comes into sight or is
+// scrolled to, with the average of the asked ones standing in meanwhile. Plain tables
 // keep a section's header at the top while its rows scroll under it; grouped tables scroll headers
 // with their rows and sit on a grey ground.
 class TableView : public ScrollView {
