@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Json.h"
 
+#include <QCborMap>
 #include <QJsonDocument>
 #include <QMetaProperty>
 #include <QSequentialIterable>
@@ -43,55 +44,71 @@ Int clamped(qint64 v) {
                                   qint64(std::numeric_limits<Int>::max())));
 }
 
-// The converted value for a property of the given type, or an invalid QVariant to leave it alone.
-QVariant converted(const QMetaType &type, const QJsonValue &value) {
-    switch (type.id()) {
+// Sets a property from a value of exactly its type, the way the record's generated property code
+// does: a QVariant made, copied and checked for every field is most of what reading a long list costs.
+void writeExact(const Plan::Property &p, void *gadget, void *value) {
+    int status = -1;
+    int flags = 0;
+    void *argv[] = {value, nullptr, &status, &flags};
+    p.owner->d.static_metacall(reinterpret_cast<QObject *>(gadget), QMetaObject::WriteProperty, p.index, argv);
+}
+
+// Sets one property from a JSON value, converting by the property's type; absent values and values
+// that cannot convert leave the property alone.
+void writeConverted(const Plan::Property &p, void *gadget, const QJsonValue &value) {
+    if (isAbsent(value)) return;
+    const auto write = [&](auto converted) { writeExact(p, gadget, &converted); };
+    switch (p.type.id()) {
         case QMetaType::QString:
-            return textValue(value);
+            return write(textValue(value));
         case QMetaType::Int:
-            return intValue(value);
+            return write(intValue(value));
         case QMetaType::UInt:
-            return clamped<uint>(longLongValue(value));
+            return write(clamped<uint>(longLongValue(value)));
         case QMetaType::Short:
-            return QVariant::fromValue(clamped<short>(longLongValue(value)));
+            return write(clamped<short>(longLongValue(value)));
         case QMetaType::LongLong:
-            return longLongValue(value);
+            return write(longLongValue(value));
         case QMetaType::ULongLong:
-            return quint64(std::max<qint64>(0, longLongValue(value)));
+            return write(quint64(std::max<qint64>(0, longLongValue(value))));
         case QMetaType::Double:
-            return doubleValue(value);
+            return write(doubleValue(value));
         case QMetaType::Float:
-            return float(doubleValue(value));
+            return write(float(doubleValue(value)));
         case QMetaType::Bool:
-            return boolValue(value);
+            return write(boolValue(value));
         case QMetaType::QStringList: {
-            if (!value.isArray()) return {};
+            if (!value.isArray()) return;
             QStringList list;
             for (const QJsonValue &element : value.toArray()) {
                 if (!isAbsent(element)) list.append(textValue(element));
             }
-            return list;
+            return write(list);
         }
         case QMetaType::QVariantList:
-            return value.isArray() ? QVariant(value.toArray().toVariantList()) : QVariant();
+            if (value.isArray()) write(value.toArray().toVariantList());
+            return;
         case QMetaType::QVariantMap:
-            return value.isObject() ? QVariant(value.toObject().toVariantMap()) : QVariant();
+            if (value.isObject()) write(value.toObject().toVariantMap());
+            return;
         case QMetaType::QJsonValue:
-            return QVariant::fromValue(value);
+            return write(value);
         case QMetaType::QJsonArray:
-            return value.isArray() ? QVariant::fromValue(value.toArray()) : QVariant();
+            if (value.isArray()) write(value.toArray());
+            return;
         case QMetaType::QJsonObject:
-            return value.isObject() ? QVariant::fromValue(value.toObject()) : QVariant();
+            if (value.isObject()) write(value.toObject());
+            return;
         case QMetaType::QVariant:
-            return QVariant::fromValue(value.toVariant());
+            return write(value.toVariant());
         default:
             break;
     }
     // Records and lists of records need the element types of a KeyMap; other types take what a
     // plain value converts to.
-    if (isRecord(type) || value.isArray() || value.isObject()) return {};
+    if (isRecord(p.type) || value.isArray() || value.isObject()) return;
     QVariant raw = value.toVariant();
-    return raw.convert(type) ? raw : QVariant();
+    if (raw.convert(p.type)) writeExact(p, gadget, raw.data());
 }
 
 QJsonValue jsonFromVariant(const QVariant &value) {
@@ -119,20 +136,20 @@ QJsonValue jsonFromVariant(const QVariant &value) {
     return QJsonValue::fromVariant(value);
 }
 
-// Sets one property of the given type from a JSON value, converting by that type.
-void writeProperty(const QMetaProperty &property, const QMetaType &type, void *gadget,
-                   const QJsonValue &value) {
-    if (isAbsent(value)) return;
-    const QVariant v = converted(type, value);
-    if (v.isValid()) property.writeOnGadget(gadget, v);
-}
-
 bool isAscii(const QString &text) {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-QJsonValue memberOf(const QJsonObject &object, const Plan::Property &p) {
-    return p.asciiKey.isNull() ? object.value(p.key) : object.value(QLatin1StringView(p.asciiKey));
+// The member under p's key, looked for first where the last object had it.
+QJsonValue memberOf(const QJsonObject &object, const QCborMap &members, const Plan::Property &p,
+                    qsizetype &position) {
+    if (position >= 0 && position < members.size() && (members.constBegin() + position).key() == p.keyValue)
+        return (object.constBegin() + position).value();
+    const QJsonObject::const_iterator found =
+        p.asciiKey.isNull() ? object.constFind(p.key) : object.constFind(QLatin1StringView(p.asciiKey));
+    if (found == object.constEnd()) return QJsonValue(QJsonValue::Undefined);
+    position = found - object.constBegin();
+    return found.value();
 }
 
 }  // namespace
@@ -143,28 +160,34 @@ Plan::Plan(const QMetaObject &meta, const KeyMap &keys) {
         if (!property.isWritable()) continue;
         const KeyMap::Builder *build = keys.builderFor(property.name());
         const QString key = keys.keyFor(property.name());
-        mapped.push_back({property, property.metaType(), key, isAscii(key) ? key.toLatin1() : QByteArray(),
-                          build ? *build : KeyMap::Builder()});
-        const QString name = QString::fromUtf8(property.name());
+        mapped.push_back({property, property.metaType(), property.enclosingMetaObject(),
+                          property.relativePropertyIndex(), key, isAscii(key) ? key.toLatin1() : QByteArray(),
+                          QCborValue(key), build ? *build : KeyMap::Builder()});
+    }
+    for (const Property &p : mapped) {
+        const QString name = QString::fromUtf8(p.property.name());
         if (name == QLatin1String("id")) continue;  // the member "id" belongs to mId
-        filled.insert(name, property);
-        if (name == QLatin1String("mId")) filled.insert(QStringLiteral("id"), property);
+        filled.insert(name, &p);
+        if (name == QLatin1String("mId")) filled.insert(QStringLiteral("id"), &p);
     }
 }
 
 void fillGadget(const Plan &plan, void *gadget, const QJsonObject &object) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         const auto property = plan.filled.constFind(it.key());
-        if (property != plan.filled.constEnd())
-            writeProperty(*property, property->metaType(), gadget, it.value());
+        if (property != plan.filled.constEnd()) writeConverted(**property, gadget, it.value());
     }
 }
 
-void mapGadget(const Plan &plan, void *gadget, const QJsonObject &object) {
-    for (const Plan::Property &p : plan.mapped) {
-        const QJsonValue value = memberOf(object, p);
+void mapGadget(const Plan &plan, void *gadget, const QJsonObject &object, KeyPositions &positions) {
+    positions.resize(plan.mapped.size(), -1);
+    // The same members, shared rather than copied: a QCborMap compares a stored key without decoding it.
+    const QCborMap members = QCborMap::fromJsonObject(object);
+    for (size_t i = 0; i < plan.mapped.size(); ++i) {
+        const Plan::Property &p = plan.mapped[i];
+        const QJsonValue value = memberOf(object, members, p, positions[i]);
         if (!p.build) {
-            writeProperty(p.property, p.type, gadget, value);
+            writeConverted(p, gadget, value);
         } else if (!isAbsent(value)) {
             const QVariant built = p.build(value);
             if (built.isValid()) p.property.writeOnGadget(gadget, built);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCborValue>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -89,20 +90,29 @@ namespace records {
 class Plan {
 public:
     Plan(const QMetaObject &meta, const KeyMap &keys);
+    Plan(const Plan &) = delete;  // filled points into mapped
+    Plan &operator=(const Plan &) = delete;
 
     struct Property {
         QMetaProperty property;
         QMetaType type;  // property.metaType() looks it up anew on every call
+        const QMetaObject *owner = nullptr;  // the record type that declares the property
+        int index = 0;                       // within owner
         QString key;
         QByteArray asciiKey;  // the key again when it is plain ASCII: Qt finds Latin-1 keys fastest
+        QCborValue keyValue;  // the key again, to compare with a member's key where it is stored
         KeyMap::Builder build;
     };
-    std::vector<Property> mapped;
-    QHash<QString, QMetaProperty> filled;  // "id" names mId
+    std::vector<Property> mapped;  // every writable property
+    QHash<QString, const Property *> filled;  // into mapped; "id" names mId
 };
 
+// Where each key of a plan sat among the members of the last object mapped. The rows of one list name
+// their members alike, so each row is read at those places and searched only where it differs.
+using KeyPositions = std::vector<qsizetype>;
+
 void fillGadget(const Plan &plan, void *gadget, const QJsonObject &object);
-void mapGadget(const Plan &plan, void *gadget, const QJsonObject &object);
+void mapGadget(const Plan &plan, void *gadget, const QJsonObject &object, KeyPositions &positions);
 QJsonObject gadgetToJson(const QMetaObject &meta, const void *gadget);
 
 template <RecordType T>
@@ -133,13 +143,21 @@ void fill(T &record, const QJsonObject &object) {
     if constexpr (requires { record.didFill(object); }) record.didFill(object);
 }
 
+namespace records {
+template <RecordType T>
+T mapped(const QJsonObject &object, KeyPositions &positions) {
+    T record{};
+    mapGadget(planOf<T>(), &record, object, positions);
+    if constexpr (requires { record.didMap(object); }) record.didMap(object);
+    return record;
+}
+}  // namespace records
+
 // Mapping; the record's optional `void didMap(const QJsonObject &)` runs after the properties are set.
 template <RecordType T>
 T map(const QJsonObject &object) {
-    T record{};
-    records::mapGadget(records::planOf<T>(), &record, object);
-    if constexpr (requires { record.didMap(object); }) record.didMap(object);
-    return record;
+    records::KeyPositions positions;
+    return records::mapped<T>(object, positions);
 }
 
 // Lists come only from JSON arrays; elements that are not objects are skipped.
@@ -149,8 +167,9 @@ QList<T> mapArray(const QJsonValue &value) {
     if (!value.isArray()) return list;
     const QJsonArray array = value.toArray();
     list.reserve(array.size());
+    records::KeyPositions positions;
     for (const QJsonValue &element : array) {
-        if (element.isObject()) list.append(map<T>(element.toObject()));
+        if (element.isObject()) list.append(records::mapped<T>(element.toObject(), positions));
     }
     return list;
 }

@@ -81,6 +81,12 @@ void ScrollView::setContentOffset(const QPointF &offset, bool) {
     applyOffset(offset);
 }
 
+void ScrollView::shiftContentOffset(const QPointF &by) {
+    if (by.isNull()) return;
+    dragStartOffset_ += by;
+    applyOffset(contentOffset() + by);
+}
+
 void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated) {
     QPointF offset = contentOffset();
     const QSizeF size = bounds().size();

@@ -83,6 +83,9 @@ public:
 protected:
     // The nearest offset inside the scrollable range.
     QPointF clamped(const QPointF &offset) const;
+    // Moves the content offset, and a drag's starting point with it, by the height content above the
+    // visible part grew by: what is on screen stays under the finger.
+    void shiftContentOffset(const QPointF &by);
     // After a reload shrank the content: moves back inside the range unless a drag or a settle holds it.
     // False when the offset stayed, so the caller lays out what it shows itself.
     bool moveIntoRange();

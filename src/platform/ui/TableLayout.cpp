@@ -18,15 +18,10 @@ void TableLayout::reset(double tableHeaderHeight, std::vector<Section> sections,
         placed.footerHeight = std::max(0.0, metrics.footerHeight);
         placed.rowCount = std::max(0, metrics.rowCount);
         placed.rowHeight = std::max(0.0, metrics.rowHeight);
-        if (!metrics.rowHeights.empty()) {
-            placed.rowStarts.resize(size_t(placed.rowCount) + 1);
-            double sum = 0;
-            for (int r = 0; r < placed.rowCount; ++r) {
-                placed.rowStarts[size_t(r)] = sum;
-                if (size_t(r) < metrics.rowHeights.size())
-                    sum += std::max(0.0, metrics.rowHeights[size_t(r)]);
-            }
-            placed.rowStarts.back() = sum;
+        if (metrics.heightsVary || !metrics.rowHeights.empty()) {
+            placed.rows.emplace(placed.rowCount, placed.rowHeight);
+            const int given = std::min(placed.rowCount, int(metrics.rowHeights.size()));
+            for (int r = 0; r < given; ++r) placed.rows->setHeight(r, metrics.rowHeights[size_t(r)]);
         }
         y += placed.height();
         sections_.push_back(std::move(placed));
@@ -63,9 +58,24 @@ TableLayout::Span TableLayout::footer(int section) const {
 TableLayout::Span TableLayout::row(IndexPath path) const {
     if (!contains(path)) return {};
     const Placed &placed = sections_[size_t(path.section)];
-    if (placed.rowStarts.empty()) return {placed.rowsTop() + path.row * placed.rowHeight, placed.rowHeight};
-    const double start = placed.rowStarts[size_t(path.row)];
-    return {placed.rowsTop() + start, placed.rowStarts[size_t(path.row) + 1] - start};
+    if (!placed.rows) return {placed.rowsTop() + path.row * placed.rowHeight, placed.rowHeight};
+    return {placed.rowsTop() + placed.rows->top(path.row), placed.rows->height(path.row)};
+}
+
+bool TableLayout::isHeightKnown(IndexPath path) const {
+    if (!contains(path)) return false;
+    const Placed &placed = sections_[size_t(path.section)];
+    return !placed.rows || placed.rows->isKnown(path.row);
+}
+
+void TableLayout::setRowHeight(IndexPath path, double height) {
+    if (!contains(path)) return;
+    std::optional<RowOffsets> &rows = sections_[size_t(path.section)].rows;
+    if (!rows) return;
+    const double moved = rows->setHeight(path.row, height);
+    if (moved == 0) return;
+    for (size_t s = size_t(path.section) + 1; s < sections_.size(); ++s) sections_[s].top += moved;
+    contentHeight_ += moved;
 }
 
 int TableLayout::firstSectionEndingAfter(double y) const {
@@ -77,14 +87,10 @@ int TableLayout::firstSectionEndingAfter(double y) const {
 int TableLayout::firstRowEndingAfter(const Placed &placed, double y) const {
     const double offset = y - placed.rowsTop();
     if (offset < 0) return 0;
-    if (placed.rowStarts.empty()) {
-        if (placed.rowHeight <= 0) return placed.rowCount;
-        const double index = std::floor(offset / placed.rowHeight);
-        return index >= placed.rowCount ? placed.rowCount : int(index);
-    }
-    // rowStarts[i + 1] is the end of row i.
-    auto it = std::upper_bound(placed.rowStarts.begin() + 1, placed.rowStarts.end(), offset);
-    return int(it - placed.rowStarts.begin()) - 1;
+    if (placed.rows) return placed.rows->firstEndingAfter(offset);
+    if (placed.rowHeight <= 0) return placed.rowCount;
+    const double index = std::floor(offset / placed.rowHeight);
+    return index >= placed.rowCount ? placed.rowCount : int(index);
 }
 
 std::vector<IndexPath> TableLayout::rowsBetween(double top, double bottom) const {

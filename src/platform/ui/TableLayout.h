@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/RowOffsets.h"
 
 #include <optional>
 #include <vector>
@@ -8,8 +9,9 @@
 namespace platform {
 
 // Where the table header, each section's header, rows and footer, and the table footer lie, top to
-// bottom in content coordinates. A section of one fixed row height costs nothing per row; per-row
-// heights are kept as running sums, so finding the rows of one screen is a binary search either way.
+// bottom in content coordinates. A section of one fixed row height costs nothing per row; a section
+// whose rows have heights of their own knows the heights it was given and estimates the rest until
+// they are set, so finding the rows of one screen and changing one row's height take a search either way.
 class TableLayout {
 public:
     struct Span {
@@ -23,8 +25,10 @@ public:
         double headerHeight = 0;
         double footerHeight = 0;
         int rowCount = 0;
-        double rowHeight = 0;            // every row's height when rowHeights is empty
-        std::vector<double> rowHeights;  // one per row otherwise
+        // Every row's height; where the heights vary, the estimate of the rows past rowHeights.
+        double rowHeight = 0;
+        std::vector<double> rowHeights;  // the first rows' heights where they vary
+        bool heightsVary = false;        // implied by rowHeights
     };
 
     void reset(double tableHeaderHeight, std::vector<Section> sections, double tableFooterHeight);
@@ -46,17 +50,22 @@ public:
     std::vector<int> sectionsBetween(double top, double bottom) const;
     std::optional<IndexPath> rowAt(double y) const;
 
+    // Whether a row's height was given, rather than estimated.
+    bool isHeightKnown(IndexPath path) const;
+    // Gives a row its height; the rows, sections and table footer below move with it.
+    void setRowHeight(IndexPath path, double height);
+
 private:
-    // A section as placed: per-row heights are kept only as their running sums.
+    // A section as placed.
     struct Placed {
         double top = 0;
         double headerHeight = 0;
         double footerHeight = 0;
         int rowCount = 0;
         double rowHeight = 0;
-        std::vector<double> rowStarts;  // rowCount + 1 entries when the heights differ, else none
+        std::optional<RowOffsets> rows;  // where the heights vary
         double rowsTop() const { return top + headerHeight; }
-        double rowsHeight() const { return rowStarts.empty() ? rowCount * rowHeight : rowStarts.back(); }
+        double rowsHeight() const { return rows ? rows->total() : rowCount * rowHeight; }
         double height() const { return headerHeight + rowsHeight() + footerHeight; }
     };
 

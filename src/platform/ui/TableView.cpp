@@ -11,6 +11,9 @@
 namespace platform {
 
 namespace {
+// A long table asks the heights of its first rows at once and estimates the rest from them, asking each
+// further row as it comes into sight: a table no longer than this knows every height from the start.
+constexpr int kRowsAskedAtOnce = 500;
 const QColor kGroupedBackground(0xEF, 0xEF, 0xF4);
 const QColor kDestructiveRed(0xFF, 0x3B, 0x30);
 const QColor kNormalGrey(0xC7, 0xC7, 0xCC);
@@ -123,7 +126,8 @@ void TableView::reloadData() {
 
 void TableView::reloadRows(const std::vector<IndexPath> &paths) {
     if (needsReload_) return;
-    rebuildLayout();
+    // Only these rows' heights are asked again; the rows below move by what they changed.
+    askHeights(paths);
     cells_.recycle(paths, cellHooks());
     layoutVisibleContent();
 }
@@ -148,8 +152,11 @@ void TableView::endUpdates() {
 void TableView::rebuildLayout() {
     const int sections = dataSource.numberOfSections ? std::max(0, dataSource.numberOfSections(this))
                                                      : (dataSource.numberOfRows ? 1 : 0);
+    const bool heightsVary = delegate.heightForRow || rowHeight_ == automaticDimension;
     std::vector<TableLayout::Section> metrics(static_cast<size_t>(sections));
     bool measured = false;
+    int budget = kRowsAskedAtOnce;
+    double askedHeight = 0;
     for (int s = 0; s < sections; ++s) {
         TableLayout::Section &section = metrics[size_t(s)];
         section.rowCount = dataSource.numberOfRows ? dataSource.numberOfRows(this, s) : 0;
@@ -158,12 +165,20 @@ void TableView::rebuildLayout() {
         section.footerHeight =
             delegate.heightForFooter ? delegate.heightForFooter(this, s) : sectionFooterHeight_;
         section.rowHeight = rowHeight_;
-        if (delegate.heightForRow || rowHeight_ == automaticDimension) {
-            section.rowHeights.resize(size_t(std::max(0, section.rowCount)));
-            for (int r = 0; r < section.rowCount; ++r)
-                section.rowHeights[size_t(r)] = heightOfRow({s, r}, measured);
+        section.heightsVary = heightsVary;
+        if (!heightsVary) continue;
+        section.rowHeights.resize(size_t(std::clamp(section.rowCount, 0, budget)));
+        for (size_t r = 0; r < section.rowHeights.size(); ++r) {
+            section.rowHeights[r] = heightOfRow({s, int(r)}, measured);
+            askedHeight += std::max(0.0, section.rowHeights[r]);
         }
+        budget -= int(section.rowHeights.size());
     }
+    // Rows not asked yet are taken to be as tall as the asked ones on average.
+    const int asked = kRowsAskedAtOnce - budget;
+    const double estimate = askedHeight > 0 ? askedHeight / asked : (rowHeight_ > 0 ? rowHeight_ : 44);
+    if (heightsVary)
+        for (TableLayout::Section &section : metrics) section.rowHeight = estimate;
     measuredWidth_ = measured ? std::optional(bounds().width()) : std::nullopt;
     layout_.reset(tableHeaderView_ ? tableHeaderView_->frame().height() : 0, std::move(metrics),
                   tableFooterView_ ? tableFooterView_->frame().height() : 0);
@@ -171,6 +186,42 @@ void TableView::rebuildLayout() {
     cells_.recycleWhere([this](IndexPath path) { return !layout_.contains(path); }, cellHooks());
     std::erase_if(selected_, [this](const IndexPath &path) { return !layout_.contains(path); });
     setContentSize(QSizeF(bounds().width(), layout_.contentHeight()));
+}
+
+void TableView::askHeights(const std::vector<IndexPath> &paths) {
+    bool measured = false;
+    for (const IndexPath &path : paths) {
+        if (layout_.contains(path)) layout_.setRowHeight(path, heightOfRow(path, measured));
+    }
+    if (measured) measuredWidth_ = bounds().width();
+    setContentSize(QSizeF(bounds().width(), layout_.contentHeight()));
+}
+
+bool TableView::askHeightsBetween(double top, double bottom) {
+    std::vector<IndexPath> rows = layout_.rowsBetween(top, bottom);
+    std::erase_if(rows, [this](IndexPath path) { return layout_.isHeightKnown(path); });
+    if (rows.empty()) return false;
+    askHeights(rows);
+    return true;
+}
+
+void TableView::askHeightsInSight() {
+    for (;;) {
+        const double top = contentOffset().y();
+        const std::vector<IndexPath> inSight = layout_.rowsBetween(top, top + bounds().height());
+        std::vector<IndexPath> estimated;
+        std::optional<IndexPath> anchor;
+        for (const IndexPath &path : inSight) {
+            if (!layout_.isHeightKnown(path))
+                estimated.push_back(path);
+            else if (!anchor)
+                anchor = path;
+        }
+        if (estimated.empty()) return;
+        const double anchorTop = anchor ? layout_.row(*anchor).top : 0;
+        askHeights(estimated);
+        if (anchor) shiftContentOffset(QPointF(0, layout_.row(*anchor).top - anchorTop));
+    }
 }
 
 double TableView::heightOfRow(IndexPath path, bool &measured) {
@@ -222,6 +273,7 @@ void TableView::contentOffsetDidChange() {
 void TableView::layoutVisibleContent() {
     if (layingOut_) return;
     layingOut_ = true;
+    askHeightsInSight();
     const double top = contentOffset().y();
     cells_.show(layout_.rowsBetween(top, top + bounds().height()), this, cellHooks());
     layoutSectionViews();
@@ -352,11 +404,12 @@ View *TableView::footerView(int section) const {
 
 void TableView::scrollToRow(IndexPath path, ScrollPosition position, bool animated) {
     if (!layout_.contains(path)) return;
-    const QRectF row = rectForRow(path);
+    if (!layout_.isHeightKnown(path)) askHeights({path});
     const EdgeInsets inset = adjustedContentInset();
     const double visible = bounds().height() - inset.top - inset.bottom;
-    const double current = contentOffset().y() + inset.top;
     if (position == ScrollPosition::None) {
+        const QRectF row = rectForRow(path);
+        const double current = contentOffset().y() + inset.top;
         if (row.top() < current)
             position = ScrollPosition::Top;
         else if (row.bottom() > current + visible)
@@ -364,20 +417,26 @@ void TableView::scrollToRow(IndexPath path, ScrollPosition position, bool animat
         else
             return;
     }
-    double y = 0;
-    switch (position) {
-        case ScrollPosition::Top:
-            y = row.top();
-            break;
-        case ScrollPosition::Middle:
-            y = row.center().y() - visible / 2;
-            break;
-        case ScrollPosition::Bottom:
-        case ScrollPosition::None:
-            y = row.bottom() - visible;
-            break;
-    }
-    setContentOffset(clamped(QPointF(contentOffset().x(), y - inset.top)), animated);
+    // The rows where the table comes to rest are asked before it moves, so that it lands exactly.
+    QPointF target;
+    do {
+        const QRectF row = rectForRow(path);
+        double y = 0;
+        switch (position) {
+            case ScrollPosition::Top:
+                y = row.top();
+                break;
+            case ScrollPosition::Middle:
+                y = row.center().y() - visible / 2;
+                break;
+            case ScrollPosition::Bottom:
+            case ScrollPosition::None:
+                y = row.bottom() - visible;
+                break;
+        }
+        target = clamped(QPointF(contentOffset().x(), y - inset.top));
+    } while (askHeightsBetween(target.y(), target.y() + bounds().height()));
+    setContentOffset(target, animated);
 }
 
 void TableView::selectRow(IndexPath path, bool, ScrollPosition position) {

@@ -52,7 +52,9 @@ struct TableViewDelegate {
 
 // A vertical list of rows in sections, with section headers and footers and a header and footer view
 // for the whole table. Only the rows in sight exist as cells: a row leaving the screen hands its cell
-// to the reuse pool, from which the data source takes cells for rows coming into sight. Plain tables
+// to the reuse pool, from which the data source takes cells for rows coming into sight. Heights of their
+// own are asked likewise: the first rows' at a reload, each further row's as it comes into sight or is
+// scrolled to, with the average of the asked ones standing in meanwhile. Plain tables
 // keep a section's header at the top while its rows scroll under it; grouped tables scroll headers
 // with their rows and sit on a grey ground.
 class TableView : public ScrollView {
@@ -168,6 +170,13 @@ private:
     };
 
     void rebuildLayout();
+    // Asks the delegate for these rows' heights and moves the rows below by what they changed.
+    void askHeights(const std::vector<IndexPath> &paths);
+    // Asks for the rows between two heights whose heights are still estimated; false when there are none.
+    bool askHeightsBetween(double top, double bottom);
+    // The same for the rows coming into sight, keeping the first row in sight whose height was known
+    // where it is on the screen: rows above it turning taller or shorter never move what the person sees.
+    void askHeightsInSight();
     double heightOfRow(IndexPath path, bool &measured);
     double measuredRowHeight(IndexPath path);
     // The heights or the header and footer views changed: place everything again.

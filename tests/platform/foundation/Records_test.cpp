@@ -116,6 +116,32 @@ TEST(Mapping, ListsComeOnlyFromArraysOfObjects) {
         map<MappedFair>(object(R"({"fair_date": {"key": "x"}, "first_day": [1]})")).dateItems.isEmpty());
 }
 
+TEST(Mapping, EachRowOfAListReadsAsItWouldAlone) {
+    // Rows that lack a key, carry more keys, hold a key at another place or under another case: what
+    // one row held must never be read into the next.
+    const QJsonDocument document = QJsonDocument::fromJson(R"([
+        {"id": 1, "fair_name": "a", "fairtype_id": "t1", "start_time": 10, "note": "n1"},
+        {"id": 2, "fair_name": "b", "start_time": 20},
+        {"aaa": 0, "abc": 1, "id": 3, "fair_name": "c", "fairtype_id": "t3", "start_time": 30, "note": "n3"},
+        {"Id": 4, "FAIR_NAME": "d", "note": null, "zzz": {"note": "deep"}},
+        {},
+        {"note": "n6", "fair_date": [{"key": "k", "value": "v"}], "first_day": {"key": "f"}},
+        {"id": 7, "fair_name": "g", "fairtype_id": "t7", "start_time": 70, "note": "n7"}])");
+    const QJsonArray rows = document.array();
+    const QList<MappedFair> list = mapArray<MappedFair>(rows);
+    ASSERT_EQ(list.size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const MappedFair alone = map<MappedFair>(rows[i].toObject());
+        EXPECT_EQ(toJson(list[i]), toJson(alone));
+    }
+    EXPECT_EQ(list[1].typeId, QString());
+    EXPECT_TRUE(list[3].fairId.isEmpty());
+    EXPECT_TRUE(list[4].note.isNull());
+    EXPECT_EQ(list[5].firstDay, (FairDay{"f", ""}));
+    EXPECT_EQ(list[6].note, QStringLiteral("n7"));
+}
+
 TEST(KeyedArchiveTest, ListsOfRecordsComeBackFromTheirFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("10001/ArchiverPath/ActivityList"));

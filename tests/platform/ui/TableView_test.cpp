@@ -232,6 +232,81 @@ TEST_F(TableViewTest, PerRowHeightsPlaceRowsAndFindThem) {
     EXPECT_DOUBLE_EQ(table->contentSize().height(), 25 * 80.0);
 }
 
+TEST_F(TableViewTest, ReloadingOneRowsHeightMovesTheRowsBelow) {
+    std::vector<double> heights(40, 44.0);
+    TableView *table = makeTable(40);
+    table->delegate.heightForRow = [&](TableView *, IndexPath path) { return heights[size_t(path.row)]; };
+    table->reloadData();
+    const QRectF fifth = table->rectForRow({0, 4});
+    heights[3] = 100;
+    table->reloadRows({{0, 3}});
+    EXPECT_EQ(table->rectForRow({0, 3}), QRectF(0, 3 * 44, 320, 100));
+    EXPECT_EQ(table->rectForRow({0, 4}), fifth.translated(0, 56));
+    EXPECT_EQ(table->cellForRow({0, 4})->frame(), fifth.translated(0, 56));
+    EXPECT_DOUBLE_EQ(table->contentSize().height(), 39 * 44 + 100);
+    EXPECT_EQ(table->indexPathForRow(QPointF(5, 3 * 44 + 99)), IndexPath({0, 3}));
+}
+
+// Positions add up thousands of heights: "exactly" allows for rounding far below a pixel.
+constexpr double kExact = 1e-6;
+
+// Heights of their own on a table far longer than the rows it asks about at once.
+TEST_F(TableViewTest, ALongTableWithVariedHeightsLandsExactlyAndAsksOnlyRowsInSight) {
+    const int count = 20000;
+    const auto heightOf = [](int row) { return 30.0 + (row * 37) % 50; };
+    int asked = 0;
+    TableView *table = makeTable(count);
+    table->delegate.heightForRow = [&](TableView *, IndexPath path) {
+        ++asked;
+        return heightOf(path.row);
+    };
+    table->reloadData();
+    EXPECT_LT(asked, 1000);
+
+    const auto rowOnScreen = [&](IndexPath path) {
+        return table->rectForRow(path).translated(0, -table->contentOffset().y());
+    };
+    const IndexPath last{0, count - 1};
+    asked = 0;
+    table->scrollToRow(last, TableView::ScrollPosition::Bottom);
+    EXPECT_LT(asked, 100);
+    EXPECT_NEAR(rowOnScreen(last).bottom(), 480, kExact);
+    EXPECT_NEAR(rowOnScreen(last).height(), heightOf(count - 1), kExact);
+    EXPECT_NEAR(table->contentOffset().y(), table->contentSize().height() - 480, kExact) << "the end, not past it";
+    ASSERT_TRUE(table->cellForRow(last));
+    EXPECT_EQ(table->cellForRow(last)->frame(), table->rectForRow(last));
+
+    // Rows coming into sight above take their own heights without moving what is on the screen.
+    const double lastTop = rowOnScreen(last).top();
+    table->setContentOffset(table->contentOffset() - QPointF(0, 300));
+    EXPECT_NEAR(rowOnScreen(last).top(), lastTop + 300, kExact);
+    for (const IndexPath &path : table->indexPathsForVisibleRows()) {
+        EXPECT_NEAR(table->rectForRow(path).height(), heightOf(path.row), kExact) << path.row;
+        EXPECT_EQ(table->cellForRow(path)->frame(), table->rectForRow(path)) << path.row;
+    }
+
+    const IndexPath middle{0, 12345};
+    for (auto position : {TableView::ScrollPosition::Top, TableView::ScrollPosition::Middle}) {
+        table->scrollToRow(middle, position);
+        const double expected = position == TableView::ScrollPosition::Top ? 0 : 240 - heightOf(middle.row) / 2;
+        EXPECT_NEAR(rowOnScreen(middle).top(), expected, kExact) << int(position);
+        EXPECT_EQ(table->cellForRow(middle)->frame(), table->rectForRow(middle));
+    }
+}
+
+TEST_F(TableViewTest, ScrollingThroughALongTableEndsAtTheSumOfItsHeights) {
+    const int count = 1500;
+    const auto heightOf = [](int row) { return 20.0 + (row * 13) % 70; };
+    TableView *table = makeTable(count);
+    table->delegate.heightForRow = [&](TableView *, IndexPath path) { return heightOf(path.row); };
+    table->reloadData();
+    double sum = 0;
+    for (int r = 0; r < count; ++r) sum += heightOf(r);
+    for (double y = 0; y < table->contentSize().height(); y += 400) table->setContentOffset(QPointF(0, y));
+    EXPECT_NEAR(table->contentSize().height(), sum, kExact);
+    EXPECT_NEAR(table->rectForRow({0, count - 1}).bottom(), sum, kExact);
+}
+
 TEST_F(TableViewTest, ScrollToRowPutsTheRowWhereAsked) {
     TableView *table = makeTable(100);
     struct Case {
@@ -335,6 +410,30 @@ TEST(TableLayoutTest, FindsTheRowsBetweenTwoHeights) {
         layout.reset(0, c.sections, 0);
         EXPECT_EQ(layout.rowsBetween(c.top, c.bottom), c.rows) << c.name;
     }
+}
+
+TEST(TableLayoutTest, EstimatedRowsTakeTheirHeightsOneByOne) {
+    TableLayout layout;
+    // Two given heights and 98 rows estimated at 10, then a section of fixed rows.
+    layout.reset(5, {{0, 0, 100, 10, {30, 0}, true}, {20, 0, 2, 10, {}}}, 0);
+    EXPECT_DOUBLE_EQ(layout.contentHeight(), 5 + 30 + 98 * 10 + 20 + 20);
+    EXPECT_TRUE(layout.isHeightKnown({0, 1}));
+    EXPECT_FALSE(layout.isHeightKnown({0, 50}));
+    EXPECT_EQ(layout.rowsBetween(5 + 30 + 480, 5 + 30 + 490), (std::vector<IndexPath>{{0, 50}}));
+
+    layout.setRowHeight({0, 50}, 60);
+    EXPECT_TRUE(layout.isHeightKnown({0, 50}));
+    EXPECT_DOUBLE_EQ(layout.row({0, 50}).height, 60);
+    EXPECT_DOUBLE_EQ(layout.row({0, 51}).top, 5 + 30 + 480 + 60);
+    EXPECT_DOUBLE_EQ(layout.header(1).top, 5 + 30 + 98 * 10 + 50);
+    EXPECT_DOUBLE_EQ(layout.row({1, 1}).top, 5 + 30 + 98 * 10 + 50 + 20 + 10);
+    EXPECT_EQ(layout.rowAt(5 + 30 + 480 + 59), IndexPath({0, 50}));
+    EXPECT_EQ(layout.rowAt(5 + 30 + 480 + 60), IndexPath({0, 51}));
+
+    layout.setRowHeight({0, 0}, 0);  // the rows below move up; a zero-height row is never found
+    EXPECT_DOUBLE_EQ(layout.row({0, 2}).top, 5);
+    EXPECT_EQ(layout.rowAt(5), IndexPath({0, 2}));
+    EXPECT_DOUBLE_EQ(layout.contentHeight(), 5 + 98 * 10 + 50 + 20 + 20);
 }
 
 
