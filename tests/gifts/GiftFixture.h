@@ -5,7 +5,6 @@
 #include "gifts/OVGiftItem.h"
 #include "platform/foundation/Records.h"
 #include "support/AppFixture.h"
-#include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
 
 #include <QJsonArray>
@@ -45,12 +44,6 @@ protected:
         host = show(new GiftHostScreen(saleGifts));
         settle(0.5);
         return host;
-    }
-    bool waitFor(const std::function<bool()> &condition) {
-        return orvotest::waitUntil([&] {
-            ui.flush();
-            return condition();
-        });
     }
 
     orvotest::FakeOrganiserServer server;

@@ -50,7 +50,8 @@ protected:
         return static_cast<OVGiftItemCell *>(host->multiSelectView->tableView->cellForRow({0, index}));
     }
 
-    // Taps the row's button, then the card's buttons as given, and waits for the grant's answer.
+    // Taps the row's button, then the card's buttons as given, and waits for the grant's answer; null
+    // without a card or an answer.
     OVGiftDistributionController *grant(int index, bool toIou) {
         ui.tap(row(index)->operateBtn);
         OVGiftDistributionController *card = presented<OVGiftDistributionController>();
@@ -58,8 +59,7 @@ protected:
         if (toIou) ui.tap(u"转为欠条"_s);
         const qsizetype before = host->results.size();
         ui.tap(card->sureBtn);
-        waitFor([&] { return host->results.size() > before; });
-        return card;
+        return waitFor([&] { return host->results.size() > before; }) ? card : nullptr;
     }
 };
 

@@ -8,7 +8,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "support/AppFixture.h"
-#include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
 
 #include <gtest/gtest.h>
@@ -69,10 +68,7 @@ TEST_F(NoteCard, TheLastNoteTappedIsPostedAndTheCardCloses) {
 
     QPointer<HLInputAlertController> watched = card;
     ui.tap(card->doneBtn);
-    ASSERT_TRUE(orvotest::waitUntil([&] {
-        ui.flush();
-        return !watched || !root->presentedViewController();
-    }));
+    ASSERT_TRUE(waitFor([&] { return !watched || !root->presentedViewController(); }));
     settle();
     const orvotest::RecordedRequest sent = server.last(kMethod);
     EXPECT_EQ(sent.params.value(u"fair_id"_s), u"12,15"_s);
@@ -97,8 +93,7 @@ TEST_F(NoteCard, AFailedPostKeepsTheChoiceAndOffersCancel) {
         HLInputAlertController *card = open({u"朋友介绍"_s, u"户外广告"_s});
         ui.tap(row(card, 1));
         ui.tap(card->doneBtn);
-        ASSERT_TRUE(orvotest::waitUntil([&] { return ui.hudText(card->view()) == c.shown; }));
-        ui.flush();
+        ASSERT_TRUE(waitFor([&] { return ui.hudText(card->view()) == c.shown; }));
         EXPECT_EQ(checks(card), (QList<bool>{false, true}));
         EXPECT_TRUE(card->doneBtn->isEnabled());
         EXPECT_FALSE(card->cancelBtn->isHidden());
@@ -138,7 +133,7 @@ TEST_F(NoteCard, ALongListScrollsInsideACardThatFitsTheScreen) {
     ui.tap(row(card, 39));
     ASSERT_TRUE(card->doneBtn->isEnabled());
     ui.tap(card->doneBtn);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return !card->cancelBtn->isHidden(); }));
+    ASSERT_TRUE(waitFor([&] { return !card->cancelBtn->isHidden(); }));
     EXPECT_EQ(server.last(kMethod).params.value(u"note"_s), u"来源40"_s);
     EXPECT_TRUE(onScreen(card->cancelBtn));
     EXPECT_TRUE(onScreen(card->doneBtn));

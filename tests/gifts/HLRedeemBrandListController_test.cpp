@@ -7,7 +7,6 @@
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/TableView.h"
 #include "support/AppFixture.h"
-#include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
 #include "uikit/HLPagedList.h"
 #include "uikit/UIView+VQPlaceholderView.h"
@@ -66,16 +65,15 @@ protected:
         };
         navigation().pushViewController(screen, false);
         settle(1);
-        waitForSearches(1);
+        EXPECT_TRUE(searched(1));
         return screen;
     }
 
-    void waitForSearches(int count) {
-        ASSERT_TRUE(orvotest::waitUntil([&] {
-            ui.flush();
-            return server.count(kSearch) >= count && !loading();
-        }));
+    // The searches up to `count` have been asked and answered; false if one is still out.
+    [[nodiscard]] bool searched(int count) {
+        if (!waitFor([&] { return server.count(kSearch) >= count && !loading(); })) return false;
         settle(0.1);
+        return true;
     }
     bool loading() const {
         const QString text = coverText();
@@ -129,14 +127,14 @@ TEST_F(BrandList, PagesOfTwentyBySearchedInitials) {
     EXPECT_TRUE(coverText().isNull());
 
     pullPastTheEnd();
-    waitForSearches(2);
+    ASSERT_TRUE(searched(2));
     EXPECT_EQ(asked(), (QPair<QString, QString>{QString(), u"2"_s}));
     EXPECT_EQ(screen->dataList.size(), 27);
     EXPECT_EQ(screen->dataList.at(20).brandName, u"品牌20"_s);
     EXPECT_TRUE(screen->listTableView->loadMoreFooter()->isHidden()) << "a short page ends paging";
 
     search(u"ab"_s);
-    waitForSearches(3);
+    ASSERT_TRUE(searched(3));
     EXPECT_EQ(asked(), (QPair<QString, QString>{u"ab"_s, u"1"_s}));
     ASSERT_EQ(screen->dataList.size(), 3);
     EXPECT_TRUE(ui.showsText(u"AB0"_s));
@@ -151,18 +149,18 @@ TEST_F(BrandList, FootersAndEmptyPlaceholders) {
 
     serve({{{u"zz"_s, u"1"_s}, page({})}, {{u"ou"_s, u"1"_s}, page(brands(2, u"欧派"_s))}});
     search(u"zz"_s);
-    waitForSearches(2);
+    ASSERT_TRUE(searched(2));
     EXPECT_EQ(coverText(), u"暂无数据"_s);
     EXPECT_TRUE(screen->dataList.isEmpty());
     ui.snapshot(u"redeem_brand_list_empty"_s);
     search(u"ou"_s);
-    waitForSearches(3);
+    ASSERT_TRUE(searched(3));
     EXPECT_TRUE(coverText().isNull());
     EXPECT_EQ(screen->dataList.size(), 2);
 
     serve({{{QString(), u"1"_s}, page(brands(1))}});
     search(QString());
-    waitForSearches(4);
+    ASSERT_TRUE(searched(4));
     EXPECT_EQ(asked(), (QPair<QString, QString>{QString(), u"1"_s})) << "Search in an empty field";
 }
 
@@ -171,20 +169,20 @@ TEST_F(BrandList, AFailedFirstPageOffersARetryWithTheSameInitials) {
            {{u"ab"_s, u"1"_s}, FakeReply::json(orvotest::failure(9, u"查询失败"_s))}});
     open();
     search(u"ab"_s);
-    waitForSearches(2);
+    ASSERT_TRUE(searched(2));
     EXPECT_EQ(coverText(), u"查询失败"_s);
     EXPECT_EQ(screen->dataList.size(), 2) << "the earlier brands stay beneath";
 
     serve({{{u"ab"_s, u"1"_s}, page(brands(4, u"AB"_s))}});
     ui.tap(vq_placeholderContainer(screen->listTableView));
-    waitForSearches(3);
+    ASSERT_TRUE(searched(3));
     EXPECT_EQ(asked(), (QPair<QString, QString>{u"ab"_s, u"1"_s}));
     EXPECT_EQ(screen->dataList.size(), 4);
     EXPECT_TRUE(coverText().isNull());
 
     serve({});
     search(u"cd"_s);
-    waitForSearches(4);
+    ASSERT_TRUE(searched(4));
     EXPECT_EQ(coverText(), u"请求超时，请稍后重试"_s);
 }
 
@@ -192,7 +190,7 @@ TEST_F(BrandList, AFailedFurtherPageLeavesTheBrandsUsableAndAsksTheSamePageAgain
     serve({{{QString(), u"1"_s}, page(brands(20))}});
     open();
     pullPastTheEnd();
-    waitForSearches(2);
+    ASSERT_TRUE(searched(2));
     EXPECT_EQ(asked(), (QPair<QString, QString>{QString(), u"2"_s}));
     EXPECT_TRUE(coverText().isNull()) << "no cover over the loaded brands";
     EXPECT_EQ(screen->dataList.size(), 20);
@@ -202,7 +200,7 @@ TEST_F(BrandList, AFailedFurtherPageLeavesTheBrandsUsableAndAsksTheSamePageAgain
 
     serve({{{QString(), u"2"_s}, page(brands(3, u"品牌"_s, 20))}});
     pullPastTheEnd();
-    waitForSearches(3);
+    ASSERT_TRUE(searched(3));
     EXPECT_EQ(asked(), (QPair<QString, QString>{QString(), u"2"_s}));
     EXPECT_EQ(screen->dataList.size(), 23);
 
@@ -218,12 +216,9 @@ TEST_F(BrandList, ASearchOvertakenByANewerOneStaysSilent) {
            {{u"cd"_s, u"1"_s}, page(brands(1, u"CD"_s))}});
     open();
     search(u"ab"_s);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(kSearch) == 2; }));
+    ASSERT_TRUE(waitFor([&] { return server.count(kSearch) == 2; }));
     search(u"cd"_s);
-    ASSERT_TRUE(orvotest::waitUntil([&] {
-        ui.flush();
-        return server.count(kSearch) == 3 && screen->dataList.size() == 1;
-    }));
+    ASSERT_TRUE(waitFor([&] { return server.count(kSearch) == 3 && screen->dataList.size() == 1; }));
     server.release();
     settle(2);
     ui.flush();
@@ -241,10 +236,10 @@ TEST_F(BrandList, LeavingWhileAPageLoadsCancelsItsRequest) {
     open();
     QPointer<HLRedeemBrandListController> gone = screen;
     pullPastTheEnd();
-    ASSERT_TRUE(orvotest::waitUntil([&] { return server.count(kSearch) == 2; }));
+    ASSERT_TRUE(waitFor([&] { return server.count(kSearch) == 2; }));
     navigation().popViewController(false);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return !gone; }));
-    EXPECT_TRUE(orvotest::waitUntil([] { return PXNetWorking::allTasks().isEmpty(); }))
+    ASSERT_TRUE(waitFor([&] { return !gone; }));
+    EXPECT_TRUE(waitFor([] { return PXNetWorking::allTasks().isEmpty(); }))
         << "cancelled, not left to run";
     server.release();
     settle(1);
@@ -264,7 +259,7 @@ TEST_F(BrandList, ChoosingABrandBindsItAndReportsOnlyAfterTheScreenHasGone) {
     server.reply(kBind, orvotest::failure(3, u"订单已绑定品牌"_s));
     ui.tap(screen->listTableView->cellForRow({0, 1}));
     ui.tap(u"确定"_s);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return ui.hudText(screen->view()) == u"订单已绑定品牌"_s; }));
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(screen->view()) == u"订单已绑定品牌"_s; }));
     settle(4);
     EXPECT_TRUE(binds.isEmpty());
     EXPECT_EQ(navigation().topViewController(), screen);
@@ -273,7 +268,7 @@ TEST_F(BrandList, ChoosingABrandBindsItAndReportsOnlyAfterTheScreenHasGone) {
     server.clearRequests();
     ui.tap(screen->listTableView->cellForRow({0, 1}));
     ui.tap(u"确定"_s);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return ui.hudText(screen->view()) == u"成功"_s; }));
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(screen->view()) == u"成功"_s; }));
     const orvotest::RecordedRequest bind = server.last(kBind);
     EXPECT_EQ(bind.params.value(u"ticket_num"_s), u"T20240501"_s);
     EXPECT_EQ(bind.params.value(u"order_num"_s), u"DD9"_s);

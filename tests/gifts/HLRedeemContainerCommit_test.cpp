@@ -7,7 +7,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CustomAlertController.h"
 #include "support/AppFixture.h"
-#include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
 #include "uikit/HLTextField.h"
 
@@ -55,7 +54,7 @@ protected:
         }
     }
     orvotest::RecordedRequest submitted() {
-        EXPECT_TRUE(orvotest::waitUntil([&] { return server.count(kMethod) == 1; }));
+        EXPECT_TRUE(waitFor([&] { return server.count(kMethod) == 1; }));
         return server.last(kMethod);
     }
 
@@ -133,7 +132,7 @@ TEST_F(AmountAlert, ASuccessClosesTheAlertAtOnceAndOpensTheGateAfterTheNotice) {
     EXPECT_DOUBLE_EQ(alert->contentView()->frame().center().y(), alert->view()->bounds().center().y() - 90)
         << "the card sits 90 points above the middle";
     ui.tap(screen->orderInputRightBtn());
-    ASSERT_TRUE(orvotest::waitUntil([&] { return ui.hudText(window.get()) == u"提交成功"_s; }));
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(window.get()) == u"提交成功"_s; }));
     settle(0.5);
     EXPECT_FALSE(alert) << "dismissed at once";
     EXPECT_FALSE(screen->enalbeScanRusultForAlert()) << "not while the notice is up";
@@ -161,8 +160,7 @@ TEST_F(AmountAlert, AFailedSubmissionKeepsTheAmountsAndOffersAWayOut) {
         ui.snapshot(u"redeem_amount_alert_unknown"_s);
         EXPECT_TRUE(screen->inputAlertCloseBtn()->isHidden());
         ui.tap(screen->orderInputRightBtn());
-        ASSERT_TRUE(orvotest::waitUntil([&] { return ui.hudText(window.get()) == c.shown; }));
-        ui.flush();
+        ASSERT_TRUE(waitFor([&] { return ui.hudText(window.get()) == c.shown; }));
         EXPECT_TRUE(screen->currentAlert());
         EXPECT_EQ(screen->payInputTextField()->text(), u"20"_s);
         EXPECT_FALSE(screen->inputAlertCloseBtn()->isHidden());

@@ -38,7 +38,7 @@ protected:
         type(code);
         ASSERT_TRUE(answered(kGiftInfo, before + 1, [&] { return pieces(list(), 2) > 0; }));
     }
-    bool asked(const QString &question) {
+    [[nodiscard]] bool asked(const QString &question) {
         return waitFor([&] { return OVAlertView::currentAlertView() && ui.showsText(question); });
     }
 };

@@ -58,7 +58,7 @@ protected:
         settle(2.1);
     }
     void commit() { ui.tap(list()->commitView->commitBtn); }
-    bool asked(const QString &question) {
+    [[nodiscard]] bool asked(const QString &question) {
         return waitFor([&] { return OVAlertView::currentAlertView() && ui.showsText(question); });
     }
     // The amount card of an open order, with a paid amount and an unknown order amount.
@@ -242,7 +242,8 @@ TEST_F(RedeemSubmits, AnUnreadableReplyToAnyCallShowsTheFailureAndKeepsEveryEntr
          [this] { openWithAnOrder(); },
          [this] {
              type(kTicket2);
-             if (asked(kReplaceQuestion)) ui.tap(u"确定"_s);
+             ASSERT_TRUE(asked(kReplaceQuestion));
+             ui.tap(u"确定"_s);
          },
          [this] { return notice(); }},
         {"exchange_phone_to_ticket", kPhoneToTicket,
@@ -252,15 +253,18 @@ TEST_F(RedeemSubmits, AnUnreadableReplyToAnyCallShowsTheFailureAndKeepsEveryEntr
          },
          [this] {
              type(kPhone);
-             if (asked(kReplaceQuestion)) ui.tap(u"确定"_s);
-             if (waitFor([&] { return ui.showsText(u"创建"_s); })) ui.tap(u"创建"_s);
+             ASSERT_TRUE(asked(kReplaceQuestion));
+             ui.tap(u"确定"_s);
+             ASSERT_TRUE(waitFor([&] { return ui.showsText(u"创建"_s); }));
+             ui.tap(u"创建"_s);
          },
          [this] { return notice(); }},
         {"get_ious_gifts", kIOUGifts,
          [this] { openWithAnIOU(); },
          [this] {
              type(kTicket2);
-             if (asked(kReplaceQuestion)) ui.tap(u"确定"_s);
+             ASSERT_TRUE(asked(kReplaceQuestion));
+             ui.tap(u"确定"_s);
          },
          [this] { return notice(); }},
         {"get_order_brand_info", kOrderInfo, [this] { openWithAnOrder(); }, [this] { type(kOrder2); },

@@ -61,7 +61,7 @@ protected:
         });
         server.reply(kAnnounceList, orvotest::ok(QJsonArray{orderJson(kOpenOrder), orderJson(kUnofficial)}));
     }
-    bool scanAndWait(const QString &code, const QString &method, const std::function<bool()> &shown) {
+    [[nodiscard]] bool scanAndWait(const QString &code, const QString &method, const std::function<bool()> &shown) {
         const int before = server.count(method);
         if (!scan(code)) return false;
         return answered(method, before + 1, shown);

@@ -50,7 +50,7 @@ TEST_F(RedeemGroupPopUp, AChipStopsTheScannerAndDeletingTheLastEntryClosesTheCar
     HLRedeemListController *list = ticketed(0);
     list->insertOrderItem(order(u"A"_s));
     list->insertOrderItem(order(u"B"_s, u"<b>x</b>"_s));
-    drain(2);
+    ASSERT_TRUE(drained(2));
     HLRedeemGroupListController *card = openChip(list, 0);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(host->stopCount, 1);
@@ -82,7 +82,7 @@ TEST_F(RedeemGroupPopUp, TheCloseButtonRestartsTheScannerAndGiftsGoAtOnceOnTheOt
     list->insertOrderItem(order(u"A"_s));
     list->insertGiftItem(gift(u"N1"_s), 11);
     list->insertGiftItem(gift(u"N2"_s), 11);
-    drain(1);
+    ASSERT_TRUE(drained(1));
     HLRedeemGroupListController *card = openChip(list, 11);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->titleLabel->text(), u"新礼品(2)"_s);

@@ -108,7 +108,7 @@ TEST_F(RedeemList, TheTicketPanelShowsTheTicketAndItsClearButtonEmptiesTheList) 
 
     list->configTicketItem(redeemtest::ticket());
     list->insertOrderItem(order(u"A"_s));
-    drain(1);
+    ASSERT_TRUE(drained(1));
     EXPECT_EQ(panel->infoNameLabel->text(), u"王先生"_s);
     EXPECT_EQ(panel->infoTicketLabel->text(), u"票号:T20240501"_s);
     EXPECT_EQ(panel->infoTelLabel->text(), u"手机号:13800138000"_s);
@@ -155,7 +155,7 @@ TEST_F(RedeemList, RecordsLandInTheGroupsOfTheirTab) {
         }
         EXPECT_EQ(list->listOrderCount(), c.orderGroup && *c.orderGroup != 5 ? 1 : 0);
         if (c.exchangeType) {
-            drain(1);
+            ASSERT_TRUE(drained(1));
             EXPECT_EQ(server.count(redeemtest::kExchange), 1) << "a duplicate is not reported";
             EXPECT_EQ(lastParams(redeemtest::kExchange), (Params{{u"method"_s, redeemtest::kExchange},
                                                                  {u"fair_id"_s, u"12,15"_s},
@@ -184,7 +184,7 @@ TEST_F(RedeemList, RowsShowNamesAsTyped) {
     HLRedeemListController *list = ticketed(0);
     list->insertOrderItem(order(u"A"_s, u"<b>x</b>"_s));
     list->insertGiftItem(gift(u"X"_s, u"<i>礼</i>"_s), 2);
-    drain(1);
+    ASSERT_TRUE(drained(1));
     ui.flush();
     auto *orderRow = qobject_cast<HLRedeemOrderCell *>(list->listTableView->cellForRow({0, 0}));
     auto *giftRow = qobject_cast<HLRedeemGiftCell *>(list->listTableView->cellForRow({1, 0}));
@@ -201,7 +201,7 @@ TEST_F(RedeemList, DeletingRowsFollowsTheTabsRules) {
     list->insertOrderItem(order(u"A"_s));
     list->insertGiftItem(gift(u"X"_s), 2);
     list->insertGiftItem(gift(u"X"_s), 2);
-    drain(1);
+    ASSERT_TRUE(drained(1));
     ui.flush();
     auto *giftRow = qobject_cast<HLRedeemGiftCell *>(list->listTableView->cellForRow({1, 0}));
     ASSERT_TRUE(giftRow);
@@ -416,7 +416,7 @@ TEST_F(RedeemList, TwoTapsBeforeTheHudIsUpPostOneCommit) {
     server.reply(redeemtest::kExchange, orvotest::FakeReply::json(ok(), orvotest::FakeReply::Mode::Hold));
     list->commitView->didClickCommitBtn();
     list->commitView->didClickCommitBtn();
-    drain(1);
+    ASSERT_TRUE(drained(1));
     server.release();
     ASSERT_TRUE(waitFor([&] { return !host->successAlerts.isEmpty(); }));
     EXPECT_EQ(server.count(redeemtest::kExchange), 1);
@@ -427,7 +427,7 @@ TEST_F(RedeemList, ARefusedOrderReportIsLoggedAndTheOrderStays) {
     server.reply(redeemtest::kExchange, failure(7, u"订单已兑奖 13800138000"_s));
     HLRedeemListController *list = ticketed(0);
     list->insertOrderItem(order(u"A"_s));
-    drain(1);
+    ASSERT_TRUE(drained(1));
     ASSERT_TRUE(waitFor([&] { return log.text().find("failed with code 7") != std::string::npos; }));
     EXPECT_EQ(list->listOrderCount(), 1);
     EXPECT_EQ(ui.hudText(list->view()), QString()) << "the staff member hears nothing";
@@ -456,7 +456,7 @@ TEST_F(RedeemList, SnapshotsOfEachTab) {
         EXPECT_TRUE(barShown(list)) << type;
         ui.snapshot(u"redeem_list_%1"_s.arg(type));
     }
-    drain(10);
+    ASSERT_TRUE(drained(10));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "gifts/HLRedeemTicketItem.h"
 #include "platform/foundation/Records.h"
 #include "support/AppFixture.h"
-#include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
 
 #include "platform/foundation/Logger.h"
@@ -85,15 +84,9 @@ protected:
         ui.flush();
         return list;
     }
-    bool waitFor(const std::function<bool()> &condition) {
-        return orvotest::waitUntil([&] {
-            ui.flush();
-            return condition();
-        });
-    }
-    // Lets every request in flight arrive at the server.
-    void drain(int expected) {
-        EXPECT_TRUE(waitFor([&] { return server.requests().size() >= expected; }));
+    // Lets every request in flight arrive at the server: false if fewer than `expected` arrive.
+    [[nodiscard]] bool drained(int expected) {
+        return waitFor([&] { return server.requests().size() >= expected; });
     }
     static HLRedeemGroupRef group(HLRedeemListController *list, quint64 type) {
         for (const HLRedeemGroupRef &g : list->dataList)

@@ -8,7 +8,6 @@
 #include "platform/system/StatusBarRecorder.h"
 #include "platform/ui/Label.h"
 #include "support/AppFixture.h"
-#include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
 #include "uikit/HLTabTitleBar.h"
 
@@ -73,12 +72,6 @@ protected:
         }
         return screen;
     }
-    bool waitFor(const std::function<bool()> &condition) {
-        return orvotest::waitUntil([&] {
-            ui.flush();
-            return condition();
-        });
-    }
     // Types the code into the code field and presses the return key.
     void type(const QString &code) {
         ui.type(screen->searchTextField(), code);
@@ -91,7 +84,7 @@ protected:
         return read;
     }
     // Lets a look-up of the method reach the server and its reply act; then waits for the condition.
-    bool answered(const QString &method, int count, const std::function<bool()> &condition = [] { return true; }) {
+    [[nodiscard]] bool answered(const QString &method, int count, const std::function<bool()> &condition = [] { return true; }) {
         return waitFor([&] { return server.count(method) >= count; }) && waitFor(condition);
     }
     void tab(int index) {
