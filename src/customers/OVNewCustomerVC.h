@@ -120,6 +120,8 @@ protected:
     void viewDidLoad() override;
 
 private:
+    enum Section { TicketSection = 0, OwnerSection = 1, PaySection = 2, GiftSection = 3, SourceSection = 4 };
+
     void createUI();
     void initData();
     void configureTable();

@@ -3,9 +3,7 @@
 #include "tickets/HLBarScanController.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GateCheck.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "platform/foundation/Guard.h"
-#include "platform/foundation/Logger.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/NavigationController.h"
@@ -60,8 +58,6 @@ void HLBarScanController::checkTicketReq(const QString &ticketNumber, const QStr
             }
             if (code == kCodeDepositQuestion) {
                 // The deposit question is an answer the gate expects, not a failure.
-                platform::log::logger()->info("{} asks about the deposit: code {}",
-                                              OVReqMethod::kTicketsReview, code);
                 hl_hideHUD(view());
                 OVRefundDepositTipView *panel = refundTip();
                 panel->configTicket(result);
@@ -70,7 +66,6 @@ void HLBarScanController::checkTicketReq(const QString &ticketNumber, const QStr
                 panel->setHidden(false);
                 return;
             }
-            platform::log::error("{} refused: code {}", OVReqMethod::kTicketsReview, code);
             playSystemSoundWithID(getMismatchSoundID());
             if (code == kCodeSuspect) {
                 hl_hideHUD(view());
@@ -115,8 +110,6 @@ void HLBarScanController::carmenChectStatusForBarcode(const QString &barcode) {
         platform::guard(
             this, [this, barcode](bool, int code, const std::shared_ptr<OVCheckTicketResultModel> &,
                                   const QString &message) {
-                if (code != kCodeOk)
-                    platform::log::error("{} refused: code {}", OVReqMethod::kTicketsReview, code);
                 playSystemSoundWithID(code == kCodeOk ? getBeepSoundID() : getMismatchSoundID());
                 if (code != kCodeOk && code != kCodeNoSuchTicket) {
                     hl_showError(view(), message);
@@ -136,9 +129,6 @@ void HLBarScanController::checkSellerExhibitorCode(const QString &code) {
         platform::guard(
             this, [this, code](bool, int replyCode, const std::shared_ptr<OVCheckTicketResultModel> &,
                                const QString &message) {
-                if (replyCode != kCodeOk)
-                    platform::log::error("{} refused: code {}", OVReqMethod::kCheckSellerExhibitorCode,
-                                         replyCode);
                 playSystemSoundWithID(replyCode == kCodeOk ? getBeepSoundID() : getMismatchSoundID());
                 if (replyCode > kLastTipCode) {
                     hl_showError(view(), message);

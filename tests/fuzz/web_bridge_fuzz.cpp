@@ -178,6 +178,7 @@ public:
             navigate(QUrl(rest), verb == "open");
         } else if (verb == "close") {
             navigation_->popToRootViewController(false);
+            closed_ = true;
             turn();
             require(!web_ && !endpoint_);
         }
@@ -277,8 +278,10 @@ private:
         }
         turn();
         settling_ = false;
-        // Each page request of an organiser page reached the server once; no other did.
-        require(server().answered - answeredBefore_ == requests_);
+        // Each page request of an organiser page reached the server once, unless closing the screen
+        // cancelled it on its way; no other did.
+        const int reached = server().answered - answeredBefore_;
+        require(reached <= requests_ && (closed_ || reached == requests_));
         if (!endpoint_) return;
         for (const auto &[token, call] : calls_by_token_)
             if (call.expect == Expect::OnReply) require(call.answers == 1);
@@ -340,7 +343,7 @@ private:
     int requests_ = 0;
     const int answeredBefore_ = server().answered;
     std::map<QString, Call> calls_by_token_;
-    bool scanning_ = false, settling_ = false;
+    bool scanning_ = false, settling_ = false, closed_ = false;
     QString scanned_;
 };
 

@@ -317,8 +317,8 @@ TEST_F(GatesWithoutRecord, LogLinesCarryTheMethodAndTheCodeOnly) {
     EXPECT_TRUE(scanAndWait(u"EX-27182"_s, kExhibitor, [&] { return !sounds.played().isEmpty(); }));
     platform::log::logger()->sinks().pop_back();
     const QString log = QString::fromStdString(out.str());
-    EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review refused: code 96"_s)) << out.str();
-    EXPECT_TRUE(log.contains(u"harlo.erp.appticket.checkSellerExhibitorCode refused: code 1000"_s))
+    EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review failed with code 96"_s)) << out.str();
+    EXPECT_TRUE(log.contains(u"harlo.erp.appticket.checkSellerExhibitorCode failed with code 1000"_s))
         << out.str();
     for (const QString &secret : {u"13900001111"_s, u"T-31415"_s, u"EX-27182"_s, u"作废"_s})
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString();

@@ -44,10 +44,12 @@ protected:
             return FakeReply::json(tickettest::recordedCheck(request.params.value(u"ticket_num"_s)));
         });
         server.reply(kExhibitor, okWith(QJsonObject(), u"核验成功"_s));
-        server.reply(kGifts, ok(QJsonArray{QJsonObject{{"prizes_id", 501}, {"gifts_name", "空气炸锅"},
-                                                       {"gifts_num", 1}, {"status", 0}}}));
+        server.reply(kGifts,
+                     ok(QJsonArray{QJsonObject{
+                         {"prizes_id", 501}, {"gifts_name", "空气炸锅"}, {"gifts_num", 1}, {"status", 0}}}));
         server.reply(kRefund, ok(QJsonObject{{"fair_name", "2024上海秋季家博会"}, {"ticket_num", "T-88"}}));
-        server.reply(kGetWelfare, ok(QJsonObject{{"u_welfare_id", "W-1"}, {"type", 1}, {"title", "家博会满减券"}}));
+        server.reply(kGetWelfare,
+                     ok(QJsonObject{{"u_welfare_id", "W-1"}, {"type", 1}, {"title", "家博会满减券"}}));
     }
 
     // Pushes the scanner without waiting, so that a code already in front of the camera is read as it opens.
@@ -108,7 +110,8 @@ TEST_F(HeldCodes, ACodeInViewIsCheckedOnceAndNotAgainAfterADismissalUntilAnother
          [this] { return visible(hub->multiSelectView); },
          [this] { ui.tap(hub->multiSelectView->closeBtn); }},
         {"balance panel", 6, kRefund, u"SH20241012001"_s, u"SH20241012002"_s, u"ticket_num"_s,
-         [this] { return visible(hub->turnCashTipView); }, [this] { ui.tap(hub->turnCashTipView->cancelBtn); }},
+         [this] { return visible(hub->turnCashTipView); },
+         [this] { ui.tap(hub->turnCashTipView->cancelBtn); }},
         {"welfare confirmation", 8, kGetWelfare, u"welfare:20261214001"_s, u"welfare:20261214002"_s,
          u"code_info"_s, [this] { return presented<platform::CustomAlertController>() != nullptr; },
          [this] { ui.tap(u"取消"_s); }},
@@ -121,8 +124,9 @@ TEST_F(HeldCodes, ACodeInViewIsCheckedOnceAndNotAgainAfterADismissalUntilAnother
 
         // In view as the scanner opens: read at once, and again by every frame while the route is on show.
         hold(route.code, 0.2);
-        ASSERT_EQ(server.count(route.method), 1);
+        ASSERT_TRUE(waitFor([&] { return server.count(route.method) >= 1; }));
         ASSERT_TRUE(waitFor(route.shown));
+        EXPECT_EQ(server.count(route.method), 1);
         hold(route.code, 2);
         EXPECT_EQ(server.count(route.method), 1) << "one read, one check";
 
@@ -132,7 +136,9 @@ TEST_F(HeldCodes, ACodeInViewIsCheckedOnceAndNotAgainAfterADismissalUntilAnother
         EXPECT_EQ(server.count(route.method), 1) << "the same code held across the dismissal";
 
         hold(route.other, 0.7);
-        EXPECT_EQ(server.count(route.method), 2) << "another code is taken at once";
+        EXPECT_TRUE(waitFor([&] { return server.count(route.method) >= 2; }))
+            << "another code is taken at once";
+        EXPECT_EQ(server.count(route.method), 2);
         EXPECT_EQ(server.last(route.method).params.value(route.codeKey), route.other);
 
         if (auto *shown = presented<platform::ViewController>()) shown->dismissViewController(false);
@@ -155,6 +161,7 @@ TEST_F(HeldCodes, ACodeThatLeftThePictureForASecondIsTakenAgain) {
     EXPECT_EQ(server.count(kReview), 1) << "out of the picture for less than a second";
     settle(1.1);
     hold(u"10002"_s, 0.3);
+    EXPECT_TRUE(waitFor([&] { return server.count(kReview) >= 2; }));
     EXPECT_EQ(server.count(kReview), 2);
 }
 
@@ -174,7 +181,9 @@ TEST_F(HeldCodes, NothingTheCameraReadsReachesThePhonePanel) {
 
     ui.tap(panel->closeBtn);
     hold(u"GC20241012"_s, 0.7);
-    EXPECT_EQ(server.count(kGifts), 1) << "closing the panel gives the camera back";
+    EXPECT_TRUE(waitFor([&] { return server.count(kGifts) >= 1; }))
+        << "closing the panel gives the camera back";
+    EXPECT_EQ(server.count(kGifts), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqRecords.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Logger.h"
 
 #include <algorithm>
 
@@ -58,8 +59,12 @@ OVBaseReq::Task OVBaseReq::ticketsReviewReqForTicketNumber(const QString &ticket
             finishRequest(true, 0, ticketResult(reply), message);
         },
         [finishRequest](int code, const QJsonObject &reply, const QString &message) {
-            // The deposit question is a question, not a failure.
-            if (code != kCodeRefundQuestion) OVReqCall::logFailure(OVReqMethod::kTicketsReview, code);
+            // The deposit question is an answer the gate expects: an information line, no error.
+            if (code == kCodeRefundQuestion)
+                platform::log::logger()->info("{} asks about the deposit: code {}",
+                                              OVReqMethod::kTicketsReview, code);
+            else
+                OVReqCall::logFailure(OVReqMethod::kTicketsReview, code);
             finishRequest(false, code, code == kCodeRefundQuestion ? ticketResult(reply) : nullptr, message);
         });
 }
@@ -112,6 +117,7 @@ OVBaseReq::Task OVBaseReq::checkSellerExhibitorCode(const QString &code,
             finishRequest(true, 0, nullptr, message);
         },
         [finishRequest](int code, const QJsonObject &, const QString &message) {
+            OVReqCall::logFailure(OVReqMethod::kCheckSellerExhibitorCode, code);
             finishRequest(false, code, nullptr, message);
         });
 }
