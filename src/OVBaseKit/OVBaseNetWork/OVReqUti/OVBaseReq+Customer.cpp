@@ -54,14 +54,13 @@ OVBaseReq::Task OVBaseReq::cutomerReqForActivity(bool limited,
                                                  ListFinish<OVActivityListModel> listFinishRequest) {
     OVReqParams params = OVReqParams::own(OVReqMethod::kGetFair);
     if (limited) params.set(u"get_all"_s, u"1"_s).set(u"limit_num"_s, u"2"_s);
-    return OVReqCall::post(
+    return OVReqCall::postLogged(
         params,
         [listFinishRequest](const QJsonObject &reply, const QString &message) {
             listFinishRequest(true, OVReqRecords::filledList<OVActivityListModel>(OVReqCall::data(reply)),
                               message);
         },
-        [listFinishRequest](int code, const QJsonObject &, const QString &message) {
-            OVReqCall::logFailure(OVReqMethod::kGetFair, code);
+        [listFinishRequest](int, const QJsonObject &, const QString &message) {
             listFinishRequest(false, {}, message);
         });
 }
@@ -220,13 +219,12 @@ OVBaseReq::Task OVBaseReq::customerReqForUserInfoPublicConfigWithFinishBlock(Pub
 }
 
 OVBaseReq::Task OVBaseReq::customerReqForCreateRecordConfig(CreateRecordConfigFinish finishRequest) {
-    return OVReqCall::post(
+    return OVReqCall::postLogged(
         OVReqParams::own(OVReqMethod::kGetConfigData),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, HLCreateRecordConfig::fromData(OVReqCall::data(reply)), message);
         },
-        [finishRequest](int code, const QJsonObject &, const QString &message) {
-            OVReqCall::logFailure(OVReqMethod::kGetConfigData, code);
+        [finishRequest](int, const QJsonObject &, const QString &message) {
             finishRequest(false, std::nullopt, message);
         });
 }

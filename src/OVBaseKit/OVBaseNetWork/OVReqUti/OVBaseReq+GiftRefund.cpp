@@ -10,13 +10,12 @@ namespace {
 // The SMS code the server texted to the homeowner's phone, which the gift scanner fills in itself.
 OVBaseReq::Task requestSmsCode(const QString &method, const QString &phone,
                                OVBaseReq::TextFinish finishRequest) {
-    return OVReqCall::post(
+    return OVReqCall::postLogged(
         OVReqParams::own(method).set(u"send_phone"_s, phone),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::textValue(OVReqCall::data(reply, "code"_L1)), message);
         },
-        [finishRequest, method](int code, const QJsonObject &, const QString &message) {
-            OVReqCall::logFailure(method, code);
+        [finishRequest](int, const QJsonObject &, const QString &message) {
             finishRequest(false, {}, message);
         });
 }
@@ -24,7 +23,7 @@ OVBaseReq::Task requestSmsCode(const QString &method, const QString &phone,
 // The gifts come as data itself, the array of gift objects; one page of 100 is all that is ever asked for.
 OVBaseReq::Task requestGifts(const QString &method, const QString &code, const QString &smsCode,
                              OVBaseReq::ListFinish<OVGiftItem> finishRequest) {
-    return OVReqCall::post(
+    return OVReqCall::postLogged(
         OVReqParams::own(method)
             .set(u"gift_code"_s, code)
             .set(u"sms_code"_s, smsCode)
@@ -33,8 +32,7 @@ OVBaseReq::Task requestGifts(const QString &method, const QString &code, const Q
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::mapArray<OVGiftItem>(OVReqCall::data(reply)), message);
         },
-        [finishRequest, method](int code, const QJsonObject &, const QString &message) {
-            OVReqCall::logFailure(method, code);
+        [finishRequest](int, const QJsonObject &, const QString &message) {
             finishRequest(false, {}, message);
         });
 }
@@ -49,13 +47,12 @@ OVBaseReq::Task grantGifts(const QString &method, const QString &prizeIds, const
 // The refund calls build nothing: the caller reads the members it needs from the whole reply.
 OVBaseReq::Task requestRefund(const QString &method, const QVariantMap &paramer,
                               OVBaseReq::ReplyFinish finishRequest) {
-    return OVReqCall::post(
+    return OVReqCall::postLogged(
         OVReqParams::methodThenCaller(method, paramer),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, message, reply);
         },
-        [finishRequest, method](int code, const QJsonObject &, const QString &message) {
-            OVReqCall::logFailure(method, code);
+        [finishRequest](int, const QJsonObject &, const QString &message) {
             finishRequest(false, message, {});
         });
 }

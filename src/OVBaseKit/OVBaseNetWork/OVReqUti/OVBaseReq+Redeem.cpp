@@ -14,14 +14,12 @@ QString filled(const QString &text) {
 
 template <typename Record>
 OVBaseReq::Task requestRecord(const OVReqParams &params, OVBaseReq::RedeemFinish<Record> finishRequest) {
-    const QString method = params.dictionary().value(u"method"_s).toString();
-    return OVReqCall::post(
+    return OVReqCall::postLogged(
         params,
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, 0, platform::map<Record>(OVReqCall::data(reply).toObject()), message);
         },
-        [finishRequest, method](int code, const QJsonObject &, const QString &message) {
-            OVReqCall::logFailure(method, code);
+        [finishRequest](int code, const QJsonObject &, const QString &message) {
             finishRequest(false, code, std::nullopt, message);
         });
 }
@@ -29,27 +27,21 @@ OVBaseReq::Task requestRecord(const OVReqParams &params, OVBaseReq::RedeemFinish
 // The records come as data itself, an array.
 template <typename Record>
 OVBaseReq::Task requestList(const OVReqParams &params, OVBaseReq::ListFinish<Record> finishRequest) {
-    const QString method = params.dictionary().value(u"method"_s).toString();
-    return OVReqCall::post(
+    return OVReqCall::postLogged(
         params,
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::mapArray<Record>(OVReqCall::data(reply)), message);
         },
-        [finishRequest, method](int code, const QJsonObject &, const QString &message) {
-            OVReqCall::logFailure(method, code);
+        [finishRequest](int, const QJsonObject &, const QString &message) {
             finishRequest(false, {}, message);
         });
 }
 
 OVBaseReq::Task requestFlag(const OVReqParams &params, OVBaseReq::FinishBlock finishRequest) {
-    const QString method = params.dictionary().value(u"method"_s).toString();
-    return OVReqCall::post(
+    return OVReqCall::postLogged(
         params,
         [finishRequest](const QJsonObject &, const QString &message) { finishRequest(true, message); },
-        [finishRequest, method](int code, const QJsonObject &, const QString &message) {
-            OVReqCall::logFailure(method, code);
-            finishRequest(false, message);
-        });
+        [finishRequest](int, const QJsonObject &, const QString &message) { finishRequest(false, message); });
 }
 
 QString methodOf(OVBaseReq::RedeemCommit::Kind kind) {
@@ -171,14 +163,13 @@ OVBaseReq::Task OVBaseReq::redeemSaveNote(const QString &fairIds, const QString 
 
 OVBaseReq::Task OVBaseReq::redeemCommit(const RedeemCommit &commit, CommitFinish finishRequest) {
     const QString method = methodOf(commit.kind);
-    return OVReqCall::post(
+    return OVReqCall::postLogged(
         OVReqParams::callerThenMethod(commit.paramer, method),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             const bool announce = platform::intValue(OVReqCall::data(reply, "announce_state"_L1)) == 1;
             finishRequest(true, 0, announce, message);
         },
-        [finishRequest, method](int code, const QJsonObject &, const QString &message) {
-            OVReqCall::logFailure(method, code);
+        [finishRequest](int code, const QJsonObject &, const QString &message) {
             finishRequest(false, code, false, message);
         });
 }

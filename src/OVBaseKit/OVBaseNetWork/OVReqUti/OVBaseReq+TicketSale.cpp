@@ -5,35 +5,22 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Every failure of these calls is logged by method and code; the finish block gets the message.
-OVBaseReq::Task postLogged(const char *method, const OVReqParams &params, OVReqCall::Success success,
-                           std::function<void(const QString &message)> failure) {
-    return OVReqCall::post(params, std::move(success),
-                           [method, failure](int code, const QJsonObject &, const QString &message) {
-                               OVReqCall::logFailure(QString::fromLatin1(method), code);
-                               failure(message);
-                           });
-}
-
-}  // namespace
-
 OVBaseReq::Task OVBaseReq::ticketSaleReqForOptionsWithFair_id(const QString &fair_id,
                                                               SaleOptionsFinish finishRequest) {
-    return postLogged(
-        OVReqMethod::kSellDetail, OVReqParams::own(OVReqMethod::kSellDetail).set(u"fair_id"_s, fair_id),
+    return OVReqCall::postLogged(
+        OVReqParams::own(OVReqMethod::kSellDetail).set(u"fair_id"_s, fair_id),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::map<OVTicketSaleOptions>(OVReqCall::data(reply).toObject()),
                           message);
         },
-        [finishRequest](const QString &message) { finishRequest(false, {}, message); });
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, {}, message);
+        });
 }
 
 OVBaseReq::Task OVBaseReq::ticketSaleReqForPaymentCode(const QString &price_id, const QString &pay_type,
                                                        const QString &user_class, TextFinish finishRequest) {
-    return postLogged(
-        OVReqMethod::kGetPaymentCode,
+    return OVReqCall::postLogged(
         OVReqParams::own(OVReqMethod::kGetPaymentCode)
             .set(u"price_id"_s, price_id)
             .set(u"pay_type"_s, pay_type)
@@ -41,23 +28,26 @@ OVBaseReq::Task OVBaseReq::ticketSaleReqForPaymentCode(const QString &price_id, 
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::textValue(OVReqCall::data(reply, "code"_L1)), message);
         },
-        [finishRequest](const QString &message) { finishRequest(false, {}, message); });
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, {}, message);
+        });
 }
 
 OVBaseReq::Task OVBaseReq::ticketSaleReqForDaysWithFair_id(const QString &fair_id,
                                                            ArrayFinish finishRequest) {
-    return postLogged(
-        OVReqMethod::kGetFairTime, OVReqParams::own(OVReqMethod::kGetFairTime).set(u"fair_id"_s, fair_id),
+    return OVReqCall::postLogged(
+        OVReqParams::own(OVReqMethod::kGetFairTime).set(u"fair_id"_s, fair_id),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, OVReqCall::data(reply, "time_list"_L1).toArray(), message);
         },
-        [finishRequest](const QString &message) { finishRequest(false, {}, message); });
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, {}, message);
+        });
 }
 
 OVBaseReq::Task OVBaseReq::ticketSaleReqForRecordsWithTime(const QString &time, qint64 page, int pageLimit,
                                                            SaleRecordsFinish finishRequest) {
-    return postLogged(
-        OVReqMethod::kSellRecord,
+    return OVReqCall::postLogged(
         OVReqParams::own(OVReqMethod::kSellRecord)
             .set(u"page_limit"_s, pageLimit)
             .set(u"time"_s, time)
@@ -67,5 +57,7 @@ OVBaseReq::Task OVBaseReq::ticketSaleReqForRecordsWithTime(const QString &time, 
                           platform::textValue(OVReqCall::data(reply, "online_amount"_L1)),
                           platform::textValue(OVReqCall::data(reply, "cash_amount"_L1)), message);
         },
-        [finishRequest](const QString &message) { finishRequest(false, {}, {}, {}, message); });
+        [finishRequest](int, const QJsonObject &, const QString &message) {
+            finishRequest(false, {}, {}, {}, message);
+        });
 }

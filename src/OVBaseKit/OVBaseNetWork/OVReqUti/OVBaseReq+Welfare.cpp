@@ -11,13 +11,12 @@ template <typename Record>
 OVBaseReq::Task requestList(const QString &method, const QVariantMap &paramer,
                             std::function<QJsonValue(const QJsonObject &reply)> rows,
                             OVBaseReq::ListFinish<Record> finishRequest) {
-    return OVReqCall::post(
+    return OVReqCall::postLogged(
         OVReqParams::methodThenCaller(method, paramer),
         [finishRequest, rows](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::mapArray<Record>(rows(reply)), message);
         },
-        [finishRequest, method](int code, const QJsonObject &, const QString &message) {
-            OVReqCall::logFailure(method, code);
+        [finishRequest](int, const QJsonObject &, const QString &message) {
             finishRequest(false, {}, message);
         });
 }
@@ -33,29 +32,23 @@ QJsonValue listOfData(const QJsonObject &reply) {
 }  // namespace
 
 OVBaseReq::Task OVBaseReq::getUserWelfareReqForCode(const QString &code, WelfareFinish finishRequest) {
-    const QString method = QString::fromLatin1(OVReqMethod::kGetUserWelfare);
-    return OVReqCall::post(
-        OVReqParams::own(method).set(u"code_info"_s, code),
+    return OVReqCall::postLogged(
+        OVReqParams::own(OVReqMethod::kGetUserWelfare).set(u"code_info"_s, code),
         [finishRequest](const QJsonObject &reply, const QString &message) {
             // A "data" that is no object maps to an empty voucher, whose type no route takes.
             finishRequest(true, platform::map<HLWelfareItem>(OVReqCall::data(reply).toObject()), message);
         },
-        [finishRequest, method](int code, const QJsonObject &, const QString &message) {
-            OVReqCall::logFailure(method, code);
+        [finishRequest](int, const QJsonObject &, const QString &message) {
             finishRequest(false, std::nullopt, message);
         });
 }
 
 OVBaseReq::Task OVBaseReq::welfareVerificationWithParamer(const QVariantMap &paramer,
                                                           FinishBlock finishRequest) {
-    const QString method = QString::fromLatin1(OVReqMethod::kWelfareVerification);
-    return OVReqCall::post(
-        OVReqParams::methodThenCaller(method, paramer),
+    return OVReqCall::postLogged(
+        OVReqParams::methodThenCaller(OVReqMethod::kWelfareVerification, paramer),
         [finishRequest](const QJsonObject &, const QString &message) { finishRequest(true, message); },
-        [finishRequest, method](int code, const QJsonObject &, const QString &message) {
-            OVReqCall::logFailure(method, code);
-            finishRequest(false, message);
-        });
+        [finishRequest](int, const QJsonObject &, const QString &message) { finishRequest(false, message); });
 }
 
 OVBaseReq::Task OVBaseReq::welfareVerificationListWithParamer(

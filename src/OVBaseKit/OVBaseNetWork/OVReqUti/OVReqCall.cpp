@@ -37,6 +37,16 @@ PXNetWorking::Task OVReqCall::post(const OVReqParams &params, Success success, F
                                      params.dictionary(), std::move(onReply), std::move(onFailure));
 }
 
+PXNetWorking::Task OVReqCall::postLogged(const OVReqParams &params, Success success, Failure failure) {
+    const QString method = params.dictionary().value(u"method"_s).toString();
+    return post(
+        params, std::move(success),
+        [method, failure = std::move(failure)](int code, const QJsonObject &reply, const QString &message) {
+            logFailure(method, code);
+            failure(code, reply, message);
+        });
+}
+
 PXNetWorking::Task OVReqCall::postForFlag(const OVReqParams &params,
                                           std::function<void(bool, const QString &)> finish) {
     return post(

@@ -28,6 +28,8 @@ public:
     static QString transportFailureMessage(const platform::net::Error &error);
 
     static PXNetWorking::Task post(const OVReqParams &params, Success success, Failure failure);
+    // As post(), and each failure first goes to the log under the call's method (logFailure).
+    static PXNetWorking::Task postLogged(const OVReqParams &params, Success success, Failure failure);
     // A call whose reply gives nothing but its outcome: (flag, message).
     static PXNetWorking::Task postForFlag(const OVReqParams &params,
                                           std::function<void(bool success, const QString &message)> finish);
