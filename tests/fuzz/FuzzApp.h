@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 namespace orvofuzz {
 
@@ -13,6 +14,13 @@ void ensureApplication() {
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
     static Application app(argc, argv);
+}
+
+// The app's files go to a folder of the process's own, made once.
+inline void useTemporaryHome() {
+    static QTemporaryDir home;
+    static const bool set = qputenv("ORVO_HOME", home.path().toUtf8());
+    (void)set;
 }
 
 }  // namespace orvofuzz

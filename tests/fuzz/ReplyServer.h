@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+
 #include <QHash>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -45,5 +47,11 @@ private:
 
     QHash<QTcpSocket *, QByteArray> received_;
 };
+
+// Sends the organiser's calls to the server.
+inline void pointApiAt(const ReplyServer &server) {
+    qputenv("ORVO_API_BASE", QStringLiteral("http://127.0.0.1:%1/ovapi/").arg(server.serverPort()).toUtf8());
+    OVInterface::sharedInterface().initDomain();
+}
 
 }  // namespace orvofuzz

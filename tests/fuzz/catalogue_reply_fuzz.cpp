@@ -14,13 +14,11 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Redeem.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+TicketSale.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Welfare.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
 #include "ReplyServer.h"
 #include "gifts/OVGiftItem.h"
 #include "tickets/OVCheckTicketResultModel.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -55,10 +53,8 @@ OVBaseReq::ListFinish<Record> rows(int &calls) {
 }
 
 void setUp(ReplyServer &server) {
-    static QTemporaryDir home;
-    qputenv("ORVO_HOME", home.path().toUtf8());
-    qputenv("ORVO_API_BASE", QStringLiteral("http://127.0.0.1:%1/ovapi/").arg(server.serverPort()).toUtf8());
-    OVInterface::sharedInterface().initDomain();
+    orvofuzz::useTemporaryHome();
+    orvofuzz::pointApiAt(server);
     OVBaseParser::setSignInEndedHandler([](const QString &) { ++signInsEnded; });
 }
 

@@ -6,7 +6,6 @@
 #include "uikit/OVLocalPathHelper.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -45,12 +44,7 @@ void fairList(const QByteArray &bytes, const QString &path,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static QTemporaryDir home;
-    static const bool homed = [] {
-        qputenv("ORVO_HOME", home.path().toUtf8());
-        return true;
-    }();
-    (void)homed;
+    orvofuzz::useTemporaryHome();
     orvofuzz::ensureApplication();
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
 

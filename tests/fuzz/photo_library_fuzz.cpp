@@ -71,12 +71,7 @@ QSet<QString> ids(const QList<PhotoAsset> &assets) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static QTemporaryDir home;
-    static const bool homed = [] {
-        qputenv("ORVO_HOME", home.path().toUtf8());
-        return true;
-    }();
-    (void)homed;
+    orvofuzz::useTemporaryHome();
     orvofuzz::ensureApplication();
     static QTemporaryDir folder;
     static const QString root = makeLibrary(folder);

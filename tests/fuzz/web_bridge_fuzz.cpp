@@ -37,7 +37,6 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -112,14 +111,8 @@ orvofuzz::ReplyServer &server() {
     return *currentServer;
 }
 
-void pointAt(const orvofuzz::ReplyServer &server) {
-    qputenv("ORVO_API_BASE", QStringLiteral("http://127.0.0.1:%1/ovapi/").arg(server.serverPort()).toUtf8());
-    OVInterface::sharedInterface().initDomain();
-}
-
 void setUpOnce() {
-    static QTemporaryDir home;
-    qputenv("ORVO_HOME", home.path().toUtf8());
+    orvofuzz::useTemporaryHome();
     platform::WebEngine::install(&engine);
     orvoUser()->sid = kSid;
     HLScannerFactory::setFactory([](const QString &, HLScannerFactory::FinishBlock finish) {
@@ -142,7 +135,7 @@ class Script {
 public:
     Script() {
         currentServer = &server_;
-        pointAt(server_);
+        orvofuzz::pointApiAt(server_);
         platform::Scheduler::install(&clock_);
         scanners.clear();
         navigation_ = new platform::NavigationController(new platform::ViewController);
