@@ -184,11 +184,21 @@ struct SerialQueue::Impl {
             if (blocks.empty()) idle.notify_all();
         }
     }
+
+    // The thread starts with the first block: a queue made at start-up costs no thread before it is used.
+    void push(std::function<void()> block) {
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) return;
+            blocks.push_back(std::move(block));
+            if (!worker.joinable()) worker = std::thread([this] { loop(); });
+        }
+        wake.notify_one();
+    }
 };
 
 SerialQueue::SerialQueue(const QString &label) : d(std::make_shared<Impl>()) {
     d->label = label;
-    d->worker = std::thread([impl = d.get()] { impl->loop(); });
 }
 
 SerialQueue::~SerialQueue() {
@@ -201,25 +211,13 @@ SerialQueue::~SerialQueue() {
 }
 
 void SerialQueue::async(std::function<void()> block) {
-    {
-        std::lock_guard lock(d->mutex);
-        if (d->stopping) return;
-        d->blocks.push_back(std::move(block));
-    }
-    d->wake.notify_one();
+    d->push(std::move(block));
 }
 
 void SerialQueue::after(double seconds, std::function<void()> block) {
     std::weak_ptr<Impl> weak = d;
     Scheduler::current().schedule(seconds, [weak, block = std::move(block)]() mutable {
-        auto impl = weak.lock();
-        if (!impl) return;
-        {
-            std::lock_guard lock(impl->mutex);
-            if (impl->stopping) return;
-            impl->blocks.push_back(std::move(block));
-        }
-        impl->wake.notify_one();
+        if (auto impl = weak.lock()) impl->push(std::move(block));
     });
 }
 

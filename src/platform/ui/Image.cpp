@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSemaphore>
 #include <QSvgRenderer>
+#include <QThreadPool>
 #include <QTransform>
 #include <cmath>
 
@@ -33,7 +35,7 @@ QSize pixelsOf(const QSizeF &points, double scale) {
 }
 
 // Renders at `pixels`, or at `scale` times the drawing's own size when `pixels` is empty.
-QImage renderSvg(const QString &path, QSize pixels, double scale) {
+QImage drawSvg(const QString &path, QSize pixels, double scale) {
     QSvgRenderer renderer(path);
     if (!renderer.isValid()) return {};
     QImage bitmap(pixels.isEmpty() ? renderer.defaultSize() * scale : pixels,
@@ -42,6 +44,23 @@ QImage renderSvg(const QString &path, QSize pixels, double scale) {
     QPainter painter(&bitmap);
     renderer.render(&painter);
     return bitmap;
+}
+
+// Outside the global thread pool the raster engine hands each large fill to that pool in slices and waits
+// for them, which costs several times the drawing itself (a full-screen background: a pool to start and
+// 1.9 ms a drawing against 0.34 ms in one thread). So the drawing runs on a pool thread while this one
+// waits, or here when the pool has no thread free.
+QImage renderSvg(const QString &path, QSize pixels, double scale) {
+    QImage bitmap;
+    QSemaphore drawn;
+    if (QThreadPool::globalInstance()->tryStart([&] {
+            bitmap = drawSvg(path, pixels, scale);
+            drawn.release();
+        })) {
+        drawn.acquire();
+        return bitmap;
+    }
+    return drawSvg(path, pixels, scale);
 }
 
 double fileScale(const QString &path) {

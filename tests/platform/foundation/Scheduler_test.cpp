@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <atomic>
+#include <memory>
+#include <thread>
 
 using platform::Clock;
 using platform::Timer;
@@ -64,6 +66,29 @@ TEST(SerialQueueTest, RunsBlocksOneAfterAnotherInOrder) {
     ASSERT_EQ(seen.size(), 50u);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(maxConcurrent.load(), 1);
+}
+
+// The queue's thread starts with its first block, a delayed one too; a queue gone drops what was still waiting.
+TEST_F(SchedulerTest, SerialQueueRunsDelayedBlocksOnItsThreadWhileItLives) {
+    dispatch::SerialQueue("com.example.unused").drain();
+    auto queue = std::make_unique<dispatch::SerialQueue>("com.example.later");
+    std::atomic<int> ran{0};
+    std::thread::id ranOn;
+    queue->after(2.0, [&] {
+        ranOn = std::this_thread::get_id();
+        ++ran;
+    });
+    clock.advance(1);
+    queue->drain();
+    EXPECT_EQ(ran.load(), 0);
+    clock.advance(1);
+    queue->drain();
+    EXPECT_EQ(ran.load(), 1);
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    queue->after(1.0, [&] { ++ran; });
+    queue.reset();
+    clock.advance(1);
+    EXPECT_EQ(ran.load(), 1);
 }
 
 TEST_F(SchedulerTest, CancellingOneObjectsDelayedCallsLeavesOthersAndLaterOnes) {
