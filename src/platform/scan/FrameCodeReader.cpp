@@ -10,6 +10,19 @@
 
 namespace platform::scan {
 
+namespace {
+
+// The cut of a frame over the frame's own pixels, no copy: the job holds the frame while it is decoded.
+// Pixels of less than a byte, or a colour table, make a copy of the cut.
+QImage cutOf(const QImage &frame, const QRect &cut) {
+    if (cut == frame.rect()) return frame;
+    if (frame.depth() % 8 != 0 || !frame.colorTable().isEmpty()) return frame.copy(cut);
+    const uchar *first = frame.constScanLine(cut.top()) + cut.left() * (frame.depth() / 8);
+    return QImage(first, cut.width(), cut.height(), frame.bytesPerLine(), frame.format());
+}
+
+}  // namespace
+
 // One thread that sleeps until the reader hands it a frame, decodes it and posts the text straight to
 // the reader's thread. The reader hands a frame only while none is being decoded.
 class FrameCodeReader::Decoder {
@@ -45,9 +58,8 @@ private:
                 job = std::move(*next_);
                 next_.reset();
             }
-            // The thread works on its own copy of the frame and touches nothing of the reader.
-            const QString text =
-                decodeFirstText(job.cut == job.frame.rect() ? job.frame : job.frame.copy(job.cut));
+            // The thread reads the frame the job shares with the camera, and touches nothing of the reader.
+            const QString text = decodeFirstText(cutOf(job.frame, job.cut));
             QMetaObject::invokeMethod(
                 reader_, [reader = reader_, run = job.run, text] { reader->decodeFinished(run, text); },
                 Qt::QueuedConnection);
@@ -98,6 +110,8 @@ QRect FrameCodeReader::decodingRectInFrame(const QSize &frameSize) const {
 }
 
 void FrameCodeReader::startCapture() {
+    // The thread is there before the first frame; it ends with the reader.
+    if (!decoder_) decoder_ = std::make_unique<Decoder>(this);
     source_->start();
 }
 
@@ -125,7 +139,6 @@ void FrameCodeReader::frameArrived(const QImage &frame) {
 }
 
 void FrameCodeReader::decode(Job job) {
-    if (!decoder_) decoder_ = std::make_unique<Decoder>(this);
     decoding_ = true;
     decoder_->hand(std::move(job));
 }

@@ -56,7 +56,7 @@ private:
     FrameSource *source_;
     QPointer<PreviewLayer> previewLayer_;
     QPointer<View> preview_;
-    // Made with the first frame; its thread ends with the reader, before any result could reach it.
+    // Made at the first start; its thread ends with the reader, before any result could reach it.
     std::unique_ptr<Decoder> decoder_;
     std::optional<Job> waiting_;
     bool decoding_ = false;

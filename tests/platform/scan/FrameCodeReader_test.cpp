@@ -12,6 +12,7 @@
 #include "platform/scan/ScanOverlayView.h"
 #include "platform/ui/Window.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -167,6 +168,33 @@ TEST_F(ReaderFixture, AReaderReleasedDuringADecodeDeliversNothing) {
     reader = nullptr;
     ui.flush();
     EXPECT_TRUE(texts.isEmpty());
+}
+
+// Cameras hand frames of several pixel formats; the part in the scan frame is what is read, whatever
+// the format (only a code beside the scan frame could be read from a wrong cut).
+TEST(FrameCodeReaderCut, TheScanFramesPartIsReadInEveryFramesFormat) {
+    const QSize size(640, 480);
+    QImage frame = codeFrame(QStringLiteral("INSIDE"), size, {330, 90, 300, 300});
+    {
+        QPainter painter(&frame);
+        painter.drawImage(QPoint(0, 0), codeFrame(QStringLiteral("BESIDE"), size, {10, 90, 300, 300}),
+                          QRect(0, 0, 320, 480));
+    }
+    FrameCodeReader reader(nullptr, std::make_unique<ImageFileFrameSource>(QStringList()));
+    reader.setRectOfInterest(QRectF(320, 0, 320, 480));  // no preview: in frame pixels
+    QStringList texts;
+    reader.setResultHandler([&](const QString &text) { texts.append(text); });
+    reader.start();
+    const QImage::Format formats[] = {QImage::Format_Grayscale8, QImage::Format_RGB32,
+                                      QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888,
+                                      QImage::Format_RGB16, QImage::Format_Indexed8, QImage::Format_Mono};
+    for (const QImage::Format format : formats) {
+        texts.clear();
+        const int decoded = reader.decodedFrames();
+        reader.frameSource()->feed(frame.convertToFormat(format));
+        ASSERT_TRUE(waitUntil([&] { return reader.decodedFrames() > decoded; })) << format;
+        EXPECT_EQ(texts, QStringList{QStringLiteral("INSIDE")}) << format;
+    }
 }
 
 TEST_F(ReaderFixture, TheStartedCallbackComesAfterStartAndTheTorchNeedsACamera) {
