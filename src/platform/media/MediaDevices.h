@@ -39,8 +39,8 @@ public:
     virtual SoundEffect *soundEffect(const QUrl &source, QObject *parent) = 0;
     // A player of the movie file over the system's media player.
     virtual VideoPlayer *videoPlayer(const QString &path, QObject *parent) = 0;
-    // See scan/LuminanceDecoder.h and scan/QrCode.h.
-    virtual QString decodeFirstText(const QImage &picture) = 0;
+    // See scan/LuminanceDecoder.h (a grey picture: 8-bit luminance) and scan/QrCode.h.
+    virtual QString decodeFirstText(const QImage &luminance) = 0;
     virtual QImage qrCodeModules(const QByteArray &utf8Message) = 0;
 
     // Loads the library on first use; without it the process cannot go on. Any thread.

@@ -8,11 +8,10 @@
 
 namespace platform::media {
 
-QString zxingFirstText(const QImage &picture) {
-    if (picture.isNull()) return {};
-    const QImage luminance = picture.format() == QImage::Format_Grayscale8
-                                 ? picture
-                                 : picture.convertToFormat(QImage::Format_Grayscale8);
+QString zxingFirstText(const QImage &luminance) {
+    // The scan side makes the grey picture (scan/LuminanceDecoder), once, the cheap way.
+    Q_ASSERT(luminance.isNull() || luminance.format() == QImage::Format_Grayscale8);
+    if (luminance.isNull() || luminance.format() != QImage::Format_Grayscale8) return {};
     const ZXing::ImageView view(luminance.constBits(), luminance.width(), luminance.height(),
                                 ZXing::ImageFormat::Lum, int(luminance.bytesPerLine()));
     // One text per picture reaches the screen, so the search stops at the first code. The reader throws

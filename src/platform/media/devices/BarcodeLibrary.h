@@ -7,7 +7,8 @@
 namespace platform::media {
 
 // The barcode library's side of scan/LuminanceDecoder.h and scan/QrCode.h.
-QString zxingFirstText(const QImage &picture);
+// The first code read from a grey (8-bit luminance) picture.
+QString zxingFirstText(const QImage &luminance);
 QImage zxingQrCodeModules(const QByteArray &utf8Message);
 
 }  // namespace platform::media

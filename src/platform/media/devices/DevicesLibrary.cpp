@@ -37,7 +37,7 @@ public:
     VideoPlayer *videoPlayer(const QString &path, QObject *parent) override {
         return new MediaVideoPlayer(path, parent);
     }
-    QString decodeFirstText(const QImage &picture) override { return zxingFirstText(picture); }
+    QString decodeFirstText(const QImage &luminance) override { return zxingFirstText(luminance); }
     QImage qrCodeModules(const QByteArray &utf8Message) override { return zxingQrCodeModules(utf8Message); }
 };
 
