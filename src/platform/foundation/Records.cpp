@@ -140,16 +140,37 @@ bool isAscii(const QString &text) {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// The member under p's key, looked for first where the last object had it.
-QJsonValue memberOf(const QJsonObject &object, const QCborMap &members, const Plan::Property &p,
-                    qsizetype &position) {
-    if (position >= 0 && position < members.size() && (members.constBegin() + position).key() == p.keyValue)
-        return (object.constBegin() + position).value();
+// Where the member under p's key sits in object (-1: nowhere), looked for first where the last object
+// had it.
+qsizetype placeOf(const QJsonObject &object, const QCborMap &members, qsizetype count,
+                  const Plan::Property &p, qsizetype &position) {
+    if (position >= 0 && position < count && (members.constBegin() + position).key() == p.keyValue)
+        return position;
     const QJsonObject::const_iterator found =
         p.asciiKey.isNull() ? object.constFind(p.key) : object.constFind(QLatin1StringView(p.asciiKey));
-    if (found == object.constEnd()) return QJsonValue(QJsonValue::Undefined);
+    if (found == object.constEnd()) return -1;
     position = found - object.constBegin();
-    return found.value();
+    return position;
+}
+
+// Sets one property from a member read where it sits. A value that already has the property's type is
+// taken as it is, without the copy of a QJsonValue; any other goes through writeConverted.
+void writeMember(const Plan::Property &p, void *gadget, QJsonValueConstRef value) {
+    const auto write = [&](auto exact) { writeExact(p, gadget, &exact); };
+    switch (value.type()) {
+        case QJsonValue::String:
+            if (p.type.id() == QMetaType::QString) return write(value.toString());
+            break;
+        case QJsonValue::Double:
+            if (p.type.id() == QMetaType::Double) return write(value.toDouble());
+            break;
+        case QJsonValue::Bool:
+            if (p.type.id() == QMetaType::Bool) return write(value.toBool());
+            break;
+        default:
+            break;
+    }
+    writeConverted(p, gadget, value);
 }
 
 }  // namespace
@@ -183,12 +204,17 @@ void mapGadget(const Plan &plan, void *gadget, const QJsonObject &object, KeyPos
     positions.resize(plan.mapped.size(), -1);
     // The same members, shared rather than copied: a QCborMap compares a stored key without decoding it.
     const QCborMap members = QCborMap::fromJsonObject(object);
+    const qsizetype count = members.size();
     for (size_t i = 0; i < plan.mapped.size(); ++i) {
         const Plan::Property &p = plan.mapped[i];
-        const QJsonValue value = memberOf(object, members, p, positions[i]);
+        const qsizetype place = placeOf(object, members, count, p, positions[i]);
+        if (place < 0) continue;
         if (!p.build) {
-            writeConverted(p, gadget, value);
-        } else if (!isAbsent(value)) {
+            writeMember(p, gadget, object.constBegin()[place]);
+            continue;
+        }
+        const QJsonValue value = object.constBegin()[place];
+        if (!isAbsent(value)) {
             const QVariant built = p.build(value);
             if (built.isValid()) p.property.writeOnGadget(gadget, built);
         }

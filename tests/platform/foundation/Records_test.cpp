@@ -142,6 +142,28 @@ TEST(Mapping, EachRowOfAListReadsAsItWouldAlone) {
     EXPECT_EQ(list[6].note, QStringLiteral("n7"));
 }
 
+TEST(Mapping, ReadsEveryValueAsFillingDoes) {
+    // Mapping reads a value where it sits in the reply, filling through a copy: each JSON type into each
+    // field type must come out the same both ways.
+    const char *values[] = {"true",       "false",     "0",       "-3",       "1.5",    "9007199254740993",
+                            "\"12abc\"",  "\"\"",      "\" 7 \"", "\"true\"", "\"春\"", "null",
+                            "[1, \"x\"]", "{\"a\": 1}"};
+    const char *names[] = {"id",    "mId",        "fair_name", "fairtype_id", "adcodes", "count",
+                           "bigId", "createTime", "open",      "tags",        "raw",     "dateItems"};
+    for (const char *value : values) {
+        SCOPED_TRACE(value);
+        QByteArray json = "{";
+        for (const char *name : names) json += QByteArray("\"") + name + "\": " + value + ",";
+        json.back() = '}';
+        Fair filled;
+        fill(filled, object(json.constData()));
+        const auto text = [](const Fair &fair) {
+            return QJsonDocument(toJson(fair)).toJson(QJsonDocument::Compact);
+        };
+        EXPECT_EQ(text(map<Fair>(object(json.constData()))), text(filled));
+    }
+}
+
 TEST(KeyedArchiveTest, ListsOfRecordsComeBackFromTheirFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("10001/ArchiverPath/ActivityList"));
