@@ -16,6 +16,7 @@
 #include <QThreadPool>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -163,7 +164,8 @@ private:
 
 FolderPhotoLibrary::FolderPhotoLibrary() : FolderPhotoLibrary(defaultRoot()) {}
 
-FolderPhotoLibrary::FolderPhotoLibrary(QString root) : root_(std::move(root)), index_(root_), watch_(root_) {}
+FolderPhotoLibrary::FolderPhotoLibrary(QString root)
+    : root_(std::move(root)), filesPrefix_(QDir(root_).path() + u'/'), index_(root_), watch_(root_) {}
 
 QString FolderPhotoLibrary::defaultRoot() {
     const QString moved = qEnvironmentVariable("ORVO_PHOTO_LIBRARY");
@@ -219,14 +221,23 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::reading() const {
 
 // One file the folder lists, with what is known of it.
 struct FolderPhotoLibrary::Found : ListedFile {
-    QString path;
     FileFacts file;
 };
 
 FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
+    // A first reading reads the index beside the listing and waits for the slower of the two only.
+    QFuture<FolderIndex::Table> stored;
+    {
+        QMutexLocker locker(&facts_->mutex);
+        if (!facts_->indexLoaded)
+            stored = QtConcurrent::run(&readers(), [index = index_] { return index.load(); });
+        facts_->indexLoaded = true;
+    }
     std::vector<Found> found = listFiles();
-    readFacts(found);
-    saveIndexIfStale(found);
+    const std::optional<FolderIndex::Table> table =
+        stored.isValid() ? std::optional(stored.takeResult()) : std::nullopt;
+    readFacts(found, table ? &*table : nullptr);
+    saveIndexIfStale(qsizetype(found.size()));
     const QJsonObject facts = manifest().value(QStringLiteral("assets")).toObject();
     QSet<QString> livePartners;
     QList<PhotoAsset> assets;
@@ -236,63 +247,82 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
         assets.append(PhotoAsset(assetFacts(entry, facts.value(entry.relative).toObject(), livePartners)));
     }
     // A live photo's movie sorted before its picture is not an asset of its own either.
-    assets.removeIf([&](const PhotoAsset &a) { return livePartners.contains(a.localIdentifier()); });
+    if (!livePartners.isEmpty())
+        assets.removeIf([&](const PhotoAsset &a) { return livePartners.contains(a.localIdentifier()); });
     return split(assets);
 }
 
 std::vector<FolderPhotoLibrary::Found> FolderPhotoLibrary::listFiles() const {
-    std::vector<ListedFile> listed = listPlainFiles(root_, &readers());
-    const QString prefix = QDir(root_).path() + u'/';
+    // Each folder is watched before its names are read: a change while the reading runs shows next time.
+    std::vector<ListedFile> listed =
+        listPlainFiles(root_, &readers(), [this](QByteArrayView folder) { watch_.watch(folder); });
     std::vector<Found> found;
     found.reserve(listed.size());
-    for (ListedFile &file : listed) {
-        if (file.relative == kManifestName) continue;
-        QString path = prefix + file.relative;
-        found.push_back({std::move(file), std::move(path), {}});
-    }
+    for (ListedFile &file : listed)
+        if (file.relative != kManifestName) found.push_back({std::move(file), {}});
     return found;
 }
 
-void FolderPhotoLibrary::readFacts(std::vector<Found> &found) const {
-    loadIndex();
+namespace {
+
+// The facts the cache holds, read as the index's are.
+struct CachedFiles {
+    const std::vector<IndexedFile> &files;
+    qsizetype size() const { return qsizetype(files.size()); }
+    QByteArrayView path(qsizetype i) const { return files[size_t(i)].path; }
+    const FileFacts &facts(qsizetype i) const { return files[size_t(i)].facts; }
+};
+
+}  // namespace
+
+// Gives each listed file the facts the record holds for it as it stands now, and answers the files left
+// unknown. Both are in the byte order of their paths: one walk side by side matches them.
+template <typename Record>
+std::vector<FolderPhotoLibrary::Found *> FolderPhotoLibrary::takeKnown(std::vector<Found> &found,
+                                                                       const Record &record) {
     std::vector<Found *> unknown;
-    {
-        QMutexLocker locker(&facts_->mutex);
-        for (Found &f : found) {
-            const auto known = facts_->byFile.constFind(f.relative);
-            if (known != facts_->byFile.constEnd() && known->describes(f.size, f.modified))
-                f.file = *known;
-            else
-                unknown.push_back(&f);
-        }
+    qsizetype at = 0;
+    for (Found &f : found) {
+        const QByteArrayView path(f.path);
+        while (at < record.size() && record.path(at) < path) ++at;
+        if (at < record.size() && record.path(at) == path && record.facts(at).describes(f.size, f.modified))
+            f.file = record.facts(at);
+        else
+            unknown.push_back(&f);
     }
-    if (unknown.empty()) return;
+    return unknown;
+}
+
+void FolderPhotoLibrary::readFacts(std::vector<Found> &found, const FolderIndex::Table *stored) const {
+    std::vector<Found *> unknown;
+    if (stored) {
+        // The index's paths are only keys: the folder's own listing decides which files there are.
+        unknown = takeKnown(found, *stored);
+    } else {
+        QMutexLocker locker(&facts_->mutex);
+        unknown = takeKnown(found, CachedFiles{facts_->files});
+    }
     // The heads of files not seen before are read on several threads: a large library opens sooner.
-    QtConcurrent::blockingMap(&readers(), unknown,
-                              [](Found *f) { f->file = factsOfFile(f->path, f->size, f->modified); });
+    QtConcurrent::blockingMap(&readers(), unknown, [this](Found *f) {
+        f->file = factsOfFile(filesPrefix_ + f->relative, f->size, f->modified);
+    });
+    std::vector<IndexedFile> files;
+    files.reserve(found.size());
+    for (const Found &f : found) files.push_back({f.path, f.file});
     QMutexLocker locker(&facts_->mutex);
-    for (const Found *f : unknown) facts_->byFile.insert(f->relative, f->file);
-    facts_->unsaved = true;
+    facts_->files = std::move(files);
+    if (stored) facts_->indexed = stored->size();
+    if (!unknown.empty()) facts_->unsaved = true;
 }
 
-void FolderPhotoLibrary::loadIndex() const {
-    QMutexLocker locker(&facts_->mutex);
-    if (facts_->indexLoaded) return;
-    facts_->indexLoaded = true;
-    // The index's paths are only keys: the folder's own listing decides which files there are.
-    facts_->byFile = index_.load();
-    facts_->indexed = facts_->byFile.size();
-}
-
-void FolderPhotoLibrary::saveIndexIfStale(const std::vector<Found> &found) const {
-    FolderIndex::Entries entries;
+void FolderPhotoLibrary::saveIndexIfStale(qsizetype fileCount) const {
+    std::vector<IndexedFile> entries;
     {
         QMutexLocker locker(&facts_->mutex);
-        if (!facts_->unsaved && facts_->indexed == qsizetype(found.size())) return;
-        entries.reserve(qsizetype(found.size()));
-        for (const Found &f : found) entries.insert(f.relative, facts_->byFile.value(f.relative, f.file));
+        if (!facts_->unsaved && facts_->indexed == fileCount) return;
+        entries = facts_->files;
         facts_->unsaved = false;
-        facts_->indexed = entries.size();
+        facts_->indexed = qsizetype(entries.size());
     }
     index_.save(entries);
 }
@@ -303,24 +333,26 @@ AssetFacts FolderPhotoLibrary::assetFacts(const Found &entry, const QJsonObject 
     const Kind kind = Kind(file.kind);
     AssetFacts f;
     f.localIdentifier = entry.relative;
-    f.filename = entry.relative.mid(entry.relative.lastIndexOf(u'/') + 1);
-    f.filePath = entry.path;
+    const qsizetype slash = entry.relative.lastIndexOf(u'/');
+    f.filename = slash < 0 ? entry.relative : entry.relative.mid(slash + 1);
+    f.filePath = filesPrefix_ + entry.relative;
     f.mediaType = kind == Kind::Image ? MediaType::Image : MediaType::Video;
-    f.isCloudPlaceholder = own.value(QStringLiteral("cloud")).toBool();
-    f.creationDate =
-        own.contains(QStringLiteral("created"))
-            ? QDateTime::fromString(own.value(QStringLiteral("created")).toString(), Qt::ISODate)
-            : QDateTime::fromMSecsSinceEpoch(entry.modified, Qt::UTC);
+    f.creationDate = QDateTime::fromMSecsSinceEpoch(entry.modified, Qt::UTC);
     if (file.pixels) {
         f.pixelWidth = file.pixels->width();
         f.pixelHeight = file.pixels->height();
     } else {
-        f.readPixelSize = [cache = facts_, relative = entry.relative, path = entry.path, size = entry.size,
+        f.readPixelSize = [cache = facts_, relative = entry.path, path = f.filePath, size = entry.size,
                            modified = entry.modified] {
             return pixelsOfPicture(*cache, relative, path, size, modified);
         };
     }
     f.duration = file.duration;
+    // Most files have no word in the manifest.
+    if (own.isEmpty()) return f;
+    f.isCloudPlaceholder = own.value(QStringLiteral("cloud")).toBool();
+    if (own.contains(QStringLiteral("created")))
+        f.creationDate = QDateTime::fromString(own.value(QStringLiteral("created")).toString(), Qt::ISODate);
     if (kind == Kind::Image && own.value(QStringLiteral("live")).toBool()) {
         const QFileInfo info(entry.relative);
         const QString partner = QDir::cleanPath(info.path() + u'/' + info.completeBaseName() + ".mov");
@@ -341,6 +373,7 @@ AssetFacts FolderPhotoLibrary::assetFacts(const Found &entry, const QJsonObject 
 FolderPhotoLibrary::Reading FolderPhotoLibrary::split(const QList<PhotoAsset> &assets) {
     const QString deletedPrefix = kDeletedFolder + u'/';
     Reading reading;
+    reading.roll.reserve(assets.size());
     for (const PhotoAsset &a : assets) {
         if (a.localIdentifier().startsWith(deletedPrefix)) {
             reading.deleted.append(a);
@@ -366,19 +399,25 @@ FileFacts FolderPhotoLibrary::factsOfFile(const QString &path, qint64 size, qint
     return facts;
 }
 
-QSize FolderPhotoLibrary::pixelsOfPicture(FactsCache &cache, const QString &relative, const QString &path,
+QSize FolderPhotoLibrary::pixelsOfPicture(FactsCache &cache, const QByteArray &relative, const QString &path,
                                           qint64 size, qint64 modified) {
+    const auto known = [&]() -> FileFacts * {
+        const auto found = std::lower_bound(cache.files.begin(), cache.files.end(), relative,
+                                            [](const IndexedFile &file, const QByteArray &p) {
+                                                return QByteArrayView(file.path) < QByteArrayView(p);
+                                            });
+        return found != cache.files.end() && found->path == relative && found->facts.describes(size, modified)
+                   ? &found->facts
+                   : nullptr;
+    };
     {
         QMutexLocker locker(&cache.mutex);
-        const auto found = cache.byFile.constFind(relative);
-        if (found != cache.byFile.constEnd() && found->describes(size, modified) && found->pixels)
-            return *found->pixels;
+        if (const FileFacts *facts = known(); facts && facts->pixels) return *facts->pixels;
     }
     const QSize pixels = media::ImageDecoder::pixelSizeOfFile(path);
     QMutexLocker locker(&cache.mutex);
-    const auto found = cache.byFile.find(relative);
-    if (found != cache.byFile.end() && found->describes(size, modified)) {
-        found->pixels = pixels;
+    if (FileFacts *facts = known()) {
+        facts->pixels = pixels;
         cache.unsaved = true;
     }
     return pixels;

@@ -6,7 +6,6 @@
 #include "platform/photos/PhotoLibrary.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QJsonObject>
 #include <QMutex>
 #include <QSet>
@@ -51,15 +50,15 @@ private:
     // Shared with the assets, which fill in pixel sizes as they are read.
     struct FactsCache {
         QMutex mutex;
-        FolderIndex::Entries byFile;
+        std::vector<IndexedFile> files;  // the folder's files as last read, in path order
         bool indexLoaded = false;
         // Facts learnt since the index was last written, and the number of entries it holds.
         bool unsaved = false;
         qsizetype indexed = 0;
     };
     static FileFacts factsOfFile(const QString &path, qint64 size, qint64 modified);
-    static QSize pixelsOfPicture(FactsCache &cache, const QString &relative, const QString &path, qint64 size,
-                                 qint64 modified);
+    static QSize pixelsOfPicture(FactsCache &cache, const QByteArray &relative, const QString &path,
+                                 qint64 size, qint64 modified);
 
     // The assets of one reading of the folder, in the library's order, also split the ways the
     // camera roll is fetched most.
@@ -76,15 +75,18 @@ private:
     Reading readAssets() const;
     struct Found;
     std::vector<Found> listFiles() const;
-    void readFacts(std::vector<Found> &found) const;
-    void loadIndex() const;
-    void saveIndexIfStale(const std::vector<Found> &found) const;
+    // Known facts come from the index when given (a first reading), else from the cache.
+    void readFacts(std::vector<Found> &found, const FolderIndex::Table *stored) const;
+    template <typename Record>
+    static std::vector<Found *> takeKnown(std::vector<Found> &found, const Record &record);
+    void saveIndexIfStale(qsizetype fileCount) const;
     AssetFacts assetFacts(const Found &entry, const QJsonObject &own, QSet<QString> &livePartners) const;
     static Reading split(const QList<PhotoAsset> &assets);
     QJsonObject manifest() const;
     void writeManifest(const QJsonObject &manifest) const;
 
     QString root_;
+    QString filesPrefix_;  // the root and a slash: a file's path is this and its path under the root
     mutable QMutex changeMutex_;
     std::shared_ptr<FactsCache> facts_ = std::make_shared<FactsCache>();
     FolderIndex index_;
