@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <utility>
 
 namespace platform::photos {
 
@@ -18,11 +20,54 @@ struct Candidate {
     ListedFile file;
     bool plain = false;
 };
+using Batch = std::vector<Candidate>;
+// A candidate with its path at hand, for ordering.
+struct Named {
+    QByteArrayView path;
+    Candidate *candidate;
+};
+using Run = std::vector<Named>;  // candidates in path order
+
+// Names are looked at in batches while the walk goes on.
+constexpr size_t kBatchSize = 512;
+
+bool inPathOrder(const Named &a, const Named &b) {
+    return a.path < b.path;
+}
+
+// The listing said plain file; what counts is what each name holds now, still without following it.
+// Answers the batch in path order.
+Run look(int root, Batch &batch) {
+    Run run;
+    run.reserve(batch.size());
+    for (Candidate &c : batch) {
+        struct stat facts {};
+        if (::fstatat(root, c.file.path.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(facts.st_mode))
+            continue;
+        c.plain = true;
+        c.file.relative = QFile::decodeName(c.file.path);
+        c.file.size = qint64(facts.st_size);
+        c.file.modified = qint64(facts.st_mtim.tv_sec) * 1000 + facts.st_mtim.tv_nsec / 1000000;
+        run.push_back({c.file.path, &c});
+    }
+    std::sort(run.begin(), run.end(), inPathOrder);
+    return run;
+}
+
+// The kind of a folder's entry, without following a link.
+unsigned char typeOf(int folder, const dirent *entry) {
+    if (entry->d_type != DT_UNKNOWN) return entry->d_type;
+    struct stat facts {};
+    if (::fstatat(folder, entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) != 0) return DT_UNKNOWN;
+    return S_ISDIR(facts.st_mode) ? DT_DIR : S_ISREG(facts.st_mode) ? DT_REG : DT_UNKNOWN;
+}
 
 // The folders are walked one after the other, each opened without following a link; their plain
-// files are kept. Only one folder is open at a time.
-std::vector<Candidate> walk(int root, const std::function<void(QByteArrayView)> &entering) {
-    std::vector<Candidate> candidates;
+// files go out in batches. Only one folder is open at a time.
+void walk(int root, const std::function<void(QByteArrayView)> &entering,
+          const std::function<void(Batch &&)> &full) {
+    Batch batch;
     std::vector<QByteArray> folders{QByteArray()};
     while (!folders.empty()) {
         const QByteArray prefix = folders.back();
@@ -40,20 +85,33 @@ std::vector<Candidate> walk(int root, const std::function<void(QByteArrayView)> 
         while (const dirent *entry = ::readdir(entries)) {
             const char *name = entry->d_name;
             if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-            unsigned char type = entry->d_type;
-            if (type == DT_UNKNOWN) {
-                struct stat facts {};
-                if (::fstatat(fd, name, &facts, AT_SYMLINK_NOFOLLOW) != 0) continue;
-                type = S_ISDIR(facts.st_mode) ? DT_DIR : S_ISREG(facts.st_mode) ? DT_REG : DT_UNKNOWN;
-            }
-            if (type == DT_REG)
-                candidates.push_back({{prefix + name, {}, 0, 0}});
-            else if (type == DT_DIR)
+            const unsigned char type = typeOf(fd, entry);
+            if (type == DT_REG) {
+                if (batch.empty()) batch.reserve(kBatchSize);
+                batch.push_back({{prefix + name, {}, 0, 0}});
+                if (batch.size() == kBatchSize) full(std::exchange(batch, {}));
+            } else if (type == DT_DIR) {
                 folders.push_back(prefix + name + '/');
+            }
         }
         ::closedir(entries);
     }
-    return candidates;
+    if (!batch.empty()) full(std::move(batch));
+}
+
+// One run in path order of runs each in path order.
+Run merged(std::vector<Run> runs) {
+    while (runs.size() > 1) {
+        std::vector<Run> next;
+        for (size_t i = 0; i + 1 < runs.size(); i += 2) {
+            Run &both = next.emplace_back(runs[i].size() + runs[i + 1].size());
+            std::merge(runs[i].cbegin(), runs[i].cend(), runs[i + 1].cbegin(), runs[i + 1].cend(),
+                       both.begin(), inPathOrder);
+        }
+        if (runs.size() % 2 == 1) next.push_back(std::move(runs.back()));
+        runs = std::move(next);
+    }
+    return runs.empty() ? Run() : std::move(runs.front());
 }
 
 }  // namespace
@@ -62,27 +120,38 @@ std::vector<ListedFile> listPlainFiles(const QString &root, QThreadPool *pool,
                                        const std::function<void(QByteArrayView folder)> &entering) {
     const int rootFd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (rootFd < 0) return {};
-    std::vector<Candidate> candidates = walk(rootFd, entering);
-    // The listing said plain file; what counts is what the name holds now, still without following it.
-    QtConcurrent::blockingMap(pool, candidates, [rootFd](Candidate &c) {
-        struct stat facts {};
-        if (::fstatat(rootFd, c.file.path.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(facts.st_mode))
-            return;
-        c.plain = true;
-        c.file.relative = QFile::decodeName(c.file.path);
-        c.file.size = qint64(facts.st_size);
-        c.file.modified = qint64(facts.st_mtim.tv_sec) * 1000 + facts.st_mtim.tv_nsec / 1000000;
+    // Each batch is looked at on the pool's threads while the walk reads on.
+    std::deque<Batch> batches;
+    std::vector<QFuture<Run>> looking;
+    walk(rootFd, entering, [&](Batch &&full) {
+        Batch &batch = batches.emplace_back(std::move(full));
+        looking.push_back(QtConcurrent::run(pool, [rootFd, &batch] { return look(rootFd, batch); }));
     });
+    std::vector<Run> runs;
+    runs.reserve(looking.size());
+    for (QFuture<Run> &run : looking) runs.push_back(run.takeResult());
     ::close(rootFd);
+    const Run inOrder = merged(std::move(runs));
     std::vector<ListedFile> files;
-    files.reserve(candidates.size());
-    for (Candidate &c : candidates)
-        if (c.plain) files.push_back(std::move(c.file));
-    std::sort(files.begin(), files.end(), [](const ListedFile &a, const ListedFile &b) {
-        return QByteArrayView(a.path) < QByteArrayView(b.path);
-    });
+    files.reserve(inOrder.size());
+    for (const Named &named : inOrder) files.push_back(std::move(named.candidate->file));
     return files;
+}
+
+QStringList listFolders(const QString &root) {
+    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *entries = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!entries) {
+        if (fd >= 0) ::close(fd);
+        return {};
+    }
+    QStringList folders;
+    while (const dirent *entry = ::readdir(entries))
+        if (entry->d_name[0] != '.' && typeOf(fd, entry) == DT_DIR)
+            folders.append(QFile::decodeName(entry->d_name));
+    ::closedir(entries);
+    std::sort(folders.begin(), folders.end());
+    return folders;
 }
 
 }  // namespace platform::photos

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -24,5 +25,8 @@ struct ListedFile {
 // its names are read.
 std::vector<ListedFile> listPlainFiles(const QString &root, QThreadPool *pool,
                                        const std::function<void(QByteArrayView folder)> &entering = {});
+
+// The folders right under the root, hidden ones left out, in name order. Links are no folders here either.
+QStringList listFolders(const QString &root);
 
 }  // namespace platform::photos

@@ -82,6 +82,12 @@ QThreadPool &readers() {
     return pool;
 }
 
+// The movie beside a live photo's picture: the same name ending in ".mov".
+QString livePartnerOf(const QString &relative) {
+    const QFileInfo info(relative);
+    return QDir::cleanPath(info.path() + u'/' + info.completeBaseName() + ".mov");
+}
+
 QString title(const SmartAlbum &album) {
     return QString::fromUtf16(englishTitles ? album.english : album.chinese);
 }
@@ -239,16 +245,28 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
     readFacts(found, table ? &*table : nullptr);
     saveIndexIfStale(qsizetype(found.size()));
     const QJsonObject facts = manifest().value(QStringLiteral("assets")).toObject();
+    // Each asset is made on its own: a large library's are made on several threads.
+    struct Made {
+        const Found *entry;
+        PhotoAsset asset;
+    };
+    std::vector<Made> made;
+    made.reserve(found.size());
+    for (const Found &entry : found)
+        if (Kind(entry.file.kind) != Kind::None) made.push_back({&entry, {}});
+    QtConcurrent::blockingMap(&readers(), made, [&](Made &m) {
+        m.asset = PhotoAsset(assetFacts(*m.entry, facts.value(m.entry->relative).toObject()));
+    });
+    // A live photo's movie is no asset of its own.
     QSet<QString> livePartners;
+    for (const Made &m : made)
+        if (m.asset.mediaSubtypes() & kSubtypePhotoLive)
+            livePartners.insert(livePartnerOf(m.entry->relative));
     QList<PhotoAsset> assets;
-    assets.reserve(qsizetype(found.size()));
-    for (const Found &entry : found) {
-        if (Kind(entry.file.kind) == Kind::None || livePartners.contains(entry.relative)) continue;
-        assets.append(PhotoAsset(assetFacts(entry, facts.value(entry.relative).toObject(), livePartners)));
-    }
-    // A live photo's movie sorted before its picture is not an asset of its own either.
-    if (!livePartners.isEmpty())
-        assets.removeIf([&](const PhotoAsset &a) { return livePartners.contains(a.localIdentifier()); });
+    assets.reserve(qsizetype(made.size()));
+    for (Made &m : made)
+        if (livePartners.isEmpty() || !livePartners.contains(m.entry->relative))
+            assets.append(std::move(m.asset));
     return split(assets);
 }
 
@@ -327,8 +345,7 @@ void FolderPhotoLibrary::saveIndexIfStale(qsizetype fileCount) const {
     index_.save(entries);
 }
 
-AssetFacts FolderPhotoLibrary::assetFacts(const Found &entry, const QJsonObject &own,
-                                          QSet<QString> &livePartners) const {
+AssetFacts FolderPhotoLibrary::assetFacts(const Found &entry, const QJsonObject &own) const {
     const FileFacts &file = entry.file;
     const Kind kind = Kind(file.kind);
     AssetFacts f;
@@ -353,14 +370,9 @@ AssetFacts FolderPhotoLibrary::assetFacts(const Found &entry, const QJsonObject 
     f.isCloudPlaceholder = own.value(QStringLiteral("cloud")).toBool();
     if (own.contains(QStringLiteral("created")))
         f.creationDate = QDateTime::fromString(own.value(QStringLiteral("created")).toString(), Qt::ISODate);
-    if (kind == Kind::Image && own.value(QStringLiteral("live")).toBool()) {
-        const QFileInfo info(entry.relative);
-        const QString partner = QDir::cleanPath(info.path() + u'/' + info.completeBaseName() + ".mov");
-        if (isOwnEntry(QDir(root_).filePath(partner))) {
-            f.mediaSubtypes = kSubtypePhotoLive;
-            livePartners.insert(partner);
-        }
-    }
+    if (kind == Kind::Image && own.value(QStringLiteral("live")).toBool() &&
+        isOwnEntry(QDir(root_).filePath(livePartnerOf(entry.relative))))
+        f.mediaSubtypes = kSubtypePhotoLive;
     // The manifest's length wins: a cloud placeholder's bytes are no playable movie.
     const double listed = own.value(QStringLiteral("duration")).toDouble(-1);
     if (std::isfinite(listed) && listed >= 0) f.duration = listed;
@@ -372,15 +384,24 @@ AssetFacts FolderPhotoLibrary::assetFacts(const Found &entry, const QJsonObject 
 
 FolderPhotoLibrary::Reading FolderPhotoLibrary::split(const QList<PhotoAsset> &assets) {
     const QString deletedPrefix = kDeletedFolder + u'/';
+    const auto isDeleted = [&](const PhotoAsset &a) {
+        return a.facts().localIdentifier.startsWith(deletedPrefix);
+    };
+    const auto isVideo = [](const PhotoAsset &a) { return a.mediaType() == MediaType::Video; };
+    // Copies share their assets: a list that holds all of another is that list, as most readings show.
     Reading reading;
-    reading.roll.reserve(assets.size());
-    for (const PhotoAsset &a : assets) {
-        if (a.localIdentifier().startsWith(deletedPrefix)) {
-            reading.deleted.append(a);
-            continue;
-        }
-        reading.roll.append(a);
-        (a.mediaType() == MediaType::Video ? reading.rollVideos : reading.rollPictures).append(a);
+    if (std::none_of(assets.cbegin(), assets.cend(), isDeleted))
+        reading.roll = assets;
+    else
+        for (const PhotoAsset &a : assets) (isDeleted(a) ? reading.deleted : reading.roll).append(a);
+    const qsizetype videos = std::count_if(reading.roll.cbegin(), reading.roll.cend(), isVideo);
+    if (videos == 0) {
+        reading.rollPictures = reading.roll;
+    } else if (videos == reading.roll.size()) {
+        reading.rollVideos = reading.roll;
+    } else {
+        for (const PhotoAsset &a : std::as_const(reading.roll))
+            (isVideo(a) ? reading.rollVideos : reading.rollPictures).append(a);
     }
     return reading;
 }
@@ -432,9 +453,7 @@ QList<AssetCollection> FolderPhotoLibrary::fetchAssetCollections(int collectionT
         return collections;
     }
     const QJsonObject titles = manifest().value(QStringLiteral("albums")).toObject();
-    const QStringList folders =
-        QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QString &folder : folders)
+    for (const QString &folder : listFolders(root_))
         collections.append({QStringLiteral("album/") + folder, titles.value(folder).toString(folder),
                             kCollectionTypeAlbum, kSubtypeAlbumRegular});
     return collections;

@@ -80,7 +80,8 @@ private:
     template <typename Record>
     static std::vector<Found *> takeKnown(std::vector<Found> &found, const Record &record);
     void saveIndexIfStale(qsizetype fileCount) const;
-    AssetFacts assetFacts(const Found &entry, const QJsonObject &own, QSet<QString> &livePartners) const;
+    // A picture is live only with its movie beside it; both stay assets here.
+    AssetFacts assetFacts(const Found &entry, const QJsonObject &own) const;
     static Reading split(const QList<PhotoAsset> &assets);
     QJsonObject manifest() const;
     void writeManifest(const QJsonObject &manifest) const;
