@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -254,8 +255,17 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
     made.reserve(found.size());
     for (const Found &entry : found)
         if (Kind(entry.file.kind) != Kind::None) made.push_back({&entry, {}});
-    QtConcurrent::blockingMap(&readers(), made, [&](Made &m) {
-        m.asset = PhotoAsset(assetFacts(*m.entry, facts.value(m.entry->relative).toObject()));
+    // Every asset holds the cache; each share of them holds it once for its own, so the threads do not
+    // all count on one counter.
+    constexpr size_t kShare = 256;
+    std::vector<std::span<Made>> shares;
+    for (size_t at = 0; at < made.size(); at += kShare)
+        shares.push_back(std::span(made).subspan(at, std::min(kShare, made.size() - at)));
+    QtConcurrent::blockingMap(&readers(), shares, [&](std::span<Made> share) {
+        const auto held = std::make_shared<std::shared_ptr<FactsCache>>(facts_);
+        const std::shared_ptr<FactsCache> cache(held, facts_.get());
+        for (Made &m : share)
+            m.asset = PhotoAsset(assetFacts(*m.entry, facts.value(m.entry->relative).toObject(), cache));
     });
     // A live photo's movie is no asset of its own.
     QSet<QString> livePartners;
@@ -322,7 +332,7 @@ void FolderPhotoLibrary::readFacts(std::vector<Found> &found, const FolderIndex:
     }
     // The heads of files not seen before are read on several threads: a large library opens sooner.
     QtConcurrent::blockingMap(&readers(), unknown, [this](Found *f) {
-        f->file = factsOfFile(filesPrefix_ + f->relative, f->size, f->modified);
+        f->file = factsOfFile(filePathOf(f->relative), f->size, f->modified);
     });
     std::vector<IndexedFile> files;
     files.reserve(found.size());
@@ -345,21 +355,31 @@ void FolderPhotoLibrary::saveIndexIfStale(qsizetype fileCount) const {
     index_.save(entries);
 }
 
-AssetFacts FolderPhotoLibrary::assetFacts(const Found &entry, const QJsonObject &own) const {
+// Written out rather than added: the root's text is shared by every thread making paths at once.
+QString FolderPhotoLibrary::filePathOf(const QString &relative) const {
+    QString path;
+    path.reserve(filesPrefix_.size() + relative.size());
+    path.append(QStringView(filesPrefix_));
+    path.append(QStringView(relative));
+    return path;
+}
+
+AssetFacts FolderPhotoLibrary::assetFacts(const Found &entry, const QJsonObject &own,
+                                          const std::shared_ptr<FactsCache> &cache) const {
     const FileFacts &file = entry.file;
     const Kind kind = Kind(file.kind);
     AssetFacts f;
     f.localIdentifier = entry.relative;
     const qsizetype slash = entry.relative.lastIndexOf(u'/');
     f.filename = slash < 0 ? entry.relative : entry.relative.mid(slash + 1);
-    f.filePath = filesPrefix_ + entry.relative;
+    f.filePath = filePathOf(entry.relative);
     f.mediaType = kind == Kind::Image ? MediaType::Image : MediaType::Video;
     f.creationDate = QDateTime::fromMSecsSinceEpoch(entry.modified, Qt::UTC);
     if (file.pixels) {
         f.pixelWidth = file.pixels->width();
         f.pixelHeight = file.pixels->height();
     } else {
-        f.readPixelSize = [cache = facts_, relative = entry.path, path = f.filePath, size = entry.size,
+        f.readPixelSize = [cache, relative = entry.path, path = f.filePath, size = entry.size,
                            modified = entry.modified] {
             return pixelsOfPicture(*cache, relative, path, size, modified);
         };
@@ -489,10 +509,15 @@ QList<PhotoAsset> FolderPhotoLibrary::fetchAssets(const AssetCollection &collect
         source = &reading.rollPictures;
     else if (options.mediaType == MediaType::Video)
         source = &reading.rollVideos;
-    QList<PhotoAsset> assets = *source;
-    if (belongs) assets.removeIf([&](const PhotoAsset &a) { return !belongs(a); });
-    if (options.mediaType)
-        assets.removeIf([&](const PhotoAsset &a) { return a.mediaType() != *options.mediaType; });
+    // Only the assets kept are copied: a small album of a large library costs little.
+    const auto kept = [&](const PhotoAsset &a) {
+        return (!belongs || belongs(a)) && (!options.mediaType || a.mediaType() == *options.mediaType);
+    };
+    QList<PhotoAsset> assets;
+    if (!belongs && !options.mediaType)
+        assets = *source;
+    else
+        std::copy_if(source->cbegin(), source->cend(), std::back_inserter(assets), kept);
     if (options.sortByCreationDate)
         std::stable_sort(assets.begin(), assets.end(), [](const PhotoAsset &a, const PhotoAsset &b) {
             return a.facts().creationDate < b.facts().creationDate;

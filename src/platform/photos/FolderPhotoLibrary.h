@@ -81,7 +81,9 @@ private:
     static std::vector<Found *> takeKnown(std::vector<Found> &found, const Record &record);
     void saveIndexIfStale(qsizetype fileCount) const;
     // A picture is live only with its movie beside it; both stay assets here.
-    AssetFacts assetFacts(const Found &entry, const QJsonObject &own) const;
+    AssetFacts assetFacts(const Found &entry, const QJsonObject &own,
+                          const std::shared_ptr<FactsCache> &cache) const;
+    QString filePathOf(const QString &relative) const;
     static Reading split(const QList<PhotoAsset> &assets);
     QJsonObject manifest() const;
     void writeManifest(const QJsonObject &manifest) const;
