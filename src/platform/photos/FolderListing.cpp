@@ -9,24 +9,27 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <utility>
 
 namespace platform::photos {
 
 namespace {
 
-// A name that a folder's listing gave as a plain file, looked at later.
-struct Candidate {
-    ListedFile file;
-    bool plain = false;
+// Names the walk found, looked at together later. The walk only writes the names down; the files'
+// own strings are made on the pool's threads.
+struct Batch {
+    std::string paths;                             // one after the other
+    std::vector<std::pair<size_t, size_t>> spans;  // where each path starts, and its length
+    std::vector<ListedFile> files;                 // those still plain files when looked at
 };
-using Batch = std::vector<Candidate>;
-// A candidate with its path at hand, for ordering.
+
+// A file with its path at hand, for ordering.
 struct Named {
     QByteArrayView path;
-    Candidate *candidate;
+    ListedFile *file;
 };
-using Run = std::vector<Named>;  // candidates in path order
+using Run = std::vector<Named>;  // files in path order
 
 // Names are looked at in batches while the walk goes on.
 constexpr size_t kBatchSize = 512;
@@ -38,19 +41,19 @@ bool inPathOrder(const Named &a, const Named &b) {
 // The listing said plain file; what counts is what each name holds now, still without following it.
 // Answers the batch in path order.
 Run look(int root, Batch &batch) {
-    Run run;
-    run.reserve(batch.size());
-    for (Candidate &c : batch) {
+    // Reserved whole: the run points into it.
+    batch.files.reserve(batch.spans.size());
+    for (const auto &[start, length] : batch.spans) {
+        const char *path = batch.paths.data() + start;
         struct stat facts {};
-        if (::fstatat(root, c.file.path.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(facts.st_mode))
-            continue;
-        c.plain = true;
-        c.file.relative = QFile::decodeName(c.file.path);
-        c.file.size = qint64(facts.st_size);
-        c.file.modified = qint64(facts.st_mtim.tv_sec) * 1000 + facts.st_mtim.tv_nsec / 1000000;
-        run.push_back({c.file.path, &c});
+        if (::fstatat(root, path, &facts, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(facts.st_mode)) continue;
+        const QByteArray bytes(path, qsizetype(length));
+        batch.files.push_back({bytes, QFile::decodeName(bytes), qint64(facts.st_size),
+                               qint64(facts.st_mtim.tv_sec) * 1000 + facts.st_mtim.tv_nsec / 1000000});
     }
+    Run run;
+    run.reserve(batch.files.size());
+    for (ListedFile &file : batch.files) run.push_back({file.path, &file});
     std::sort(run.begin(), run.end(), inPathOrder);
     return run;
 }
@@ -87,16 +90,21 @@ void walk(int root, const std::function<void(QByteArrayView)> &entering,
             if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
             const unsigned char type = typeOf(fd, entry);
             if (type == DT_REG) {
-                if (batch.empty()) batch.reserve(kBatchSize);
-                batch.push_back({{prefix + name, {}, 0, 0}});
-                if (batch.size() == kBatchSize) full(std::exchange(batch, {}));
+                if (batch.spans.empty()) {
+                    batch.spans.reserve(kBatchSize);
+                    batch.paths.reserve(kBatchSize * 32);
+                }
+                batch.spans.emplace_back(batch.paths.size(), size_t(prefix.size()) + std::strlen(name));
+                // Each path ends in a zero, as a name handed to the system must.
+                batch.paths.append(prefix.constData(), size_t(prefix.size())).append(name).push_back('\0');
+                if (batch.spans.size() == kBatchSize) full(std::exchange(batch, {}));
             } else if (type == DT_DIR) {
                 folders.push_back(prefix + name + '/');
             }
         }
         ::closedir(entries);
     }
-    if (!batch.empty()) full(std::move(batch));
+    if (!batch.spans.empty()) full(std::move(batch));
 }
 
 // One run in path order of runs each in path order.
@@ -134,7 +142,7 @@ std::vector<ListedFile> listPlainFiles(const QString &root, QThreadPool *pool,
     const Run inOrder = merged(std::move(runs));
     std::vector<ListedFile> files;
     files.reserve(inOrder.size());
-    for (const Named &named : inOrder) files.push_back(std::move(named.candidate->file));
+    for (const Named &named : inOrder) files.push_back(std::move(*named.file));
     return files;
 }
 

@@ -4,7 +4,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/media/VideoFile.h"
-#include "platform/photos/FolderListing.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -226,11 +225,6 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::reading() const {
     return *reading_;
 }
 
-// One file the folder lists, with what is known of it.
-struct FolderPhotoLibrary::Found : ListedFile {
-    FileFacts file;
-};
-
 FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
     // A first reading reads the index beside the listing and waits for the slower of the two only.
     QFuture<FolderIndex::Table> stored;
@@ -240,21 +234,21 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
             stored = QtConcurrent::run(&readers(), [index = index_] { return index.load(); });
         facts_->indexLoaded = true;
     }
-    std::vector<Found> found = listFiles();
+    const std::vector<ListedFile> files = listFiles();
     const std::optional<FolderIndex::Table> table =
         stored.isValid() ? std::optional(stored.takeResult()) : std::nullopt;
-    readFacts(found, table ? &*table : nullptr);
-    saveIndexIfStale(qsizetype(found.size()));
-    const QJsonObject facts = manifest().value(QStringLiteral("assets")).toObject();
+    const std::vector<FileFacts> known = readFacts(files, table ? &*table : nullptr);
+    saveIndexIfStale(qsizetype(files.size()));
+    const QJsonObject manifested = manifest().value(QStringLiteral("assets")).toObject();
     // Each asset is made on its own: a large library's are made on several threads.
     struct Made {
-        const Found *entry;
+        size_t at;  // in files
         PhotoAsset asset;
     };
     std::vector<Made> made;
-    made.reserve(found.size());
-    for (const Found &entry : found)
-        if (Kind(entry.file.kind) != Kind::None) made.push_back({&entry, {}});
+    made.reserve(files.size());
+    for (size_t at = 0; at < files.size(); ++at)
+        if (Kind(known[at].kind) != Kind::None) made.push_back({at, {}});
     // Every asset holds the cache; each share of them holds it once for its own, so the threads do not
     // all count on one counter.
     constexpr size_t kShare = 256;
@@ -264,31 +258,32 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
     QtConcurrent::blockingMap(&readers(), shares, [&](std::span<Made> share) {
         const auto held = std::make_shared<std::shared_ptr<FactsCache>>(facts_);
         const std::shared_ptr<FactsCache> cache(held, facts_.get());
-        for (Made &m : share)
-            m.asset = PhotoAsset(assetFacts(*m.entry, facts.value(m.entry->relative).toObject(), cache));
+        for (Made &m : share) {
+            const ListedFile &file = files[m.at];
+            m.asset =
+                PhotoAsset(assetFacts(file, known[m.at], manifested.value(file.relative).toObject(), cache));
+        }
     });
     // A live photo's movie is no asset of its own.
     QSet<QString> livePartners;
     for (const Made &m : made)
         if (m.asset.mediaSubtypes() & kSubtypePhotoLive)
-            livePartners.insert(livePartnerOf(m.entry->relative));
+            livePartners.insert(livePartnerOf(files[m.at].relative));
     QList<PhotoAsset> assets;
     assets.reserve(qsizetype(made.size()));
     for (Made &m : made)
-        if (livePartners.isEmpty() || !livePartners.contains(m.entry->relative))
+        if (livePartners.isEmpty() || !livePartners.contains(files[m.at].relative))
             assets.append(std::move(m.asset));
     return split(assets);
 }
 
-std::vector<FolderPhotoLibrary::Found> FolderPhotoLibrary::listFiles() const {
+std::vector<ListedFile> FolderPhotoLibrary::listFiles() const {
     // Each folder is watched before its names are read: a change while the reading runs shows next time.
-    std::vector<ListedFile> listed =
+    std::vector<ListedFile> files =
         listPlainFiles(root_, &readers(), [this](QByteArrayView folder) { watch_.watch(folder); });
-    std::vector<Found> found;
-    found.reserve(listed.size());
-    for (ListedFile &file : listed)
-        if (file.relative != kManifestName) found.push_back({std::move(file), {}});
-    return found;
+    // The manifest is the library's own file, no asset.
+    std::erase_if(files, [](const ListedFile &file) { return file.relative == kManifestName; });
+    return files;
 }
 
 namespace {
@@ -306,41 +301,47 @@ struct CachedFiles {
 // Gives each listed file the facts the record holds for it as it stands now, and answers the files left
 // unknown. Both are in the byte order of their paths: one walk side by side matches them.
 template <typename Record>
-std::vector<FolderPhotoLibrary::Found *> FolderPhotoLibrary::takeKnown(std::vector<Found> &found,
-                                                                       const Record &record) {
-    std::vector<Found *> unknown;
-    qsizetype at = 0;
-    for (Found &f : found) {
-        const QByteArrayView path(f.path);
-        while (at < record.size() && record.path(at) < path) ++at;
-        if (at < record.size() && record.path(at) == path && record.facts(at).describes(f.size, f.modified))
-            f.file = record.facts(at);
+std::vector<size_t> FolderPhotoLibrary::takeKnown(const std::vector<ListedFile> &files, const Record &record,
+                                                  std::vector<FileFacts> &facts) {
+    std::vector<size_t> unknown;
+    qsizetype known = 0;
+    for (size_t at = 0; at < files.size(); ++at) {
+        const ListedFile &file = files[at];
+        const QByteArrayView path(file.path);
+        while (known < record.size() && record.path(known) < path) ++known;
+        if (known < record.size() && record.path(known) == path &&
+            record.facts(known).describes(file.size, file.modified))
+            facts[at] = record.facts(known);
         else
-            unknown.push_back(&f);
+            unknown.push_back(at);
     }
     return unknown;
 }
 
-void FolderPhotoLibrary::readFacts(std::vector<Found> &found, const FolderIndex::Table *stored) const {
-    std::vector<Found *> unknown;
+std::vector<FileFacts> FolderPhotoLibrary::readFacts(const std::vector<ListedFile> &files,
+                                                     const FolderIndex::Table *stored) const {
+    std::vector<FileFacts> facts(files.size());
+    std::vector<size_t> unknown;
     if (stored) {
         // The index's paths are only keys: the folder's own listing decides which files there are.
-        unknown = takeKnown(found, *stored);
+        unknown = takeKnown(files, *stored, facts);
     } else {
         QMutexLocker locker(&facts_->mutex);
-        unknown = takeKnown(found, CachedFiles{facts_->files});
+        unknown = takeKnown(files, CachedFiles{facts_->files}, facts);
     }
     // The heads of files not seen before are read on several threads: a large library opens sooner.
-    QtConcurrent::blockingMap(&readers(), unknown, [this](Found *f) {
-        f->file = factsOfFile(filePathOf(f->relative), f->size, f->modified);
+    QtConcurrent::blockingMap(&readers(), unknown, [&](size_t at) {
+        const ListedFile &file = files[at];
+        facts[at] = factsOfFile(filePathOf(file.relative), file.size, file.modified);
     });
-    std::vector<IndexedFile> files;
-    files.reserve(found.size());
-    for (const Found &f : found) files.push_back({f.path, f.file});
+    std::vector<IndexedFile> cached;
+    cached.reserve(files.size());
+    for (size_t at = 0; at < files.size(); ++at) cached.push_back({files[at].path, facts[at]});
     QMutexLocker locker(&facts_->mutex);
-    facts_->files = std::move(files);
+    facts_->files = std::move(cached);
     if (stored) facts_->indexed = stored->size();
     if (!unknown.empty()) facts_->unsaved = true;
+    return facts;
 }
 
 void FolderPhotoLibrary::saveIndexIfStale(qsizetype fileCount) const {
@@ -364,9 +365,9 @@ QString FolderPhotoLibrary::filePathOf(const QString &relative) const {
     return path;
 }
 
-AssetFacts FolderPhotoLibrary::assetFacts(const Found &entry, const QJsonObject &own,
+AssetFacts FolderPhotoLibrary::assetFacts(const ListedFile &entry, const FileFacts &file,
+                                          const QJsonObject &own,
                                           const std::shared_ptr<FactsCache> &cache) const {
-    const FileFacts &file = entry.file;
     const Kind kind = Kind(file.kind);
     AssetFacts f;
     f.localIdentifier = entry.relative;

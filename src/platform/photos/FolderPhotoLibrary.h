@@ -2,6 +2,7 @@
 
 #include "platform/photos/FolderImageManager.h"
 #include "platform/photos/FolderIndex.h"
+#include "platform/photos/FolderListing.h"
 #include "platform/photos/FolderWatch.h"
 #include "platform/photos/PhotoLibrary.h"
 
@@ -73,15 +74,16 @@ private:
     // A reading in steps: the folder's files, each one's facts (known, else read from its head), the
     // index kept up to date, then the assets.
     Reading readAssets() const;
-    struct Found;
-    std::vector<Found> listFiles() const;
-    // Known facts come from the index when given (a first reading), else from the cache.
-    void readFacts(std::vector<Found> &found, const FolderIndex::Table *stored) const;
+    std::vector<ListedFile> listFiles() const;
+    // Each file's facts; known ones come from the index when given (a first reading), else from the cache.
+    std::vector<FileFacts> readFacts(const std::vector<ListedFile> &files,
+                                     const FolderIndex::Table *stored) const;
     template <typename Record>
-    static std::vector<Found *> takeKnown(std::vector<Found> &found, const Record &record);
+    static std::vector<size_t> takeKnown(const std::vector<ListedFile> &files, const Record &record,
+                                         std::vector<FileFacts> &facts);
     void saveIndexIfStale(qsizetype fileCount) const;
     // A picture is live only with its movie beside it; both stay assets here.
-    AssetFacts assetFacts(const Found &entry, const QJsonObject &own,
+    AssetFacts assetFacts(const ListedFile &entry, const FileFacts &file, const QJsonObject &own,
                           const std::shared_ptr<FactsCache> &cache) const;
     QString filePathOf(const QString &relative) const;
     static Reading split(const QList<PhotoAsset> &assets);
