@@ -107,19 +107,10 @@ void walk(int root, const std::function<void(QByteArrayView)> &entering,
     if (!batch.spans.empty()) full(std::move(batch));
 }
 
-// One run in path order of runs each in path order.
-Run merged(std::vector<Run> runs) {
-    while (runs.size() > 1) {
-        std::vector<Run> next;
-        for (size_t i = 0; i + 1 < runs.size(); i += 2) {
-            Run &both = next.emplace_back(runs[i].size() + runs[i + 1].size());
-            std::merge(runs[i].cbegin(), runs[i].cend(), runs[i + 1].cbegin(), runs[i + 1].cend(),
-                       both.begin(), inPathOrder);
-        }
-        if (runs.size() % 2 == 1) next.push_back(std::move(runs.back()));
-        runs = std::move(next);
-    }
-    return runs.empty() ? Run() : std::move(runs.front());
+Run merged(const Run &a, const Run &b) {
+    Run both(a.size() + b.size());
+    std::merge(a.cbegin(), a.cend(), b.cbegin(), b.cend(), both.begin(), inPathOrder);
+    return both;
 }
 
 }  // namespace
@@ -135,11 +126,21 @@ std::vector<ListedFile> listPlainFiles(const QString &root, QThreadPool *pool,
         Batch &batch = batches.emplace_back(std::move(full));
         looking.push_back(QtConcurrent::run(pool, [rootFd, &batch] { return look(rootFd, batch); }));
     });
-    std::vector<Run> runs;
-    runs.reserve(looking.size());
-    for (QFuture<Run> &run : looking) runs.push_back(run.takeResult());
+    // The runs are merged as they come in, while later ones are still looked at: like the carries of a
+    // binary count, two runs of the same rank make one of the next.
+    std::vector<std::pair<int, Run>> ranked;
+    for (QFuture<Run> &looked : looking) {
+        Run run = looked.takeResult();
+        int rank = 0;
+        for (; !ranked.empty() && ranked.back().first == rank; ++rank) {
+            run = merged(ranked.back().second, run);
+            ranked.pop_back();
+        }
+        ranked.emplace_back(rank, std::move(run));
+    }
     ::close(rootFd);
-    const Run inOrder = merged(std::move(runs));
+    Run inOrder;
+    for (; !ranked.empty(); ranked.pop_back()) inOrder = merged(ranked.back().second, inOrder);
     std::vector<ListedFile> files;
     files.reserve(inOrder.size());
     for (const Named &named : inOrder) files.push_back(std::move(*named.file));

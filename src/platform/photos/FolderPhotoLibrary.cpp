@@ -269,12 +269,31 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
     for (const Made &m : made)
         if (m.asset.mediaSubtypes() & kSubtypePhotoLive)
             livePartners.insert(livePartnerOf(files[m.at].relative));
-    QList<PhotoAsset> assets;
-    assets.reserve(qsizetype(made.size()));
-    for (Made &m : made)
-        if (livePartners.isEmpty() || !livePartners.contains(files[m.at].relative))
-            assets.append(std::move(m.asset));
-    return split(assets);
+    // The reading's lists, decided from the listing at hand rather than from each asset's facts.
+    const QByteArray deletedPrefix = kDeletedFolder.toUtf8() + '/';
+    Reading reading;
+    reading.roll.reserve(qsizetype(made.size()));
+    qsizetype videos = 0;
+    for (Made &m : made) {
+        const ListedFile &file = files[m.at];
+        if (!livePartners.isEmpty() && livePartners.contains(file.relative)) continue;
+        if (file.path.startsWith(deletedPrefix)) {
+            reading.deleted.append(std::move(m.asset));
+        } else {
+            videos += Kind(known[m.at].kind) == Kind::Video;
+            reading.roll.append(std::move(m.asset));
+        }
+    }
+    // Copies share their assets: a list that holds all of another is that list, as most readings show.
+    if (videos == 0) {
+        reading.rollPictures = reading.roll;
+    } else if (videos == reading.roll.size()) {
+        reading.rollVideos = reading.roll;
+    } else {
+        for (const PhotoAsset &a : std::as_const(reading.roll))
+            (a.mediaType() == MediaType::Video ? reading.rollVideos : reading.rollPictures).append(a);
+    }
+    return reading;
 }
 
 std::vector<ListedFile> FolderPhotoLibrary::listFiles() const {
@@ -401,30 +420,6 @@ AssetFacts FolderPhotoLibrary::assetFacts(const ListedFile &entry, const FileFac
     // Only a picture with its movie beside it is live: the manifest's subtypes cannot say so alone.
     f.mediaSubtypes |= quint64(own.value(QStringLiteral("subtypes")).toInteger()) & ~kSubtypePhotoLive;
     return f;
-}
-
-FolderPhotoLibrary::Reading FolderPhotoLibrary::split(const QList<PhotoAsset> &assets) {
-    const QString deletedPrefix = kDeletedFolder + u'/';
-    const auto isDeleted = [&](const PhotoAsset &a) {
-        return a.facts().localIdentifier.startsWith(deletedPrefix);
-    };
-    const auto isVideo = [](const PhotoAsset &a) { return a.mediaType() == MediaType::Video; };
-    // Copies share their assets: a list that holds all of another is that list, as most readings show.
-    Reading reading;
-    if (std::none_of(assets.cbegin(), assets.cend(), isDeleted))
-        reading.roll = assets;
-    else
-        for (const PhotoAsset &a : assets) (isDeleted(a) ? reading.deleted : reading.roll).append(a);
-    const qsizetype videos = std::count_if(reading.roll.cbegin(), reading.roll.cend(), isVideo);
-    if (videos == 0) {
-        reading.rollPictures = reading.roll;
-    } else if (videos == reading.roll.size()) {
-        reading.rollVideos = reading.roll;
-    } else {
-        for (const PhotoAsset &a : std::as_const(reading.roll))
-            (isVideo(a) ? reading.rollVideos : reading.rollPictures).append(a);
-    }
-    return reading;
 }
 
 FileFacts FolderPhotoLibrary::factsOfFile(const QString &path, qint64 size, qint64 modified) {

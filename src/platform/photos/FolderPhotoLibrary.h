@@ -86,7 +86,6 @@ private:
     AssetFacts assetFacts(const ListedFile &entry, const FileFacts &file, const QJsonObject &own,
                           const std::shared_ptr<FactsCache> &cache) const;
     QString filePathOf(const QString &relative) const;
-    static Reading split(const QList<PhotoAsset> &assets);
     QJsonObject manifest() const;
     void writeManifest(const QJsonObject &manifest) const;
 

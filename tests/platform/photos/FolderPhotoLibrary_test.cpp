@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimeZone>
+#include <algorithm>
 #include <functional>
 
 using namespace platform::photos;
@@ -235,6 +236,33 @@ TEST_F(FolderLibraryTest, FetchesShareOneReadingUntilSomethingUnderTheRootChange
     EXPECT_EQ(a().valueForKey("creationDate"), touched);
     bytes("library.json", R"({"assets": {"Trip/u.jpg": {"tags": ["favorite"]}}})");
     EXPECT_EQ(idsOf("smart/favorites"), QStringList({"Trip/u.jpg"}));
+}
+
+// A folder larger than the listing looks at in one go: every file once, in the byte order of the paths,
+// again through the index in a new process; hidden folders hold assets but are no albums.
+TEST_F(FolderLibraryTest, ALargeFolderListsEveryFileOnceInPathOrder) {
+    const QByteArray pictureHead("\xFF\xD8\xFF", 3);  // all the kind needs
+    const QStringList folders{"B", "a", ".hidden"};
+    QStringList expected;
+    for (int i = 0; i < 1500; ++i) {
+        // Made in an order unlike the paths' (7919 is prime to 1500: each number once).
+        const QString name =
+            folders[i % 3] + QStringLiteral("/%1.jpg").arg((i * 7919) % 1500, 4, 10, QChar(u'0'));
+        bytes(name, pictureHead);
+        expected << name;
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(idsOf("smart/cameraRoll"), expected);
+    const FolderPhotoLibrary fresh(dir.path());
+    QStringList again;
+    for (const PhotoAsset &a : fresh.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {}))
+        again << a.localIdentifier();
+    EXPECT_EQ(again, expected);
+    QStringList albums;
+    for (const AssetCollection &album :
+         fresh.fetchAssetCollections(kCollectionTypeAlbum, kSubtypeAlbumRegular))
+        albums << album.localIdentifier;
+    EXPECT_EQ(albums, QStringList({"album/B", "album/a"}));
 }
 
 // Links inside the folder could lead anywhere on the phone: to a picture that would be picked and
