@@ -258,10 +258,11 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
     QtConcurrent::blockingMap(&readers(), shares, [&](std::span<Made> share) {
         const auto held = std::make_shared<std::shared_ptr<FactsCache>>(facts_);
         const std::shared_ptr<FactsCache> cache(held, facts_.get());
+        const QJsonObject ownCopy = manifested;  // each thread reads a copy of its own
         for (Made &m : share) {
             const ListedFile &file = files[m.at];
             m.asset =
-                PhotoAsset(assetFacts(file, known[m.at], manifested.value(file.relative).toObject(), cache));
+                PhotoAsset(assetFacts(file, known[m.at], ownCopy.value(file.relative).toObject(), cache));
         }
     });
     // A live photo's movie is no asset of its own.
