@@ -75,7 +75,7 @@ void walk(int root, const std::function<void(QByteArrayView)> &entering,
     while (!folders.empty()) {
         const QByteArray prefix = folders.back();
         folders.pop_back();
-        if (entering) entering(QByteArrayView(prefix).chopped(prefix.isEmpty() ? 0 : 1));
+        if (entering && !prefix.isEmpty()) entering(QByteArrayView(prefix).chopped(1));
         // Opened by its name without the closing slash, which would follow a link put in its place.
         const int fd = prefix.isEmpty() ? ::fcntl(root, F_DUPFD_CLOEXEC, 0)
                                         : ::openat(root, prefix.chopped(1).constData(),
@@ -117,6 +117,8 @@ Run merged(const Run &a, const Run &b) {
 
 std::vector<ListedFile> listPlainFiles(const QString &root, QThreadPool *pool,
                                        const std::function<void(QByteArrayView folder)> &entering) {
+    // The root is heard of even when it cannot be opened: it may be made later.
+    if (entering) entering({});
     const int rootFd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (rootFd < 0) return {};
     // Each batch is looked at on the pool's threads while the walk reads on.

@@ -265,6 +265,19 @@ TEST_F(FolderLibraryTest, ALargeFolderListsEveryFileOnceInPathOrder) {
     EXPECT_EQ(albums, QStringList({"album/B", "album/a"}));
 }
 
+// A library whose folder is not there yet is empty, and shows the folder once it is made.
+TEST_F(FolderLibraryTest, AFolderMadeLaterShowsItsFiles) {
+    const QString later = outer.filePath("later");
+    const FolderPhotoLibrary waiting(later);
+    EXPECT_TRUE(waiting.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {}).isEmpty());
+    ASSERT_TRUE(QDir(outer.path()).mkpath("later"));
+    QFile file(QDir(later).filePath("a.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xFF\xD8\xFF");
+    file.close();
+    EXPECT_EQ(waiting.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {}).size(), 1);
+}
+
 // Links inside the folder could lead anywhere on the phone: to a picture that would be picked and
 // uploaded, or to a folder that a save would write into.
 TEST_F(FolderLibraryTest, LinksLeadNowhereOutsideTheFolder) {
