@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <map>
 #include <memory>
 
@@ -60,10 +61,14 @@ OpenGrid openGrid() {
     config->reverseDate = true;
     open.grid->setConfig(config);
     root->presentViewController(new platform::NavigationController(open.grid), false);
+    // The event loop sleeps until something happens, as the app's does: a spinning wait would take a
+    // core from the library's threads. The timer only bounds the wait.
     QElapsedTimer limit;
     limit.start();
+    QTimer tick;
+    tick.start(100);
     while (open.grid->allArray().isEmpty() && limit.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return open;
 }
 
@@ -103,7 +108,8 @@ void OpenAndScroll(benchmark::State &state) {
 // file's size and time, and reads the head of none (nothing changed since).
 void FirstOpenAndScroll(benchmark::State &state) {
     const QString root = library(int(state.range(0)));
-    platform::photos::FolderPhotoLibrary(root).fetchAssets({QStringLiteral("smart/cameraRoll"), {}, 0, 0}, {});
+    platform::photos::FolderPhotoLibrary(root).fetchAssets({QStringLiteral("smart/cameraRoll"), {}, 0, 0},
+                                                           {});
     for (auto _ : state) {
         platform::photos::FolderPhotoLibrary folder(root);
         platform::photos::PhotoLibrary::setShared(&folder);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -17,7 +18,7 @@ namespace platform::photos {
 namespace {
 
 constexpr char kMagic[4] = {'O', 'P', 'I', 'X'};
-constexpr quint32 kVersion = 1;
+constexpr quint32 kVersion = 2;  // 2: entries in path order
 constexpr qsizetype kDigestBytes = 20;
 constexpr qsizetype kMaxPathBytes = 4096;
 constexpr int kMaxPixels = 1 << 20;
@@ -28,10 +29,16 @@ QByteArray digest(QByteArrayView bytes) {
 }
 
 // A path under the folder as the folder's listing spells it: no part of it is empty, "." or "..".
-bool isPathUnderFolder(QStringView relative) {
-    if (relative.isEmpty() || relative.contains(QChar(0))) return false;
-    for (const QStringView part : relative.tokenize(u'/'))
-        if (part.isEmpty() || part == u"." || part == u"..") return false;
+bool isPathUnderFolder(QByteArrayView relative) {
+    if (relative.isEmpty() || relative.contains('\0')) return false;
+    qsizetype from = 0;
+    while (from <= relative.size()) {
+        qsizetype to = relative.indexOf('/', from);
+        if (to < 0) to = relative.size();
+        const QByteArrayView part = relative.sliced(from, to - from);
+        if (part.isEmpty() || part == "." || part == "..") return false;
+        from = to + 1;
+    }
     return true;
 }
 
@@ -48,10 +55,9 @@ void put(QByteArray &out, T value) {
     out.append(reinterpret_cast<const char *>(&little), sizeof little);
 }
 
-void putText(QByteArray &out, const QString &text) {
-    const QByteArray utf8 = text.toUtf8();
-    put(out, quint32(utf8.size()));
-    out.append(utf8);
+void putText(QByteArray &out, QByteArrayView text) {
+    put(out, quint32(text.size()));
+    out.append(text);
 }
 
 // Reads the index's fields in turn; once a read runs past the end, every later one fails too.
@@ -74,10 +80,10 @@ public:
         at_ += count;
         return taken;
     }
-    QString takeText(qsizetype maxBytes) {
+    QByteArrayView takeText(qsizetype maxBytes) {
         const quint32 length = take<quint32>();
         if (length > quint32(maxBytes)) ok_ = false;
-        return ok_ ? QString::fromUtf8(takeBytes(length)) : QString();
+        return ok_ ? takeBytes(length) : QByteArrayView();
     }
     bool ok() const { return ok_; }
     qsizetype remaining() const { return bytes_.size() - at_; }
@@ -102,13 +108,21 @@ QString FolderIndex::filePath() const {
     return QDir(AppHome::caches()).filePath(QStringLiteral("PhotoLibraryIndex/") + name);
 }
 
-FolderIndex::Entries FolderIndex::load() const {
+const FileFacts *FolderIndex::Table::find(QByteArrayView path) const {
+    const auto row = std::lower_bound(
+        rows_.cbegin(), rows_.cend(), path,
+        [this](const Row &r, QByteArrayView p) { return QByteArrayView(bytes_).sliced(r.at, r.length) < p; });
+    return row != rows_.cend() && QByteArrayView(bytes_).sliced(row->at, row->length) == path ? &row->facts
+                                                                                              : nullptr;
+}
+
+FolderIndex::Table FolderIndex::load() const {
     QFile file(filePath());
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes) return {};
     return parse(file.read(kMaxBytes));
 }
 
-void FolderIndex::save(const Entries &entries) const {
+void FolderIndex::save(const std::vector<IndexedFile> &entries) const {
     const QString path = filePath();
     const QByteArray bytes = serialized(entries);
     if (bytes.size() > kMaxBytes || !QDir().mkpath(QFileInfo(path).path())) return;
@@ -118,16 +132,24 @@ void FolderIndex::save(const Entries &entries) const {
     file.commit();
 }
 
-QByteArray FolderIndex::serialized(const Entries &entries) const {
+QByteArray FolderIndex::serialized(const std::vector<IndexedFile> &entries) const {
+    std::vector<const IndexedFile *> inOrder;
+    inOrder.reserve(entries.size());
+    for (const IndexedFile &entry : entries) inOrder.push_back(&entry);
+    const auto byPath = [](const IndexedFile *a, const IndexedFile *b) {
+        return QByteArrayView(a->path) < QByteArrayView(b->path);
+    };
+    if (!std::is_sorted(inOrder.cbegin(), inOrder.cend(), byPath))
+        std::sort(inOrder.begin(), inOrder.end(), byPath);
     QByteArray out;
     out.append(kMagic, sizeof kMagic);
     put(out, kVersion);
-    putText(out, root_);
-    put(out, quint32(entries.size()));
-    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-        const FileFacts &facts = it.value();
+    putText(out, root_.toUtf8());
+    put(out, quint32(inOrder.size()));
+    for (const IndexedFile *entry : inOrder) {
+        const FileFacts &facts = entry->facts;
         const QSize pixels = facts.pixels.value_or(QSize(-1, -1));
-        putText(out, it.key());
+        putText(out, entry->path);
         put(out, facts.size);
         put(out, facts.modified);
         put(out, quint8(facts.kind));
@@ -138,21 +160,23 @@ QByteArray FolderIndex::serialized(const Entries &entries) const {
     return out + digest(out);
 }
 
-FolderIndex::Entries FolderIndex::parse(const QByteArray &bytes) const {
+FolderIndex::Table FolderIndex::parse(QByteArray bytes) const {
     if (bytes.size() < kDigestBytes || bytes.size() > kMaxBytes) return {};
     const QByteArrayView body = QByteArrayView(bytes).chopped(kDigestBytes);
     if (digest(body) != QByteArrayView(bytes).last(kDigestBytes)) return {};
     Reader in(body);
     const bool ours = in.takeBytes(sizeof kMagic) == QByteArrayView(kMagic, sizeof kMagic) &&
-                      in.take<quint32>() == kVersion && in.takeText(kMaxPathBytes) == root_;
+                      in.take<quint32>() == kVersion && in.takeText(kMaxPathBytes) == root_.toUtf8();
     const quint32 count = in.take<quint32>();
     // An entry takes more than 32 bytes: a larger count is no count of these bytes.
     if (!ours || !in.ok() || count > quint64(in.remaining()) / 32) return {};
-    Entries entries;
-    entries.reserve(count);
+    Table table;
+    table.rows_.reserve(count);
+    QByteArrayView previous;
     for (quint32 i = 0; i < count; ++i) {
-        const QString relative = in.takeText(kMaxPathBytes);
-        FileFacts facts;
+        const QByteArrayView relative = in.takeText(kMaxPathBytes);
+        Table::Row row{relative.data() - body.data(), relative.size(), {}};
+        FileFacts &facts = row.facts;
         facts.size = in.take<qint64>();
         facts.modified = in.take<qint64>();
         facts.kind = in.take<quint8>();
@@ -160,11 +184,15 @@ FolderIndex::Entries FolderIndex::parse(const QByteArray &bytes) const {
         const qint32 height = in.take<qint32>();
         if (width != -1 || height != -1) facts.pixels = QSize(width, height);
         facts.duration = in.takeDouble();
-        if (!in.ok() || !isPathUnderFolder(relative) || !isSane(facts) || entries.contains(relative))
+        // Strictly in order: no path twice.
+        if (!in.ok() || !isPathUnderFolder(relative) || !isSane(facts) || (i > 0 && !(previous < relative)))
             return {};
-        entries.insert(relative, facts);
+        previous = relative;
+        table.rows_.push_back(row);
     }
-    return in.remaining() == 0 ? entries : Entries();
+    if (in.remaining() != 0) return {};
+    table.bytes_ = std::move(bytes);
+    return table;
 }
 
 }  // namespace platform::photos

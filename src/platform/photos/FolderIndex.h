@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
+#include <QByteArrayView>
 #include <QSize>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace platform::photos {
 
@@ -23,24 +24,54 @@ struct FileFacts {
     }
 };
 
+// One file's facts by its path under the folder, spelt as the file system spells it.
+struct IndexedFile {
+    QByteArray path;
+    FileFacts facts;
+};
+
 // The facts of a library's files kept on disk, in the app's caches, one index per library folder: the
 // first reading in a new process reads only the files that changed since. The index is outside input:
-// it is read within bounds, one damaged in any way (cut short, changed, of another folder) reads as
-// empty, and its paths are only keys that the folder's own listing looks up, never files to open.
+// it is read within bounds, one damaged in any way (cut short, changed, of another folder, out of order)
+// reads as empty, and its paths are only keys that the folder's own listing looks up, never files to open.
+// Its entries are in the byte order of their paths, as the listing's, so the two are matched side by side.
 class FolderIndex {
 public:
-    using Entries = QHash<QString, FileFacts>;  // by path under the folder
+    // The entries as read: the file's bytes are kept whole and each path is a view into them, so a large
+    // index costs no allocation per entry.
+    class Table {
+    public:
+        qsizetype size() const { return qsizetype(rows_.size()); }
+        QByteArrayView path(qsizetype i) const {
+            return QByteArrayView(bytes_).sliced(rows_[i].at, rows_[i].length);
+        }
+        const FileFacts &facts(qsizetype i) const { return rows_[i].facts; }
+        // The facts kept for a path, or none.
+        const FileFacts *find(QByteArrayView path) const;
+
+    private:
+        friend class FolderIndex;
+        struct Row {
+            qsizetype at = 0;
+            qsizetype length = 0;
+            FileFacts facts;
+        };
+        QByteArray bytes_;
+        std::vector<Row> rows_;
+    };
+
     static constexpr qint64 kMaxBytes = 64 << 20;
 
     explicit FolderIndex(const QString &root);
 
     QString filePath() const;
-    Entries load() const;
-    void save(const Entries &entries) const;
+    Table load() const;
+    // The entries of distinct paths, in any order.
+    void save(const std::vector<IndexedFile> &entries) const;
 
-    QByteArray serialized(const Entries &entries) const;
+    QByteArray serialized(const std::vector<IndexedFile> &entries) const;
     // The entries the bytes hold for this folder; none when they are damaged.
-    Entries parse(const QByteArray &bytes) const;
+    Table parse(QByteArray bytes) const;
 
 private:
     QString root_;

@@ -5,29 +5,77 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <string>
+#include <utility>
 
 namespace platform::photos {
 
 namespace {
 
-// A name that a folder's listing gave as a plain file, looked at later.
-struct Candidate {
-    QByteArray relative;  // as the file system spells it
-    ListedFile file;
-    bool plain = false;
+// Names the walk found, looked at together later. The walk only writes the names down; the files'
+// own strings are made on the pool's threads.
+struct Batch {
+    std::string paths;                             // one after the other
+    std::vector<std::pair<size_t, size_t>> spans;  // where each path starts, and its length
+    std::vector<ListedFile> files;                 // those still plain files when looked at
 };
 
+// A file with its path at hand, for ordering.
+struct Named {
+    QByteArrayView path;
+    ListedFile *file;
+};
+using Run = std::vector<Named>;  // files in path order
+
+// Names are looked at in batches while the walk goes on.
+constexpr size_t kBatchSize = 512;
+
+bool inPathOrder(const Named &a, const Named &b) {
+    return a.path < b.path;
+}
+
+// The listing said plain file; what counts is what each name holds now, still without following it.
+// Answers the batch in path order.
+Run look(int root, Batch &batch) {
+    // Reserved whole: the run points into it.
+    batch.files.reserve(batch.spans.size());
+    for (const auto &[start, length] : batch.spans) {
+        const char *path = batch.paths.data() + start;
+        struct stat facts {};
+        if (::fstatat(root, path, &facts, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(facts.st_mode)) continue;
+        const QByteArray bytes(path, qsizetype(length));
+        batch.files.push_back({bytes, QFile::decodeName(bytes), qint64(facts.st_size),
+                               qint64(facts.st_mtim.tv_sec) * 1000 + facts.st_mtim.tv_nsec / 1000000});
+    }
+    Run run;
+    run.reserve(batch.files.size());
+    for (ListedFile &file : batch.files) run.push_back({file.path, &file});
+    std::sort(run.begin(), run.end(), inPathOrder);
+    return run;
+}
+
+// The kind of a folder's entry, without following a link.
+unsigned char typeOf(int folder, const dirent *entry) {
+    if (entry->d_type != DT_UNKNOWN) return entry->d_type;
+    struct stat facts {};
+    if (::fstatat(folder, entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) != 0) return DT_UNKNOWN;
+    return S_ISDIR(facts.st_mode) ? DT_DIR : S_ISREG(facts.st_mode) ? DT_REG : DT_UNKNOWN;
+}
+
 // The folders are walked one after the other, each opened without following a link; their plain
-// files are kept. Only one folder is open at a time.
-std::vector<Candidate> walk(int root) {
-    std::vector<Candidate> candidates;
+// files go out in batches. Only one folder is open at a time.
+void walk(int root, const std::function<void(QByteArrayView)> &entering,
+          const std::function<void(Batch &&)> &full) {
+    Batch batch;
     std::vector<QByteArray> folders{QByteArray()};
     while (!folders.empty()) {
         const QByteArray prefix = folders.back();
         folders.pop_back();
+        if (entering && !prefix.isEmpty()) entering(QByteArrayView(prefix).chopped(1));
         // Opened by its name without the closing slash, which would follow a link put in its place.
         const int fd = prefix.isEmpty() ? ::fcntl(root, F_DUPFD_CLOEXEC, 0)
                                         : ::openat(root, prefix.chopped(1).constData(),
@@ -40,46 +88,81 @@ std::vector<Candidate> walk(int root) {
         while (const dirent *entry = ::readdir(entries)) {
             const char *name = entry->d_name;
             if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-            unsigned char type = entry->d_type;
-            if (type == DT_UNKNOWN) {
-                struct stat facts {};
-                if (::fstatat(fd, name, &facts, AT_SYMLINK_NOFOLLOW) != 0) continue;
-                type = S_ISDIR(facts.st_mode) ? DT_DIR : S_ISREG(facts.st_mode) ? DT_REG : DT_UNKNOWN;
-            }
-            if (type == DT_REG)
-                candidates.push_back({prefix + name, {}});
-            else if (type == DT_DIR)
+            const unsigned char type = typeOf(fd, entry);
+            if (type == DT_REG) {
+                if (batch.spans.empty()) {
+                    batch.spans.reserve(kBatchSize);
+                    batch.paths.reserve(kBatchSize * 32);
+                }
+                batch.spans.emplace_back(batch.paths.size(), size_t(prefix.size()) + std::strlen(name));
+                // Each path ends in a zero, as a name handed to the system must.
+                batch.paths.append(prefix.constData(), size_t(prefix.size())).append(name).push_back('\0');
+                if (batch.spans.size() == kBatchSize) full(std::exchange(batch, {}));
+            } else if (type == DT_DIR) {
                 folders.push_back(prefix + name + '/');
+            }
         }
         ::closedir(entries);
     }
-    return candidates;
+    if (!batch.spans.empty()) full(std::move(batch));
+}
+
+Run merged(const Run &a, const Run &b) {
+    Run both(a.size() + b.size());
+    std::merge(a.cbegin(), a.cend(), b.cbegin(), b.cend(), both.begin(), inPathOrder);
+    return both;
 }
 
 }  // namespace
 
-std::vector<ListedFile> listPlainFiles(const QString &root, QThreadPool *pool) {
+std::vector<ListedFile> listPlainFiles(const QString &root, QThreadPool *pool,
+                                       const std::function<void(QByteArrayView folder)> &entering) {
+    // The root is heard of even when it cannot be opened: it may be made later.
+    if (entering) entering({});
     const int rootFd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (rootFd < 0) return {};
-    std::vector<Candidate> candidates = walk(rootFd);
-    // The listing said plain file; what counts is what the name holds now, still without following it.
-    QtConcurrent::blockingMap(pool, candidates, [rootFd](Candidate &c) {
-        struct stat facts {};
-        if (::fstatat(rootFd, c.relative.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(facts.st_mode))
-            return;
-        c.plain = true;
-        c.file = {QFile::decodeName(c.relative), qint64(facts.st_size),
-                  qint64(facts.st_mtim.tv_sec) * 1000 + facts.st_mtim.tv_nsec / 1000000};
+    // Each batch is looked at on the pool's threads while the walk reads on.
+    std::deque<Batch> batches;
+    std::vector<QFuture<Run>> looking;
+    walk(rootFd, entering, [&](Batch &&full) {
+        Batch &batch = batches.emplace_back(std::move(full));
+        looking.push_back(QtConcurrent::run(pool, [rootFd, &batch] { return look(rootFd, batch); }));
     });
+    // The runs are merged as they come in, while later ones are still looked at: like the carries of a
+    // binary count, two runs of the same rank make one of the next.
+    std::vector<std::pair<int, Run>> ranked;
+    for (QFuture<Run> &looked : looking) {
+        Run run = looked.takeResult();
+        int rank = 0;
+        for (; !ranked.empty() && ranked.back().first == rank; ++rank) {
+            run = merged(ranked.back().second, run);
+            ranked.pop_back();
+        }
+        ranked.emplace_back(rank, std::move(run));
+    }
     ::close(rootFd);
+    Run inOrder;
+    for (; !ranked.empty(); ranked.pop_back()) inOrder = merged(ranked.back().second, inOrder);
     std::vector<ListedFile> files;
-    files.reserve(candidates.size());
-    for (Candidate &c : candidates)
-        if (c.plain) files.push_back(std::move(c.file));
-    std::sort(files.begin(), files.end(),
-              [](const ListedFile &a, const ListedFile &b) { return a.relative < b.relative; });
+    files.reserve(inOrder.size());
+    for (const Named &named : inOrder) files.push_back(std::move(*named.file));
     return files;
+}
+
+QStringList listFolders(const QString &root) {
+    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *entries = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!entries) {
+        if (fd >= 0) ::close(fd);
+        return {};
+    }
+    QStringList folders;
+    while (const dirent *entry = ::readdir(entries))
+        if (entry->d_name[0] != '.' && typeOf(fd, entry) == DT_DIR)
+            folders.append(QFile::decodeName(entry->d_name));
+    ::closedir(entries);
+    std::sort(folders.begin(), folders.end());
+    return folders;
 }
 
 }  // namespace platform::photos

@@ -4,7 +4,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/media/VideoFile.h"
-#include "platform/photos/FolderListing.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -16,9 +15,11 @@
 #include <QThreadPool>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -79,6 +80,12 @@ bool isOwnEntry(const QString &path) {
 QThreadPool &readers() {
     static QThreadPool pool;
     return pool;
+}
+
+// The movie beside a live photo's picture: the same name ending in ".mov".
+QString livePartnerOf(const QString &relative) {
+    const QFileInfo info(relative);
+    return QDir::cleanPath(info.path() + u'/' + info.completeBaseName() + ".mov");
 }
 
 QString title(const SmartAlbum &album) {
@@ -163,7 +170,8 @@ private:
 
 FolderPhotoLibrary::FolderPhotoLibrary() : FolderPhotoLibrary(defaultRoot()) {}
 
-FolderPhotoLibrary::FolderPhotoLibrary(QString root) : root_(std::move(root)), index_(root_), watch_(root_) {}
+FolderPhotoLibrary::FolderPhotoLibrary(QString root)
+    : root_(std::move(root)), filesPrefix_(QDir(root_).path() + u'/'), index_(root_), watch_(root_) {}
 
 QString FolderPhotoLibrary::defaultRoot() {
     const QString moved = qEnvironmentVariable("ORVO_PHOTO_LIBRARY");
@@ -217,118 +225,195 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::reading() const {
     return *reading_;
 }
 
-// One file the folder lists, with what is known of it.
-struct FolderPhotoLibrary::Found : ListedFile {
-    QString path;
-    FileFacts file;
-};
-
 FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
-    std::vector<Found> found = listFiles();
-    readFacts(found);
-    saveIndexIfStale(found);
-    const QJsonObject facts = manifest().value(QStringLiteral("assets")).toObject();
-    QSet<QString> livePartners;
-    QList<PhotoAsset> assets;
-    assets.reserve(qsizetype(found.size()));
-    for (const Found &entry : found) {
-        if (Kind(entry.file.kind) == Kind::None || livePartners.contains(entry.relative)) continue;
-        assets.append(PhotoAsset(assetFacts(entry, facts.value(entry.relative).toObject(), livePartners)));
-    }
-    // A live photo's movie sorted before its picture is not an asset of its own either.
-    assets.removeIf([&](const PhotoAsset &a) { return livePartners.contains(a.localIdentifier()); });
-    return split(assets);
-}
-
-std::vector<FolderPhotoLibrary::Found> FolderPhotoLibrary::listFiles() const {
-    std::vector<ListedFile> listed = listPlainFiles(root_, &readers());
-    const QString prefix = QDir(root_).path() + u'/';
-    std::vector<Found> found;
-    found.reserve(listed.size());
-    for (ListedFile &file : listed) {
-        if (file.relative == kManifestName) continue;
-        QString path = prefix + file.relative;
-        found.push_back({std::move(file), std::move(path), {}});
-    }
-    return found;
-}
-
-void FolderPhotoLibrary::readFacts(std::vector<Found> &found) const {
-    loadIndex();
-    std::vector<Found *> unknown;
+    // A first reading reads the index beside the listing and waits for the slower of the two only.
+    QFuture<FolderIndex::Table> stored;
     {
         QMutexLocker locker(&facts_->mutex);
-        for (Found &f : found) {
-            const auto known = facts_->byFile.constFind(f.relative);
-            if (known != facts_->byFile.constEnd() && known->describes(f.size, f.modified))
-                f.file = *known;
-            else
-                unknown.push_back(&f);
+        if (!facts_->indexLoaded)
+            stored = QtConcurrent::run(&readers(), [index = index_] { return index.load(); });
+        facts_->indexLoaded = true;
+    }
+    const std::vector<ListedFile> files = listFiles();
+    const std::optional<FolderIndex::Table> table =
+        stored.isValid() ? std::optional(stored.takeResult()) : std::nullopt;
+    const std::vector<FileFacts> known = readFacts(files, table ? &*table : nullptr);
+    saveIndexIfStale(qsizetype(files.size()));
+    const QJsonObject manifested = manifest().value(QStringLiteral("assets")).toObject();
+    // Each asset is made on its own: a large library's are made on several threads.
+    struct Made {
+        size_t at;  // in files
+        PhotoAsset asset;
+    };
+    std::vector<Made> made;
+    made.reserve(files.size());
+    for (size_t at = 0; at < files.size(); ++at)
+        if (Kind(known[at].kind) != Kind::None) made.push_back({at, {}});
+    // Every asset holds the cache; each share of them holds it once for its own, so the threads do not
+    // all count on one counter.
+    constexpr size_t kShare = 256;
+    std::vector<std::span<Made>> shares;
+    for (size_t at = 0; at < made.size(); at += kShare)
+        shares.push_back(std::span(made).subspan(at, std::min(kShare, made.size() - at)));
+    QtConcurrent::blockingMap(&readers(), shares, [&](std::span<Made> share) {
+        const auto held = std::make_shared<std::shared_ptr<FactsCache>>(facts_);
+        const std::shared_ptr<FactsCache> cache(held, facts_.get());
+        const QJsonObject ownCopy = manifested;  // each thread reads a copy of its own
+        for (Made &m : share) {
+            const ListedFile &file = files[m.at];
+            m.asset =
+                PhotoAsset(assetFacts(file, known[m.at], ownCopy.value(file.relative).toObject(), cache));
+        }
+    });
+    // A live photo's movie is no asset of its own.
+    QSet<QString> livePartners;
+    for (const Made &m : made)
+        if (m.asset.mediaSubtypes() & kSubtypePhotoLive)
+            livePartners.insert(livePartnerOf(files[m.at].relative));
+    // The reading's lists, decided from the listing at hand rather than from each asset's facts.
+    const QByteArray deletedPrefix = kDeletedFolder.toUtf8() + '/';
+    Reading reading;
+    reading.roll.reserve(qsizetype(made.size()));
+    qsizetype videos = 0;
+    for (Made &m : made) {
+        const ListedFile &file = files[m.at];
+        if (!livePartners.isEmpty() && livePartners.contains(file.relative)) continue;
+        if (file.path.startsWith(deletedPrefix)) {
+            reading.deleted.append(std::move(m.asset));
+        } else {
+            videos += Kind(known[m.at].kind) == Kind::Video;
+            reading.roll.append(std::move(m.asset));
         }
     }
-    if (unknown.empty()) return;
+    // Copies share their assets: a list that holds all of another is that list, as most readings show.
+    if (videos == 0) {
+        reading.rollPictures = reading.roll;
+    } else if (videos == reading.roll.size()) {
+        reading.rollVideos = reading.roll;
+    } else {
+        for (const PhotoAsset &a : std::as_const(reading.roll))
+            (a.mediaType() == MediaType::Video ? reading.rollVideos : reading.rollPictures).append(a);
+    }
+    return reading;
+}
+
+std::vector<ListedFile> FolderPhotoLibrary::listFiles() const {
+    // Each folder is watched before its names are read: a change while the reading runs shows next time.
+    std::vector<ListedFile> files =
+        listPlainFiles(root_, &readers(), [this](QByteArrayView folder) { watch_.watch(folder); });
+    // The manifest is the library's own file, no asset.
+    std::erase_if(files, [](const ListedFile &file) { return file.relative == kManifestName; });
+    return files;
+}
+
+namespace {
+
+// The facts the cache holds, read as the index's are.
+struct CachedFiles {
+    const std::vector<IndexedFile> &files;
+    qsizetype size() const { return qsizetype(files.size()); }
+    QByteArrayView path(qsizetype i) const { return files[size_t(i)].path; }
+    const FileFacts &facts(qsizetype i) const { return files[size_t(i)].facts; }
+};
+
+}  // namespace
+
+// Gives each listed file the facts the record holds for it as it stands now, and answers the files left
+// unknown. Both are in the byte order of their paths: one walk side by side matches them.
+template <typename Record>
+std::vector<size_t> FolderPhotoLibrary::takeKnown(const std::vector<ListedFile> &files, const Record &record,
+                                                  std::vector<FileFacts> &facts) {
+    std::vector<size_t> unknown;
+    qsizetype known = 0;
+    for (size_t at = 0; at < files.size(); ++at) {
+        const ListedFile &file = files[at];
+        const QByteArrayView path(file.path);
+        while (known < record.size() && record.path(known) < path) ++known;
+        if (known < record.size() && record.path(known) == path &&
+            record.facts(known).describes(file.size, file.modified))
+            facts[at] = record.facts(known);
+        else
+            unknown.push_back(at);
+    }
+    return unknown;
+}
+
+std::vector<FileFacts> FolderPhotoLibrary::readFacts(const std::vector<ListedFile> &files,
+                                                     const FolderIndex::Table *stored) const {
+    std::vector<FileFacts> facts(files.size());
+    std::vector<size_t> unknown;
+    if (stored) {
+        // The index's paths are only keys: the folder's own listing decides which files there are.
+        unknown = takeKnown(files, *stored, facts);
+    } else {
+        QMutexLocker locker(&facts_->mutex);
+        unknown = takeKnown(files, CachedFiles{facts_->files}, facts);
+    }
     // The heads of files not seen before are read on several threads: a large library opens sooner.
-    QtConcurrent::blockingMap(&readers(), unknown,
-                              [](Found *f) { f->file = factsOfFile(f->path, f->size, f->modified); });
+    QtConcurrent::blockingMap(&readers(), unknown, [&](size_t at) {
+        const ListedFile &file = files[at];
+        facts[at] = factsOfFile(filePathOf(file.relative), file.size, file.modified);
+    });
+    std::vector<IndexedFile> cached;
+    cached.reserve(files.size());
+    for (size_t at = 0; at < files.size(); ++at) cached.push_back({files[at].path, facts[at]});
     QMutexLocker locker(&facts_->mutex);
-    for (const Found *f : unknown) facts_->byFile.insert(f->relative, f->file);
-    facts_->unsaved = true;
+    facts_->files = std::move(cached);
+    if (stored) facts_->indexed = stored->size();
+    if (!unknown.empty()) facts_->unsaved = true;
+    return facts;
 }
 
-void FolderPhotoLibrary::loadIndex() const {
-    QMutexLocker locker(&facts_->mutex);
-    if (facts_->indexLoaded) return;
-    facts_->indexLoaded = true;
-    // The index's paths are only keys: the folder's own listing decides which files there are.
-    facts_->byFile = index_.load();
-    facts_->indexed = facts_->byFile.size();
-}
-
-void FolderPhotoLibrary::saveIndexIfStale(const std::vector<Found> &found) const {
-    FolderIndex::Entries entries;
+void FolderPhotoLibrary::saveIndexIfStale(qsizetype fileCount) const {
+    std::vector<IndexedFile> entries;
     {
         QMutexLocker locker(&facts_->mutex);
-        if (!facts_->unsaved && facts_->indexed == qsizetype(found.size())) return;
-        entries.reserve(qsizetype(found.size()));
-        for (const Found &f : found) entries.insert(f.relative, facts_->byFile.value(f.relative, f.file));
+        if (!facts_->unsaved && facts_->indexed == fileCount) return;
+        entries = facts_->files;
         facts_->unsaved = false;
-        facts_->indexed = entries.size();
+        facts_->indexed = qsizetype(entries.size());
     }
     index_.save(entries);
 }
 
-AssetFacts FolderPhotoLibrary::assetFacts(const Found &entry, const QJsonObject &own,
-                                          QSet<QString> &livePartners) const {
-    const FileFacts &file = entry.file;
+// Written out rather than added: the root's text is shared by every thread making paths at once.
+QString FolderPhotoLibrary::filePathOf(const QString &relative) const {
+    QString path;
+    path.reserve(filesPrefix_.size() + relative.size());
+    path.append(QStringView(filesPrefix_));
+    path.append(QStringView(relative));
+    return path;
+}
+
+AssetFacts FolderPhotoLibrary::assetFacts(const ListedFile &entry, const FileFacts &file,
+                                          const QJsonObject &own,
+                                          const std::shared_ptr<FactsCache> &cache) const {
     const Kind kind = Kind(file.kind);
     AssetFacts f;
     f.localIdentifier = entry.relative;
-    f.filename = entry.relative.mid(entry.relative.lastIndexOf(u'/') + 1);
-    f.filePath = entry.path;
+    const qsizetype slash = entry.relative.lastIndexOf(u'/');
+    f.filename = slash < 0 ? entry.relative : entry.relative.mid(slash + 1);
+    f.filePath = filePathOf(entry.relative);
     f.mediaType = kind == Kind::Image ? MediaType::Image : MediaType::Video;
-    f.isCloudPlaceholder = own.value(QStringLiteral("cloud")).toBool();
-    f.creationDate =
-        own.contains(QStringLiteral("created"))
-            ? QDateTime::fromString(own.value(QStringLiteral("created")).toString(), Qt::ISODate)
-            : QDateTime::fromMSecsSinceEpoch(entry.modified, Qt::UTC);
+    f.creationDate = QDateTime::fromMSecsSinceEpoch(entry.modified, Qt::UTC);
     if (file.pixels) {
         f.pixelWidth = file.pixels->width();
         f.pixelHeight = file.pixels->height();
     } else {
-        f.readPixelSize = [cache = facts_, relative = entry.relative, path = entry.path, size = entry.size,
+        f.readPixelSize = [cache, relative = entry.path, path = f.filePath, size = entry.size,
                            modified = entry.modified] {
             return pixelsOfPicture(*cache, relative, path, size, modified);
         };
     }
     f.duration = file.duration;
-    if (kind == Kind::Image && own.value(QStringLiteral("live")).toBool()) {
-        const QFileInfo info(entry.relative);
-        const QString partner = QDir::cleanPath(info.path() + u'/' + info.completeBaseName() + ".mov");
-        if (isOwnEntry(QDir(root_).filePath(partner))) {
-            f.mediaSubtypes = kSubtypePhotoLive;
-            livePartners.insert(partner);
-        }
-    }
+    // Most files have no word in the manifest.
+    if (own.isEmpty()) return f;
+    f.isCloudPlaceholder = own.value(QStringLiteral("cloud")).toBool();
+    if (own.contains(QStringLiteral("created")))
+        f.creationDate = QDateTime::fromString(own.value(QStringLiteral("created")).toString(), Qt::ISODate);
+    if (kind == Kind::Image && own.value(QStringLiteral("live")).toBool() &&
+        isOwnEntry(QDir(root_).filePath(livePartnerOf(entry.relative))))
+        f.mediaSubtypes = kSubtypePhotoLive;
     // The manifest's length wins: a cloud placeholder's bytes are no playable movie.
     const double listed = own.value(QStringLiteral("duration")).toDouble(-1);
     if (std::isfinite(listed) && listed >= 0) f.duration = listed;
@@ -336,20 +421,6 @@ AssetFacts FolderPhotoLibrary::assetFacts(const Found &entry, const QJsonObject 
     // Only a picture with its movie beside it is live: the manifest's subtypes cannot say so alone.
     f.mediaSubtypes |= quint64(own.value(QStringLiteral("subtypes")).toInteger()) & ~kSubtypePhotoLive;
     return f;
-}
-
-FolderPhotoLibrary::Reading FolderPhotoLibrary::split(const QList<PhotoAsset> &assets) {
-    const QString deletedPrefix = kDeletedFolder + u'/';
-    Reading reading;
-    for (const PhotoAsset &a : assets) {
-        if (a.localIdentifier().startsWith(deletedPrefix)) {
-            reading.deleted.append(a);
-            continue;
-        }
-        reading.roll.append(a);
-        (a.mediaType() == MediaType::Video ? reading.rollVideos : reading.rollPictures).append(a);
-    }
-    return reading;
 }
 
 FileFacts FolderPhotoLibrary::factsOfFile(const QString &path, qint64 size, qint64 modified) {
@@ -366,19 +437,25 @@ FileFacts FolderPhotoLibrary::factsOfFile(const QString &path, qint64 size, qint
     return facts;
 }
 
-QSize FolderPhotoLibrary::pixelsOfPicture(FactsCache &cache, const QString &relative, const QString &path,
+QSize FolderPhotoLibrary::pixelsOfPicture(FactsCache &cache, const QByteArray &relative, const QString &path,
                                           qint64 size, qint64 modified) {
+    const auto known = [&]() -> FileFacts * {
+        const auto found = std::lower_bound(cache.files.begin(), cache.files.end(), relative,
+                                            [](const IndexedFile &file, const QByteArray &p) {
+                                                return QByteArrayView(file.path) < QByteArrayView(p);
+                                            });
+        return found != cache.files.end() && found->path == relative && found->facts.describes(size, modified)
+                   ? &found->facts
+                   : nullptr;
+    };
     {
         QMutexLocker locker(&cache.mutex);
-        const auto found = cache.byFile.constFind(relative);
-        if (found != cache.byFile.constEnd() && found->describes(size, modified) && found->pixels)
-            return *found->pixels;
+        if (const FileFacts *facts = known(); facts && facts->pixels) return *facts->pixels;
     }
     const QSize pixels = media::ImageDecoder::pixelSizeOfFile(path);
     QMutexLocker locker(&cache.mutex);
-    const auto found = cache.byFile.find(relative);
-    if (found != cache.byFile.end() && found->describes(size, modified)) {
-        found->pixels = pixels;
+    if (FileFacts *facts = known()) {
+        facts->pixels = pixels;
         cache.unsaved = true;
     }
     return pixels;
@@ -393,9 +470,7 @@ QList<AssetCollection> FolderPhotoLibrary::fetchAssetCollections(int collectionT
         return collections;
     }
     const QJsonObject titles = manifest().value(QStringLiteral("albums")).toObject();
-    const QStringList folders =
-        QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QString &folder : folders)
+    for (const QString &folder : listFolders(root_))
         collections.append({QStringLiteral("album/") + folder, titles.value(folder).toString(folder),
                             kCollectionTypeAlbum, kSubtypeAlbumRegular});
     return collections;
@@ -431,10 +506,15 @@ QList<PhotoAsset> FolderPhotoLibrary::fetchAssets(const AssetCollection &collect
         source = &reading.rollPictures;
     else if (options.mediaType == MediaType::Video)
         source = &reading.rollVideos;
-    QList<PhotoAsset> assets = *source;
-    if (belongs) assets.removeIf([&](const PhotoAsset &a) { return !belongs(a); });
-    if (options.mediaType)
-        assets.removeIf([&](const PhotoAsset &a) { return a.mediaType() != *options.mediaType; });
+    // Only the assets kept are copied: a small album of a large library costs little.
+    const auto kept = [&](const PhotoAsset &a) {
+        return (!belongs || belongs(a)) && (!options.mediaType || a.mediaType() == *options.mediaType);
+    };
+    QList<PhotoAsset> assets;
+    if (!belongs && !options.mediaType)
+        assets = *source;
+    else
+        std::copy_if(source->cbegin(), source->cend(), std::back_inserter(assets), kept);
     if (options.sortByCreationDate)
         std::stable_sort(assets.begin(), assets.end(), [](const PhotoAsset &a, const PhotoAsset &b) {
             return a.facts().creationDate < b.facts().creationDate;

@@ -2,11 +2,11 @@
 
 #include "platform/photos/FolderImageManager.h"
 #include "platform/photos/FolderIndex.h"
+#include "platform/photos/FolderListing.h"
 #include "platform/photos/FolderWatch.h"
 #include "platform/photos/PhotoLibrary.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QJsonObject>
 #include <QMutex>
 #include <QSet>
@@ -51,15 +51,15 @@ private:
     // Shared with the assets, which fill in pixel sizes as they are read.
     struct FactsCache {
         QMutex mutex;
-        FolderIndex::Entries byFile;
+        std::vector<IndexedFile> files;  // the folder's files as last read, in path order
         bool indexLoaded = false;
         // Facts learnt since the index was last written, and the number of entries it holds.
         bool unsaved = false;
         qsizetype indexed = 0;
     };
     static FileFacts factsOfFile(const QString &path, qint64 size, qint64 modified);
-    static QSize pixelsOfPicture(FactsCache &cache, const QString &relative, const QString &path, qint64 size,
-                                 qint64 modified);
+    static QSize pixelsOfPicture(FactsCache &cache, const QByteArray &relative, const QString &path,
+                                 qint64 size, qint64 modified);
 
     // The assets of one reading of the folder, in the library's order, also split the ways the
     // camera roll is fetched most.
@@ -74,17 +74,23 @@ private:
     // A reading in steps: the folder's files, each one's facts (known, else read from its head), the
     // index kept up to date, then the assets.
     Reading readAssets() const;
-    struct Found;
-    std::vector<Found> listFiles() const;
-    void readFacts(std::vector<Found> &found) const;
-    void loadIndex() const;
-    void saveIndexIfStale(const std::vector<Found> &found) const;
-    AssetFacts assetFacts(const Found &entry, const QJsonObject &own, QSet<QString> &livePartners) const;
-    static Reading split(const QList<PhotoAsset> &assets);
+    std::vector<ListedFile> listFiles() const;
+    // Each file's facts; known ones come from the index when given (a first reading), else from the cache.
+    std::vector<FileFacts> readFacts(const std::vector<ListedFile> &files,
+                                     const FolderIndex::Table *stored) const;
+    template <typename Record>
+    static std::vector<size_t> takeKnown(const std::vector<ListedFile> &files, const Record &record,
+                                         std::vector<FileFacts> &facts);
+    void saveIndexIfStale(qsizetype fileCount) const;
+    // A picture is live only with its movie beside it; both stay assets here.
+    AssetFacts assetFacts(const ListedFile &entry, const FileFacts &file, const QJsonObject &own,
+                          const std::shared_ptr<FactsCache> &cache) const;
+    QString filePathOf(const QString &relative) const;
     QJsonObject manifest() const;
     void writeManifest(const QJsonObject &manifest) const;
 
     QString root_;
+    QString filesPrefix_;  // the root and a slash: a file's path is this and its path under the root
     mutable QMutex changeMutex_;
     std::shared_ptr<FactsCache> facts_ = std::make_shared<FactsCache>();
     FolderIndex index_;

@@ -1,8 +1,6 @@
 #include "platform/photos/FolderWatch.h"
 
-#include <QDir>
 #include <QFile>
-#include <QStringList>
 
 #ifdef Q_OS_LINUX
 #include <sys/inotify.h>
@@ -12,7 +10,7 @@
 
 namespace platform::photos {
 
-FolderWatch::FolderWatch(QString root) : root_(std::move(root)) {}
+FolderWatch::FolderWatch(const QString &root) : root_(QFile::encodeName(root)) {}
 
 FolderWatch::~FolderWatch() {
     close();
@@ -29,22 +27,22 @@ void FolderWatch::arm() {
     close();
 #ifdef Q_OS_LINUX
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+#endif
+}
+
+void FolderWatch::watch(QByteArrayView folder) {
+#ifdef Q_OS_LINUX
     if (fd_ < 0) return;
     constexpr uint32_t kMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
                                IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-    // Each folder is watched before its subfolders are listed: one made later shows on its parent.
-    QStringList folders{root_};
-    while (!folders.isEmpty()) {
-        const QString folder = folders.takeLast();
-        if (inotify_add_watch(fd_, QFile::encodeName(folder).constData(), kMask) < 0) {
-            close();
-            return;
-        }
-        const QDir dir(folder);
-        for (const QString &name :
-             dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-            folders.append(dir.filePath(name));
-    }
+    // The root is taken where it leads, as the listing opens it; a folder under it only as itself.
+    const int added = folder.isEmpty()
+                          ? inotify_add_watch(fd_, root_.constData(), kMask)
+                          : inotify_add_watch(fd_, (root_ + '/' + folder.toByteArray()).constData(),
+                                              kMask | IN_DONT_FOLLOW);
+    if (added < 0) close();
+#else
+    Q_UNUSED(folder);
 #endif
 }
 

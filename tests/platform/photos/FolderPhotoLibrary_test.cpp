@@ -10,12 +10,14 @@
 #include "support/SourceTree.h"
 
 #include <gtest/gtest.h>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimeZone>
+#include <algorithm>
 #include <functional>
 
 using namespace platform::photos;
@@ -121,9 +123,13 @@ TEST_F(FolderLibraryTest, AssetsKindsAlbumsAndManifest) {
 // A picture is live only with its movie beside it; the movie of a live picture is no asset of its own.
 TEST_F(FolderLibraryTest, OnlyAPictureWithItsMovieIsLive) {
     image("a.jpg");
-    bytes("a.mov", QByteArray("\0\0\0\x14" "ftypqt  ", 12) + QByteArray(8, '\0'));
+    bytes("a.mov", QByteArray("\0\0\0\x14"
+                              "ftypqt  ",
+                              12) +
+                       QByteArray(8, '\0'));
     image("b.jpg");
-    bytes("library.json", R"({"assets": {"a.jpg": {"subtypes": 8}, "b.jpg": {"live": true, "subtypes": 9}}})");
+    bytes("library.json",
+          R"({"assets": {"a.jpg": {"subtypes": 8}, "b.jpg": {"live": true, "subtypes": 9}}})");
     const QList<PhotoAsset> roll = library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
     ASSERT_EQ(roll.size(), 3);
     EXPECT_EQ(roll[0].localIdentifier(), "a.jpg");
@@ -202,9 +208,16 @@ TEST_F(FolderLibraryTest, FetchesShareOneReadingUntilSomethingUnderTheRootChange
         {"a file in that new folder",
          [&] { image("New/Deeper/m.jpg"); },
          {"New/Deeper/m.jpg", "New/Deeper/n.jpg", "Trip/t.jpg", "Trip/u.jpg", "a.jpg"}},
+        {"a hidden folder, then a file in it",
+         [&] { image(".hidden/h.jpg"); },
+         {".hidden/h.jpg", "New/Deeper/m.jpg", "New/Deeper/n.jpg", "Trip/t.jpg", "Trip/u.jpg", "a.jpg"}},
+        {"another file in the hidden folder",
+         [&] { image(".hidden/i.jpg"); },
+         {".hidden/h.jpg", ".hidden/i.jpg", "New/Deeper/m.jpg", "New/Deeper/n.jpg", "Trip/t.jpg",
+          "Trip/u.jpg", "a.jpg"}},
         {"a file removed",
          [&] { QFile::remove(dir.filePath("Trip/t.jpg")); },
-         {"New/Deeper/m.jpg", "New/Deeper/n.jpg", "Trip/u.jpg", "a.jpg"}},
+         {".hidden/h.jpg", ".hidden/i.jpg", "New/Deeper/m.jpg", "New/Deeper/n.jpg", "Trip/u.jpg", "a.jpg"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.change);
@@ -223,6 +236,46 @@ TEST_F(FolderLibraryTest, FetchesShareOneReadingUntilSomethingUnderTheRootChange
     EXPECT_EQ(a().valueForKey("creationDate"), touched);
     bytes("library.json", R"({"assets": {"Trip/u.jpg": {"tags": ["favorite"]}}})");
     EXPECT_EQ(idsOf("smart/favorites"), QStringList({"Trip/u.jpg"}));
+}
+
+// A folder larger than the listing looks at in one go: every file once, in the byte order of the paths,
+// again through the index in a new process; hidden folders hold assets but are no albums.
+TEST_F(FolderLibraryTest, ALargeFolderListsEveryFileOnceInPathOrder) {
+    const QByteArray pictureHead("\xFF\xD8\xFF", 3);  // all the kind needs
+    const QStringList folders{"B", "a", ".hidden"};
+    QStringList expected;
+    for (int i = 0; i < 1500; ++i) {
+        // Made in an order unlike the paths' (7919 is prime to 1500: each number once).
+        const QString name =
+            folders[i % 3] + QStringLiteral("/%1.jpg").arg((i * 7919) % 1500, 4, 10, QChar(u'0'));
+        bytes(name, pictureHead);
+        expected << name;
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(idsOf("smart/cameraRoll"), expected);
+    const FolderPhotoLibrary fresh(dir.path());
+    QStringList again;
+    for (const PhotoAsset &a : fresh.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {}))
+        again << a.localIdentifier();
+    EXPECT_EQ(again, expected);
+    QStringList albums;
+    for (const AssetCollection &album :
+         fresh.fetchAssetCollections(kCollectionTypeAlbum, kSubtypeAlbumRegular))
+        albums << album.localIdentifier;
+    EXPECT_EQ(albums, QStringList({"album/B", "album/a"}));
+}
+
+// A library whose folder is not there yet is empty, and shows the folder once it is made.
+TEST_F(FolderLibraryTest, AFolderMadeLaterShowsItsFiles) {
+    const QString later = outer.filePath("later");
+    const FolderPhotoLibrary waiting(later);
+    EXPECT_TRUE(waiting.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {}).isEmpty());
+    ASSERT_TRUE(QDir(outer.path()).mkpath("later"));
+    QFile file(QDir(later).filePath("a.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xFF\xD8\xFF");
+    file.close();
+    EXPECT_EQ(waiting.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {}).size(), 1);
 }
 
 // Links inside the folder could lead anywhere on the phone: to a picture that would be picked and
@@ -346,6 +399,7 @@ FileFacts indexedAs(const QString &path, int kind, double duration) {
     return facts;
 }
 
+constexpr int kPicture = 1;
 constexpr int kVideo = 2;
 
 // A first reading in a new process takes the facts of unchanged files from the index the last one left;
@@ -371,6 +425,20 @@ TEST_F(FolderLibraryTest, TheIndexServesUnchangedFilesAndADamagedOneIsRebuilt) {
 
     QByteArray flipped = told;
     flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x10);
+    // Bytes sealed with a digest of their own, as the index is: damage that only the reader's checks see.
+    constexpr qsizetype kDigest = 20;
+    const auto sealed = [](const QByteArray &body) {
+        return body + QCryptographicHash::hash(body, QCryptographicHash::Sha1);
+    };
+    QByteArray olderVersion = told.chopped(kDigest);
+    olderVersion[4] = 1;
+    const QByteArray both = index
+                                .serialized({{"a.jpg", indexedAs(dir.filePath("a.jpg"), kPicture, 0)},
+                                             {"clip.mp4", indexedAs(dir.filePath("clip.mp4"), kVideo, 12)}})
+                                .chopped(kDigest);
+    const qsizetype pictureEntry = 4 + 5 + 33, clipEntry = 4 + 8 + 33;
+    const QByteArray header = both.chopped(pictureEntry + clipEntry);
+    const QByteArray outOfOrder = header + both.right(clipEntry) + both.sliced(header.size(), pictureEntry);
     const struct {
         const char *damage;
         QByteArray bytes;
@@ -379,16 +447,21 @@ TEST_F(FolderLibraryTest, TheIndexServesUnchangedFilesAndADamagedOneIsRebuilt) {
         {"garbage", QByteArray(told.size(), '\x5a')},
         {"one bit changed", flipped},
         {"empty", QByteArray()},
-        {"another folder's", FolderIndex(outer.path()).serialized(
-                                 {{"clip.mp4", indexedAs(dir.filePath("clip.mp4"), kVideo, 12)}})},
+        {"of an older version", sealed(olderVersion)},
+        {"out of order", sealed(outOfOrder)},
+        {"another folder's",
+         FolderIndex(outer.path())
+             .serialized({{"clip.mp4", indexedAs(dir.filePath("clip.mp4"), kVideo, 12)}})},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.damage);
         writeIndex(c.bytes);
         EXPECT_EQ(clipLength(), 0) << "the movie's own length";
-        const FolderIndex::Entries rebuilt = index.load();
-        EXPECT_EQ(rebuilt.keys().size(), 2) << "written anew from the folder";
-        EXPECT_EQ(rebuilt.value("clip.mp4").duration, 0);
+        const FolderIndex::Table rebuilt = index.load();
+        EXPECT_EQ(rebuilt.size(), 2) << "written anew from the folder";
+        const FileFacts *clip = rebuilt.find("clip.mp4");
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->duration, 0);
     }
 }
 
@@ -418,7 +491,7 @@ TEST_F(FolderLibraryTest, TheIndexNamesNoFileTheFolderDoesNotHold) {
     const FolderIndex index(dir.path());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
-        index.save({{c.path, c.facts}});
+        index.save({{c.path.toUtf8(), c.facts}});
         const FolderPhotoLibrary fresh(dir.path());
         const QList<PhotoAsset> roll = fresh.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
         QStringList ids;
