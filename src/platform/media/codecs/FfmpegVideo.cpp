@@ -93,8 +93,12 @@ QImage ffmpegVideoFrame(const QString &path, double seconds) {
         avcodec_open2(decoder.get(), codec, nullptr) < 0)
         return {};
 
-    int64_t target = int64_t(std::max(seconds, 0.0) / av_q2d(stream->time_base));
-    if (stream->start_time != AV_NOPTS_VALUE) target += stream->start_time;
+    // A damaged file's time base or start can put the time beyond any stream position: it then seeks
+    // from the start.
+    const double ticks = std::max(seconds, 0.0) / av_q2d(stream->time_base);
+    int64_t target = ticks >= 0 && ticks < 0x1p63 ? int64_t(ticks) : 0;
+    if (stream->start_time != AV_NOPTS_VALUE && __builtin_add_overflow(target, stream->start_time, &target))
+        target = 0;
     // Backwards lands on the key frame at or before the time, which decodes on its own.
     if (av_seek_frame(input, opened.stream, target, AVSEEK_FLAG_BACKWARD) < 0)
         av_seek_frame(input, opened.stream, 0, AVSEEK_FLAG_BACKWARD);
