@@ -2,9 +2,6 @@
 
 #include "platform/foundation/OwnLibrary.h"
 
-#include <atomic>
-#include <mutex>
-
 // The ThreadSanitizer build links the codecs in and names no library.
 #ifndef ORVO_MEDIA_LIBRARY
 #define ORVO_MEDIA_LIBRARY ""
@@ -14,21 +11,20 @@ namespace platform::media {
 
 namespace {
 
-std::atomic<MediaCodecs *> installed{nullptr};
+OwnLibraryPart<MediaCodecs> &part() {
+    static OwnLibraryPart<MediaCodecs> codecs(QStringLiteral("liborvo_media.so"),
+                                              QStringLiteral(ORVO_MEDIA_LIBRARY));
+    return codecs;
+}
 
 }  // namespace
 
 MediaCodecs &MediaCodecs::shared() {
-    static std::once_flag loading;
-    std::call_once(loading, [] {
-        openOwnLibrary(QStringLiteral("liborvo_media.so"), QStringLiteral(ORVO_MEDIA_LIBRARY),
-                       [] { return installed.load() != nullptr; });
-    });
-    return *installed.load();
+    return part().get();
 }
 
 void MediaCodecs::install(MediaCodecs *codecs) {
-    installed.store(codecs);
+    part().install(codecs);
 }
 
 }  // namespace platform::media

@@ -6,21 +6,19 @@ namespace platform {
 
 namespace {
 
-WebEngine *&installed() {
-    static WebEngine *engine = nullptr;
+OwnLibraryPart<WebEngine> &part() {
+    static OwnLibraryPart<WebEngine> engine(QStringLiteral("liborvo_web.so"), QStringLiteral(ORVO_WEB_LIBRARY));
     return engine;
 }
 
 }  // namespace
 
 WebEngine &WebEngine::shared() {
-    openOwnLibrary(QStringLiteral("liborvo_web.so"), QStringLiteral(ORVO_WEB_LIBRARY),
-                   [] { return installed() != nullptr; });
-    return *installed();
+    return part().get();
 }
 
 void WebEngine::install(WebEngine *engine) {
-    installed() = engine;
+    part().install(engine);
 }
 
 }  // namespace platform
