@@ -28,9 +28,7 @@ OVBaseReq::Task requestRows(const OVReqParams &params, OVBaseReq::ListFinish<Rec
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::mapArray<Record>(OVReqCall::data(reply, "rows"_L1)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 }  // namespace
@@ -43,9 +41,7 @@ OVBaseReq::Task OVBaseReq::customerReqForChannelFinishRequest(ChannelFinish fini
                 true, OVReqRecords::filledList<OVGiftActivityModel>(OVReqCall::data(reply, "activity"_L1)),
                 channelTypes(OVReqCall::data(reply, "channel"_L1)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::getChannelTypesWithParamer(const QVariantMap &paramer,

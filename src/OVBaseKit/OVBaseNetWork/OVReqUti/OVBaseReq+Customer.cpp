@@ -18,9 +18,7 @@ OVBaseReq::Task requestPrepayCode(const QString &method, const QVariantMap &para
             finishRequest(true, platform::textValue(OVReqCall::data(reply, "qr_code"_L1)),
                           platform::textValue(OVReqCall::data(reply, "order_id"_L1)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 // Walks the orders in the server's order and stops at the first paid one ("1"); otherwise the last
@@ -60,9 +58,7 @@ OVBaseReq::Task OVBaseReq::cutomerReqForActivity(bool limited,
             listFinishRequest(true, OVReqRecords::filledList<OVActivityListModel>(OVReqCall::data(reply)),
                               message);
         },
-        [listFinishRequest](int, const QJsonObject &, const QString &message) {
-            listFinishRequest(false, {}, message);
-        });
+        OVReqCall::failureOf(listFinishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::getMemberForPhoneNumber(const QString &phone, MemberFinish finishRequest) {
@@ -84,9 +80,7 @@ OVBaseReq::Task OVBaseReq::customerReqForTicket_fair_infoWithTicketNum(const QSt
             finishRequest(true, platform::textValue(OVReqCall::data(reply, "fairtype_name"_L1)),
                           platform::textValue(OVReqCall::data(reply, "ico_url"_L1)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::customerReqForTicketAddWithParamer(const QVariantMap &paramer,
@@ -96,9 +90,7 @@ OVBaseReq::Task OVBaseReq::customerReqForTicketAddWithParamer(const QVariantMap 
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, OVReqCall::data(reply).toObject(), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::customerReqForNewCustomerWithParamer(const QVariantMap &paramer,
@@ -109,9 +101,7 @@ OVBaseReq::Task OVBaseReq::customerReqForNewCustomerWithParamer(const QVariantMa
             finishRequest(true, platform::textValue(OVReqCall::data(reply, "ticket_id"_L1)),
                           platform::textValue(OVReqCall::data(reply, "fair_id"_L1)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::customerReqForCancelTicketWithTicket_no(const QString &ticket_no,
@@ -143,9 +133,7 @@ OVBaseReq::Task OVBaseReq::customerReqForTicketSettlementWithFair_id(const QStri
                           platform::textValue(OVReqCall::data(reply, "order_id"_L1)),
                           platform::textValue(OVReqCall::data(reply, "ali_my_no"_L1)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, {}, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::customerReqForMyTicketListWithFair_id(const QString &fair_id,
@@ -190,9 +178,7 @@ OVBaseReq::Task OVBaseReq::customerReqForGetUserInfo(const QString &contacts_id,
             finishRequest(true, OVReqRecords::filled<OVCustomerEditModel>(OVReqCall::data(reply).toObject()),
                           message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, std::nullopt, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::customerReqForUpdateUserInfo(const QVariantMap &paramer,
@@ -224,7 +210,5 @@ OVBaseReq::Task OVBaseReq::customerReqForCreateRecordConfig(CreateRecordConfigFi
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, HLCreateRecordConfig::fromData(OVReqCall::data(reply)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, std::nullopt, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }

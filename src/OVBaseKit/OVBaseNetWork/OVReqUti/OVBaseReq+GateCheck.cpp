@@ -76,9 +76,7 @@ OVBaseReq::Task OVBaseReq::checkTicketReqForBlackListFinishRequest(
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, ticketCategories(OVReqCall::data(reply, "rows"_L1)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::checkTicketReqForCategorizeWithTicket_num(const QString &ticket_num,
@@ -101,9 +99,7 @@ OVBaseReq::Task OVBaseReq::ticketEntranceListRequest(ListFinish<OVTicketEntrance
             finishRequest(true, platform::mapArray<OVTicketEntrance>(OVReqCall::data(reply, "rows"_L1)),
                           message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::checkSellerExhibitorCode(const QString &code,

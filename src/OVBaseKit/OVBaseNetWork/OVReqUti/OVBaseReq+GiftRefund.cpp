@@ -15,9 +15,7 @@ OVBaseReq::Task requestSmsCode(const QString &method, const QString &phone,
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::textValue(OVReqCall::data(reply, "code"_L1)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 // The gifts come as data itself, the array of gift objects; one page of 100 is all that is ever asked for.
@@ -32,9 +30,7 @@ OVBaseReq::Task requestGifts(const QString &method, const QString &code, const Q
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::mapArray<OVGiftItem>(OVReqCall::data(reply)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task grantGifts(const QString &method, const QString &prizeIds, const QString &code,

@@ -31,9 +31,7 @@ OVBaseReq::Task OVBaseReq::sceneReqForMainSwitches(MainSwitchFinish finishReques
             switches.duijiangNoteList = data[u"duijiang_sel_note"_s].toArray();
             finishRequest(true, switches, message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::sceneReqForCurrentFair(CurrentFairFinish finishRequest) {
@@ -47,7 +45,5 @@ OVBaseReq::Task OVBaseReq::sceneReqForCurrentFair(CurrentFairFinish finishReques
             }
             finishRequest(true, platform::textValue(fairs.first()[u"id"_s]), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, std::nullopt, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }

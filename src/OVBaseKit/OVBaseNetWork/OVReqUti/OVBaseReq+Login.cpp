@@ -98,7 +98,7 @@ OVBaseReq::Task OVBaseReq::loginReqForResetPasswordWithParamer(const QVariantMap
     return OVReqCall::post(
         OVReqParams::callerThenMethod(paramer, OVReqMethod::kResetPwd),
         [finishRequest](const QJsonObject &, const QString &) { finishRequest(true, {}); },
-        [finishRequest](int, const QJsonObject &, const QString &message) { finishRequest(false, message); });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::loginReqForExistAcccountFinishRequest(FinishBlock finishRequest) {
@@ -122,9 +122,7 @@ OVBaseReq::Task OVBaseReq::loginReqForCheckNewVersionFinishRequest(
             finishRequest(true, dataText(reply, "client_version"_L1), dataText(reply, "client_download"_L1),
                           dataText(reply, "client_upremark"_L1), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, {}, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::loginReqForSetRegid(const QString &regid, FinishBlock finishRequest) {

@@ -32,16 +32,14 @@ OVBaseReq::Task requestList(const OVReqParams &params, OVBaseReq::ListFinish<Rec
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::mapArray<Record>(OVReqCall::data(reply)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task requestFlag(const OVReqParams &params, OVBaseReq::FinishBlock finishRequest) {
     return OVReqCall::postLogged(
         params,
         [finishRequest](const QJsonObject &, const QString &message) { finishRequest(true, message); },
-        [finishRequest](int, const QJsonObject &, const QString &message) { finishRequest(false, message); });
+        OVReqCall::failureOf(finishRequest));
 }
 
 QString methodOf(OVBaseReq::RedeemCommit::Kind kind) {

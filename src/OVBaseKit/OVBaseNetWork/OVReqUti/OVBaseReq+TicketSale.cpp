@@ -13,9 +13,7 @@ OVBaseReq::Task OVBaseReq::ticketSaleReqForOptionsWithFair_id(const QString &fai
             finishRequest(true, platform::map<OVTicketSaleOptions>(OVReqCall::data(reply).toObject()),
                           message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::ticketSaleReqForPaymentCode(const QString &price_id, const QString &pay_type,
@@ -28,9 +26,7 @@ OVBaseReq::Task OVBaseReq::ticketSaleReqForPaymentCode(const QString &price_id, 
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::textValue(OVReqCall::data(reply, "code"_L1)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::ticketSaleReqForDaysWithFair_id(const QString &fair_id,
@@ -40,9 +36,7 @@ OVBaseReq::Task OVBaseReq::ticketSaleReqForDaysWithFair_id(const QString &fair_i
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, OVReqCall::data(reply, "time_list"_L1).toArray(), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::ticketSaleReqForRecordsWithTime(const QString &time, qint64 page, int pageLimit,
@@ -57,7 +51,5 @@ OVBaseReq::Task OVBaseReq::ticketSaleReqForRecordsWithTime(const QString &time, 
                           platform::textValue(OVReqCall::data(reply, "online_amount"_L1)),
                           platform::textValue(OVReqCall::data(reply, "cash_amount"_L1)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, {}, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }

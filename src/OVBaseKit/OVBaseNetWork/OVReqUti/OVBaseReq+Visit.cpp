@@ -32,9 +32,7 @@ OVBaseReq::Task requestData(const OVReqParams &params, QLatin1StringView member,
                 true, as<Result>(member.isEmpty() ? OVReqCall::data(reply) : OVReqCall::data(reply, member)),
                 message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, Result(), message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 // A number or a text the screens show or dial: a number as its decimal text; null, a bool, an array or
@@ -68,9 +66,7 @@ OVBaseReq::Task OVBaseReq::getVisitSMSWithParamer(const QVariantMap &paramer, Te
             const QJsonArray texts = OVReqCall::data(reply).toArray();
             finishRequest(true, texts.isEmpty() ? QString() : platform::textValue(texts.first()), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::getBusLinesWithFairId(const QString &fairId, ArrayFinish finishRequest) {
@@ -100,9 +96,7 @@ OVBaseReq::Task OVBaseReq::deletePatchedMemberWithMemberId(const QString &member
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::boolValue(OVReqCall::data(reply, "ret"_L1)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, false, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::getUnAttendCustomersWithParamer(const QVariantMap &paramer,
@@ -129,9 +123,7 @@ OVBaseReq::Task OVBaseReq::getPickCarFairListWithParamer(const QVariantMap &para
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::mapArray<OVFairItem>(OVReqCall::data(reply)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::getBusCustomersWithParamer(const QVariantMap &paramer,
@@ -142,9 +134,7 @@ OVBaseReq::Task OVBaseReq::getBusCustomersWithParamer(const QVariantMap &paramer
             finishRequest(true, OVReqCall::data(reply, "rows"_L1).toArray(),
                           numberOrText(OVReqCall::data(reply, "pick_name"_L1)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::getCustomerVirtualNumWithParamer(const QVariantMap &paramer,
@@ -154,9 +144,7 @@ OVBaseReq::Task OVBaseReq::getCustomerVirtualNumWithParamer(const QVariantMap &p
         [finishRequest](const QJsonObject &reply, const QString &message) {
             finishRequest(true, numberOrText(OVReqCall::data(reply, "virtualNum"_L1)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::getVirtualNumForPhone(const QString &phone, VirtualNumFinish finishRequest) {
@@ -167,9 +155,7 @@ OVBaseReq::Task OVBaseReq::getVirtualNumForPhone(const QString &phone, VirtualNu
                           numberOrText(OVReqCall::data(reply, "bindId"_L1)),
                           platform::textValue(OVReqCall::data(reply, "platform"_L1)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, {}, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::unBindVirtualNumForId(const QString &bindId, const QString &,
@@ -177,7 +163,5 @@ OVBaseReq::Task OVBaseReq::unBindVirtualNumForId(const QString &bindId, const QS
     return OVReqCall::post(
         OVReqParams::own(OVReqMethod::kDelVirtualNum).set(u"bindId"_s, bindId),
         [finishRequest](const QJsonObject &, const QString &message) { finishRequest(true, true, message); },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, false, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }

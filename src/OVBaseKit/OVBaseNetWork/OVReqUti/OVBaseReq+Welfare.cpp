@@ -16,9 +16,7 @@ OVBaseReq::Task requestList(const QString &method, const QVariantMap &paramer,
         [finishRequest, rows](const QJsonObject &reply, const QString &message) {
             finishRequest(true, platform::mapArray<Record>(rows(reply)), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, {}, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 QJsonValue wholeData(const QJsonObject &reply) {
@@ -38,9 +36,7 @@ OVBaseReq::Task OVBaseReq::getUserWelfareReqForCode(const QString &code, Welfare
             // A "data" that is no object maps to an empty voucher, whose type no route takes.
             finishRequest(true, platform::map<HLWelfareItem>(OVReqCall::data(reply).toObject()), message);
         },
-        [finishRequest](int, const QJsonObject &, const QString &message) {
-            finishRequest(false, std::nullopt, message);
-        });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::welfareVerificationWithParamer(const QVariantMap &paramer,
@@ -48,7 +44,7 @@ OVBaseReq::Task OVBaseReq::welfareVerificationWithParamer(const QVariantMap &par
     return OVReqCall::postLogged(
         OVReqParams::methodThenCaller(OVReqMethod::kWelfareVerification, paramer),
         [finishRequest](const QJsonObject &, const QString &message) { finishRequest(true, message); },
-        [finishRequest](int, const QJsonObject &, const QString &message) { finishRequest(false, message); });
+        OVReqCall::failureOf(finishRequest));
 }
 
 OVBaseReq::Task OVBaseReq::welfareVerificationListWithParamer(

@@ -51,7 +51,7 @@ PXNetWorking::Task OVReqCall::postForFlag(const OVReqParams &params,
                                           std::function<void(bool, const QString &)> finish) {
     return post(
         params, [finish](const QJsonObject &, const QString &message) { finish(true, message); },
-        [finish](int, const QJsonObject &, const QString &message) { finish(false, message); });
+        OVReqCall::failureOf(finish));
 }
 
 void OVReqCall::logFailure(const QString &method, int code) {

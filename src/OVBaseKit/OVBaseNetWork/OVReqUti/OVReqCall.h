@@ -8,6 +8,9 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <functional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 // The steps every catalogue call shares: post the parameters to the API address, hand the reply to the
 // parser and route its states. An ended sign-in reaches neither block: the parser has already put up its
@@ -41,4 +44,29 @@ public:
     // The reply's "data", and one member of it (undefined when "data" is not an object).
     static QJsonValue data(const QJsonObject &reply);
     static QJsonValue data(const QJsonObject &reply, QLatin1StringView member);
+
+    // The failure block of a call whose finish takes the outcome first and the message last: it answers
+    // false, an empty value for each one between, and the message.
+    template <typename... Values>
+    static Failure failureOf(std::function<void(bool, Values...)> finish) {
+        static_assert(
+            std::is_same_v<std::decay_t<std::tuple_element_t<sizeof...(Values) - 1, std::tuple<Values...>>>,
+                           QString>,
+            "the finish takes the message last");
+        return [finish = std::move(finish)](int, const QJsonObject &, const QString &message) {
+            [&]<size_t... I>(std::index_sequence<I...>) {
+                finish(false, emptyOr<I + 1 == sizeof...(Values), std::decay_t<Values>>(message)...);
+            }
+            (std::index_sequence_for<Values...>{});
+        };
+    }
+
+private:
+    template <bool IsMessage, typename Value>
+    static Value emptyOr(const QString &message) {
+        if constexpr (IsMessage)
+            return message;
+        else
+            return Value{};
+    }
 };
