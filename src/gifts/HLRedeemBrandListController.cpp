@@ -13,6 +13,8 @@
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIView+HLProgressHUD.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -157,11 +159,11 @@ void HLRedeemBrandListController::reqForBind(const HLRedeemBrandListItem &brand)
                 hl_showError(view(), message);
                 return;
             }
-            hl_showSuccess(view(), u"成功"_s, platform::guardOnce(this, [this, brand] {
-                               // The pop releases this screen: the block goes first.
-                               const auto bound = didBindBrandCallbackBlock;
+            // The server has bound the order: it goes back to the redemption list now, so that leaving
+            // during the toast cannot lose it.
+            if (const auto bound = std::exchange(didBindBrandCallbackBlock, {})) bound(true, brand);
+            hl_showSuccess(view(), u"成功"_s, platform::guardOnce(this, [this] {
                                if (navigationController()) navigationController()->popViewController(true);
-                               if (bound) bound(true, brand);
                            }));
         }))));
 }

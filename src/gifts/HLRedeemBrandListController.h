@@ -24,7 +24,8 @@ public:
 
     QString ticketNum;
     QString orderNum;
-    // Runs once, after the screen has gone, with YES and the bound brand.
+    // Runs once, as soon as the server has bound the order, with YES and the bound brand; the screen
+    // leaves after its "成功".
     std::function<void(bool, const HLRedeemBrandListItem &)> didBindBrandCallbackBlock;
 
     QList<HLRedeemBrandListItem> dataList;

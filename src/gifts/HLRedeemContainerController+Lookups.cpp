@@ -28,7 +28,7 @@ void HLRedeemContainerController::lookUpFailed(const QString &message) {
 void HLRedeemContainerController::reqForTicketInfoWithNum(const QString &num, bool isPhone) {
     hl_showActivity(view());
     const quint64 asked = shownListType();
-    requests_.own(OVBaseReq::redeemTicketReqForNum(
+    lookUps_.own(OVBaseReq::redeemTicketReqForNum(
         fairIds_, num, asked == Refuse || asked == Chargeback,
         platform::guard(this, [this, num, isPhone](bool success, int code,
                                                    const std::optional<HLRedeemTicketItem> &ticket,
@@ -66,7 +66,7 @@ void HLRedeemContainerController::askBeforeCreatingTicket(const QString &phone) 
 
 void HLRedeemContainerController::reqForAutoCreateTicketByPhone(const QString &phone) {
     hl_showActivity(view());
-    requests_.own(OVBaseReq::redeemTicketReqForPhone(
+    lookUps_.own(OVBaseReq::redeemTicketReqForPhone(
         fairIds_, phone,
         platform::guard(this, [this](bool success, int, const std::optional<HLRedeemTicketItem> &ticket,
                                      const QString &message) {
@@ -81,7 +81,7 @@ void HLRedeemContainerController::reqForAutoCreateTicketByPhone(const QString &p
 
 void HLRedeemContainerController::reqForIOUGifts(const HLRedeemTicketItem &ticket) {
     // The ticket look-up's spinner stays up for this one.
-    requests_.own(OVBaseReq::redeemIOUGiftsReqForTicket(
+    lookUps_.own(OVBaseReq::redeemIOUGiftsReqForTicket(
         fairIds_, ticket.ticketNum,
         platform::guard(
             this, [this, ticket](bool success, const QList<HLRedeemGiftItem> &gifts, const QString &message) {
@@ -106,7 +106,7 @@ void HLRedeemContainerController::updateTicketInfo(const HLRedeemTicketItem &tic
 
 void HLRedeemContainerController::reqForOrderInfoWithTicket(const QString &num) {
     hl_showActivity(view());
-    requests_.own(OVBaseReq::redeemOrderReqForNum(
+    lookUps_.own(OVBaseReq::redeemOrderReqForNum(
         num, currentTicketItem_ ? currentTicketItem_->fairId : QString(),
         platform::guard(this, [this](bool success, int, const std::optional<HLRedeemOrderItem> &found,
                                      const QString &message) {
@@ -151,7 +151,7 @@ void HLRedeemContainerController::pushBrandList(const HLRedeemOrderRef &order) {
 
 void HLRedeemContainerController::reqForGiftInfoWithGift(const QString &code) {
     hl_showActivity(view());
-    requests_.own(OVBaseReq::redeemGiftReqForBarCode(
+    lookUps_.own(OVBaseReq::redeemGiftReqForBarCode(
         code, platform::guard(this, [this](bool success, int, const std::optional<HLRedeemGiftItem> &found,
                                            const QString &message) {
             if (!success) {
@@ -199,7 +199,7 @@ void HLRedeemContainerController::insertGiftAskingIfListed(const HLRedeemGiftRef
 void HLRedeemContainerController::reqForJieJiangDataWithScanResult(const QString &text) {
     if (!text.isEmpty()) hl_showActivity(view());
     if (fireReq_) fireReq_->cancel();
-    fireReq_ = requests_.own(OVBaseReq::redeemAnnounceListReqWithParamer(
+    fireReq_ = listOwner(text).own(OVBaseReq::redeemAnnounceListReqWithParamer(
         jieJiangParamer_,
         platform::guard(
             this, [this, text](bool success, const QList<HLRedeemOrderItem> &orders, const QString &message) {

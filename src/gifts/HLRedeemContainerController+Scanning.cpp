@@ -82,9 +82,16 @@ void HLRedeemContainerController::flashClicked() {
 void HLRedeemContainerController::handBarcodeResult(const QString &text) {
     // Every read counts as a sighting, so a code held in view after its look-up stays known.
     const bool fresh = heldCode_.isNew(text);
-    if (!fresh || !enalbeScanRusultForAlert_ || !enalbeScanRusultForDelay_ || commitOut()) return;
+    if (busy()) {
+        // The code being looked up counts as taken while it stays in view, so its answer is not
+        // followed by a second look-up of the same piece.
+        if (lookUpOut() && text == lookUpCode_) heldCode_.taken(text);
+        return;
+    }
+    if (!fresh || !enalbeScanRusultForAlert_ || !enalbeScanRusultForDelay_) return;
     enalbeScanRusultForDelay_ = false;
     heldCode_.taken(text);
+    lookUpCode_ = text;
     static const platform::media::SoundId beep = platform::media::SystemSound::create(u"scannedCodeBeep"_s);
     platform::media::SystemSound::play(beep);
     if (!impactHeavy_)
@@ -108,11 +115,16 @@ void HLRedeemContainerController::handBarcodeResult(const QString &text) {
 
 bool HLRedeemContainerController::hl_textFieldShouldReturn(HLTextField *field) {
     if (field->tag() != kCodeFieldTag) return true;
-    // The commit clears the list it sent: a code typed meanwhile waits in the field for after it.
-    if (commitOut()) return true;
-    field->resignFirstResponder();
     const QString code = field->text();
+    // The code already being looked up, read by the camera while it was typed: one piece, one entry.
+    const bool inHand = lookUpOut() && code == lookUpCode_;
+    // Any other code waits in the field for after the reply: a commit clears the list it sent, and a
+    // look-up's answer may ask something first.
+    if (busy() && !inHand) return true;
+    field->resignFirstResponder();
     field->setText(QString());
+    if (inHand) return true;
+    lookUpCode_ = code;
     // A typed code needs the fairs as a scanned one does, but passes no gate and makes no sound.
     if (redeemCtlType_ != Announce && fairIds_.isEmpty() && !code.isEmpty())
         reqForFairListWithScanResult(code);
@@ -191,7 +203,7 @@ void HLRedeemContainerController::reqForFairListWithScanResult(const QString &te
         showNotice(why);
         if (!text.isEmpty()) delayRestartScanner();
     };
-    fireReq_ = requests_.own(OVBaseReq::redeemFairListReq(platform::guard(
+    fireReq_ = listOwner(text).own(OVBaseReq::redeemFairListReq(platform::guard(
         this,
         [this, text, failed](bool success, const QList<HLRedeemActivityItem> &fairs, const QString &message) {
             if (!success) {

@@ -344,8 +344,9 @@ HLRedeemCodeDispatch::State HLRedeemContainerController::dispatchState() const {
 }
 
 bool HLRedeemContainerController::shouldSelectTab(int index) {
-    // The done alert names the tab of the commit: it stays on show until the reply.
-    if (commitOut()) return false;
+    // A look-up's answer goes to the list on show, and the done alert names the tab of the commit: the
+    // tab stays until the reply.
+    if (busy()) return false;
     HLRedeemListController *list = currentDisplayCtl();
     if (!list || !list->ticketInputed()) return true;
     auto *alert = new OVAlertView(

@@ -74,8 +74,12 @@ public:
     HLRedeemListController *listCtl(quint64 listType) const;
     // The list of the tab on show; nullptr before its page exists.
     HLRedeemListController *currentDisplayCtl() const;
-    // A list's commit is out: the scanner, the code field and the tabs take nothing until its reply.
+    // A look-up of a code is out: its answer goes to the list on show and belongs in that list's commit.
+    bool lookUpOut() const { return lookUps_.runningCount() > 0; }
+    // A list's commit is out: what it sent is about to be cleared.
     bool commitOut() const;
+    // Either is out: the scanner, the code field, the tabs and the commit take nothing until the reply.
+    bool busy() const { return lookUpOut() || commitOut(); }
     HLRedeemCodeDispatch::State dispatchState() const;
     platform::CustomAlertController *currentAlert() const { return commonAlertCtl_; }
 
@@ -147,6 +151,7 @@ public:
     platform::NavigationController *fetchCurrentNavCtl() override;
     void shouldStopScanner() override { stopScanning(); }
     void shouldStartScanner() override { startScanning(); }
+    bool shouldHoldCommit() override { return lookUpOut(); }
 
     int preferredStatusBarStyle() const override;
 
@@ -176,6 +181,8 @@ private:
     void showNotice(const QString &text);
     void resEnableScanner();
     void dispatchLookUp(const HLRedeemCodeDispatch &dispatch, const QString &code);
+    // A fair or announce list asked for a code is the first step of that code's look-up.
+    platform::net::RequestOwner &listOwner(const QString &code) { return code.isEmpty() ? requests_ : lookUps_; }
     void askBeforeReplacingTicket(std::function<void()> lookUp);
 
     // Look-ups and prompts.
@@ -218,6 +225,8 @@ private:
     platform::scan::HeldCodeFilter heldCode_;
 
     QString fairIds_;
+    // The code of the last look-up: while it is out, the same code typed or read again is the same piece.
+    QString lookUpCode_;
     // The fair or announce list out: a newer one takes its place.
     platform::net::TaskPtr fireReq_;
     std::optional<HLRedeemTicketItem> currentTicketItem_;
@@ -235,6 +244,8 @@ private:
     QPointer<platform::Button> inputAlertCloseBtn_;
     platform::SubmitGuard pricing_;
 
-    // Last, so the calls still out are cancelled before anything they would touch goes.
+    // Last, so the calls still out are cancelled before anything they would touch goes. The look-ups of
+    // codes are held apart: the screen is busy exactly while one of them runs, whichever way it ends.
     platform::net::RequestOwner requests_;
+    platform::net::RequestOwner lookUps_;
 };

@@ -246,7 +246,7 @@ TEST_F(BrandList, LeavingWhileAPageLoadsCancelsItsRequest) {
     EXPECT_EQ(server.count(kSearch), 2);
 }
 
-TEST_F(BrandList, ChoosingABrandBindsItAndReportsOnlyAfterTheScreenHasGone) {
+TEST_F(BrandList, ChoosingABrandBindsItReportsItAtOnceAndLeavesAfterTheToast) {
     serve({{{QString(), u"1"_s}, page(brands(3))}});
     open();
     ui.tap(screen->listTableView->cellForRow({0, 1}));
@@ -273,12 +273,13 @@ TEST_F(BrandList, ChoosingABrandBindsItAndReportsOnlyAfterTheScreenHasGone) {
     EXPECT_EQ(bind.params.value(u"ticket_num"_s), u"T20240501"_s);
     EXPECT_EQ(bind.params.value(u"order_num"_s), u"DD9"_s);
     EXPECT_EQ(bind.params.value(u"brand_id"_s), u"301"_s);
-    settle(1.0);
-    EXPECT_TRUE(binds.isEmpty()) << "not while the toast is up";
-    settle(2);
-    ASSERT_EQ(binds.size(), 1);
+    ASSERT_EQ(binds.size(), 1) << "the bound order goes back before the toast";
     EXPECT_EQ(binds.first(), std::make_pair(true, u"301"_s));
-    EXPECT_FALSE(stillOnTopWhenBound);
+    EXPECT_TRUE(stillOnTopWhenBound);
+    settle(1.0);
+    EXPECT_EQ(navigation().topViewController(), screen) << "the screen stays for its toast";
+    settle(2);
+    EXPECT_EQ(binds.size(), 1) << "once";
     EXPECT_NE(navigation().topViewController(), screen);
 }
 

@@ -1,0 +1,185 @@
+// The redemption screen while a code's look-up is out, by the staff member's timing: the reply is held,
+// something else happens meanwhile, then the reply comes. The screen goes by its own busy state, not by
+// the waiting message on show; one piece read twice is one entry; a bound order is listed at once.
+#include "RedeemScreenFixture.h"
+
+#include "gifts/HLRedeemBrandListController.h"
+#include "gifts/HLRedeemBrandListItem.h"
+#include "gifts/HLRedeemCommitView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationBar.h"
+#include "uikit/OVAlertView.h"
+#include "uikit/UIView+HLProgressHUD.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace redeemscreen;
+using orvotest::FakeReply;
+using orvotest::ok;
+
+namespace {
+
+// The number under a product's own barcode: no code the screen takes.
+const QString kProductCode = u"6901234567892"_s;
+const QString kBind = kPrefix + u"set_unofficial_order"_s;
+
+FakeReply held(const QJsonObject &reply) {
+    return FakeReply::json(reply, FakeReply::Mode::Hold);
+}
+
+class RedeemBusy : public RedeemScreenFixture {
+protected:
+    // 兑奖 with a ticket and one order, the scanner re-armed: gifts are taken now.
+    void openWithAnOrder() {
+        open();
+        enterTicket();
+        type(kOrder);
+        ASSERT_TRUE(answered(kOrderInfo, 1, [&] { return entries(list(), 0) == 1; }));
+        settle(2.1);
+    }
+    // The camera keeps the code in view for that long, a frame every 0.1 s.
+    void keepInView(const QString &code, double seconds) {
+        for (int frame = 0; frame < qRound(seconds * 10); ++frame) {
+            scan(code);
+            settle(0.1);
+        }
+    }
+    void commit() { ui.tap(list()->commitView->commitBtn); }
+};
+
+// ---- A look-up out holds the commit, the tabs and new codes
+
+TEST_F(RedeemBusy, ALookUpOutHoldsTheCommitAndTheTabsWhateverTakesTheWaitingMessageDown) {
+    const struct {
+        const char *name;
+        bool scanned;  // the gift came by the camera, while a ticket was being typed
+        std::function<void()> meanwhile;
+    } cases[] = {
+        {"a product's barcode read", false, [this] { scan(kProductCode); }},
+        {"a notice over the waiting message", false,
+         [this] { hl_showMessageWithGestureEnable(screen->view(), u"请稍后"_s); }},
+        {"a notice while the camera's gift is looked up", true,
+         [this] { hl_showMessageWithGestureEnable(screen->view(), u"请稍后"_s); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openWithAnOrder();
+        const int reported = server.count(kExchange);
+        const int tickets = server.count(kFindTicket);
+        server.reply(kGiftInfo, held(ok(giftJson())));
+        if (c.scanned) {
+            ui.type(screen->searchTextField(), kTicket2.left(6));
+            ASSERT_TRUE(scan(kGift));
+        } else {
+            type(kGift);
+        }
+        ASSERT_TRUE(waitFor([&] { return server.count(kGiftInfo) == 1; }));
+
+        c.meanwhile();
+        if (c.scanned) {
+            ui.typeIntoFocus(kTicket2.mid(6));
+            ui.pressReturn();
+        }
+        commit();
+        tab(3);
+        // As a person would answer a question about the switch, if one came.
+        if (OVAlertView::currentAlertView()) ui.tap(u"确定"_s);
+        settle(0.5);
+        EXPECT_EQ(server.count(kExchange), reported) << "no commit without the gift";
+        EXPECT_EQ(screen->categoryView()->selectedIndex(), 0);
+        EXPECT_EQ(server.count(kFindTicket), tickets);
+
+        server.release();
+        ASSERT_TRUE(waitFor([&] { return entries(list(), 2) == 1; }));
+        EXPECT_EQ(list()->ticketItem->ticketNum, kTicket);
+        EXPECT_EQ(entries(list(), 0), 1);
+        if (c.scanned) {
+            EXPECT_EQ(screen->searchTextField()->text(), kTicket2) << "the typed ticket waits for after it";
+        }
+
+        settle(2.1);
+        commit();
+        ASSERT_TRUE(waitFor([&] { return ui.showsText(u"兑奖成功"_s); }));
+        const orvotest::RecordedRequest sent = server.last(kExchange);
+        EXPECT_EQ(sent.params.value(u"order_num"_s), kOrder);
+        EXPECT_EQ(sent.params.value(u"bar_code"_s), kGift);
+
+        if (auto *shown = presented<platform::ViewController>()) shown->dismissViewController(false);
+        navigation().popToRootViewController(false);
+        settle(1);
+        server.clearRequests();
+    }
+}
+
+// ---- One piece read twice is one entry
+
+TEST_F(RedeemBusy, AGiftTypedWhileTheCameraHoldsItIsLookedUpOnce) {
+    const struct {
+        const char *name;
+        bool cameraFirst;
+    } cases[] = {{"read, then typed", true}, {"typed, then read", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openWithAnOrder();
+        server.reply(kGiftInfo, held(ok(giftJson())));
+        if (c.cameraFirst) {
+            ui.type(screen->searchTextField(), kGift.left(6));
+            ASSERT_TRUE(scan(kGift));
+            ui.typeIntoFocus(kGift.mid(6));
+            ui.pressReturn();
+        } else {
+            type(kGift);
+            ASSERT_TRUE(waitFor([&] { return server.count(kGiftInfo) == 1; }));
+            scan(kGift);
+        }
+        settle(0.5);
+
+        server.release();
+        ASSERT_TRUE(waitFor([&] { return entries(list(), 2) == 1; }));
+        // The gift stays in front of the camera past the re-arm.
+        keepInView(kGift, 3);
+        EXPECT_EQ(server.count(kGiftInfo), 1);
+        EXPECT_EQ(pieces(list(), 2), 1);
+        EXPECT_EQ(OVAlertView::currentAlertView(), nullptr) << "no question about a second piece";
+        EXPECT_EQ(screen->searchTextField()->text(), QString());
+
+        navigation().popToRootViewController(false);
+        settle(1);
+        server.clearRequests();
+    }
+}
+
+// ---- A bound order is listed at once
+
+TEST_F(RedeemBusy, GoingBackDuringTheBindsSuccessKeepsTheBoundOrder) {
+    server.reply(kOrderInfo, ok(orderJson(kOrder, {{"order_type", 1}, {"brand_id", "0"}, {"brand_name", ""}})));
+    server.reply(kPrefix + u"jp_brandname"_s, ok(QJsonArray()));
+    server.reply(kBind, held(ok()));
+    open();
+    enterTicket();
+    type(kOrder);
+    ASSERT_TRUE(answered(kOrderInfo, 1, [&] { return top<HLRedeemBrandListController>() != nullptr; }));
+    settle(1);
+    auto *brands = top<HLRedeemBrandListController>();
+    HLRedeemBrandListItem brand;
+    brand.brandId = u"408"_s;
+    brand.brandName = u"方太厨电"_s;
+    brands->reqForBind(brand);
+    ASSERT_TRUE(waitFor([&] { return server.count(kBind) == 1; }));
+
+    server.release();
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(brands->view()) == u"成功"_s; }));
+    ui.tap(navigation().navigationBar()->backButton());
+    ASSERT_TRUE(waitFor([&] {
+        settle(0.2);
+        return top<HLRedeemContainerController>() == screen;
+    }));
+    settle(2);
+    ASSERT_EQ(entries(list(), 0), 1);
+    EXPECT_EQ(list()->dataList.first()->orders.first()->brandId, u"408"_s);
+    EXPECT_TRUE(ui.showsText(u"方太厨电"_s));
+    EXPECT_EQ(top<HLRedeemContainerController>(), screen) << "the toast's end pops nothing more";
+}
+
+}  // namespace
