@@ -46,6 +46,30 @@ protected:
         }
     }
     void commit() { ui.tap(list()->commitView->commitBtn); }
+    // An unofficial order looked up on 兑奖, its brand chosen and the bind's reply held, then let go:
+    // the brands show "成功".
+    HLRedeemBrandListController *bindUnofficialOrder(const QJsonObject &extra = {}) {
+        QJsonObject unofficial{{"order_type", 1}, {"brand_id", "0"}, {"brand_name", ""}};
+        for (auto it = extra.begin(); it != extra.end(); ++it) unofficial.insert(it.key(), it.value());
+        server.reply(kOrderInfo, ok(orderJson(kOrder, unofficial)));
+        server.reply(kPrefix + u"jp_brandname"_s, ok(QJsonArray()));
+        server.reply(kBind, held(ok()));
+        open();
+        enterTicket();
+        type(kOrder);
+        EXPECT_TRUE(answered(kOrderInfo, 1, [&] { return top<HLRedeemBrandListController>() != nullptr; }));
+        settle(1);
+        auto *brands = top<HLRedeemBrandListController>();
+        if (!brands) return nullptr;
+        HLRedeemBrandListItem brand;
+        brand.brandId = u"408"_s;
+        brand.brandName = u"方太厨电"_s;
+        brands->reqForBind(brand);
+        EXPECT_TRUE(waitFor([&] { return server.count(kBind) == 1; }));
+        server.release();
+        EXPECT_TRUE(waitFor([&] { return ui.hudText(brands->view()) == u"成功"_s; }));
+        return brands;
+    }
 };
 
 // ---- A look-up out holds the commit, the tabs and new codes
@@ -153,33 +177,25 @@ TEST_F(RedeemBusy, AGiftTypedWhileTheCameraHoldsItIsLookedUpOnce) {
 // ---- A bound order is listed at once
 
 TEST_F(RedeemBusy, GoingBackDuringTheBindsSuccessKeepsTheBoundOrder) {
-    server.reply(kOrderInfo, ok(orderJson(kOrder, {{"order_type", 1}, {"brand_id", "0"}, {"brand_name", ""}})));
-    server.reply(kPrefix + u"jp_brandname"_s, ok(QJsonArray()));
-    server.reply(kBind, held(ok()));
-    open();
-    enterTicket();
-    type(kOrder);
-    ASSERT_TRUE(answered(kOrderInfo, 1, [&] { return top<HLRedeemBrandListController>() != nullptr; }));
-    settle(1);
-    auto *brands = top<HLRedeemBrandListController>();
-    HLRedeemBrandListItem brand;
-    brand.brandId = u"408"_s;
-    brand.brandName = u"方太厨电"_s;
-    brands->reqForBind(brand);
-    ASSERT_TRUE(waitFor([&] { return server.count(kBind) == 1; }));
-
-    server.release();
-    ASSERT_TRUE(waitFor([&] { return ui.hudText(brands->view()) == u"成功"_s; }));
+    const QPointer<HLRedeemBrandListController> brands = bindUnofficialOrder();
     ui.tap(navigation().navigationBar()->backButton());
-    ASSERT_TRUE(waitFor([&] {
-        settle(0.2);
-        return top<HLRedeemContainerController>() == screen;
-    }));
+    ASSERT_TRUE(settleWhile([&] { return !brands.isNull(); }, 1.0)) << "gone before its toast ends";
+    EXPECT_EQ(top<HLRedeemContainerController>(), screen);
     settle(2);
     ASSERT_EQ(entries(list(), 0), 1);
     EXPECT_EQ(list()->dataList.first()->orders.first()->brandId, u"408"_s);
     EXPECT_TRUE(ui.showsText(u"方太厨电"_s));
     EXPECT_EQ(top<HLRedeemContainerController>(), screen) << "the toast's end pops nothing more";
+}
+
+TEST_F(RedeemBusy, ABoundOpenOrderAsksItsAmountsAtOnceWhileTheBrandsLeaveBeneath) {
+    const QPointer<HLRedeemBrandListController> brands = bindUnofficialOrder({{"order_open", 1}});
+    EXPECT_NE(screen->currentAlert(), nullptr);
+    EXPECT_EQ(entries(list(), 0), 1);
+    ASSERT_TRUE(settleWhile([&] { return !brands.isNull(); }, 3.0)) << "the toast's end still pops the brands";
+    EXPECT_EQ(top<HLRedeemContainerController>(), screen);
+    EXPECT_NE(screen->currentAlert(), nullptr) << "the amounts are still asked";
+    EXPECT_EQ(screen->currentOrderItem()->orderNum, kOrder);
 }
 
 }  // namespace
