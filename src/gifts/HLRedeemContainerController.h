@@ -182,7 +182,9 @@ private:
     void resEnableScanner();
     void dispatchLookUp(const HLRedeemCodeDispatch &dispatch, const QString &code);
     // A fair or announce list asked for a code is the first step of that code's look-up.
-    platform::net::RequestOwner &listOwner(const QString &code) { return code.isEmpty() ? requests_ : lookUps_; }
+    platform::net::RequestOwner &listOwner(const QString &code) {
+        return code.isEmpty() ? requests_ : lookUps_;
+    }
     void askBeforeReplacingTicket(std::function<void()> lookUp);
 
     // Look-ups and prompts.

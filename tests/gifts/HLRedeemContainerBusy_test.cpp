@@ -192,7 +192,8 @@ TEST_F(RedeemBusy, ABoundOpenOrderAsksItsAmountsAtOnceWhileTheBrandsLeaveBeneath
     const QPointer<HLRedeemBrandListController> brands = bindUnofficialOrder({{"order_open", 1}});
     EXPECT_NE(screen->currentAlert(), nullptr);
     EXPECT_EQ(entries(list(), 0), 1);
-    ASSERT_TRUE(settleWhile([&] { return !brands.isNull(); }, 3.0)) << "the toast's end still pops the brands";
+    ASSERT_TRUE(settleWhile([&] { return !brands.isNull(); }, 3.0))
+        << "the toast's end still pops the brands";
     EXPECT_EQ(top<HLRedeemContainerController>(), screen);
     EXPECT_NE(screen->currentAlert(), nullptr) << "the amounts are still asked";
     EXPECT_EQ(screen->currentOrderItem()->orderNum, kOrder);
