@@ -196,8 +196,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const bool folderSwapped = size % 2;
     const Swap swap(root, QDir(folder.path()).filePath(folderSwapped ? "outside" : "outside/a.jpg"),
                     folderSwapped ? "Trip" : "a.jpg");
+    const QString swappedIds = folderSwapped ? QStringLiteral("Trip/") : QStringLiteral("a.jpg");
     for (const PhotoAsset &asset : roll)
-        if (asset.localIdentifier().startsWith(folderSwapped ? QStringLiteral("Trip/") : QStringLiteral("a.jpg")))
+        if (asset.localIdentifier().startsWith(swappedIds))
             readsNothingFromOutside(library.imageManager(), asset, outsideBytes);
     return 0;
 }

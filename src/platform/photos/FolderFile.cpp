@@ -60,9 +60,11 @@ int openBeneathByParts(int folder, QByteArrayView relative, int flags) {
     int at = folder;
     for (qsizetype from = 0;;) {
         const qsizetype slash = relative.indexOf('/', from);
-        const QByteArray part = relative.sliced(from, (slash < 0 ? relative.size() : slash) - from).toByteArray();
-        const int next = slash < 0 ? ::openat(at, part.constData(), flags | O_NOFOLLOW | O_CLOEXEC)
-                                   : ::openat(at, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const QByteArray part =
+            relative.sliced(from, (slash < 0 ? relative.size() : slash) - from).toByteArray();
+        const int next = slash < 0
+                             ? ::openat(at, part.constData(), flags | O_NOFOLLOW | O_CLOEXEC)
+                             : ::openat(at, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (at != folder) ::close(at);
         if (next < 0 || slash < 0) return next;
         at = next;
@@ -124,7 +126,8 @@ QByteArray FolderFile::read(qint64 limit) const {
     qint64 done = 0;
     while (done < limit) {
         if (done == bytes.size()) bytes.resize(qsizetype(std::min(limit, done + 64 * 1024)));
-        const ssize_t got = ::pread(descriptor_->fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+        const ssize_t got =
+            ::pread(descriptor_->fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         done += got;

@@ -42,9 +42,11 @@ bool inPathOrder(const Named &a, const Named &b) {
 }
 
 FileStamp stampOf(const struct stat &facts) {
-    const auto nanoseconds = [](const timespec &time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; };
-    return {qint64(facts.st_size), nanoseconds(facts.st_mtim), nanoseconds(facts.st_ctim), quint64(facts.st_ino),
-            quint64(facts.st_dev)};
+    const auto nanoseconds = [](const timespec &time) {
+        return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+    };
+    return {qint64(facts.st_size), nanoseconds(facts.st_mtim), nanoseconds(facts.st_ctim),
+            quint64(facts.st_ino), quint64(facts.st_dev)};
 }
 
 // A folder under the root, opened without following a link in any part of its path; the root itself

@@ -2,9 +2,9 @@
 #include "platform/photos/FolderListing.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,7 +32,8 @@ public:
     }
     // The folder moved out of the library, a link to the outside folder left in its place.
     void swapForLink(const QString &folder) {
-        ASSERT_TRUE(QDir().rename(inRoot(folder), outer.filePath("moved-" + QString(folder).replace('/', '-'))));
+        ASSERT_TRUE(
+            QDir().rename(inRoot(folder), outer.filePath("moved-" + QString(folder).replace('/', '-'))));
         ASSERT_TRUE(QFile::link(outside(""), inRoot(folder)));
     }
 

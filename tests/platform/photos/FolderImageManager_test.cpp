@@ -247,11 +247,14 @@ TEST_F(FolderImages, AFileSwappedForALinkAfterTheFetchHandsOutNothingFromOutside
 
         QByteArray data = "none";
         images().requestImageData(listed, synchronous,
-                                  [&](const QByteArray &bytes, int, const ImageResultInfo &) { data = bytes; });
+                                  [&](const QByteArray &bytes, int, const ImageResultInfo &) {
+                                      data = bytes;
+                                  });
         EXPECT_TRUE(data.isEmpty());
         platform::Image image(QImage(1, 1, QImage::Format_RGB32));
-        images().requestImage(listed, kImageManagerMaximumSize, kContentModeAspectFill, synchronous,
-                              [&](const platform::Image &decoded, const ImageResultInfo &) { image = decoded; });
+        images().requestImage(
+            listed, kImageManagerMaximumSize, kContentModeAspectFill, synchronous,
+            [&](const platform::Image &decoded, const ImageResultInfo &) { image = decoded; });
         EXPECT_TRUE(image.isNull());
         if (listed.mediaType() == MediaType::Image) {
             EXPECT_EQ(listed.pixelSize(), QSize(0, 0));
@@ -267,7 +270,7 @@ TEST_F(FolderImages, AFileSwappedForALinkAfterTheFetchHandsOutNothingFromOutside
         if (c.id == "clip.mp4") {
             QFile exported(before.values[0]->asset().path), own(outside.filePath("moved"));
             ASSERT_TRUE(exported.open(QIODevice::ReadOnly) && own.open(QIODevice::ReadOnly));
-            EXPECT_EQ(exported.readAll(), own.readAll()) << "the session handed out before reads its own movie";
+            EXPECT_EQ(exported.readAll(), own.readAll()) << "a session handed out before reads its own movie";
         }
 
         ASSERT_TRUE(QFile::remove(dir.filePath(c.entry)));

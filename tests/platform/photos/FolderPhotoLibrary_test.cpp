@@ -396,9 +396,11 @@ TEST_F(FolderLibraryTest, DeniedAccessAnswersNoAtOnce) {
 FileStamp stampOf(const QString &path) {
     struct stat facts {};
     EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &facts), 0);
-    const auto nanoseconds = [](const timespec &time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; };
-    return {qint64(facts.st_size), nanoseconds(facts.st_mtim), nanoseconds(facts.st_ctim), quint64(facts.st_ino),
-            quint64(facts.st_dev)};
+    const auto nanoseconds = [](const timespec &time) {
+        return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+    };
+    return {qint64(facts.st_size), nanoseconds(facts.st_mtim), nanoseconds(facts.st_ctim),
+            quint64(facts.st_ino), quint64(facts.st_dev)};
 }
 
 // The facts an index would hold for a file of the folder as it stands now.
@@ -539,7 +541,8 @@ TEST_F(FolderLibraryTest, AFileRewrittenWithItsSizeAndTimeKeptIsReadAgain) {
         const auto rewrite = [&] {
             bytes(c.written, QByteArray(before.st_size, 'x'));
             const timespec times[2] = {before.st_atim, before.st_mtim};
-            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.filePath(c.written)).constData(), times, 0), 0);
+            const QByteArray written = QFile::encodeName(dir.filePath(c.written));
+            ASSERT_EQ(::utimensat(AT_FDCWD, written.constData(), times, 0), 0);
             if (c.written != "a.jpg") {
                 ASSERT_EQ(std::rename(QFile::encodeName(dir.filePath(c.written)).constData(),
                                       QFile::encodeName(dir.filePath("a.jpg")).constData()),
