@@ -1,9 +1,10 @@
-// The main of the ThreadSanitizer build: a GUI application on the offscreen platform and a private app home,
-// without the window and network set-up of the full test main, which this build does not compile.
+// The main of the ThreadSanitizer build: an application on the offscreen platform and a private app home, as
+// the full test main gives, without its network set-up, which this build does not compile. Scanners read only
+// the frames a test feeds them, so the multimedia back end never starts threads of its own.
 #include "support/OrganiserTimeZone.h"
 
 #include <gtest/gtest.h>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 
 int main(int argc, char **argv) {
@@ -11,7 +12,8 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("ORVO_HOME", home.path().toUtf8());
-    QGuiApplication app(argc, argv);
+    if (qgetenv("ORVO_CAMERA_FRAMES").isNull()) qputenv("ORVO_CAMERA_FRAMES", "");
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

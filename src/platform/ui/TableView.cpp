@@ -1,9 +1,6 @@
 #include "platform/ui/TableView.h"
 
 #include "platform/foundation/Scheduler.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/SelectionTap.h"
 
 #include <algorithm>
@@ -15,9 +12,6 @@ namespace {
 // further row as it comes into sight: a table no longer than this knows every height from the start.
 constexpr int kRowsAskedAtOnce = 500;
 const QColor kGroupedBackground(0xEF, 0xEF, 0xF4);
-const QColor kDestructiveRed(0xFF, 0x3B, 0x30);
-const QColor kNormalGrey(0xC7, 0xC7, 0xCC);
-constexpr double kActionPadding = 15;
 
 // A view made without a frame (the usual empty footer that ends the separators) has none, as on a
 // phone; left alone, a widget made without a parent would bring a desktop window's 640 x 480.
@@ -149,7 +143,25 @@ void TableView::endUpdates() {
     });
 }
 
+std::optional<TableView::RowInSight> TableView::firstRowInSight() const {
+    const double top = contentOffset().y();
+    if (top <= minimumContentOffset().y()) return std::nullopt;
+    const std::vector<IndexPath> rows = layout_.rowsBetween(top, top + bounds().height());
+    if (rows.empty()) return std::nullopt;
+    return RowInSight{rows.front(), top - layout_.row(rows.front()).top};
+}
+
+void TableView::keepInSight(const RowInSight &row) {
+    if (!layout_.contains(row.path)) return;
+    // Its own height first: at the estimate a row scrolled partly out of sight may not reach the top edge.
+    if (!layout_.isHeightKnown(row.path)) askHeights({row.path});
+    shiftContentOffset(QPointF(0, layout_.row(row.path).top + row.below - contentOffset().y()));
+}
+
 void TableView::rebuildLayout() {
+    // Rows past the first ones asked go back to an estimate, so the rows above the one in sight may add up
+    // to another height than they did: the row stays where the person sees it instead.
+    const std::optional<RowInSight> inSight = firstRowInSight();
     const int sections = dataSource.numberOfSections ? std::max(0, dataSource.numberOfSections(this))
                                                      : (dataSource.numberOfRows ? 1 : 0);
     const bool heightsVary = delegate.heightForRow || rowHeight_ == automaticDimension;
@@ -186,6 +198,7 @@ void TableView::rebuildLayout() {
     cells_.recycleWhere([this](IndexPath path) { return !layout_.contains(path); }, cellHooks());
     std::erase_if(selected_, [this](const IndexPath &path) { return !layout_.contains(path); });
     setContentSize(QSizeF(bounds().width(), layout_.contentHeight()));
+    if (inSight) keepInSight(*inSight);
 }
 
 void TableView::askHeights(const std::vector<IndexPath> &paths) {
@@ -478,116 +491,6 @@ void TableView::cellTapped(TableViewCell *cell) {
     if (delegate.didSelectRow)
         tap.didSelect = [this](IndexPath tapped) { delegate.didSelectRow(this, tapped); };
     tap.apply(this, selected_, allowsMultipleSelection_, *path);
-}
-
-std::vector<TableViewRowAction> TableView::actionsForRow(IndexPath path) const {
-    if (!layout_.contains(path)) return {};
-    auto *self = const_cast<TableView *>(this);
-    if (delegate.editActionsForRow) {
-        std::vector<TableViewRowAction> actions = delegate.editActionsForRow(self, path);
-        if (!actions.empty()) return actions;
-    }
-    if (dataSource.canEditRow && dataSource.commitDelete && dataSource.canEditRow(self, path)) {
-        auto commit = dataSource.commitDelete;
-        return {{TableViewRowAction::Style::Destructive, QStringLiteral(u"删除"),
-                 [commit](TableView *table, IndexPath row) { commit(table, row); }}};
-    }
-    return {};
-}
-
-std::optional<IndexPath> TableView::swipedRow() const {
-    if (!swipe_ || swipe_->dragging || swipe_->reveal <= 0) return std::nullopt;
-    return swipe_->path;
-}
-
-bool TableView::closeSwipedRow() {
-    if (!swipe_) return false;
-    if (TableViewCell *cell = cellForRow(swipe_->path)) cell->setSwipeOffset(0);
-    if (swipe_->actionsView) {
-        swipe_->actionsView->hide();
-        swipe_->actionsView->deleteLater();
-    }
-    swipe_.reset();
-    return true;
-}
-
-void TableView::openSwipe(IndexPath path) {
-    Swipe swipe;
-    swipe.path = path;
-    auto *actionsView = new View(this);
-    double x = 0;
-    for (const TableViewRowAction &action : actionsForRow(path)) {
-        auto *button = new Button(actionsView);
-        button->setTitle(action.title);
-        button->setTitleColor(Qt::white);
-        button->titleLabel()->setFont(Font::system(15));
-        button->setBackgroundColor(action.style == TableViewRowAction::Style::Destructive ? kDestructiveRed
-                                                                                          : kNormalGrey);
-        const double width = button->intrinsicContentSize().width() + 2 * kActionPadding;
-        button->setFrame(QRectF(x, 0, width, rectForRow(path).height()));
-        x += width;
-        connect(button, &Button::touchUpInside, this, [this, handler = action.handler, path] {
-            closeSwipedRow();
-            if (handler) handler(this, path);
-        });
-    }
-    swipe.actionsView = actionsView;
-    swipe.actionsWidth = x;
-    swipe_ = swipe;
-}
-
-void TableView::setSwipeReveal(double reveal) {
-    swipe_->reveal = std::clamp(reveal, 0.0, swipe_->actionsWidth);
-    const QRectF row = rectForRow(swipe_->path);
-    if (TableViewCell *cell = cellForRow(swipe_->path)) cell->setSwipeOffset(swipe_->reveal);
-    if (swipe_->actionsView) {
-        swipe_->actionsView->setFrame(
-            QRectF(row.width() - swipe_->reveal, row.top(), swipe_->actionsWidth, row.height()));
-        swipe_->actionsView->setVisible(swipe_->reveal > 0);
-        swipe_->actionsView->raise();
-    }
-}
-
-bool TableView::shouldBeginDrag(Qt::Orientation orientation, const QPointF &start) const {
-    if (orientation == Qt::Vertical) return ScrollView::shouldBeginDrag(orientation, start);
-    const std::optional<IndexPath> path = indexPathForRow(start + contentOffset());
-    return path && !actionsForRow(*path).empty();
-}
-
-void TableView::dragBegan(const QPointF &start, Qt::Orientation orientation) {
-    if (orientation == Qt::Vertical) {
-        closeSwipedRow();
-        ScrollView::dragBegan(start, orientation);
-        return;
-    }
-    const std::optional<IndexPath> path = indexPathForRow(start + contentOffset());
-    if (!path) return;
-    if (swipe_ && swipe_->path != *path) closeSwipedRow();
-    if (!swipe_) openSwipe(*path);
-    swipe_->dragging = true;
-    swipe_->start = start;
-    swipe_->startReveal = swipe_->reveal;
-}
-
-void TableView::dragMoved(const QPointF &position) {
-    if (swipe_ && swipe_->dragging) {
-        setSwipeReveal(swipe_->startReveal + swipe_->start.x() - position.x());
-        return;
-    }
-    ScrollView::dragMoved(position);
-}
-
-void TableView::dragEnded() {
-    if (swipe_ && swipe_->dragging) {
-        swipe_->dragging = false;
-        // Past half its width the row stays open; otherwise it slides shut.
-        if (swipe_->reveal > swipe_->actionsWidth / 2)
-            setSwipeReveal(swipe_->actionsWidth);
-        else
-            closeSwipedRow();
-        return;
-    }
-    ScrollView::dragEnded();
 }
 
 }  // namespace platform

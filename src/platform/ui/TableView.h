@@ -54,7 +54,8 @@ struct TableViewDelegate {
 // for the whole table. Only the rows in sight exist as cells: a row leaving the screen hands its cell
 // to the reuse pool, from which the data source takes cells for rows coming into sight. Heights of their
 // own are asked likewise: the first rows' at a reload, each further row's as it comes into sight or is
-// scrolled to, with the average of the asked ones standing in meanwhile. Plain tables
+// scrolled to, with the average of the asked ones standing in meanwhile; laying the rows out anew (a reload,
+// an end of updates, another width) leaves the first row in sight where it is on the screen. Plain tables
 // keep a section's header at the top while its rows scroll under it; grouped tables scroll headers
 // with their rows and sit on a grey ground.
 class TableView : public ScrollView {
@@ -169,6 +170,13 @@ private:
         QPointer<View> footer;
     };
 
+    // The first row in sight and how far the top edge lies below its top; none while the start is in sight.
+    struct RowInSight {
+        IndexPath path;
+        double below = 0;
+    };
+    std::optional<RowInSight> firstRowInSight() const;
+    void keepInSight(const RowInSight &row);
     void rebuildLayout();
     // Asks the delegate for these rows' heights and moves the rows below by what they changed.
     void askHeights(const std::vector<IndexPath> &paths);

@@ -7,6 +7,7 @@
 #include "platform/ui/TableView.h"
 
 #include <QCoreApplication>
+#include <memory>
 
 using platform::IndexPath;
 using platform::TableLayout;
@@ -305,6 +306,85 @@ TEST_F(TableViewTest, ScrollingThroughALongTableEndsAtTheSumOfItsHeights) {
     for (double y = 0; y < table->contentSize().height(); y += 400) table->setContentOffset(QPointF(0, y));
     EXPECT_NEAR(table->contentSize().height(), sum, kExact);
     EXPECT_NEAR(table->rectForRow({0, count - 1}).bottom(), sum, kExact);
+}
+
+// A cell whose row is as tall as the box it holds, for rows measured from their constraints.
+class BoxCell : public TableViewCell {
+public:
+    BoxCell() : TableViewCell(Style::Default, QStringLiteral("box")), box(new View(contentView())) {}
+    void configure(double height) {
+        platform::ConstraintMaker::remake(box)
+            .top(contentView()->anchors().top)
+            .left(contentView()->anchors().left)
+            .bottom(contentView()->anchors().bottom)
+            .size({10, height});
+    }
+    View *box;
+};
+
+// Past the rows asked at once every height is an estimate until the row comes into sight again, so
+// what decides the layout anew must not move the row the person scrolled to.
+TEST_F(TableViewTest, AReloadAnEndOfUpdatesOrANewWidthLeavesTheRowsInSightWhereTheyAre) {
+    const auto heightOf = [](int row) { return row < 500 ? 44.0 : 120.0; };
+    struct Case {
+        const char *trigger;
+        bool measured;  // heights from the cells' constraints rather than from the delegate
+        void (*act)(TableView *);
+    } cases[] = {
+        {"reload", false, [](TableView *t) { t->reloadData(); }},
+        {"reload", true, [](TableView *t) { t->reloadData(); }},
+        {"end of updates", false,
+         [](TableView *t) {
+             t->beginUpdates();
+             t->endUpdates();
+             QCoreApplication::processEvents();
+         }},
+        {"new width", true,
+         [](TableView *t) {
+             t->setFrame(QRectF(0, 0, 480, 480));
+             QCoreApplication::processEvents();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.trigger) + (c.measured ? ", measured rows" : ", delegate heights"));
+        auto table = std::make_unique<TableView>(QRectF(0, 0, 320, 480), TableView::Style::Plain, &window);
+        table->registerCell(QStringLiteral("box"), [] { return new BoxCell; });
+        if (c.measured)
+            table->setRowHeight(TableView::automaticDimension);
+        else
+            table->delegate.heightForRow = [&](TableView *, IndexPath path) { return heightOf(path.row); };
+        table->dataSource.numberOfRows = [](TableView *, int) { return 2000; };
+        table->dataSource.cellForRow = [&](TableView *t, IndexPath path) {
+            auto *cell = static_cast<BoxCell *>(t->dequeueReusableCell(QStringLiteral("box"), path));
+            cell->configure(heightOf(path.row));
+            return cell;
+        };
+        table->reloadData();
+        // Scrolled down past row 700's top, every row above it seen on the way.
+        while (table->indexPathsForVisibleRows().front().row < 700)
+            table->setContentOffset(table->contentOffset() + QPointF(0, 400));
+        table->scrollToRow({0, 700}, TableView::ScrollPosition::Top);
+        table->setContentOffset(table->contentOffset() + QPointF(0, 50));
+        const auto rowOnScreen = [&](IndexPath path) {
+            return table->rectForRow(path).translated(0, -table->contentOffset().y());
+        };
+        ASSERT_NEAR(rowOnScreen({0, 700}).top(), -50, kExact);
+
+        c.act(table.get());
+        const std::vector<IndexPath> shown = table->indexPathsForVisibleRows();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), IndexPath({0, 700}));
+        EXPECT_NEAR(rowOnScreen({0, 700}).top(), -50, kExact);
+        for (const IndexPath &path : shown) {
+            EXPECT_NEAR(table->rectForRow(path).height(), heightOf(path.row), kExact) << path.row;
+            EXPECT_EQ(table->cellForRow(path)->frame(), table->rectForRow(path)) << path.row;
+        }
+        // Rows above come into sight at their own heights, down to the first one at the very top.
+        while (table->contentOffset().y() > table->minimumContentOffset().y())
+            table->setContentOffset(table->contentOffset() - QPointF(0, 400));
+        EXPECT_EQ(table->indexPathsForVisibleRows().front(), IndexPath({0, 0}));
+        EXPECT_NEAR(table->rectForRow({0, 0}).top(), 0, kExact);
+    }
 }
 
 TEST_F(TableViewTest, ScrollToRowPutsTheRowWhereAsked) {
