@@ -1,9 +1,8 @@
 #include "uikit/OVAlertFactory.h"
 
 #include "platform/device/DeviceInfo.h"
-#include "platform/foundation/Guard.h"
 #include "platform/foundation/Json.h"
-#include "platform/net/Session.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
@@ -16,8 +15,6 @@
 #include "uikit/UIView+HLDashLine.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 #include "uikit/WidgetResources.h"
-
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 using platform::Button;
@@ -279,23 +276,6 @@ CustomAlertController *welfareAlert(View *container) {
     return alert;
 }
 
-// The gift's picture once it has arrived; the placeholder stays for anything that is not a web address.
-void loadPicture(ImageView *view, const QString &address) {
-    const QUrl url(address);
-    if (!url.isValid() || (url.scheme() != u"https"_s && url.scheme() != u"http"_s)) return;
-    platform::net::Request request;
-    request.method = platform::net::Request::Method::Get;
-    request.url = url;
-    platform::net::Session().start(request,
-                                   platform::guard(view,
-                                                   [view](const QByteArray &reply) {
-                                                       const QImage bitmap = QImage::fromData(reply);
-                                                       if (!bitmap.isNull())
-                                                           view->setImage(platform::Image(bitmap));
-                                                   }),
-                                   [](const platform::net::Error &) {});
-}
-
 }  // namespace
 
 CustomAlertController *OVAlertFactory::giftChooseStyleWithTitle(const platform::AttributedString &title,
@@ -355,7 +335,8 @@ CustomAlertController *OVAlertFactory::factoryWelfareGiftConfirmAlert(const HLWe
                                                                       QObject *target, Action leftAction,
                                                                       Action rightAction) {
     const WelfareBody body = makeWelfareBody(item, true, target, leftAction, rightAction);
-    auto *picture = new ImageView(hl_imageWithColor(commonBackgroundColor()), body.badge);
+    const platform::Image placeholder = hl_imageWithColor(commonBackgroundColor());
+    auto *picture = new ImageView(placeholder, body.badge);
     picture->setContentMode(platform::ContentMode::ScaleAspectFit);
     picture->setCornerRadius(6);
     picture->setClipsToBounds(true);
@@ -364,7 +345,9 @@ CustomAlertController *OVAlertFactory::factoryWelfareGiftConfirmAlert(const HLWe
         .size({59, 59})
         .top(body.badge->anchors().top, 15)
         .centerX(body.badge->anchors().centerX);
-    loadPicture(picture, item.gift_img);
+    // Through the one loader, so the picture is decoded under the pixel cap; the placeholder stays for an
+    // address that is not a web one and for an answer that is no picture it may show.
+    platform::net::ImageLoader::shared().loadInto(picture, item.gift_img, placeholder, {});
     auto *label = new Label(u"礼品福利"_s, body.badge);
     label->setFont(Font::system(12));
     label->setTextColor(Qt::white);

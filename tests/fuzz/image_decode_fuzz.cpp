@@ -1,6 +1,10 @@
 // Any picture bytes, as the photo library, the picker and the image loader read them: never more than the
 // pixel cap is held, a picture decodes at the size its header gives, and one decoded for a small cell
 // is no larger than the whole one and still covers the cell where the picture does.
+//
+// Under libFuzzer the cap is lowered to a megapixel and any one allocation larger than the largest
+// picture that cap allows (16 bytes a pixel, Qt's widest format) ends the run as a finding, so a decoder
+// that holds pixels past the cap, even briefly, is caught.
 #include "FuzzApp.h"
 #include "platform/media/ImageDecoder.h"
 
@@ -8,10 +12,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using platform::media::ImageDecoder;
 
 namespace {
+
+constexpr qint64 kFuzzMaxPixels = 1 << 20;
+constexpr qint64 kWidestPixelBytes = 16;
 
 void require(bool holds) {
     if (!holds) std::abort();
@@ -23,6 +32,19 @@ QSize seen(const platform::Image &image) {
 
 }  // namespace
 
+// libFuzzer reads its flags after this: the limit goes first, so one given on the command line still wins.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    ImageDecoder::lowerMaxPixels(kFuzzMaxPixels);
+    static const std::string limit =
+        "-malloc_limit_mb=" + std::to_string(kFuzzMaxPixels * kWidestPixelBytes / (1024 * 1024) + 1);
+    static std::vector<char *> arguments(*argv, *argv + *argc);
+    arguments.insert(arguments.begin() + 1, const_cast<char *>(limit.c_str()));
+    arguments.push_back(nullptr);
+    *argc = int(arguments.size()) - 1;
+    *argv = arguments.data();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     orvofuzz::ensureApplication();
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
@@ -31,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const platform::Image whole = ImageDecoder::decode(bytes);
     if (whole.isNull()) return 0;
     const QSize full = seen(whole);
-    require(qint64(full.width()) * full.height() <= ImageDecoder::kMaxPixels);
-    require(!header.isEmpty() && qint64(header.width()) * header.height() <= ImageDecoder::kMaxPixels);
+    require(qint64(full.width()) * full.height() <= ImageDecoder::maxPixels());
+    require(!header.isEmpty() && qint64(header.width()) * header.height() <= ImageDecoder::maxPixels());
 
     const QSize cell(16, 12);
     const platform::Image small = ImageDecoder::decode(bytes, cell);

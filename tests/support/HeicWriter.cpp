@@ -1,6 +1,7 @@
 #include "support/HeicWriter.h"
 
 #include <libheif/heif.h>
+#include <QtEndian>
 #include <cstring>
 
 namespace orvotest {
@@ -46,6 +47,19 @@ QByteArray HeicWriter::encode(const QImage &image) {
     if (encoder) heif_encoder_release(encoder);
     heif_context_free(context);
     return ok ? out : QByteArray();
+}
+
+QByteArray HeicWriter::encodeClaimingGrid(QSize declared, QSize grid) {
+    QImage picture(declared, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    QByteArray heic = encode(picture);
+    // The grid's description sits in the one "idat" box: version, flags (0: 16-bit sides), rows - 1,
+    // columns - 1, output width, output height.
+    const qsizetype box = heic.indexOf("idat") - 4;
+    if (box < 0 || qFromBigEndian<quint32>(heic.constData() + box) != 16 || heic.at(box + 9) != 0) return {};
+    qToBigEndian(quint16(grid.width()), heic.data() + box + 12);
+    qToBigEndian(quint16(grid.height()), heic.data() + box + 14);
+    return heic;
 }
 
 }  // namespace orvotest

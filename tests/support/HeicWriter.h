@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
 namespace orvotest {
 
@@ -11,6 +12,10 @@ public:
     static bool available();
     // Empty when there is no encoder or it fails.
     static QByteArray encode(const QImage &image);
+    // A picture whose boxes declare `declared` (odd sides, so that the encoder wraps its coded picture in
+    // a one-tile grid) while its grid says `grid` (at most 65535 a side): a hostile file, a few hundred
+    // bytes long. Empty when the encoder made no such grid.
+    static QByteArray encodeClaimingGrid(QSize declared, QSize grid);
 };
 
 }  // namespace orvotest

@@ -8,11 +8,15 @@
 #include <QImageReader>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 
 namespace platform::media {
 
 namespace {
+
+// Read from the folder library's visit pool as well as the main thread.
+std::atomic<qint64> cap{ImageDecoder::kMaxPixels};
 
 using Orientation = Image::Orientation;
 
@@ -81,12 +85,25 @@ QSize sizeOf(QIODevice &device) {
 
 }  // namespace
 
+qint64 ImageDecoder::maxPixels() {
+    return cap.load();
+}
+
+void ImageDecoder::lowerMaxPixels(qint64 pixels) {
+    cap.store(std::clamp<qint64>(pixels, 1, kMaxPixels));
+}
+
+int ImageDecoder::maxSide() {
+    return int(std::sqrt(double(maxPixels())));
+}
+
 // Checked before a pixel is held: a header may claim any size.
 bool ImageDecoder::allowsPixels(QSize size) {
     if (size.isEmpty()) return false;
-    if (qint64(size.width()) * size.height() <= kMaxPixels) return true;
+    const qint64 most = maxPixels();
+    if (qint64(size.width()) * size.height() <= most) return true;
     log::error("picture of {} x {} pixels not decoded: more than {} pixels", size.width(), size.height(),
-               kMaxPixels);
+               most);
     return false;
 }
 

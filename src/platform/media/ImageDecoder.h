@@ -13,10 +13,19 @@ namespace platform::media {
 //
 // No picture of more than kMaxPixels is decoded, whatever its format: its size is read from its header
 // first, and a larger one (or one whose header tells no size) fails with a log line, before any pixel is
-// held. A phone camera's largest pictures (48 megapixels) stay well inside.
+// held. A phone camera's largest pictures (48 megapixels) stay well inside. libheif bounds sides, not
+// areas, and may build a grid larger than the picture declares: a HEIC picture is decoded only within the
+// square of the cap (8192 a side) and within its own declared sides, whatever its grid says.
 class ImageDecoder {
 public:
     static constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
+
+    // The cap in force: kMaxPixels unless lowered. A fuzz target lowers it so that an allocation limit
+    // just above it turns any picture held past the cap into a finding.
+    static qint64 maxPixels();
+    static void lowerMaxPixels(qint64 pixels);
+    // The longest side a square picture within the cap has.
+    static int maxSide();
 
     // Whether a picture of this size may be decoded; a refusal says so in the log.
     static bool allowsPixels(QSize size);

@@ -2,7 +2,9 @@
 
 #include "platform/media/ImageDecoder.h"
 #include "platform/media/ImageEncoder.h"
+#include "support/ConsoleLog.h"
 #include "support/FakeHeifDecoder.h"
+#include "support/HeapPeak.h"
 #include "support/HeicWriter.h"
 
 #include <gtest/gtest.h>
@@ -103,4 +105,41 @@ TEST(HeifDecoder, TheSizeOfAHeicComesFromItsBoxesAlone) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(platform::media::HeifDecoder::shared().pixelSize(file), QSize(64, 48));
     EXPECT_LT(file.taken, 64 * 1024);
+}
+
+// libheif makes a grid at the size the grid itself gives, not the one its boxes declare: a file of a few
+// hundred bytes could make it hold gigabytes before anything looked at the result.
+TEST(HeifDecoder, AGridOtherThanItsDeclaredSizeIsRefusedBeforeItsPixelsAreHeld) {
+    if (!orvotest::HeicWriter::available()) GTEST_SKIP() << "this libheif has no HEVC encoder";
+    const QSize declared(321, 241);
+    const struct {
+        QSize grid;
+        const char *refusal;  // nullptr: decoded
+    } cases[] = {
+        {declared, nullptr},
+        {{9000, 9000}, "it holds a larger picture"},
+        {{4000, 4000}, "it holds a larger picture"},
+        {{400, 400}, "it holds a larger picture"},
+        {{321, 242}, "its coded picture has another size"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.grid.width() << " x " << c.grid.height());
+        const QByteArray heic = orvotest::HeicWriter::encodeClaimingGrid(declared, c.grid);
+        ASSERT_FALSE(heic.isEmpty()) << "the encoder wrapped no grid";
+        ASSERT_LT(heic.size(), 8 * 1024);
+        EXPECT_EQ(ImageDecoder::pixelSize(heic), declared);
+        const orvotest::ConsoleLog log;
+        const orvotest::HeapPeak peak;
+        const Image image = ImageDecoder::decode(heic);
+        const qint64 held = peak.bytesAboveStart();
+        if (!c.refusal) {
+            EXPECT_EQ(image.bitmap().size(), declared);
+            continue;
+        }
+        EXPECT_TRUE(image.isNull());
+        EXPECT_NE(log.text().find("HEIC picture of 321 x 241 pixels not decoded: " + std::string(c.refusal)),
+                  std::string::npos)
+            << log.text();
+        EXPECT_LT(held, 16 * 1024 * 1024) << "no pixel of the grid was held";
+    }
 }

@@ -5,11 +5,17 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "support/ConsoleLog.h"
+#include "support/FakeOrganiserServer.h"
+#include "support/HeicWriter.h"
 #include "uikit/OVAlertFactory.h"
 #include "uikit/UIColor+HLHexString.h"
+#include "uikit/UIColor+Theme.h"
+#include "uikit/UIImage+HLColorImage.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
 
 using namespace Qt::StringLiterals;
 using platform::CustomAlertController;
@@ -227,6 +233,76 @@ TEST_F(AlertFactoryTest, TheGiftConfirmationKeepsItsPlaceholderForAnAddressThatI
     for (const QString &text : {u"当前核销的产品为："_s, u"礼品福利"_s, u"有效期2023.3.5-2023.12.10"_s})
         EXPECT_TRUE(ui.showsText(text)) << text.toStdString();
     EXPECT_FALSE(ui.showsText(u"¥50"_s));
+}
+
+QByteArray png(const QImage &picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The gift's picture comes from the server's data: it goes through the one decoder, so a HEIC picture
+// shows, and one past the pixel cap (or a HEIC grid larger than it declares) is refused by the cap with its
+// log line and leaves the placeholder.
+TEST_F(AlertFactoryTest, TheGiftPictureGoesThroughTheOneDecoderAndItsCap) {
+    if (!orvotest::HeicWriter::available()) GTEST_SKIP() << "this libheif has no HEVC encoder";
+    // 72 million pixels of one bit each: a few KiB to send.
+    QImage huge(9000, 8000, QImage::Format_Mono);
+    huge.fill(0);
+    QImage gift(30, 20, QImage::Format_RGB32);
+    gift.fill(Qt::red);
+    orvotest::FakeOrganiserServer server;
+    const auto serve = [&server](const QString &path, const QByteArray &bytes) {
+        server.route(path, [bytes](const orvotest::RecordedRequest &) {
+            orvotest::FakeReply reply;
+            reply.body = bytes;
+            reply.contentType = "image/png";
+            return reply;
+        });
+    };
+    serve(u"/gift.png"_s, png(gift));
+    serve(u"/gift.heic"_s, orvotest::HeicWriter::encode(gift));
+    serve(u"/huge.png"_s, png(huge));
+    serve(u"/grid.heic"_s, orvotest::HeicWriter::encodeClaimingGrid({321, 241}, {9000, 9000}));
+    const QImage placeholder = hl_imageWithColor(commonBackgroundColor()).bitmap();
+    const struct {
+        QString path;
+        const char *refusal;  // nullptr: the picture shows
+    } cases[] = {
+        {u"/gift.png"_s, nullptr},
+        {u"/gift.heic"_s, nullptr},
+        {u"/huge.png"_s, "picture of 9000 x 8000 pixels not decoded"},
+        {u"/grid.heic"_s, "HEIC picture of 321 x 241 pixels not decoded"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const orvotest::ConsoleLog log;
+        HLWelfareItem item = voucher();
+        item.gift_img = server.url(c.path);
+        CustomAlertController *alert =
+            present(OVAlertFactory::factoryWelfareGiftConfirmAlert(item, target, {}, {}));
+        platform::ImageView *picture = nullptr;
+        for (auto *view : alert->contentView()->findChildren<platform::ImageView *>())
+            if (view->frame().size() == QSizeF(59, 59)) picture = view;
+        ASSERT_TRUE(picture);
+        const bool ended = waitFor(
+            [&] {
+                return picture->image().bitmap() != placeholder ||
+                       log.text().find("not decoded") != std::string::npos;
+            },
+            10000);
+        EXPECT_TRUE(ended);
+        if (c.refusal) {
+            EXPECT_EQ(picture->image().bitmap(), placeholder);
+            EXPECT_NE(log.text().find(c.refusal), std::string::npos) << log.text();
+        } else {
+            EXPECT_EQ(picture->image().bitmap().size(), gift.size());
+        }
+        alert->dismissViewController(false);
+        settle();
+    }
 }
 
 class RedeemScreenTest : public widgettest::WidgetGallery {

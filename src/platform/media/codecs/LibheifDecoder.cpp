@@ -1,5 +1,8 @@
 #include "platform/media/codecs/LibheifDecoder.h"
 
+#include "platform/foundation/Logger.h"
+#include "platform/media/ImageDecoder.h"
+
 #include <libheif/heif.h>
 #include <QIODevice>
 #include <algorithm>
@@ -65,6 +68,22 @@ Handle coveringThumbnail(Handle primary, QSize fill) {
     return best ? std::move(best) : std::move(primary);
 }
 
+// libheif makes a grid (or an overlay's canvas) at the size its own box gives, and a coded picture at the
+// size its stream gives, neither of which the boxes we read beforehand tell. Its limit holds both within
+// the sides the item declares (plus the coding blocks a coded picture is padded to) and within the cap's
+// square, before a pixel is held; it refuses a side at or above the limit.
+void limitToDeclaredSides(heif_context *context, const heif_image_handle *handle) {
+    constexpr int kLargestCodingBlock = 64;
+    const int declared =
+        std::max(heif_image_handle_get_ispe_width(handle), heif_image_handle_get_ispe_height(handle));
+    heif_context_set_maximum_image_size_limit(
+        context, std::min(declared + kLargestCodingBlock, ImageDecoder::maxSide()) + 1);
+}
+
+void logRefusal(QSize declared, const char *why) {
+    log::error("HEIC picture of {} x {} pixels not decoded: {}", declared.width(), declared.height(), why);
+}
+
 }  // namespace
 
 QSize LibheifDecoder::pixelSize(QIODevice &file) const {
@@ -88,23 +107,31 @@ QImage LibheifDecoder::decode(const QByteArray &data, QSize fill) const {
     Handle primary = primaryOf(context.get());
     if (!primary) return {};
     const Handle handle = coveringThumbnail(std::move(primary), fill);
+    const QSize declared(heif_image_handle_get_width(handle.get()),
+                         heif_image_handle_get_height(handle.get()));
+    limitToDeclaredSides(context.get(), handle.get());
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
     heif_image *decoded = nullptr;
-    if (heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
-                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr)
-            .code != heif_error_Ok)
+    const heif_error error =
+        heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
+                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
+    if (error.code != heif_error_Ok) {
+        if (error.subcode == heif_suberror_Security_limit_exceeded)
+            logRefusal(declared, "it holds a larger picture");
         return {};
+    }
     int stride = 0;
     uint8_t *pixels = heif_image_get_plane(decoded, heif_channel_interleaved, &stride);
-    const int width = heif_image_get_width(decoded, heif_channel_interleaved);
-    const int height = heif_image_get_height(decoded, heif_channel_interleaved);
-    if (!pixels || width <= 0 || height <= 0) {
+    const QSize size(heif_image_get_width(decoded, heif_channel_interleaved),
+                     heif_image_get_height(decoded, heif_channel_interleaved));
+    if (!pixels || size.isEmpty() || size != declared) {
         heif_image_release(decoded);
+        if (pixels) logRefusal(declared, "its coded picture has another size");
         return {};
     }
     // The bitmap keeps libheif's plane, released with the last copy of the picture: no second copy.
     return QImage(
-        pixels, width, height, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888,
+        pixels, size.width(), size.height(), stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888,
         [](void *image) { heif_image_release(static_cast<heif_image *>(image)); }, decoded);
 }
 
