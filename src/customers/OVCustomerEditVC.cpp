@@ -474,7 +474,7 @@ void OVCustomerEditVC::releaseHold() {
 
 bool OVCustomerEditVC::event(QEvent *event) {
     if (event->type() == QEvent::DeferredDelete && holds_ > 0) {
-        deletePending_ = true;  // gone from the stack; deleted once the last save has answered
+        deletePending_ = true;  // gone from the stack; deleted once the last hold is let go
         return true;
     }
     return platform::ViewController::event(event);
