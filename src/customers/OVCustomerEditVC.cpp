@@ -393,17 +393,15 @@ void OVCustomerEditVC::reqForSetCustomerInfo(const OVCustomerEditCellModel &mode
     if (keyS == u"xiaoqu_id"_s && !row(T::kCompound).mId.isEmpty())
         params.insert(u"xiaoqu_id"_s, row(T::kCompound).mId);
     if (keyS == u"residence"_s && !contentS.isNull()) params.insert(u"custom_location"_s, contentS);
-    // The screen is kept until this answer is handled (see event()): it lands even after going back.
-    ++pendingSaves_;
+    // The block holds the screen (see event()), so the answer lands even after going back.
     requests_.own(OVBaseReq::customerReqForUpdateUserInfo(
-        params, saving_.end(platform::guard(
-                    this, [this, model, keyS, valueS, contentS](bool success, const QString &message) {
-                        if (success)
-                            didSaveField(model, valueS, contentS);
-                        else
-                            didRefuseField(model, keyS, valueS, contentS, message);
-                        releaseHold();
-                    }))));
+        params, saving_.end(platform::guard(this, [this, model, keyS, valueS, contentS, hold = holdScreen()](
+                                                      bool success, const QString &message) {
+            if (success)
+                didSaveField(model, valueS, contentS);
+            else
+                didRefuseField(model, keyS, valueS, contentS, message);
+        }))));
 }
 
 void OVCustomerEditVC::didSaveField(const OVCustomerEditCellModel &model, const QString &valueS,
@@ -446,8 +444,11 @@ void OVCustomerEditVC::didRefuseField(const OVCustomerEditCellModel &model, cons
     if (model.editType != T::kCompound && model.editType != T::kResidence) return;
     auto *alert = new OVAlertView(
         message, QString(),
+        // The alert's block holds the screen as a save does: "重新提交" still sends the save after going
+        // back.
         platform::guard(this,
-                        [this, model, keyS, valueS, contentS](OVAlertView *, bool, qint64 buttonIndex) {
+                        [this, model, keyS, valueS, contentS, hold = holdScreen()](OVAlertView *, bool,
+                                                                                   qint64 buttonIndex) {
                             if (buttonIndex != 1) return;
                             // The compound is resent as its row shows it now.
                             const QString value =
@@ -455,21 +456,25 @@ void OVCustomerEditVC::didRefuseField(const OVCustomerEditCellModel &model, cons
                             reqForSetCustomerInfo(row(model.editType), keyS, value, contentS);
                         }),
         u"取消"_s, {u"重新提交"_s});
-    // The alert holds the screen as a save does: "重新提交" still sends the save after going back.
-    ++pendingSaves_;
-    connect(alert, &QObject::destroyed, this, [this] { releaseHold(); });
     alert->show();
 }
 
+std::shared_ptr<void> OVCustomerEditVC::holdScreen() {
+    ++holds_;
+    return std::shared_ptr<void>(nullptr, [self = QPointer(this)](void *) {
+        if (self) self->releaseHold();
+    });
+}
+
 void OVCustomerEditVC::releaseHold() {
-    --pendingSaves_;
+    --holds_;
     // After the answer's own work (its toast, the alert) has run.
-    if (pendingSaves_ == 0 && deletePending_) platform::dispatch::after(0, this, [this] { deleteLater(); });
+    if (holds_ == 0 && deletePending_) platform::dispatch::after(0, this, [this] { deleteLater(); });
 }
 
 bool OVCustomerEditVC::event(QEvent *event) {
-    if (event->type() == QEvent::DeferredDelete && pendingSaves_ > 0) {
-        deletePending_ = true;  // gone from the stack; deleted once the last save has answered
+    if (event->type() == QEvent::DeferredDelete && holds_ > 0) {
+        deletePending_ = true;  // gone from the stack; deleted once the last hold is let go
         return true;
     }
     return platform::ViewController::event(event);

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class OVCustomerEditInputView;
@@ -20,8 +21,8 @@ class PXDayTimePicker;
 
 // "业主信息维护": one homeowner's details as eighteen rows, each saved on its own as soon as its editor
 // hands a value back. A row takes the new value only once the server has accepted it. The screen stays
-// alive until the answers of its saves have been handled, so a save answered after going back still
-// lands and its toast shows on the key window.
+// alive until the answers of its saves have been handled or given up, so a save answered after going back
+// still lands and its toast shows on the key window.
 class OVCustomerEditVC : public platform::ViewController, public OVGardenSearchVCDelegate {
     Q_OBJECT
 public:
@@ -79,9 +80,13 @@ private:
     void didSaveField(const OVCustomerEditCellModel &model, const QString &valueS, const QString &contentS);
     void didRefuseField(const OVCustomerEditCellModel &model, const QString &keyS, const QString &valueS,
                         const QString &contentS, const QString &message);
+    // A share in keeping the screen after it has left the stack, for a block that must still run: the
+    // screen goes once the last share is dropped, whether its block ran or was dropped unrun (a call
+    // cancelled by the sign-in's end, an alert taken down).
+    std::shared_ptr<void> holdScreen();
     void releaseHold();
 
-    int pendingSaves_ = 0;
+    int holds_ = 0;
     bool deletePending_ = false;
     // One field is saved at a time, whichever editor asks.
     platform::SubmitGuard saving_;

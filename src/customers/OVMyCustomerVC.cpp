@@ -200,7 +200,7 @@ void OVMyCustomerVC::runRowAction(const QString &methodS) {
 
 void OVMyCustomerVC::requestForActivityListWithShowHud(bool showHud, bool isAutoSearch) {
     if (showHud) hl_showActivityMessage(view(), u"正在请求，请稍后"_s);
-    auto shown = platform::guard(
+    OVActivityListArchive::refreshLimitActivityList(platform::guard(
         this, [this, showHud, isAutoSearch](bool success, const QList<OVActivityListModel> &list,
                                             const QString &message) {
             if (!success) {
@@ -216,14 +216,7 @@ void OVMyCustomerVC::requestForActivityListWithShowHud(bool showHud, bool isAuto
             if (list.isEmpty()) return;
             chooseFair(list.first());
             newSearch();
-        });
-    // Not ended with the screen: the list is archived for the next one.
-    OVBaseReq::cutomerReqForActivity(
-        true, [shown](bool success, const QList<OVActivityListModel> &list, const QString &message) mutable {
-            // The archive is written even when the screen has gone.
-            if (success) OVActivityListArchive::saveLimitActivityList(list);
-            shown(success, list, message);
-        });
+        }));
 }
 
 void OVMyCustomerVC::didClickActivityListBtn() {

@@ -358,19 +358,17 @@ void OVNewCustomerVC::runRowAction(const QString &methodS, const IndexPath &inde
 
 void OVNewCustomerVC::requestForActivityListWithShowHud(bool showHud) {
     if (showHud) hl_showActivityMessage(view(), kWaiting);
-    requests_.own(OVBaseReq::cutomerReqForActivity(
-        false, platform::guard(this, [this, showHud](bool success, const QList<OVActivityListModel> &list,
-                                                     const QString &message) {
+    OVActivityListArchive::refreshActivityList(platform::guard(
+        this, [this, showHud](bool success, const QList<OVActivityListModel> &list, const QString &message) {
             if (!success) {
                 if (showHud) hl_showError(view(), message);
                 return;
             }
-            OVActivityListArchive::saveActivityList(list);
             // A silent load never takes down a waiting message another request put up.
             if (!showHud) return;
             hl_hideHUD(view());
             showOptionView(list);
-        })));
+        }));
 }
 
 void OVNewCustomerVC::requestForActionValuesWithShowHud(bool showHud, std::function<void()> finishRequest) {

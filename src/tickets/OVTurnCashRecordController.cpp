@@ -1,6 +1,5 @@
 #include "tickets/OVTurnCashRecordController.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GiftRefund.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Json.h"
@@ -214,15 +213,13 @@ void OVTurnCashRecordController::requestForActivityListWithShowHud(bool showHud)
         vq_showPlaceholderViewWithType(view(), 0, u"加载中"_s, platform::guard(this, [this] {
                                            requestForActivityListWithShowHud(true);
                                        }));
-    requests_.own(OVBaseReq::cutomerReqForActivity(
-        true, platform::guard(this, [this, showHud](bool success, const QList<OVActivityListModel> &fairs,
-                                                    const QString &message) {
+    OVActivityListArchive::refreshLimitActivityList(platform::guard(
+        this, [this, showHud](bool success, const QList<OVActivityListModel> &fairs, const QString &message) {
             if (!success) {
                 // The loading cover stays: a tap on it asks again.
                 if (showHud) hl_showError(view(), message);
                 return;
             }
-            OVActivityListArchive::saveLimitActivityList(fairs);
             if (fairs.isEmpty()) {
                 vq_showPlaceholderViewWithType(view(), 2, u"暂无活动信息"_s, {});
                 return;
@@ -233,7 +230,7 @@ void OVTurnCashRecordController::requestForActivityListWithShowHud(bool showHud)
                 setupCurrentActivityInfo(fairs.first());
             }
             topMenuTableView->reloadData();
-        })));
+        }));
 }
 
 void OVTurnCashRecordController::setupCurrentActivityInfo(const OVActivityListModel &fair) {

@@ -142,10 +142,10 @@ TEST_P(SignInEnds, AnyCallEndsTheSignInWithOneAlertAndANewLoginScreen) {
     // The home screen checks the version from a pool thread: let that request meet the default reply
     // first, or it may end the sign-in and cancel this test's own check before the server answers it.
     ASSERT_TRUE(waitFor([this] { return server.count(u"harlo.erp.appticket.lastest_version"_s) >= 1; }));
-    // A request still running when the sign-in ends goes through its failure block.
+    // A request still running when the sign-in ends is cancelled: its caller hears nothing of it.
     server.reply(u"harlo.erp.appticket.setregid"_s, FakeReply::json(ok(), FakeReply::Mode::Hold));
-    QString heldMessage;
-    OVBaseReq::loginReqForSetRegid(u"REG"_s, [&](bool, const QString &message) { heldMessage = message; });
+    bool heard = false;
+    OVBaseReq::loginReqForSetRegid(u"REG"_s, [&](bool, const QString &) { heard = true; });
     ASSERT_TRUE(waitFor([this] { return server.count(u"harlo.erp.appticket.setregid"_s) == 1; }));
 
     auto *ticketAlert =
@@ -166,11 +166,11 @@ TEST_P(SignInEnds, AnyCallEndsTheSignInWithOneAlertAndANewLoginScreen) {
     OVBaseReq::loginReqForCheckNewVersionFinishRequest(
         [&](bool, const QString &, const QString &, const QString &, const QString &) { finished = true; });
     ASSERT_TRUE(waitFor([this] { return top<OVLoginVC>() != nullptr; }));
-    ASSERT_TRUE(waitFor([&] { return !heldMessage.isEmpty(); }));
+    ASSERT_TRUE(waitForRequestsToEnd());
     settle(0.5);
 
     EXPECT_FALSE(finished) << "an ended sign-in calls no finish block";
-    EXPECT_EQ(heldMessage, u"请求超时，请稍后重试"_s);
+    EXPECT_FALSE(heard) << "a cancelled call says nothing";
     EXPECT_FALSE(delegate->isLoginState);
     EXPECT_TRUE(orvoUser()->sid.isEmpty());
     ASSERT_TRUE(OVAlertView::currentAlertView());

@@ -1,10 +1,12 @@
 #include "CustomerEditFixture.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "customers/OVCustomerDetailConfig.h"
 #include "customers/OVCustomerEditProgressVC.h"
 #include "customers/OVGardenSearchVC.h"
 #include "customers/OVLocationChooseVC.h"
 #include "customers/OVTopSearchView.h"
+#include "platform/net/Session.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "support/FakeMapService.h"
@@ -278,6 +280,28 @@ TEST_F(CustomerEdit, AnAnswerAfterGoingBackStillLandsAndToasts) {
     settle(1);
     ui.flush();
     EXPECT_FALSE(held) << "and goes once it has it";
+}
+
+// The sign-in's end cancels every request, and a cancelled save never answers: the screen it held goes.
+TEST_F(CustomerEdit, ASaveCancelledAfterGoingBackLetsTheScreenGo) {
+    OVCustomerEditVC *screen = open();
+    QPointer<OVCustomerEditVC> held(screen);
+    server.reply(kSetOwnerInfo, FakeReply::json(orvotest::ok(), FakeReply::Mode::Hold));
+    tapRow(screen, T::kFloor);
+    typeInEditor(screen, u"9号楼"_s);
+    ui.tap(screen->editInputView->doneButton);
+    ASSERT_TRUE(waitFor([&] { return server.count(kSetOwnerInfo) == 1; }));
+    settle(1);
+    navigation().popViewController(false);
+    settle(2);
+    ASSERT_TRUE(held) << "the screen waits for its answer";
+
+    PXNetWorking::cancelAllRequest();  // as the sign-in's end does
+    server.release();
+    ASSERT_TRUE(waitFor([] { return platform::net::Session::runningCount() == 0; }));
+    settle(1);
+    ui.flush();
+    EXPECT_FALSE(held);
 }
 
 TEST_F(CustomerEdit, ARefusedCompoundOffersToResendTheSameId) {

@@ -138,9 +138,13 @@ TEST_F(GiftRoads, ThePhoneRoadLooksUpWithATypedCodeAndGrantsWithThePhone) {
     EXPECT_FALSE(panel->sendBtn->isEnabled());
     ui.type(panel->phoneField, u"0"_s);
     ASSERT_TRUE(panel->sendBtn->isEnabled());
+    server.reply(kSmsCode, orvotest::FakeReply::json(ok(QJsonObject{{"code", "4821"}}),
+                                                     orvotest::FakeReply::Mode::Hold));
     ui.tap(u"发送验证码"_s);
+    ASSERT_TRUE(waitFor([&] { return server.count(kSmsCode) == 1; }));
     EXPECT_EQ(ui.hudText(host->view()), u"验证码获取中"_s);
-    ASSERT_TRUE(waitFor([&] { return server.count(kSmsCode) == 1 && ui.hudText(host->view()).isEmpty(); }));
+    server.release();
+    ASSERT_TRUE(waitFor([&] { return ui.hudText(host->view()).isEmpty(); }));
     EXPECT_EQ(server.last(kSmsCode).params.value(u"send_phone"_s), u"13800138000"_s);
     EXPECT_FALSE(panel->sendBtn->isEnabled());
     EXPECT_TRUE(panel->codeField->text().isEmpty()) << "the code the reply carries is never filled in";

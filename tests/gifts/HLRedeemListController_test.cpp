@@ -351,13 +351,16 @@ TEST_F(RedeemList, ASuccessfulCommitAsksForTheDoneAlertOrTheAnnouncementAndEmpti
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString method = c.type == 5 ? redeemtest::kRefund : redeemtest::kExchange;
-        server.reply(method, ok(c.data));
+        server.reply(method, orvotest::FakeReply::json(ok(c.data), orvotest::FakeReply::Mode::Hold));
         host->successAlerts.clear();
         HLRedeemListController *list = filledRedeemTab(c.type);
         ASSERT_TRUE(barShown(list));
+        const int asked = server.count(method);
         ui.tap(list->commitView->commitBtn);
+        ASSERT_TRUE(waitFor([&] { return server.count(method) == asked + 1; }));
         EXPECT_EQ(ui.hudText(list->view()), QString()) << "the waiting HUD has no text";
         EXPECT_NE(platform::ProgressHUD::HUDForView(list->view()), nullptr);
+        server.release();
         ASSERT_TRUE(waitFor([&] { return !host->successAlerts.isEmpty(); }));
         if (c.type == 0) {
             EXPECT_EQ(lastParams(method), (Params{{u"method"_s, method},

@@ -65,8 +65,12 @@ TEST_F(Confirmation, EachCasePostsItsCallAndReportsItsIouFlag) {
         EXPECT_EQ(!card->changeToIOUBtn->isHidden(), c.toggleShown);
         for (int i = 0; i < c.toggles; ++i) ui.tap(card->changeToIOUBtn);
 
+        server.reply(c.method, orvotest::FakeReply::json(ok(), orvotest::FakeReply::Mode::Hold));
         ui.tap(card->sureBtn);
+        ASSERT_TRUE(waitFor([&] { return server.count(c.method) == 1; }));
         EXPECT_EQ(ui.hudText(card->view()), c.waiting);
+        server.reply(c.method, ok());
+        server.release();
         ASSERT_TRUE(waitFor([&] { return !host->results.isEmpty(); }));
         EXPECT_EQ(host->results, (QList<std::pair<bool, bool>>{{true, c.iou}}));
         EXPECT_EQ(ui.hudText(card->view()), c.success) << "the block runs before the toast";

@@ -54,6 +54,10 @@ void FakeMapService::reply(const QString &path, const FakeReply &reply) {
     server_->route(path, [reply](const RecordedRequest &) { return reply; });
 }
 
+void FakeMapService::release() {
+    server_->release();
+}
+
 QList<RecordedRequest> FakeMapService::requests() const {
     return server_->requests();
 }

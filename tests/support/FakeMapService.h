@@ -28,6 +28,8 @@ public:
     void replyReverseGeocoding(const QJsonObject &json);
     void replyPlaceSearch(const QJsonObject &json);
     void reply(const QString &path, const FakeReply &reply);
+    // Answers every held reply of a request that has arrived.
+    void release();
 
     // Requests by path; their `query` holds the decoded query fields.
     QList<RecordedRequest> requests() const;

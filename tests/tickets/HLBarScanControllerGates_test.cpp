@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
+#include <atomic>
 #include <sstream>
 
 using namespace Qt::StringLiterals;
@@ -47,16 +48,19 @@ protected:
     void SetUp() override {
         ScanHubFixture::SetUp();
         // As the demo answers: by ticket number, and the deposit refund apart.
-        server.handle(kReview, [](const RecordedRequest &request) {
+        server.handle(kReview, [this](const RecordedRequest &request) {
             const QString number = request.params.value(u"ticket_num"_s);
             if (request.params.value(u"refund_deposit"_s) == u"1"_s)
                 return FakeReply::json(
-                    demoReply(u"harlo.erp.scene.tickets_review@refund_deposit=1@ticket_num="_s + number));
+                    demoReply(u"harlo.erp.scene.tickets_review@refund_deposit=1@ticket_num="_s + number),
+                    refunds);
             return FakeReply::json(tickettest::recordedCheck(number));
         });
         hub = openHub(2, gate());
     }
     OVRefundDepositTipView *panel() const { return hub->refundTipView; }
+    // Set by a test that reads what shows while a refund is out.
+    std::atomic<FakeReply::Mode> refunds = FakeReply::Mode::Answer;
     bool panelShown() const { return panel() && panel()->isVisible(); }
     OVCheckTicketAlertView *alert() const { return window->findChild<OVCheckTicketAlertView *>(); }
 
@@ -122,9 +126,13 @@ TEST_F(HomeownerGate, TheDepositQuestionResendsWithTheRefundOrOpensTheResult) {
     EXPECT_DOUBLE_EQ(panel()->frame().width(), hub->view()->bounds().width() - 100);
     ui.snapshot(u"scanner_refund_panel"_s);
 
+    refunds = FakeReply::Mode::Hold;
     ui.tap(u"退还押金"_s);
     EXPECT_FALSE(panel()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return server.count(kReview) == 2; }));
     EXPECT_EQ(ui.hudText(hub->view()), u"退押金提交中"_s);
+    refunds = FakeReply::Mode::Answer;
+    server.release();
     ASSERT_TRUE(waitFor([&] { return top<OVCheckTicketResultVC>() != nullptr; }));
     const RecordedRequest sent = server.last(kReview);
     EXPECT_EQ(sent.params.value(u"ticket_num"_s), u"10006"_s);

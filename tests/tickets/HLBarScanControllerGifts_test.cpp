@@ -19,6 +19,7 @@
 
 using namespace Qt::StringLiterals;
 using orvotest::failure;
+using orvotest::FakeReply;
 using orvotest::ok;
 using orvotest::RecordedRequest;
 
@@ -50,8 +51,7 @@ protected:
     void SetUp() override {
         ScanHubFixture::SetUp();
         calls = GetParam();
-        server.reply(calls.gifts, ok(QJsonArray{giftJson(501, u"空气炸锅"_s, 0),
-                                                giftJson(502, u"定制购物袋"_s, 1, u"2024-10-12 10:21"_s)}));
+        server.reply(calls.gifts, giftList());
         server.reply(calls.smsCode, ok(QJsonObject{{"code", "4821"}}));
         server.reply(u"harlo.erp.appgift.grant_gifts"_s, ok());
         server.reply(u"harlo.erp.appgift.gift_change_iou"_s, ok());
@@ -67,6 +67,10 @@ protected:
         settle(0.3);
         return hub->giftInputView;
     }
+    static QJsonObject giftList() {
+        return ok(QJsonArray{giftJson(501, u"空气炸锅"_s, 0),
+                             giftJson(502, u"定制购物袋"_s, 1, u"2024-10-12 10:21"_s)});
+    }
     // The list's gift, as the hub and the list share it.
     const OVGiftItem &gift(int index) const { return *hub->multiSelectView->giftItems()->at(index); }
 
@@ -75,8 +79,12 @@ protected:
 };
 
 TEST_P(GiftRoutes, AScannedCodeListsTheGiftsAndBlocksTheScannerUntilTheListCloses) {
+    server.reply(calls.gifts, FakeReply::json(giftList(), FakeReply::Mode::Hold));
     ASSERT_TRUE(scan(u"GC20241012"_s));
+    ASSERT_TRUE(waitFor([&] { return server.count(calls.gifts) == 1; }));
     EXPECT_EQ(ui.hudText(hub->view()), u"礼品数据加载中"_s);
+    server.reply(calls.gifts, giftList());
+    server.release();
     ASSERT_TRUE(waitFor([&] { return listShown(); }));
     const RecordedRequest sent = server.last(calls.gifts);
     EXPECT_EQ(sent.params.value(u"gift_code"_s), u"GC20241012"_s);
@@ -184,10 +192,12 @@ TEST_P(GiftRoutes, ThePhoneRoadSendsTheTypedCodeNeverTheTextedOne) {
     EXPECT_EQ(server.count(calls.smsCode), 0) << "ten digits send nothing";
 
     // A refused send turns the button on again for another try.
-    server.reply(calls.smsCode, failure(41, u"发送太频繁"_s));
+    server.reply(calls.smsCode, FakeReply::json(failure(41, u"发送太频繁"_s), FakeReply::Mode::Hold));
     ui.type(panel->phoneField, u"0"_s);
     ui.tap(panel->sendBtn);
+    ASSERT_TRUE(waitFor([&] { return server.count(calls.smsCode) == 1; }));
     EXPECT_EQ(ui.hudText(hub->view()), u"验证码获取中"_s);
+    server.release();
     ASSERT_TRUE(waitFor(
         [&] { return server.count(calls.smsCode) == 1 && ui.hudText(hub->view()) == u"发送太频繁"_s; }));
     EXPECT_TRUE(panel->sendBtn->isEnabled());

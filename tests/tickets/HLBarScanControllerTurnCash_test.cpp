@@ -7,6 +7,7 @@
 #include "tickets/OVTurnCashTipView.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 using orvotest::failure;
@@ -35,8 +36,8 @@ protected:
         ScanHubFixture::SetUp();
         // Looking up answers the balance; paying out answers with its own message or the test's.
         server.handle(kRefund, [this](const RecordedRequest &request) {
-            if (request.params.value(u"get"_s) == u"0"_s) return FakeReply::json(payout);
-            return FakeReply::json(lookUp);
+            if (request.params.value(u"get"_s) == u"0"_s) return FakeReply::json(payout, held);
+            return FakeReply::json(lookUp, held);
         });
         hub = openHub(6);
     }
@@ -50,12 +51,17 @@ protected:
 
     QJsonObject lookUp = balance();
     QJsonObject payout = balance();
+    // Set by a test that reads what shows while a request is out.
+    std::atomic<FakeReply::Mode> held = FakeReply::Mode::Answer;
     HLBarScanController *hub = nullptr;
 };
 
 TEST_F(TurnCash, TheLookUpShowsThePanelAndOnePayoutRemovesIt) {
+    held = FakeReply::Mode::Hold;
     ASSERT_TRUE(scan(u"SH20241012001"_s));
+    ASSERT_TRUE(waitFor([&] { return server.count(kRefund) == 1; }));
     EXPECT_EQ(ui.hudText(hub->view()), u"门票信息获取中"_s);
+    server.release();
     ASSERT_TRUE(waitFor([&] { return panelShown(); }));
     const RecordedRequest sent = server.last(kRefund);
     EXPECT_EQ(sent.params.value(u"ticket_num"_s), u"SH20241012001"_s);
@@ -78,9 +84,12 @@ TEST_F(TurnCash, TheLookUpShowsThePanelAndOnePayoutRemovesIt) {
 
     server.clearRequests();
     ui.tap(panel->finishBtn);
+    ASSERT_TRUE(waitFor([&] { return server.count(kRefund) == 1; }));
     EXPECT_EQ(ui.hudText(hub->view()), u"提交中"_s);
     ui.tap(panel->finishBtn);
     ui.tap(panel->cancelBtn);
+    held = FakeReply::Mode::Answer;
+    server.release();
     ASSERT_TRUE(waitFor([&] { return ui.hudText(hub->view()) == u"转现成功"_s; }));
     EXPECT_EQ(payouts(), 1) << "two taps, one payout";
     EXPECT_EQ(server.last(kRefund).params.value(u"ticket_num"_s), u"T-88"_s) << "the panel's ticket number";

@@ -121,12 +121,14 @@ protected:
 TEST_F(TurnCashRecords, ACachedFairShowsAtOnceAndTheQuietListOnlyReplacesTheDropDown) {
     ASSERT_TRUE(OVActivityListArchive::saveLimitActivityList(
         {fair(u"88"_s, u"2024上海秋季家博会"_s), fair(u"89"_s, u"2024杭州秋季家博会"_s)}));
-    servePage(u"88"_s, 1, FakeReply::json(page(u"88"_s, 1, 2, u"40.00"_s)));
+    servePage(u"88"_s, 1, FakeReply::json(page(u"88"_s, 1, 2, u"40.00"_s), FakeReply::Mode::Hold));
     servePage(u"90"_s, 1, FakeReply::json(page(u"90"_s, 7, 1, u"7.00"_s)));
     open();
     EXPECT_EQ(screen->title(), u"转现列表"_s);
     EXPECT_EQ(screen->topLabel->text(), u"2024上海秋季家博会"_s) << "shown before any reply";
+    ASSERT_TRUE(waitForRequests(kRecords, 1));
     EXPECT_TRUE(ui.showsText(u"正在请求，请稍后"_s));
+    server.release();
     ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 2 && server.count(kFairs) == 1; }));
     ASSERT_TRUE(
         waitFor([&] { return screen->activityList.size() == 2 && screen->activityList[0].mId == u"90"_s; }));

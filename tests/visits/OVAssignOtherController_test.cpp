@@ -67,7 +67,9 @@ protected:
 TEST_F(SharingScreen, ListsAddsOnTopAndDeletesTheColleagueOfTheTappedRow) {
     server.reply(kMembers, rows({member(4, u"赵磊"_s, u"HL0456"_s), member(5, u"钱敏"_s, u"HL0512"_s)}));
     server.reply(kAddMember,
-                 orvotest::ok(QJsonObject{{"one_visit_data", member(6, u"孙悦"_s, u"HL0533"_s)}}));
+                 orvotest::FakeReply::json(
+                     orvotest::ok(QJsonObject{{"one_visit_data", member(6, u"孙悦"_s, u"HL0533"_s)}}),
+                     orvotest::FakeReply::Mode::Hold));
     server.reply(kDeleteMember, orvotest::ok(QJsonObject{{"ret", 1}}));
     OVAssignOtherController *screen = openSharing();
     EXPECT_EQ(screen->title(), u"分配其他人"_s);
@@ -80,8 +82,9 @@ TEST_F(SharingScreen, ListsAddsOnTopAndDeletesTheColleagueOfTheTappedRow) {
     ui.type(screen->searchField, u"HL0533"_s);
     EXPECT_EQ(screen->searchField->text(), u"0533"_s);
     ui.tap(u"新增"_s);
-    ui.flush();
+    ASSERT_TRUE(waitFor([&] { return server.count(kAddMember) == 1; }));
     EXPECT_EQ(toast(screen), u"提交中"_s);
+    server.release();
     ASSERT_TRUE(waitFor([&] { return screen->members.size() == 3; }));
     settle(0.5);
     EXPECT_EQ(

@@ -129,8 +129,12 @@ TEST_F(DataVisitScreen, EveryPoolAsksItsMethodWithExactlyItsParameters) {
     settle(0.5);
 
     // Colleagues, a colleague's pool, then its not-sure part.
+    server.reply(kOthers, FakeReply::json(colleagues(), FakeReply::Mode::Hold));
     tapButton(screen->visitOtherBtn);
+    ASSERT_TRUE(waitFor([&] { return server.count(kOthers) == 1; }));
     EXPECT_EQ(ui.hudText(screen->view()), u"获取回访人员列表"_s);
+    server.reply(kOthers, colleagues());
+    server.release();
     ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
     settle(0.5);
     EXPECT_EQ(server.last(kOthers).params, (Params{{u"method"_s, kOthers}, {u"fair_id"_s, u"88"_s}}));
@@ -172,9 +176,13 @@ TEST_F(DataVisitScreen, EveryPoolAsksItsMethodWithExactlyItsParameters) {
     settle(0.5);
 
     // Winner.
-    server.reply(kWinner, orvotest::ok(QJsonObject{{"win_id", 55}, {"fair_id", 88}, {"id", 9}}));
+    server.reply(kWinner,
+                 FakeReply::json(orvotest::ok(QJsonObject{{"win_id", 55}, {"fair_id", 88}, {"id", 9}}),
+                                 FakeReply::Mode::Hold));
     tapButton(screen->visitWinningBtn);
+    ASSERT_TRUE(waitFor([&] { return server.count(kWinner) == 1; }));
     EXPECT_FALSE(screen->visitWinningBtn->isEnabled()) << "disabled while its request runs";
+    server.release();
     ASSERT_TRUE(waitFor([&] { return top<OVVisitWinDataController>() != nullptr; }));
     settle(0.5);
     EXPECT_EQ(server.last(kWinner).params, (Params{{u"method"_s, kWinner}, {u"fair_id"_s, u"88"_s}}));

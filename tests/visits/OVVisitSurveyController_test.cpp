@@ -119,9 +119,14 @@ TEST_F(SurveyScreen, AttendingByBusShowsTheLinesSmsAndSubmitsThenTheNextHomeowne
     EXPECT_DOUBLE_EQ(attend()->busLineView->frame().height(), 50);
     EXPECT_EQ(server.count(kSms), 0) << "the bus without a line has no SMS text";
 
+    server.reply(kBusLines,
+                 FakeReply::json(busLines({{12, kBusLine}, {13, u"2号线 徐家汇"_s}}), FakeReply::Mode::Hold));
+    const int asked = server.count(kBusLines);
     ui.tap(attend()->busLineView->optionBox);
-    ui.flush();
+    ASSERT_TRUE(waitFor([&] { return server.count(kBusLines) == asked + 1; }));
     EXPECT_EQ(hud(), u"获取大巴路线"_s);
+    server.reply(kBusLines, busLines({{12, kBusLine}, {13, u"2号线 徐家汇"_s}}));
+    server.release();
     ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
     settle(0.5);
     EXPECT_EQ(sheetTitles(), (QStringList{kBusLine, u"2号线 徐家汇"_s, u"取消"_s}));

@@ -17,8 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Posts params to url; OVReqCall serves only the API address, not the sign-in paths. A transport failure,
-// a cancel included, reaches `failed` with its message; a reply goes through the parser to `parsed`.
+// Posts params to url; OVReqCall serves only the API address, not the sign-in paths. A transport failure
+// reaches `failed` with its message, a cancelled call nothing; a reply goes through the parser to `parsed`.
 OVBaseReq::Task post(const QString &url, const QVariantMap &params,
                      std::function<void(const QString &message)> failed, OVBaseParser::FinishParser parsed) {
     return PXNetWorking::postWithUrl(
@@ -26,9 +26,9 @@ OVBaseReq::Task post(const QString &url, const QVariantMap &params,
         [parsed = std::move(parsed)](const QByteArray &reply) {
             OVBaseParser::parserUtilityWithData(reply, parsed);
         },
-        [failed = std::move(failed)](const platform::net::Error &error) {
+        OVReqCall::unlessCancelled([failed = std::move(failed)](const platform::net::Error &error) {
             failed(OVReqCall::transportFailureMessage(error));
-        });
+        }));
 }
 
 QString dataText(const QJsonValue &reply, QLatin1StringView member) {

@@ -1,6 +1,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Map.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVMapInterface.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVMapReply.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqCall.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Logger.h"
@@ -35,9 +36,9 @@ OVBaseReq::Task OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(const
             }
             finishBlock(true, found->places, found->current, found->city, QString());
         },
-        [finishBlock](const platform::net::Error &) {
+        OVReqCall::unlessCancelled([finishBlock](const platform::net::Error &) {
             finishBlock(false, {}, std::nullopt, {}, kMapFailureMessage);
-        });
+        }));
 }
 
 OVBaseReq::Task OVBaseReq::other_requestforSearchWithCity(const QString &city, const QString &keyS, int count,
@@ -59,5 +60,6 @@ OVBaseReq::Task OVBaseReq::other_requestforSearchWithCity(const QString &city, c
             }
             finishBlock(true, *places, QString());
         },
-        [finishBlock](const platform::net::Error &) { finishBlock(false, {}, kMapFailureMessage); });
+        OVReqCall::unlessCancelled(
+            [finishBlock](const platform::net::Error &) { finishBlock(false, {}, kMapFailureMessage); }));
 }

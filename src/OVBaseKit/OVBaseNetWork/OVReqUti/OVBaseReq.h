@@ -14,7 +14,7 @@
 // block that starts with the success flag (true only for the reply code "0"). On failure the results are
 // empty (null texts, empty lists, absent records) and the message is the server's, "请求失败，请稍后重试"
 // for an empty reply or "请求超时，请稍后重试" for a transport failure. An ended sign-in calls no finish
-// block. Finish blocks run on the main thread; calls may start on any thread.
+// block, nor does a cancelled call. Finish blocks run on the main thread; calls may start on any thread.
 namespace OVBaseReq {
 
 // Every call hands back its request, for the screen's request owner to end with the screen (null when

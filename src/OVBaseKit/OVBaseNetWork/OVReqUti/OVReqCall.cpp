@@ -29,12 +29,17 @@ PXNetWorking::Task OVReqCall::post(const OVReqParams &params, Success success, F
             });
     };
     auto onFailure = [failure](const platform::net::Error &error) {
-        // Whoever cancelled a call no longer wants its answer.
-        if (error.cancelled) return;
         failure(-1, QJsonObject(), transportFailureMessage(error));
     };
     return PXNetWorking::postWithUrl(OVInterface::sharedInterface().commonDomain(), false,
-                                     params.dictionary(), std::move(onReply), std::move(onFailure));
+                                     params.dictionary(), std::move(onReply),
+                                     unlessCancelled(std::move(onFailure)));
+}
+
+PXNetWorking::Failure OVReqCall::unlessCancelled(PXNetWorking::Failure failed) {
+    return [failed = std::move(failed)](const platform::net::Error &error) {
+        if (!error.cancelled) failed(error);
+    };
 }
 
 PXNetWorking::Task OVReqCall::postLogged(const OVReqParams &params, Success success, Failure failure) {

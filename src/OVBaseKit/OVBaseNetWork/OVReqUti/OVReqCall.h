@@ -30,6 +30,10 @@ public:
     // unreadable reply, everything else as kTimeoutMessage.
     static QString transportFailureMessage(const platform::net::Error &error);
 
+    // The failure block of every request the catalogue makes: a cancelled request ends silently, as
+    // whoever cancelled it no longer wants its answer; any other failure goes on to `failed`.
+    static PXNetWorking::Failure unlessCancelled(PXNetWorking::Failure failed);
+
     static PXNetWorking::Task post(const OVReqParams &params, Success success, Failure failure);
     // As post(), and each failure first goes to the log under the call's method (logFailure).
     static PXNetWorking::Task postLogged(const OVReqParams &params, Success success, Failure failure);
