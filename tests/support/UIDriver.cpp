@@ -5,10 +5,10 @@
 
 #include "platform/foundation/VirtualClock.h"
 #include "platform/scan/FrameCodeReader.h"
-#include "platform/ui/ScreenChangeHold.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ScreenChangeHold.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"

@@ -294,7 +294,8 @@ TEST_F(HUDTest, WhatEndsARequestEndsTheWaitUnderANoticeAndLeavesTheNoticeItsTime
         double shownFor;
     } endings[] = {
         {"hidden", [&] { EXPECT_TRUE(hl_hideHUD(view)); }, {}, 0},
-        {"failed mark", [&] { hl_showError(view, QStringLiteral("失败"), 1.2); }, QStringLiteral("失败"), 1.2},
+        {"failed mark", [&] { hl_showError(view, QStringLiteral("失败"), 1.2); }, QStringLiteral("失败"),
+         1.2},
         {"long error", [&] { hl_showError(view, QStringLiteral("请求失败，请稍后重试"), 1.2); },
          QStringLiteral("请求失败，请稍后重试"), 3.0},
         {"success", [&] { hl_showSuccess(view, QStringLiteral("成功"), 1.2); }, QStringLiteral("成功"), 1.2},
@@ -305,7 +306,8 @@ TEST_F(HUDTest, WhatEndsARequestEndsTheWaitUnderANoticeAndLeavesTheNoticeItsTime
     };
     for (const auto &e : endings)
         for (const bool noticeStillUp : {true, false}) {
-            SCOPED_TRACE(std::string(e.name) + (noticeStillUp ? " while the notice is up" : " after the notice"));
+            SCOPED_TRACE(std::string(e.name) +
+                         (noticeStillUp ? " while the notice is up" : " after the notice"));
             int done = 0;
             QPointer<ProgressHUD> waiting = hl_showActivityMessage(view, QStringLiteral("正在查询"));
             hl_showMessageWithGestureEnable(view, QStringLiteral("该条码不是礼品码"), 1.5, [&] { ++done; });

@@ -30,6 +30,15 @@ protected:
     }
 };
 
+struct Change {
+    const char *name;
+    // Puts up the screen that the change starts from.
+    std::function<TapScreen *()> from;
+    // Changes the screen and returns the one that comes.
+    std::function<TapScreen *(TapScreen *from, bool animated)> change;
+    bool canAnimate;
+};
+
 class ScreenChangeTest : public orvotest::WindowFixture {
 protected:
     // A fresh stack with `home` at its root, its own change over.
@@ -55,6 +64,55 @@ protected:
         }
     }
 
+    // Every kind of screen change, from a fresh stack with `home` at its root.
+    std::vector<Change> changes() {
+        return {
+            {"root switch", [this] { return home; },
+             [this](TapScreen *, bool) {
+                 auto *next = new TapScreen;
+                 window->setRootViewController(new NavigationController(next));
+                 return next;
+             },
+             false},
+            {"push", [this] { return home; },
+             [this](TapScreen *, bool animated) {
+                 auto *next = new TapScreen;
+                 nav->pushViewController(next, animated);
+                 return next;
+             },
+             true},
+            {"pop",
+             [this] {
+                 auto *pushed = new TapScreen;
+                 nav->pushViewController(pushed, false);
+                 return pushed;
+             },
+             [this](TapScreen *, bool animated) {
+                 nav->popViewController(animated);
+                 return home;
+             },
+             true},
+            {"present", [this] { return home; },
+             [this](TapScreen *, bool animated) {
+                 TapScreen *next = fullScreen();
+                 nav->presentViewController(next, animated);
+                 return next;
+             },
+             true},
+            {"dismiss",
+             [this] {
+                 TapScreen *presented = fullScreen();
+                 nav->presentViewController(presented, false);
+                 return presented;
+             },
+             [this](TapScreen *from, bool animated) {
+                 from->dismissViewController(animated);
+                 return home;
+             },
+             true},
+        };
+    }
+
     const QPointF point{187, 400};
     TapScreen *home = nullptr;
     NavigationController *nav = nullptr;
@@ -64,62 +122,11 @@ protected:
 // queued when the change begins, nor the second tap of a double tap whose first tap starts it, nor a
 // tap just before the change's time is over. The first tap once it is over reaches the new screen.
 TEST_F(ScreenChangeTest, ATapDuringAScreenChangeReachesNothingAndTheNextOneTheNewScreen) {
-    const struct {
-        const char *name;
-        // Puts up the screen that the change starts from.
-        std::function<TapScreen *()> from;
-        // Changes the screen and returns the one that comes.
-        std::function<TapScreen *(TapScreen *from, bool animated)> change;
-        bool canAnimate;
-    } changes[] = {
-        {"root switch", [&] { return home; },
-         [&](TapScreen *, bool) {
-             auto *next = new TapScreen;
-             window->setRootViewController(new NavigationController(next));
-             return next;
-         },
-         false},
-        {"push", [&] { return home; },
-         [&](TapScreen *, bool animated) {
-             auto *next = new TapScreen;
-             nav->pushViewController(next, animated);
-             return next;
-         },
-         true},
-        {"pop",
-         [&] {
-             auto *pushed = new TapScreen;
-             nav->pushViewController(pushed, false);
-             return pushed;
-         },
-         [&](TapScreen *, bool animated) {
-             nav->popViewController(animated);
-             return home;
-         },
-         true},
-        {"present", [&] { return home; },
-         [&](TapScreen *, bool animated) {
-             TapScreen *next = fullScreen();
-             nav->presentViewController(next, animated);
-             return next;
-         },
-         true},
-        {"dismiss",
-         [&] {
-             TapScreen *presented = fullScreen();
-             nav->presentViewController(presented, false);
-             return presented;
-         },
-         [&](TapScreen *from, bool animated) {
-             from->dismissViewController(animated);
-             return home;
-         },
-         true},
-    };
     enum class Timing { Queued, SecondOfADoubleTap, JustBeforeTheEnd };
-    for (const auto &c : changes)
+    for (const Change &c : changes())
         for (const bool animated : {false, true})
-            for (const Timing timing : {Timing::Queued, Timing::SecondOfADoubleTap, Timing::JustBeforeTheEnd}) {
+            for (const Timing timing :
+                 {Timing::Queued, Timing::SecondOfADoubleTap, Timing::JustBeforeTheEnd}) {
                 if (animated && !c.canAnimate) continue;
                 SCOPED_TRACE(std::string(c.name) + (animated ? ", animated" : "") + ", timing " +
                              std::to_string(int(timing)));
