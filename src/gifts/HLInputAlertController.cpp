@@ -186,6 +186,7 @@ void HLInputAlertController::reqForJieJiangData() {
 }
 
 void HLInputAlertController::postFailed(const QString &message) {
+    hl_hideHUD(view());
     hl_showMessageWithGestureEnable(view(), message);
     placeButtons(true);
 }

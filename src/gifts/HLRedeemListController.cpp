@@ -472,11 +472,11 @@ void HLRedeemListController::handleCommitReply(bool success, int code, bool anno
                      }));
         return;
     }
+    hl_hideHUD(view());
     if (!success) {
         hl_showMessageWithGestureEnable(view(), message);
         return;
     }
-    hl_hideHUD(view());
     announce = announce && (listType_ == Redeem || listType_ == IOU);
     if (HLRedeemListCtlDelegate *screen = delegate()) {
         if (announce) {

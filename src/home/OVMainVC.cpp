@@ -381,6 +381,7 @@ void OVMainVC::reqForSaleTicketCurrentFire() {
     hl_showActivityMessage(view(), u"获取当前活动中"_s);
     requests_.own(OVBaseReq::sceneReqForCurrentFair(platform::guard(
         this, [this](bool success, const std::optional<QString> &fairId, const QString &message) {
+            hl_hideHUD(view());
             if (!success) {
                 hl_showMessageWithGestureEnable(view(), message);
                 return;
@@ -389,7 +390,6 @@ void OVMainVC::reqForSaleTicketCurrentFire() {
                 hl_showMessageWithGestureEnable(view(), u"暂无活动"_s);
                 return;
             }
-            hl_hideHUD(view());
             if (!isOnTop()) return;
             displaySaleTicketSheetWithFireId(*fairId);
         })));

@@ -36,19 +36,61 @@ void showMark(ProgressHUD *hud, const QString &name, const QString &text, std::f
 
 }  // namespace
 
-ProgressHUD *buildHUDIfNeed(platform::View *view) {
-    if (ProgressHUD *hud = ProgressHUD::HUDForView(view)) {
-        hud->label()->setText(QString());
-        hud->detailsLabel()->setText(QString());
-        hud->setCustomView(nullptr);
-        return hud;
-    }
+namespace {
+
+// Marks the HUD of a waiting message: a notice leaves it up, and the request's end finds it under a
+// notice shown above it.
+constexpr char kWaitingMark[] = "hl_waiting";
+
+bool isWaiting(const ProgressHUD *hud) {
+    return hud->property(kWaitingMark).toBool();
+}
+
+// The view's HUDs that are still up, the most recently added first.
+QList<ProgressHUD *> shownHUDs(platform::View *view) {
+    QList<ProgressHUD *> shown;
+    const QList<QWidget *> subviews = view ? view->subviews() : QList<QWidget *>{};
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (auto *hud = qobject_cast<ProgressHUD *>(*it); hud && !hud->isFinished()) shown.append(hud);
+    return shown;
+}
+
+// The HUD the next display takes over: a waiting message before any notice above it, so that what
+// ends a request ends its own wait; otherwise the most recent HUD.
+ProgressHUD *currentHUD(platform::View *view) {
+    const QList<ProgressHUD *> shown = shownHUDs(view);
+    for (ProgressHUD *hud : shown)
+        if (isWaiting(hud)) return hud;
+    return shown.value(0);
+}
+
+// The messages a notice replaces: every HUD of the view but a waiting one, whose request is still out.
+QList<ProgressHUD *> replaceableHUDs(platform::View *view) {
+    QList<ProgressHUD *> replaceable = shownHUDs(view);
+    replaceable.removeIf(isWaiting);
+    return replaceable;
+}
+
+ProgressHUD *addHUD(platform::View *view) {
     ProgressHUD *hud = ProgressHUD::showHUDAddedTo(view, true);
     hud->setBezelStyle(ProgressHUD::BezelStyle::SolidColor);
     hud->setBezelColor(colorWithHexString(QStringLiteral("#000000"), 0.6));
     hud->detailsLabel()->setFont(platform::Font::system(14));
     hud->detailsLabel()->setNumberOfLines(0);
     hud->setContentColor(Qt::white);
+    return hud;
+}
+
+}  // namespace
+
+ProgressHUD *buildHUDIfNeed(platform::View *view) {
+    ProgressHUD *hud = currentHUD(view);
+    if (!hud) return addHUD(view);
+    hud->label()->setText(QString());
+    hud->detailsLabel()->setText(QString());
+    hud->setCustomView(nullptr);
+    // Whatever shows next on it is a result, unless it is another wait.
+    hud->setProperty(kWaitingMark, false);
     return hud;
 }
 
@@ -65,6 +107,7 @@ ProgressHUD *buildWaitingHUD(platform::View *view) {
     hud->cancelTimedHide();
     hud->completionBlock = {};
     hud->setUserInteractionEnabled(true);
+    hud->setProperty(kWaitingMark, true);
     return hud;
 }
 
@@ -113,10 +156,12 @@ void hl_showError(platform::View *view, const QString &text, double duration,
 
 namespace {
 
+// A notice replaces the view's other messages at once, but shows above a waiting message on a HUD of
+// its own: the wait keeps the screen until its request ends.
 void showNotice(platform::View *view, const QString &text, double duration, int lines,
                 std::function<void()> completion) {
-    ProgressHUD::hideHUDForView(view, false);
-    ProgressHUD *hud = buildHUDIfNeed(view);
+    for (ProgressHUD *old : replaceableHUDs(view)) old->hideAnimated(false);
+    ProgressHUD *hud = addHUD(view);
     hud->setMode(ProgressHUD::Mode::Text);
     hud->setUserInteractionEnabled(false);
     hud->label()->setNumberOfLines(lines);
@@ -201,8 +246,9 @@ ProgressHUD *hl_showPMBMessage(platform::View *view, const QString &text) {
 
 ProgressHUD *hl_showMeetingErrorActivityMessage(platform::View *view, const QString &text, double duration,
                                                 unsigned type) {
-    // Never reused: an earlier HUD leaves at once, without its fade and without its completion.
-    if (ProgressHUD *old = ProgressHUD::HUDForView(view)) old->removeFromSuperview();
+    // Never reused: an earlier message leaves at once, without its fade and without its completion; a
+    // waiting message stays beneath until its request ends.
+    for (ProgressHUD *old : replaceableHUDs(view)) old->removeFromSuperview();
     ProgressHUD *hud = ProgressHUD::showHUDAddedTo(view, true);
     hud->setUserInteractionEnabled(false);
     hud->setBezelStyle(ProgressHUD::BezelStyle::SolidColor);
@@ -225,5 +271,7 @@ ProgressHUD *hl_showMeetingErrorActivityMessage(platform::View *view, const QStr
 }
 
 bool hl_hideHUD(platform::View *view) {
-    return ProgressHUD::hideHUDForView(view, true);
+    ProgressHUD *hud = currentHUD(view);
+    if (hud) hud->hideAnimated(true);
+    return hud != nullptr;
 }

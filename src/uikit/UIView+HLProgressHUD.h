@@ -7,12 +7,14 @@
 
 // Progress and result messages over a view (a screen's root view, or the key window for messages
 // that must outlive the screen). A display reuses the view's HUD while one is up and gives it new
-// content; only a notice always starts afresh.
+// content; only a notice always starts afresh. A waiting message stays up until hl_hideHUD() or a
+// result display ends it: a notice shown meanwhile goes above it and leaves it in place.
 
 // How long a result or notice stays up unless the screen has a time of its own.
 inline constexpr double kToastSeconds = 1.2;
 
-// Finds the view's HUD and clears its texts and custom view, or adds a new one in the app's look.
+// Finds the view's HUD (a waiting message first, also under a notice) and clears its texts and
+// custom view, or adds a new one in the app's look.
 platform::ProgressHUD *buildHUDIfNeed(platform::View *view);
 platform::ProgressHUD *hl_showActivity(platform::View *view);
 // A spinner over the text; blocks touches and stays until hl_hideHUD() or a toast ends it, also on a
@@ -24,7 +26,8 @@ void hl_showMessage(platform::View *view, const QString &text, double duration =
 inline void hl_showMessage(platform::View *view, const QString &text, std::function<void()> completion) {
     hl_showMessage(view, text, kToastSeconds, std::move(completion));
 }
-// A short notice that leaves the screen usable, on a fresh HUD, one line.
+// A short notice on a fresh HUD that lets touches through, one line. It replaces the view's other
+// messages but not a waiting one, which keeps blocking the screen beneath it.
 void hl_showMessageWithGestureEnable(platform::View *view, const QString &text, double duration = kToastSeconds);
 // The success mark over the text.
 void hl_showSuccess(platform::View *view, const QString &text, double duration = kToastSeconds,
@@ -45,9 +48,11 @@ platform::ProgressHUD *hl_showMessageCustomView(platform::View *view, const QStr
                                                 std::function<void()> completion = {});
 // The turning loading picture over the text, in a square box; waits as hl_showActivityMessage() does.
 platform::ProgressHUD *hl_showPMBMessage(platform::View *view, const QString &text);
-// A small icon before the text on a fresh, lighter HUD that lets touches through; the type picks the
-// icon (0 a reminder, 2 a failed cancel of silence, any other a white reminder).
+// A small icon before the text on a fresh, lighter HUD that lets touches through, above a waiting
+// message but in place of any other; the type picks the icon (0 a reminder, 2 a failed cancel of
+// silence, any other a white reminder).
 platform::ProgressHUD *hl_showMeetingErrorActivityMessage(platform::View *view, const QString &text,
                                                           double duration, unsigned type);
-// Hides the view's HUD with its fade; false when there was none.
+// Hides the view's HUD with its fade (a waiting message before a notice above it); false when there
+// was none.
 bool hl_hideHUD(platform::View *view);

@@ -2,7 +2,8 @@
 
 #include "uikit/UIView+HLProgressHUD.h"
 
-// A notice that leaves the screen usable, on a fresh HUD, as many lines as the text needs.
+// A notice as the one-line form (above a waiting message, in place of any other), as many lines as
+// the text needs.
 void hl_showMessageWithGestureEnable(platform::View *view, const QString &text, double duration,
                                      std::function<void()> completion);
 inline void hl_showMessageWithGestureEnable(platform::View *view, const QString &text,

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ScreenChangeHold.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
@@ -22,6 +23,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QWheelEvent>
+#include <cmath>
 
 namespace orvotest {
 
@@ -84,13 +86,25 @@ void UIDriver::tap(const QString &text) {
     tap(findText(text));
 }
 
+void UIDriver::awaitInput() {
+    const double held = platform::ScreenChangeHold::heldFor(window_);
+    if (held <= 0) return;
+    if (auto *clock = dynamic_cast<platform::VirtualClock *>(&platform::Scheduler::current()))
+        clock->advance(held);
+    else
+        QTest::qWait(int(std::ceil(held * 1000)));
+    flush();
+}
+
 void UIDriver::tapAt(const QPointF &point) {
+    awaitInput();
     QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {}, point.toPoint());
     QTest::mouseRelease(window_->windowHandle(), Qt::LeftButton, {}, point.toPoint());
     flush();
 }
 
 void UIDriver::doubleTapAt(const QPointF &point) {
+    awaitInput();
     for (int tap = 0; tap < 2; ++tap) {
         QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {}, point.toPoint());
         QTest::mouseRelease(window_->windowHandle(), Qt::LeftButton, {}, point.toPoint());
@@ -104,6 +118,7 @@ void UIDriver::longPressAt(const QPointF &point, const QList<QPointF> &moves, do
         ADD_FAILURE() << "longPressAt needs the virtual clock of a ClockFixture";
         return;
     }
+    awaitInput();
     QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {}, point.toPoint());
     flush();
     clock->advance(hold);
@@ -119,6 +134,7 @@ void UIDriver::longPressAt(const QPointF &point, const QList<QPointF> &moves, do
 }
 
 void UIDriver::press(QWidget *widget) {
+    awaitInput();
     lastPosition_ = centerOf(widget);
     QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {}, lastPosition_.toPoint());
     flush();
@@ -130,6 +146,7 @@ void UIDriver::release(QWidget *widget) {
 }
 
 void UIDriver::swipe(const QPointF &from, const QPointF &to, int steps) {
+    awaitInput();
     QTest::mousePress(window_->windowHandle(), Qt::LeftButton, {}, from.toPoint());
     for (int i = 1; i <= steps; ++i)
         QTest::mouseMove(window_->windowHandle(), (from + (to - from) * i / steps).toPoint());

@@ -48,7 +48,8 @@ public:
     void tapAt(const QPointF &windowPoint);
     void press(QWidget *widget);
     void release(QWidget *widget);
-    // Two taps at one window point in quick succession (no scheduler time passes between them).
+    // Two taps at one window point in quick succession (no scheduler time passes between them): the
+    // second lands during any screen change that the first starts.
     void doubleTapAt(const QPointF &windowPoint);
     // Presses at a window point, holds it while `hold` seconds pass on the installed virtual clock (long
     // enough for a long press by default), moves through the points one by one and lifts at the last.
@@ -86,6 +87,9 @@ public:
     void snapshot(const QString &name) const;
 
 private:
+    // A person aims at a new screen once it has come: waits out the window's hold on input during a
+    // screen change, on the virtual clock when a test installed one.
+    void awaitInput();
     QList<QWidget *> visibleWidgets() const;
     QPointF centerOf(QWidget *widget) const;
     QWidget *focus() const;

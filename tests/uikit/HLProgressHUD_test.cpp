@@ -212,10 +212,10 @@ TEST_F(HUDTest, AToastThatReusesAHUDReplacesItsCompletion) {
     EXPECT_EQ(successDone, 0) << "an error without completion drops the success's";
 }
 
-TEST_F(HUDTest, ANoticeHidesTheOldHUDAtOnceAndStartsAfresh) {
+TEST_F(HUDTest, ANoticeHidesAToastsHUDAtOnceAndStartsAfresh) {
     int completions = 0;
-    ProgressHUD *old = hl_showActivity(view);
-    old->completionBlock = [&] { ++completions; };
+    hl_showSuccess(view, QStringLiteral("成功"), 1.2, [&] { ++completions; });
+    ProgressHUD *old = hud();
     hl_showMessageWithGestureEnable(view, QStringLiteral("已购买成功，二维码即将刷新"), 1.2);
     EXPECT_EQ(completions, 1) << "the replaced HUD's completion runs before the notice shows";
     ASSERT_TRUE(hud());
@@ -231,6 +231,124 @@ TEST_F(HUDTest, ANoticeHidesTheOldHUDAtOnceAndStartsAfresh) {
     EXPECT_EQ(hud()->label()->numberOfLines(), 0);
     settle(1.5 + ProgressHUD::animationDuration);
     EXPECT_EQ(noticeDone, 1);
+}
+
+// A notice that comes while a request is out (a refused scan, a message from the server) leaves the
+// request's waiting message in place: taken down, it would free the screen beneath mid-request.
+TEST_F(HUDTest, ANoticeOverAWaitingMessageShowsAboveItAndTheWaitHoldsTheScreenUntilHidden) {
+    const QString text = QStringLiteral("该条码不是礼品码");
+    const struct {
+        const char *name;
+        std::function<void(std::function<void()>)> show;
+        double shownFor;
+        int completions;
+    } notices[] = {
+        {"one-line notice", [&](auto) { hl_showMessageWithGestureEnable(view, text, 1.2); }, 1.2, 0},
+        {"notice with completion", [&](auto done) { hl_showMessageWithGestureEnable(view, text, 1.5, done); },
+         1.5, 1},
+        {"meeting message", [&](auto) { hl_showMeetingErrorActivityMessage(view, text, 2, 0); }, 2, 0},
+    };
+    const struct {
+        const char *name;
+        std::function<ProgressHUD *()> wait;
+    } waits[] = {
+        {"spinner", [&] { return hl_showActivity(view); }},
+        {"spinner and text", [&] { return hl_showActivityMessage(view, QStringLiteral("正在查询")); }},
+        {"loading picture", [&] { return hl_showPMBMessage(view, QStringLiteral("加载中")); }},
+    };
+    for (const auto &n : notices)
+        for (const auto &w : waits) {
+            SCOPED_TRACE(std::string(n.name) + " over " + w.name);
+            int done = 0;
+            QPointer<ProgressHUD> waiting = w.wait();
+            settle(0.1);
+            n.show([&] { ++done; });
+            QPointer<ProgressHUD> notice = hud();
+            ASSERT_TRUE(notice);
+            ASSERT_NE(notice, waiting) << "the notice has a HUD of its own";
+            EXPECT_TRUE(ui.hudText(view).endsWith(text)) << "the notice shows on top";
+            ASSERT_TRUE(waiting && !waiting->isFinished()) << "the waiting message stays up";
+            EXPECT_FALSE(touchesReachTheScreen()) << "the wait takes the taps through the notice";
+
+            settle(n.shownFor + ProgressHUD::animationDuration);
+            EXPECT_TRUE(!notice || notice->isFinished()) << "the notice goes on its own time";
+            EXPECT_EQ(done, n.completions);
+            EXPECT_EQ(hud(), waiting) << "the wait outlives the notice";
+            EXPECT_FALSE(touchesReachTheScreen());
+
+            EXPECT_TRUE(hl_hideHUD(view));
+            settle(ProgressHUD::animationDuration);
+            EXPECT_FALSE(hud());
+            EXPECT_TRUE(touchesReachTheScreen());
+        }
+}
+
+// What ends a request ends its own wait, not the notice above it, whether the notice is still up or
+// gone: hiding it, or a result shown in its place.
+TEST_F(HUDTest, WhatEndsARequestEndsTheWaitUnderANoticeAndLeavesTheNoticeItsTime) {
+    // An empty text: the ending hides the waiting message; otherwise it shows its result in its place.
+    const struct {
+        const char *name;
+        std::function<void()> end;
+        QString text;
+        double shownFor;
+    } endings[] = {
+        {"hidden", [&] { EXPECT_TRUE(hl_hideHUD(view)); }, {}, 0},
+        {"failed mark", [&] { hl_showError(view, QStringLiteral("失败"), 1.2); }, QStringLiteral("失败"),
+         1.2},
+        {"long error", [&] { hl_showError(view, QStringLiteral("请求失败，请稍后重试"), 1.2); },
+         QStringLiteral("请求失败，请稍后重试"), 3.0},
+        {"success", [&] { hl_showSuccess(view, QStringLiteral("成功"), 1.2); }, QStringLiteral("成功"), 1.2},
+        {"text", [&] { hl_showMessage(view, QStringLiteral("已提交"), 1.2); }, QStringLiteral("已提交"), 1.2},
+        {"custom view",
+         [&] { hl_showMessageCustomView(view, QStringLiteral("已保存"), new platform::View, 1.2); },
+         QStringLiteral("已保存"), 1.2},
+    };
+    for (const auto &e : endings)
+        for (const bool noticeStillUp : {true, false}) {
+            SCOPED_TRACE(std::string(e.name) +
+                         (noticeStillUp ? " while the notice is up" : " after the notice"));
+            int done = 0;
+            QPointer<ProgressHUD> waiting = hl_showActivityMessage(view, QStringLiteral("正在查询"));
+            hl_showMessageWithGestureEnable(view, QStringLiteral("该条码不是礼品码"), 1.5, [&] { ++done; });
+            QPointer<ProgressHUD> notice = hud();
+            if (!noticeStillUp) settle(1.5 + ProgressHUD::animationDuration);
+
+            e.end();
+            ASSERT_TRUE(waiting);
+            if (e.text.isEmpty()) {
+                EXPECT_TRUE(waiting->isFinished()) << "hiding ends the wait, not the notice";
+            } else {
+                EXPECT_FALSE(waiting->isFinished());
+                EXPECT_NE(waiting->mode(), ProgressHUD::Mode::Indeterminate);
+                EXPECT_EQ(waiting->detailsLabel()->text(), e.text) << "the result takes the wait's HUD";
+            }
+            if (noticeStillUp) {
+                EXPECT_TRUE(notice && !notice->isFinished()) << "the notice keeps its time";
+                EXPECT_EQ(done, 0);
+            }
+
+            settle(std::max(e.shownFor, 1.5) + ProgressHUD::animationDuration);
+            EXPECT_FALSE(hud());
+            EXPECT_EQ(done, 1);
+            EXPECT_TRUE(touchesReachTheScreen());
+        }
+}
+
+TEST_F(HUDTest, ASecondNoticeReplacesTheFirstButNotTheWaitBeneath) {
+    QPointer<ProgressHUD> waiting = hl_showActivityMessage(view, QStringLiteral("正在查询"));
+    hl_showMessageWithGestureEnable(view, QStringLiteral("第一条"), 1.2);
+    QPointer<ProgressHUD> first = hud();
+    hl_showMessageWithGestureEnable(view, QStringLiteral("第二条"), 1.2);
+    EXPECT_TRUE(!first || first->isFinished());
+    EXPECT_EQ(ui.hudText(view), QStringLiteral("第二条"));
+    ASSERT_TRUE(waiting);
+    EXPECT_FALSE(waiting->isFinished());
+    EXPECT_FALSE(touchesReachTheScreen());
+    EXPECT_TRUE(hl_hideHUD(view));
+    EXPECT_TRUE(waiting->isFinished());
+    EXPECT_EQ(ui.hudText(view), QStringLiteral("第二条"));
+    EXPECT_TRUE(touchesReachTheScreen());
 }
 
 TEST_F(HUDTest, ZeroDurationStaysUntilHiddenAndTwoWaitsShareOneHUD) {

@@ -3,6 +3,7 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/ScreenChangeHold.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -124,6 +125,7 @@ void NavigationController::showTop(ViewController *oldTop, bool animated,
         container->insertSubviewBelow(topView, bar_);
         topView->show();
         if (onScreen) {
+            ScreenChangeHold::begin(container);
             if (oldTop) oldTop->beginAppearanceTransition(false, animated);
             top->beginAppearanceTransition(true, animated);
         }

@@ -3,6 +3,7 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScreenChangeHold.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -116,6 +117,7 @@ void ViewController::presentViewControllerDirectly(ViewController *screen, bool 
         qWarning("A screen that is not on show, or already presents another, cannot present.");
         return;
     }
+    ScreenChangeHold::begin(window);
     host->presented_ = screen;
     screen->presenting_ = host;
     screen->setParent(host);
@@ -167,6 +169,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         if (completion) completion();
         return;
     }
+    ScreenChangeHold::begin(target->view_ ? target->view_.data() : presenter->view_.data());
     // Everything above the target goes with it, topmost first.
     QList<QPointer<ViewController>> chain;
     for (ViewController *vc = target; vc; vc = vc->presented_) chain.prepend(vc);

@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/device/DeviceInfo.h"
+#include "platform/ui/ScreenChangeHold.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform {
@@ -43,6 +44,7 @@ void Window::setRootViewController(ViewController *root) {
     ViewController *old = root_;
     root_ = root;
     if (old) {
+        ScreenChangeHold::begin(this);
         old->beginAppearanceTransition(false, false);
         if (old->isViewLoaded()) old->view()->hide();
         for (ViewController *vc = old->presentedViewController(); vc; vc = vc->presentedViewController())
