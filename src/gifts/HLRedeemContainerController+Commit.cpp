@@ -150,9 +150,12 @@ void HLRedeemContainerController::reqForSetOrderPrice() {
     if (!currentOrderItem_ || !orderInputRightBtn_ || !pricing_.begin()) return;
     platform::Window *keyWindow = platform::Window::keyWindow();
     if (keyWindow) hl_showActivity(keyWindow);
+    // The reply's notice ends the wait it shows over.
     auto notice = [keyWindow = QPointer(keyWindow)](const QString &text,
                                                     std::function<void()> completion = {}) {
-        if (keyWindow) hl_showMessageWithGestureEnable(keyWindow, text, std::move(completion));
+        if (!keyWindow) return;
+        hl_hideHUD(keyWindow);
+        hl_showMessageWithGestureEnable(keyWindow, text, std::move(completion));
     };
     requests_.own(OVBaseReq::redeemSetOrderPrice(
         currentOrderItem_->orderNum, currentTicketItem_ ? currentTicketItem_->fairId : QString(),

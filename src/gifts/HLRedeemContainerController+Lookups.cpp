@@ -21,6 +21,7 @@ using namespace Qt::StringLiterals;
 using namespace HLRedeemTab;
 
 void HLRedeemContainerController::lookUpFailed(const QString &message) {
+    hl_hideHUD(view());
     showNotice(message);
     delayRestartScanner();
 }
@@ -204,6 +205,7 @@ void HLRedeemContainerController::reqForJieJiangDataWithScanResult(const QString
         platform::guard(
             this, [this, text](bool success, const QList<HLRedeemOrderItem> &orders, const QString &message) {
                 if (!success) {
+                    if (!text.isEmpty()) hl_hideHUD(view());
                     showNotice(message);
                     if (!text.isEmpty()) delayRestartScanner();
                     return;

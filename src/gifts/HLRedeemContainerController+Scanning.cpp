@@ -199,7 +199,9 @@ void HLRedeemContainerController::reqForFairListWithScanResult(const QString &te
     if (!text.isEmpty()) hl_showActivity(view());
     // A newer request takes this one's place and speaks for both.
     if (fireReq_) fireReq_->cancel();
+    // A quiet refresh (no code) shows no wait of its own, so it ends none.
     auto failed = [this, text](const QString &why) {
+        if (!text.isEmpty()) hl_hideHUD(view());
         showNotice(why);
         if (!text.isEmpty()) delayRestartScanner();
     };
@@ -217,6 +219,8 @@ void HLRedeemContainerController::reqForFairListWithScanResult(const QString &te
                 failed(u"所在城市无活动信息"_s);
                 return;
             }
-            if (!text.isEmpty()) checkScanResult(text);
+            if (text.isEmpty()) return;
+            hl_hideHUD(view());
+            checkScanResult(text);
         })));
 }
