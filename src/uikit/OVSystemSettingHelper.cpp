@@ -1,6 +1,7 @@
 #include "uikit/OVSystemSettingHelper.h"
 
 #include "platform/device/DeviceInfo.h"
+#include "platform/media/MediaDevices.h"
 #include "platform/system/URLOpener.h"
 #include "platform/ui/AlertController.h"
 
@@ -19,6 +20,13 @@ void OVSystemSettingHelper::ov_gotoSystermSettings() {
 }
 
 platform::AlertController *OVSystemSettingHelper::cameraDeniedAlert() {
+    // Without the camera's library no setting brings the camera back: the person is told so instead.
+    if (platform::media::MediaDevices::isMissing()) {
+        auto *alert = new platform::AlertController(QStringLiteral("相机不可用"), QString(),
+                                                    platform::AlertController::Style::Alert);
+        alert->addAction({.title = QStringLiteral("确定"), .handler = {}});
+        return alert;
+    }
     auto *alert =
         new platform::AlertController(QStringLiteral("相机被禁用"),
                                       QStringLiteral("请在iPhone的\"设置-隐私-相机\"中允许%1访问你的相机")

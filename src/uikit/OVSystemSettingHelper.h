@@ -26,7 +26,8 @@ public:
     static void ov_gotoSystermKeyboardSettings();
     static void ov_gotoSystermiCloudSettings();
 
-    // "相机被禁用", naming the app; its "确定" opens the settings page. For the caller to present.
+    // "相机被禁用", naming the app; its "确定" opens the settings page. "相机不可用" with a plain "确定" when the
+    // camera's library is missing. For the caller to present.
     static platform::AlertController *cameraDeniedAlert();
 
     // Opens the address without asking first; a text that is no valid address opens nothing.

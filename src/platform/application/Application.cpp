@@ -4,7 +4,9 @@
 #include "platform/application/ScreenRecorder.h"
 #include "platform/application/UncaughtException.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppNotifications.h"
+#include "platform/foundation/Logger.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Font.h"
 
@@ -72,6 +74,11 @@ void Application::terminate() {
 
 int applicationMain(int argc, char **argv,
                     const std::function<std::unique_ptr<ApplicationDelegate>()> &makeDelegate) {
+    // Sign-in data, customers' pictures and preferences would go where another user can read or change them.
+    if (const QString refusal = AppHome::refusal(); !refusal.isEmpty()) {
+        log::error("the app home cannot be used, the app does not start: {}", log::safe(refusal));
+        return 1;
+    }
     // The web engine, opened with the first web view, shares OpenGL contexts with the application; only
     // the application object's making can set that up.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -1,16 +1,18 @@
 #include "platform/foundation/AppHome.h"
 
+#include "platform/foundation/Logger.h"
+
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 namespace platform {
 
 namespace {
-
-constexpr QFileDevice::Permissions kOwnerOnlyFolder =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 // The home holds session data, caches and pictures of customers: like a phone's sandbox, it is the
 // owner's alone. Files the process creates from now on are 0600 and folders 0700, whoever writes them.
@@ -22,19 +24,44 @@ void ownerOnlyFromNowOn() {
     (void)masked;
 }
 
-// Made if missing, and owner-only along the way from the home's root down, including folders an earlier
-// run left open to others.
-QString ensured(const QString &root, const QString &relative = {}) {
+QString failure(const QString &path, const char *what) {
+    const int error = errno;
+    return QStringLiteral("%1 %2: %3")
+        .arg(path, QLatin1String(what), QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Why `path` cannot be one of the home's folders; empty once it is: made if missing, a folder (the root may
+// be a link the person made to one), the person's own, and never open to other users' writes, since what
+// they could have put in it (a link, a planted preference) cannot be told from the person's own. Read and
+// search rights an earlier run left to others are taken back.
+QString claimed(const QString &path, bool isRoot) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST) return failure(path, "cannot be made");
+    struct stat facts {};
+    if ((isRoot ? ::stat(name.constData(), &facts) : ::lstat(name.constData(), &facts)) != 0)
+        return failure(path, "cannot be read");
+    if (!S_ISDIR(facts.st_mode)) return path + QStringLiteral(" is not a folder");
+    if (facts.st_uid != ::geteuid()) return path + QStringLiteral(" belongs to another user");
+    if ((facts.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return path + QStringLiteral(" is writable by other users");
+    if ((facts.st_mode & ACCESSPERMS) != S_IRWXU && ::chmod(name.constData(), S_IRWXU) != 0)
+        return failure(path, "cannot be made the owner's alone");
+    return {};
+}
+
+// Each folder from the home's root down to `relative` claimed in turn: the first refusal, else empty.
+QString claimedDown(const QString &root, QStringView relative) {
     ownerOnlyFromNowOn();
+    QDir().mkpath(QFileInfo(root).path());
+    QString refusal = claimed(root, true);
     QString path = root;
-    QDir().mkpath(path);
-    QFile::setPermissions(path, kOwnerOnlyFolder);
-    for (const QString &part : relative.split(u'/', Qt::SkipEmptyParts)) {
-        path += u'/' + part;
-        QDir().mkpath(path);
-        QFile::setPermissions(path, kOwnerOnlyFolder);
+    for (const QStringView part : relative.split(u'/', Qt::SkipEmptyParts)) {
+        if (!refusal.isEmpty()) break;
+        path += u'/';
+        path += part;
+        refusal = claimed(path, false);
     }
-    return path;
+    return refusal;
 }
 
 QString rootPath() {
@@ -43,26 +70,50 @@ QString rootPath() {
     return QDir::homePath() + QStringLiteral("/.local/share/orvo");
 }
 
+constexpr QStringView kDocuments = u"Documents";
+constexpr QStringView kLibrary = u"Library";
+constexpr QStringView kCaches = u"Library/Caches";
+constexpr QStringView kPreferences = u"Library/Preferences";
+constexpr QStringView kTmp = u"tmp";
+
+// The start refused a home that is not the person's; a folder that changes under a running app is logged.
+QString ensured(QStringView relative) {
+    const QString root = rootPath();
+    const QString refusal = claimedDown(root, relative);
+    if (!refusal.isEmpty()) log::error("the app home is not the owner's alone: {}", log::safe(refusal));
+    return relative.isEmpty() ? root : root + u'/' + relative.toString();
+}
+
 }  // namespace
 
+QString AppHome::refusal() {
+    const QString root = rootPath();
+    QString refusal = claimedDown(root, {});
+    for (const QStringView folder : {kDocuments, kCaches, kPreferences, kTmp}) {
+        if (!refusal.isEmpty()) break;
+        refusal = claimedDown(root, folder);
+    }
+    return refusal;
+}
+
 QString AppHome::root() {
-    return ensured(rootPath());
+    return ensured({});
 }
 
 QString AppHome::documents() {
-    return ensured(rootPath(), QStringLiteral("Documents"));
+    return ensured(kDocuments);
 }
 QString AppHome::library() {
-    return ensured(rootPath(), QStringLiteral("Library"));
+    return ensured(kLibrary);
 }
 QString AppHome::caches() {
-    return ensured(rootPath(), QStringLiteral("Library/Caches"));
+    return ensured(kCaches);
 }
 QString AppHome::preferences() {
-    return ensured(rootPath(), QStringLiteral("Library/Preferences"));
+    return ensured(kPreferences);
 }
 QString AppHome::tmp() {
-    return ensured(rootPath(), QStringLiteral("tmp"));
+    return ensured(kTmp);
 }
 
 }  // namespace platform

@@ -27,6 +27,10 @@ QString safe(const QString &text) {
     line.reserve(kept + 32);
     for (qsizetype i = 0; i < kept; ++i) {
         const QChar c = text.at(i);
+        // A pair is one character: those past U+FFFF (tag characters, musical format marks) hide as well.
+        const bool pair = c.isHighSurrogate() && i + 1 < kept && text.at(i + 1).isLowSurrogate();
+        const char32_t point = pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : c.unicode();
+        const QChar::Category category = QChar::category(point);
         if (c == u'\\') {
             line += QStringLiteral("\\\\");
         } else if (c == u'\n') {
@@ -35,16 +39,15 @@ QString safe(const QString &text) {
             line += QStringLiteral("\\r");
         } else if (c == u'\t') {
             line += QStringLiteral("\\t");
-        } else if (c.isHighSurrogate() && i + 1 < kept && text.at(i + 1).isLowSurrogate()) {
-            line += c;
-            line += text.at(++i);
-        } else if (c.isSurrogate() || c.category() == QChar::Other_Control ||
-                   c.category() == QChar::Other_Format || c.category() == QChar::Separator_Line ||
-                   c.category() == QChar::Separator_Paragraph) {
-            line += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+        } else if (category == QChar::Other_Surrogate || category == QChar::Other_Control ||
+                   category == QChar::Other_Format || category == QChar::Separator_Line ||
+                   category == QChar::Separator_Paragraph) {
+            line += pair ? QStringLiteral("\\U%1").arg(uint(point), 8, 16, QChar(u'0'))
+                         : QStringLiteral("\\u%1").arg(uint(point), 4, 16, QChar(u'0'));
         } else {
-            line += c;
+            line += QStringView(text).mid(i, pair ? 2 : 1);
         }
+        if (pair) ++i;
     }
     if (kept < text.size()) line += QStringLiteral("... (%1 more characters)").arg(text.size() - kept);
     return line;

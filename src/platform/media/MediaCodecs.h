@@ -31,7 +31,7 @@ public:
     virtual QString exportVideo(const QString &inputPath, const QString &outputPath, bool fastStart,
                                 const std::atomic<bool> &cancelled) = 0;
 
-    // Loads the library on first use; without it the process cannot go on.
+    // Loads the library on first use; without it, codecs that read and make nothing.
     static MediaCodecs &shared();
     // The library's part: called as it loads.
     static void install(MediaCodecs *codecs);

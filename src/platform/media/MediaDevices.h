@@ -43,8 +43,10 @@ public:
     virtual QString decodeFirstText(const QImage &luminance) = 0;
     virtual QImage qrCodeModules(const QByteArray &utf8Message) = 0;
 
-    // Loads the library on first use; without it the process cannot go on. Any thread.
+    // Loads the library on first use; without it, devices that are all off. Any thread.
     static MediaDevices &shared();
+    // Whether the library was asked for and could not be opened (the camera is missing, not refused).
+    static bool isMissing();
     // The library's part: called as it loads.
     static void install(MediaDevices *devices);
 };

@@ -47,7 +47,7 @@ public:
     // Publishes `endpoint` to the main frame of every document `view` loads from now on.
     virtual void attachBridge(WebView *view, QObject *endpoint) = 0;
 
-    // Loads the library on first use; without it the process cannot go on.
+    // Loads the library on first use; without it, an engine whose every load fails (WebError::NoEngine).
     static WebEngine &shared();
     // The library's part: called as it loads.
     static void install(WebEngine *engine);

@@ -16,6 +16,8 @@ struct WebError {
 
     static constexpr int Cancelled = -999;
     static constexpr int CannotShowUrl = 101;
+    // Code of the web view's domain: the web engine's library could not be opened, so no page shows.
+    static constexpr int NoEngine = 1;
 
     QString domain;
     int code = 0;

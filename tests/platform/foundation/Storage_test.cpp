@@ -2,10 +2,17 @@
 #include "platform/foundation/SecureStore.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include "support/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
 
 using namespace platform;
 
@@ -14,6 +21,32 @@ namespace {
 constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                              QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                              QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+void mode(const QString &path, mode_t bits) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path), bits), 0) << path.toStdString();
+}
+
+QString made(const QDir &home, const char *relative) {
+    const QString path = home.filePath(QLatin1String(relative));
+    QDir().mkpath(path);
+    return path;
+}
+
+// The folder and every path in it, each with its mode and owner.
+QStringList entries(const QDir &folder) {
+    const auto described = [](const QFileInfo &entry) {
+        return QStringLiteral("%1 %2 %3")
+            .arg(entry.filePath())
+            .arg(uint(entry.permissions()), 0, 16)
+            .arg(entry.ownerId());
+    };
+    QStringList seen;
+    if (folder.exists()) seen.append(described(QFileInfo(folder.path())));
+    QDirIterator it(folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) seen.append(described(QFileInfo(it.next())));
+    return seen;
+}
 
 }  // namespace
 
@@ -27,6 +60,76 @@ TEST(AppHomeTest, FoldersLiveUnderTheConfiguredHome) {
     }
     EXPECT_TRUE(AppHome::caches().endsWith(QStringLiteral("/Library/Caches")));
     EXPECT_TRUE(AppHome::preferences().endsWith(QStringLiteral("/Library/Preferences")));
+}
+
+// A home, or a folder in it, that is not the person's alone is refused, and left as it was: another user
+// could have put anything in it. One that others could only read is taken back.
+TEST(AppHomeTest, AHomeOfAnotherUserOrOpenToOthersWritesIsRefused) {
+    constexpr uid_t kStranger = 4321;
+    const struct {
+        const char *name;
+        std::function<void(const QDir &home)> make;  // nullptr: no home yet
+        const char *refusal;                         // nullptr: used, every folder 0700
+        bool needsRoot = false;
+    } cases[] = {
+        {"none yet", nullptr, nullptr},
+        {"readable by others", [](const QDir &home) { mode(home.path(), 0755); }, nullptr},
+        {"a folder inside readable by others", [](const QDir &home) { mode(made(home, "Library"), 0755); },
+         nullptr},
+        {"writable by everyone", [](const QDir &home) { mode(home.path(), 0777); },
+         "is writable by other users"},
+        {"writable by the group", [](const QDir &home) { mode(home.path(), 0770); },
+         "is writable by other users"},
+        {"a folder inside writable by everyone",
+         [](const QDir &home) { mode(made(home, "Library/Preferences"), 0777); },
+         "Preferences is writable by other users"},
+        {"another user's",
+         [](const QDir &home) {
+             ASSERT_EQ(::chown(QFile::encodeName(home.path()), kStranger, kStranger), 0);
+         },
+         "belongs to another user", true},
+        {"a folder inside another user's",
+         [](const QDir &home) {
+             ASSERT_EQ(::chown(QFile::encodeName(made(home, "Documents")), kStranger, kStranger), 0);
+         },
+         "Documents belongs to another user", true},
+        {"a link inside to elsewhere",
+         [](const QDir &home) {
+             made(home, "Library");
+             ASSERT_TRUE(QFile::link(QDir::tempPath(), home.filePath("Library/Caches")));
+         },
+         "Caches is not a folder"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0) continue;  // only root gives a folder away
+        QTemporaryDir parent;
+        const QDir home(parent.filePath("home"));
+        if (c.make) {
+            ASSERT_TRUE(QDir().mkpath(home.path()));
+            mode(home.path(), 0700);
+            c.make(home);
+        }
+        const QStringList before = entries(home);
+        const orvotest::ScopedEnvironment moved("ORVO_HOME", home.path().toUtf8());
+
+        const QString refusal = AppHome::refusal();
+        if (c.refusal) {
+            EXPECT_TRUE(refusal.contains(QLatin1String(c.refusal))) << refusal.toStdString();
+            const QStringList after = entries(home);
+            for (const QString &entry : before)
+                EXPECT_TRUE(after.contains(entry))
+                    << "a refused home is left as it was: " << entry.toStdString();
+            continue;
+        }
+        EXPECT_EQ(refusal, QString());
+        for (const QString &folder : {AppHome::root(), AppHome::documents(), AppHome::library(),
+                                      AppHome::caches(), AppHome::preferences(), AppHome::tmp()}) {
+            EXPECT_EQ(QFile::permissions(folder) & kOthers, QFileDevice::Permissions())
+                << folder.toStdString();
+            EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+        }
+    }
 }
 
 TEST(UserDefaultsTest, RegisteredValuesAnswerOnlyUntilSomethingIsStoredAndNeverReachTheFile) {

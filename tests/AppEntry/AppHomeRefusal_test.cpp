@@ -1,0 +1,60 @@
+// The application program started on an app home that is not the person's alone: it says why and ends
+// before it reads or writes anything there.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(AppHomeRefusal, TheProgramEndsWithTheReasonOnAHomeOthersCanChange) {
+    const struct {
+        const char *name;
+        mode_t mode;
+        uid_t owner;  // 0: the person running the test
+        const char *reason;
+    } cases[] = {
+        {"writable by everyone", 0777, 0, "is writable by other users"},
+        {"another user's", 0700, 4321, "belongs to another user"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString home = folder.filePath(u"home"_s);
+        ASSERT_TRUE(QDir().mkdir(home));
+        ASSERT_EQ(::chmod(QFile::encodeName(home), c.mode), 0);
+        if (c.owner != 0) {
+            if (::geteuid() != 0) continue;  // only root gives a folder away
+            ASSERT_EQ(::chown(QFile::encodeName(home), c.owner, c.owner), 0);
+        }
+
+        QProcess app;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"ORVO_HOME"_s, home);
+        environment.insert(u"ORVO_KEYCHAIN_DIR"_s, folder.filePath(u"keychain"_s));
+        environment.insert(u"ORVO_EXIT_AFTER_FIRST_FRAME"_s, u"1"_s);
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        app.setProcessEnvironment(environment);
+        // The programs are built next to the test binaries' folder.
+        app.start(QCoreApplication::applicationDirPath() + u"/../orvo"_s, {});
+        ASSERT_TRUE(app.waitForStarted()) << app.errorString().toStdString();
+        ASSERT_TRUE(app.waitForFinished(60000));
+        const QByteArray said = app.readAllStandardError();
+
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.exitCode(), 1);
+        EXPECT_TRUE(said.contains("the app home cannot be used")) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.reason)) << said.toStdString();
+        EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList());
+        EXPECT_FALSE(QDir(folder.filePath(u"keychain"_s)).exists());
+    }
+}
+
+}  // namespace
