@@ -295,13 +295,16 @@ TEST_F(GatesWithoutRecord, AnUnreadableReplyNeverSoundsOrShowsAsAPass) {
         {"card gate", 3, kReview, false},
         {"exhibitor gate", 4, kExhibitor, true},
     };
-    for (const orvotest::UnreadableReply &reply : orvotest::unreadableReplies()) {
-        for (const auto &g : gates) {
-            SCOPED_TRACE(std::string(reply.name) + ", " + g.name);
-            HLBarScanController *hub = openHub(g.type, gate());
+    const std::vector<orvotest::UnreadableReply> replies = orvotest::unreadableReplies();
+    for (const auto &g : gates) {
+        HLBarScanController *hub = openHub(g.type, gate());
+        int round = 0;
+        for (const orvotest::UnreadableReply &reply : replies) {
+            SCOPED_TRACE(std::string(g.name) + ", " + reply.name);
             server.reply(g.method, reply.reply);
             sounds.clear();
-            ASSERT_TRUE(scanAndWait(u"20001"_s, g.method, [&] { return !sounds.played().isEmpty(); }));
+            ASSERT_TRUE(
+                scanAndWait(u"2000%1"_s.arg(++round), g.method, [&] { return !sounds.played().isEmpty(); }));
             ui.flush();
             EXPECT_EQ(sounds.playedNames(), kMismatch);
             const bool tipShown = hub->carmenTipView && hub->carmenTipView->isVisible();
@@ -312,7 +315,7 @@ TEST_F(GatesWithoutRecord, AnUnreadableReplyNeverSoundsOrShowsAsAPass) {
             } else {
                 EXPECT_EQ(ui.hudText(hub->view()), unreadable);
             }
-            EXPECT_EQ(top<OVCheckTicketResultVC>(), nullptr);
+            EXPECT_EQ(top<HLBarScanController>(), hub) << "nothing opened over the gate";
             // A long message stays three seconds; then the gate takes the next code.
             settle(3.5);
             EXPECT_FALSE(hub->enalbeScanRusultForDelay);
