@@ -35,6 +35,7 @@
 #include "uikit/UIBarButtonItem+HLCreate.h"
 #include "uikit/UIColor+HLHexString.h"
 #include "uikit/UIView+HLProgressHUD.h"
+#include "uikit/UIViewController+HLOnTop.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 #include "visits/OVBusTransferController.h"
 #include "visits/OVDataVisitController.h"
@@ -344,7 +345,7 @@ void OVMainVC::loadEntranceListForType(qint64 type) {
             }
             hl_hideHUD(view());
             // Only where it was asked for: another screen on top means the staff member moved on.
-            if (!isOnTop()) return;
+            if (!hl_isOnTop(this)) return;
             if (list.size() < 2) {
                 openScanner(type, list.isEmpty() ? std::nullopt : std::optional(list.first()));
                 return;
@@ -371,12 +372,6 @@ void OVMainVC::openScanner(qint64 type, const std::optional<OVTicketEntrance> &e
     stack->pushViewController(scanner, true);
 }
 
-bool OVMainVC::isOnTop() const {
-    const platform::NavigationController *stack = navigationController();
-    return stack && stack->topViewController() == this && !presentedViewController() &&
-           !stack->presentedViewController();
-}
-
 void OVMainVC::reqForSaleTicketCurrentFire() {
     hl_showActivityMessage(view(), u"获取当前活动中"_s);
     requests_.own(OVBaseReq::sceneReqForCurrentFair(platform::guard(
@@ -390,7 +385,7 @@ void OVMainVC::reqForSaleTicketCurrentFire() {
                 hl_showMessageWithGestureEnable(view(), u"暂无活动"_s);
                 return;
             }
-            if (!isOnTop()) return;
+            if (!hl_isOnTop(this)) return;
             displaySaleTicketSheetWithFireId(*fairId);
         })));
 }

@@ -71,8 +71,6 @@ private:
     void showWelfareSheet();
     void openScanner(qint64 type, const std::optional<OVTicketEntrance> &entrance);
     void pushScanner(qint64 type, const QString &topBarTitle = {});
-    // Whether the person still looks at this screen: a reply that opens a sheet or a screen acts only then.
-    bool isOnTop() const;
     // The root view's top edge to the scan button's bottom, where the shortcut row hangs.
     double scanButtonBottom() const;
     static bool hasBottomSafeArea();

@@ -23,7 +23,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double kTipSeconds = 1.0;
-constexpr int kCodeOk = 0;
 constexpr int kCodeNoSuchTicket = 98;
 constexpr int kCodeDepositQuestion = 97;
 constexpr int kCodeSuspect = 100;
@@ -108,10 +107,11 @@ void HLBarScanController::carmenChectStatusForBarcode(const QString &barcode) {
     requests_.own(OVBaseReq::ticketsReviewReqForTicketNumber(
         barcode, std::nullopt, kCardGateSource, QString(), false,
         platform::guard(
-            this, [this, barcode](bool, int code, const std::shared_ptr<OVCheckTicketResultModel> &,
+            this, [this, barcode](bool success, int code, const std::shared_ptr<OVCheckTicketResultModel> &,
                                   const QString &message) {
-                playSystemSoundWithID(code == kCodeOk ? getBeepSoundID() : getMismatchSoundID());
-                if (code != kCodeOk && code != kCodeNoSuchTicket) {
+                // An unreadable reply comes with code 0 too: only the success flag says the ticket passed.
+                playSystemSoundWithID(success ? getBeepSoundID() : getMismatchSoundID());
+                if (!success && code != kCodeNoSuchTicket) {
                     hl_showError(view(), message);
                     businessDelayFinish();
                     return;
@@ -127,9 +127,9 @@ void HLBarScanController::checkSellerExhibitorCode(const QString &code) {
     requests_.own(OVBaseReq::checkSellerExhibitorCode(
         code, ticketEntrance,
         platform::guard(
-            this, [this, code](bool, int replyCode, const std::shared_ptr<OVCheckTicketResultModel> &,
+            this, [this, code](bool success, int replyCode, const std::shared_ptr<OVCheckTicketResultModel> &,
                                const QString &message) {
-                playSystemSoundWithID(replyCode == kCodeOk ? getBeepSoundID() : getMismatchSoundID());
+                playSystemSoundWithID(success ? getBeepSoundID() : getMismatchSoundID());
                 if (replyCode > kLastTipCode) {
                     hl_showError(view(), message);
                     businessDelayFinish();

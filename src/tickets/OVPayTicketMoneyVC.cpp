@@ -1,8 +1,10 @@
 #include "tickets/OVPayTicketMoneyVC.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Logger.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ConstraintMaker.h"
@@ -273,11 +275,20 @@ void OVPayTicketMoneyVC::payAliBtnClick() {
 void OVPayTicketMoneyVC::didAgreePayAli() {
     if (!settling_.begin()) return;
     hl_showActivityMessage(view(), kWaiting);
+    const quint64 cancelsBefore = cancelsConfirmed_;
     requests_.own(OVBaseReq::customerReqForTicketSettlementWithFair_id(
         fair_id, ticket_id,
-        settling_.end(platform::guard(this, [this](bool success, const QString &aliParam,
-                                                   const QString &orderId, const QString &,
-                                                   const QString &message) {
+        settling_.end(platform::guard(this, [this, cancelsBefore](bool success, const QString &aliParam,
+                                                                  const QString &orderId, const QString &,
+                                                                  const QString &message) {
+            // The person has said to cancel this order since: the payment app must not open for it,
+            // whichever answer comes first.
+            if (cancelsConfirmed_ != cancelsBefore) {
+                platform::log::logger()->info("{} answered after the cancel was confirmed: nothing is paid",
+                                              OVReqMethod::kSuperSettlement);
+                hl_hideHUD(view());
+                return;
+            }
             if (!success) {
                 hl_showError(view(), message);
                 return;
@@ -325,6 +336,7 @@ void OVPayTicketMoneyVC::cancelHandle() {
 
 void OVPayTicketMoneyVC::cancelTicket() {
     if (!cancelling_.begin()) return;
+    ++cancelsConfirmed_;
     QPointer<platform::ProgressHUD> waiting;
     if (platform::Window *keyWindow = platform::Window::keyWindow())
         waiting = hl_showActivityMessage(keyWindow, u"正在取消订单"_s);

@@ -77,5 +77,8 @@ private:
     platform::SubmitGuard coding_;
     platform::SubmitGuard settling_;
     platform::SubmitGuard cancelling_;
+    // Cancels the person has confirmed: a settlement sent before the latest one hands nothing to the
+    // payment app.
+    quint64 cancelsConfirmed_ = 0;
     platform::net::RequestOwner requests_;
 };

@@ -14,6 +14,7 @@
 #include "platform/ui/TableView.h"
 #include "uikit/UIColor+HLHexString.h"
 #include "uikit/UIView+HLProgressHUD.h"
+#include "uikit/UIViewController+HLOnTop.h"
 #include "visits/OVUnAttendController.h"
 #include "visits/OVVisitItemInfo.h"
 #include "visits/OVVisitSurveyController.h"
@@ -139,10 +140,7 @@ bool OVDataVisitController::pushSurveyForPool(const QJsonObject &reply, bool isU
     info.countInfo = reply.value("count"_L1).toArray();
     auto *survey = new OVVisitSurveyController(info, isUnSure);
     survey->setOtherMember(colleague);
-    if (platform::NavigationController *stack = navigationController())
-        stack->pushViewController(survey, true);
-    else
-        delete survey;
+    hl_pushIfOnTop(this, survey);
     return true;
 }
 
@@ -235,7 +233,7 @@ void OVDataVisitController::handleRemainCountInfo(const QJsonArray &countInfo, b
         return;
     }
     sheet->addAction({u"取消"_s, platform::AlertAction::Style::Cancel, {}, QColor()});
-    presentViewController(sheet, true);
+    hl_presentIfOnTop(this, sheet);
 }
 
 void OVDataVisitController::visitNotSureInfo(bool isOwn) {
@@ -269,8 +267,6 @@ void OVDataVisitController::visitWinningHandle() {
                 return;
             }
             const OVWinInfo info = platform::map<OVWinInfo>(data);
-            if (info.winId.isEmpty()) return;
-            if (platform::NavigationController *stack = navigationController())
-                stack->pushViewController(new OVVisitWinDataController(info), true);
+            if (!info.winId.isEmpty()) hl_pushIfOnTop(this, new OVVisitWinDataController(info));
         })));
 }

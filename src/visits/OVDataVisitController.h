@@ -53,7 +53,9 @@ protected:
 private:
     void setupViews();
     platform::Button *makeButton(const QString &title);
-    // Pushes the survey screen for the pool reply's first record; false when the reply has none.
+    // Pushes the survey screen for the pool reply's first record; false when the reply has none. The pool
+    // and winner look-ups show no waiting message, so the person may open another screen meanwhile: their
+    // answers open a screen only while this one is still on top.
     bool pushSurveyForPool(const QJsonObject &reply, bool isUnSure,
                            const std::optional<OVAssignMember> &colleague);
     // Each look-up takes a homeowner from a pool: one at a time, or two taps push two surveys.

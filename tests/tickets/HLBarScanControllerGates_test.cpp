@@ -8,10 +8,12 @@
 #include "tickets/OVCheckTicketAlertView.h"
 #include "tickets/OVCheckTicketResultVC.h"
 #include "tickets/OVRefundDepositTipView.h"
+#include "uikit/UIColor+HLHexString.h"
 
 #include "platform/foundation/Logger.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "support/ConsoleLog.h"
+#include "support/UnreadableReplies.h"
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
@@ -285,6 +287,47 @@ TEST_F(GatesWithoutRecord, TheExhibitorGateTipsUpTo999AndToastsAbove) {
             EXPECT_EQ(hub->carmenTipView->messageLabel->text(), c.tip);
         }
         settle(1.2);
+    }
+}
+
+// The parser hands an unreadable reply on as a failure with code 0: no gate may take that code for a pass.
+TEST_F(GatesWithoutRecord, AnUnreadableReplyNeverSoundsOrShowsAsAPass) {
+    const QString unreadable = u"请求失败，请稍后重试"_s;
+    const struct {
+        const char *name;
+        qint64 type;
+        QString method;
+        bool tip;  // the exhibitor gate shows a failure under 1000 in its tip, the others in a toast
+    } gates[] = {
+        {"homeowner gate", 2, kReview, false},
+        {"card gate", 3, kReview, false},
+        {"exhibitor gate", 4, kExhibitor, true},
+    };
+    const std::vector<orvotest::UnreadableReply> replies = orvotest::unreadableReplies();
+    for (const auto &g : gates) {
+        HLBarScanController *hub = openHub(g.type, gate());
+        int round = 0;
+        for (const orvotest::UnreadableReply &reply : replies) {
+            SCOPED_TRACE(std::string(g.name) + ", " + reply.name);
+            server.reply(g.method, reply.reply);
+            sounds.clear();
+            ASSERT_TRUE(
+                scanAndWait(u"2000%1"_s.arg(++round), g.method, [&] { return !sounds.played().isEmpty(); }));
+            ui.flush();
+            EXPECT_EQ(sounds.playedNames(), kMismatch);
+            const bool tipShown = hub->carmenTipView && hub->carmenTipView->isVisible();
+            EXPECT_EQ(tipShown, g.tip);
+            if (tipShown) {
+                EXPECT_EQ(hub->carmenTipView->messageLabel->text(), unreadable);
+                EXPECT_EQ(hub->carmenTipView->messageLabel->textColor(), colorWithHexString(u"FE4539"_s));
+            } else {
+                EXPECT_EQ(ui.hudText(hub->view()), unreadable);
+            }
+            EXPECT_EQ(top<HLBarScanController>(), hub) << "nothing opened over the gate";
+            // A long message stays three seconds; then the gate takes the next code.
+            settle(3.5);
+            EXPECT_FALSE(hub->enalbeScanRusultForDelay);
+        }
     }
 }
 

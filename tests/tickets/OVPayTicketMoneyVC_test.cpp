@@ -7,16 +7,21 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Window.h"
 #include "push/HLMessageParserManager.h"
+#include "support/ConsoleLog.h"
 #include "tickets/OVPayHelper.h"
 #include "tickets/OVPayTicketMoneyVC.h"
 #include "uikit/CKAlertViewController.h"
 
 #include <gtest/gtest.h>
 #include <QUrl>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 using orvotest::FakeReply;
 using orvotest::ok;
+using orvotest::RecordedRequest;
 using platform::payment::PaymentHandoff;
 
 namespace {
@@ -35,6 +40,30 @@ QJsonObject payState(const QString &orderId, int state) {
     return ok(QJsonArray{QJsonObject{{"oid", orderId}, {"pay_state", state}, {"pay_time", 0}}});
 }
 
+// A reply the test lets go on its own, so that two replies out at once can be answered in either order.
+class HeldReply {
+public:
+    explicit HeldReply(const QJsonObject &reply) : reply_(reply) {}
+    FakeReply wait() {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [this] { return open_; });
+        return FakeReply::json(reply_);
+    }
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+
+private:
+    const QJsonObject reply_;
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
 class DepositScreen : public tickettest::PaymentFixture {
 protected:
     void SetUp() override {
@@ -44,8 +73,18 @@ protected:
         server.reply(kPayState, payState(u"123"_s, 0));
     }
     void TearDown() override {
+        // The server's threads wait on every reply still held.
+        for (const std::shared_ptr<HeldReply> &reply : held_) reply->open();
         OVPayHelper::sharedInstance().payHelperBlock = nullptr;
         PaymentFixture::TearDown();
+    }
+
+    // Answers every request of the method with the reply once the test opens it.
+    std::shared_ptr<HeldReply> hold(const QString &method, const QJsonObject &reply) {
+        auto held = std::make_shared<HeldReply>(reply);
+        held_.append(held);
+        server.handle(method, [held](const RecordedRequest &) { return held->wait(); });
+        return held;
     }
 
     // As the new-customer form opens it.
@@ -82,6 +121,9 @@ protected:
               QJsonObject{{"push_type", 3}, {"order_id", orderId}, {"pay_state", 1}, {"party", 0}}}});
         ui.flush();
     }
+
+private:
+    QList<std::shared_ptr<HeldReply>> held_;
 };
 
 TEST_F(DepositScreen, OpensAnAlipayOrderAndShowsItsCode) {
@@ -329,6 +371,79 @@ TEST_F(DepositScreen, APaymentDuringTheCancelEndsOnAHomeThatTakesATap) {
     EXPECT_TRUE(ui.hudText(window.get()).isEmpty());
     ui.tapAt(QPointF(187, 300));
     EXPECT_EQ(homeTaps, 1);
+}
+
+// The person confirms the cancel while the settlement is out: whichever answers first, the payment app never
+// opens for that order; a refused cancel leaves the screen ready for another try.
+TEST_F(DepositScreen, NoPaymentIsHandedOverOnceTheCancelIsConfirmed) {
+    const QJsonObject settled = ok(QJsonObject{{"ali_param", "app_id=1&sign=s"}, {"order_id", "800003"}});
+    const struct {
+        const char *name;
+        bool settlementFirst;
+        QJsonObject cancel;
+        QString toast;  // on the window; empty: the cancel succeeded and the screen has gone
+    } cases[] = {
+        {"settlement first, cancelled", true, ok(), {}},
+        {"cancel first, cancelled", false, ok(), {}},
+        {"settlement first, cancel refused", true, orvotest::failure(3003, u"订单已支付"_s), u"订单已支付"_s},
+        {"cancel first, cancel refused", false, orvotest::failure(3003, u"订单已支付"_s), u"订单已支付"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        PaymentHandoff::clearRecordedOrders();
+        const std::shared_ptr<HeldReply> settlement = hold(kSettlement, settled);
+        const std::shared_ptr<HeldReply> cancel = hold(kCancel, c.cancel);
+        QPointer<OVPayTicketMoneyVC> screen = open();
+        orvotest::ConsoleLog console;
+
+        ui.tap(u"推广人使用支付宝代业主付款"_s);
+        ASSERT_TRUE(waitFor([&] { return server.count(kSettlement) == 1; }));
+        ui.tap(u"取消"_s);
+        settle(0.5);
+        ui.tap(u"确定"_s);
+        ASSERT_TRUE(waitFor([&] { return server.count(kCancel) == 1; }));
+
+        const auto cancelAnswered = [&] {
+            return c.toast.isEmpty() ? navigation().topViewController() == root
+                                     : ui.hudText(window.get()) == c.toast;
+        };
+        if (c.settlementFirst) {
+            settlement->open();
+            ASSERT_TRUE(waitFor([&] { return ui.hudText(screen->view()).isEmpty(); }));
+            EXPECT_NE(
+                console.text().find("[info] harlo.erp.super.super_settlement answered after the cancel"),
+                std::string::npos)
+                << console.text();
+            cancel->open();
+            ASSERT_TRUE(waitFor(cancelAnswered));
+        } else {
+            cancel->open();
+            ASSERT_TRUE(waitFor(cancelAnswered));
+            settlement->open();
+        }
+        waitForReplies();
+        settle(1);
+        EXPECT_TRUE(PaymentHandoff::recordedOrders().isEmpty()) << "the payment app opened";
+        EXPECT_FALSE(successShown());
+        if (c.toast.isEmpty()) {
+            EXPECT_EQ(navigation().topViewController(), root);
+            EXPECT_TRUE(ui.hudText(window.get()).isEmpty());
+            settle(1);
+            continue;
+        }
+        ASSERT_EQ(top<OVPayTicketMoneyVC>(), screen.data()) << "a refused cancel keeps the screen";
+        EXPECT_TRUE(ui.hudText(screen->view()).isEmpty()) << "the settlement's waiting message is down";
+        settle(4);
+
+        // A new tap on the button is a new settlement, and it reaches the payment app.
+        server.reply(kSettlement, settled);
+        ui.tap(u"推广人使用支付宝代业主付款"_s);
+        waitForRequests(kSettlement, 2);
+        EXPECT_EQ(PaymentHandoff::recordedOrders().size(), 1);
+        navigation().popToRootViewController(false);
+        settle(1);
+    }
 }
 
 }  // namespace

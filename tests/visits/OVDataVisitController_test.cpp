@@ -11,6 +11,7 @@
 #include "visits/OVVisitWinDataController.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using orvotest::FakeReply;
@@ -283,6 +284,81 @@ TEST_F(DataVisitScreen, NoColleaguesAndNoWinnerShowWhatIsLeft) {
     settle(1);
     EXPECT_EQ(top<OVDataVisitController>(), screen) << "a winner reply without win_id pushes nothing";
     EXPECT_EQ(server.count(kWinner), 1);
+}
+
+struct LateAnswer {
+    const char *name;
+    QString heldMethod;
+    QJsonObject heldReply;
+    // Up to the moment the held look-up is out.
+    std::function<void(OVDataVisitController *)> ask;
+    // What the person opens meanwhile, and how to tell it is on top.
+    std::function<void(OVDataVisitController *)> openAnother;
+    std::function<bool()> anotherOnTop;
+};
+
+// The pool and winner look-ups show no waiting message, so the other entries stay free while one is out: the
+// screen the person opened meanwhile stays on top when the late answer comes.
+TEST_F(DataVisitScreen, ALateAnswerNeverOpensOverAScreenOpenedSince) {
+    const QJsonObject winner = orvotest::ok(QJsonObject{{"win_id", 55}, {"fair_id", 88}, {"id", 9}});
+    const auto tapOwn = [this](OVDataVisitController *screen) { tapButton(screen->visitOwnBtn); };
+    const auto openWinner = [this](OVDataVisitController *screen) {
+        tapButton(screen->visitWinningBtn);
+        ASSERT_TRUE(waitFor([&] { return top<OVVisitWinDataController>() != nullptr; }));
+    };
+    const auto winnerOnTop = [this] { return top<OVVisitWinDataController>() != nullptr; };
+    const LateAnswer cases[] = {
+        {"own pool's survey", kGetLocker, pool({homeowner()}), tapOwn, openWinner, winnerOnTop},
+        {"own pool's remainder sheet", kGetLocker, emptyPool({5, 0, 2, 3}), tapOwn, openWinner, winnerOnTop},
+        {"not-sure part's survey", kGetLocker, pool({homeowner()}),
+         [this](OVDataVisitController *screen) {
+             server.reply(kGetLocker, emptyPool({5, 0, 2, 3}));
+             tapButton(screen->visitOwnBtn);
+             ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
+             settle(0.5);
+             server.reply(kGetLocker, FakeReply::json(pool({homeowner()}), FakeReply::Mode::Hold));
+             pick(u"不确定业主（2）"_s);
+         },
+         openWinner, winnerOnTop},
+        {"colleague's pool's survey", kGetLockerNew, pool({homeowner()}),
+         [this](OVDataVisitController *screen) {
+             tapButton(screen->visitOtherBtn);
+             ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
+             settle(0.5);
+             pick(u"张敏"_s);
+         },
+         openWinner, winnerOnTop},
+        {"winner's screen", kWinner, winner,
+         [this](OVDataVisitController *screen) { tapButton(screen->visitWinningBtn); },
+         [this](OVDataVisitController *screen) {
+             server.reply(kGetLocker, pool({homeowner()}));
+             tapButton(screen->visitOwnBtn);
+             ASSERT_TRUE(waitFor([&] { return survey() != nullptr; }));
+         },
+         [this] { return survey() != nullptr; }},
+    };
+    OVDataVisitController *screen = openHome();
+    for (const LateAnswer &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reply(kWinner, winner);
+        server.reply(c.heldMethod, FakeReply::json(c.heldReply, FakeReply::Mode::Hold));
+        const int before = server.count(c.heldMethod);
+        c.ask(screen);
+        ASSERT_TRUE(waitFor([&] { return server.count(c.heldMethod) == before + 1; }));
+        EXPECT_TRUE(ui.hudText(screen->view()).isEmpty()) << "no waiting message holds the screen";
+        c.openAnother(screen);
+        settle(0.5);
+        ASSERT_TRUE(c.anotherOnTop());
+
+        server.release();
+        ASSERT_TRUE(waitFor([] { return PXNetWorking::allTasks().isEmpty(); }));
+        settle(1);
+        EXPECT_TRUE(c.anotherOnTop());
+        EXPECT_EQ(navigation().viewControllers().size(), 3) << "nothing pushed under or over it";
+        EXPECT_TRUE(sheetTitles().isEmpty());
+        navigation().popToViewController(screen, false);
+        settle(1);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace platform {
+class ViewController;
+}
+
+// A reply that opens a screen opens it only where it was asked for. Once the person has opened another
+// screen over the asking one (a push, or something presented), the reply's screen would land over the
+// newer one, so it is dropped instead.
+
+// Whether the person still looks at screen: the top of its navigation stack, with nothing presented over
+// it or over the stack.
+bool hl_isOnTop(const platform::ViewController *screen);
+
+// Pushes next onto screen's navigation stack while screen is on top; otherwise next is deleted and a line
+// logged. True when pushed.
+bool hl_pushIfOnTop(platform::ViewController *screen, platform::ViewController *next, bool animated = true);
+// Presents next over screen under the same rule.
+bool hl_presentIfOnTop(platform::ViewController *screen, platform::ViewController *next,
+                       bool animated = true);
