@@ -1,11 +1,14 @@
 // A folder library with any manifest, a file of any bytes and any index left by an earlier process: every
 // asset is a picture or a movie read from a file inside the folder (never through a link), a live photo's
 // movie is no asset of its own, the recently deleted stay apart, every album is a folder of the library
-// holding only assets of the camera roll.
+// holding only assets of the camera roll. A file or a folder swapped for a link after the listing hands
+// out nothing of what the link leads to.
 //
 // The input is the manifest; after a zero byte, the bytes of a file the library has to sniff; after
 // "\n--index--\n" in those, the index's entries (its count and what follows), which the target seals as
-// the library does, so the entries' reader sees them past the header and the digest.
+// the library does, so the entries' reader sees them past the header and the digest. Entries starting
+// with "=" are instead one entry for a file the library keeps, stamped as that file stands (so the index
+// answers for it): the next byte picks the file, the rest are its kind, width, height and length.
 #include "FuzzApp.h"
 #include "platform/photos/FolderPhotoLibrary.h"
 
@@ -16,10 +19,13 @@
 #include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 using namespace platform::photos;
 
@@ -28,6 +34,8 @@ namespace {
 void require(bool holds) {
     if (!holds) std::abort();
 }
+
+const QSize kOutsideSize(13, 11);
 
 void write(const QString &path, const QByteArray &bytes) {
     QDir().mkpath(QFileInfo(path).path());
@@ -48,10 +56,65 @@ QString makeLibrary(const QTemporaryDir &folder) {
                                                                    "ftypqt  ",
                                                                    12) +
                                                             QByteArray(8, '\0'));
-    require(picture.save(QDir(folder.path()).filePath(QStringLiteral("outside.jpg")), "JPEG"));
+    // What a swapped link leads to: pictures of their own size, at the names the library's would have.
+    const QImage outside = picture.scaled(kOutsideSize);
+    for (const char *name : {"outside.jpg", "outside/a.jpg", "outside/t.jpg", "outside/odd"}) {
+        QDir(folder.path()).mkpath(QFileInfo(QString::fromLatin1(name)).path());
+        require(outside.save(QDir(folder.path()).filePath(QString::fromLatin1(name)), "JPEG"));
+    }
     require(QFile::link(QDir(folder.path()).filePath(QStringLiteral("outside.jpg")),
                         QDir(root).filePath(QStringLiteral("link.jpg"))));
     return root;
+}
+
+// One entry for a kept file, stamped as the listing finds it, with the facts the input gives.
+QByteArray matchingEntry(const FolderIndex &index, const QString &root, QByteArrayView given) {
+    static const char *const kept[] = {"a.jpg", "a.mov", "Trip/odd", "Trip/t.jpg"};
+    const QByteArray path = kept[given.isEmpty() ? 0 : quint8(given[0]) % std::size(kept)];
+    QThreadPool pool;
+    FileFacts facts;
+    for (const ListedFile &file : listPlainFiles(root, &pool))
+        if (file.path == path) facts.stamp = file.stamp;
+    QByteArray raw = given.size() > 1 ? given.sliced(1).toByteArray() : QByteArray();
+    raw.resize(17, '\0');
+    qint32 width = 0, height = 0;
+    std::memcpy(&width, raw.constData() + 1, 4);
+    std::memcpy(&height, raw.constData() + 5, 4);
+    std::memcpy(&facts.duration, raw.constData() + 9, 8);
+    facts.kind = quint8(raw[0]);
+    if (width != -1 || height != -1) facts.pixels = QSize(width, height);
+    constexpr qsizetype kHeaderBytes = 4 + 4 + 4;  // magic, version, the root's length
+    // The entries as the library writes them, past the header (and the root's text) and before the digest.
+    const qsizetype header = kHeaderBytes + QDir(root).absolutePath().toUtf8().size();
+    return index.serialized({{path, facts}}).sliced(header).chopped(20);
+}
+
+// A listed file or folder swapped for a link to its counterpart outside, and back.
+struct Swap {
+    Swap(const QString &root, const QString &outside, const QString &entry)
+        : at(QDir(root).filePath(entry)), aside(at + QStringLiteral(".aside")) {
+        require(QDir().rename(at, aside));
+        require(QFile::link(outside, at));
+    }
+    ~Swap() {
+        require(QFile::remove(at));
+        require(QDir().rename(aside, at));
+    }
+    const QString at, aside;
+};
+
+// Nothing read through the library after the swap is the outside picture.
+void readsNothingFromOutside(ImageManager &images, const PhotoAsset &asset, const QByteArray &outsideBytes) {
+    ImageRequestOptions synchronous;
+    synchronous.synchronous = true;
+    images.requestImageData(asset, synchronous,
+                            [&](const QByteArray &bytes, int, const ImageResultInfo &) {
+                                require(bytes.isEmpty() || bytes != outsideBytes);
+                            });
+    images.requestImage(asset, kImageManagerMaximumSize, kContentModeAspectFill, synchronous,
+                        [](const platform::Image &image, const ImageResultInfo &) {
+                            require(image.isNull() || image.size().toSize() != kOutsideSize);
+                        });
 }
 
 // The index file as the library would write it, with the given entries after its header.
@@ -84,12 +147,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const qsizetype marker = rest.indexOf(indexMarker);
     write(QDir(root).filePath(QStringLiteral("library.json")), zero < 0 ? input : input.left(zero));
     write(QDir(root).filePath(QStringLiteral("Trip/odd")), marker < 0 ? rest : rest.left(marker));
+    const QByteArray entries = marker < 0 ? QByteArray() : rest.mid(marker + indexMarker.size());
     if (marker < 0)
         QFile::remove(index.filePath());
+    else if (entries.startsWith('='))
+        writeIndex(index, matchingEntry(index, root, QByteArrayView(entries).sliced(1)));
     else
-        writeIndex(index, rest.mid(marker + indexMarker.size()));
+        writeIndex(index, entries);
     // A new process: the library reads the index first.
-    const FolderPhotoLibrary library(root);
+    FolderPhotoLibrary library(root);
 
     const QList<PhotoAsset> roll = library.fetchAssets({QStringLiteral("smart/cameraRoll"), {}, 0, 0}, {});
     const QSet<QString> rollIds = ids(roll);
@@ -121,5 +187,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (smart.localIdentifier == u"smart/deleted") continue;
         for (const QString &id : ids(library.fetchAssets(smart, {}))) require(rollIds.contains(id));
     }
+    // Between the listing and the reading, a picture or the folder of one becomes a link.
+    static const QByteArray outsideBytes = [] {
+        QFile file(QDir(folder.path()).filePath(QStringLiteral("outside/a.jpg")));
+        require(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }();
+    const bool folderSwapped = size % 2;
+    const Swap swap(root, QDir(folder.path()).filePath(folderSwapped ? "outside" : "outside/a.jpg"),
+                    folderSwapped ? "Trip" : "a.jpg");
+    const QString swappedIds = folderSwapped ? QStringLiteral("Trip/") : QStringLiteral("a.jpg");
+    for (const PhotoAsset &asset : roll)
+        if (asset.localIdentifier().startsWith(swappedIds))
+            readsNothingFromOutside(library.imageManager(), asset, outsideBytes);
     return 0;
 }

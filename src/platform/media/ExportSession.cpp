@@ -44,10 +44,12 @@ void ExportSession::exportAsynchronously(std::function<void()> completion) {
     if (!shared_->status.compare_exchange_strong(waiting, Status::Exporting)) return;
     const bool supported = presetName_ == kPreset960x540 && outputFileType_ == kFileTypeMPEG4 &&
                            !outputPath_.isEmpty() && !asset_.isNull();
-    dispatch::global([shared = shared_, input = asset_.path, output = outputPath_, supported,
+    // The whole asset goes along: a movie held open by it stays open until the export ends.
+    dispatch::global([shared = shared_, input = asset_, output = outputPath_, supported,
                       fastStart = optimizeForNetwork_, completion = std::move(completion)] {
         QString error = supported ? QString() : QStringLiteral("unsupported");
-        if (error.isEmpty()) error = MediaCodecs::shared().exportVideo(input, output, fastStart, shared->cancelled);
+        if (error.isEmpty())
+            error = MediaCodecs::shared().exportVideo(input.path, output, fastStart, shared->cancelled);
         if (!error.isEmpty() && supported) QFile::remove(output);
         {
             QMutexLocker locker(&shared->mutex);

@@ -3,6 +3,7 @@
 #include "platform/media/VideoFile.h"
 
 #include <QString>
+#include <memory>
 
 namespace platform::media {
 
@@ -15,6 +16,8 @@ struct VideoAsset {
 
     QString path;
     double duration = 0;  // seconds
+    // Set when `path` names a file held open (a descriptor's own name): it stays open while the asset lives.
+    std::shared_ptr<const void> holder = {};
     bool isNull() const { return path.isEmpty(); }
 };
 

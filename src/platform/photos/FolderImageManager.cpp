@@ -6,7 +6,6 @@
 #include "platform/media/VideoFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace platform::photos {
@@ -29,13 +28,12 @@ ImageResultInfo failed(ImageResultInfo info, const QString &error) {
     return info;
 }
 
-}  // namespace
-
-Image FolderImageManager::scaledImage(const QString &path, QSizeF targetSize) {
+// The picture of a file scaled down to fill the target (the maximum size keeps it whole), upright.
+Image scaledImage(const FolderFile &file, QSizeF targetSize) {
     // Decoded no larger than the target needs, where the format allows: a grid cell never holds a whole
     // camera picture.
     const QSize fill = isMaximum(targetSize) ? QSize() : targetSize.toSize().expandedTo({1, 1});
-    const Image decoded = media::ImageDecoder::decodeFile(path, fill);
+    const Image decoded = media::ImageDecoder::decode(file.readAll(), fill);
     if (decoded.isNull()) return {};
     const QImage upright = decoded.uprightBitmap();
     if (isMaximum(targetSize)) return Image(upright);
@@ -45,6 +43,14 @@ Image FolderImageManager::scaledImage(const QString &path, QSizeF targetSize) {
     return Image(upright.scaled(std::max(1, qRound(upright.width() * factor)),
                                 std::max(1, qRound(upright.height() * factor)), Qt::KeepAspectRatio,
                                 Qt::SmoothTransformation));
+}
+
+}  // namespace
+
+FolderImageManager::FolderImageManager(QString root) : root_(std::move(root)) {}
+
+FolderFile FolderImageManager::fileOf(const PhotoAsset &asset) const {
+    return FolderFile::open(root_, asset.localIdentifier());
 }
 
 ImageRequestId FolderImageManager::start(const PhotoAsset &asset, bool networkAccessAllowed, bool synchronous,
@@ -83,7 +89,7 @@ void FolderImageManager::download(ImageRequestId id, const std::shared_ptr<Reque
             dispatch::global([=, this] { run(id, request, info, false, work); });
             return;
         }
-        if (!QFileInfo(asset.facts().filePath).isReadable()) {
+        if (!fileOf(asset).isOpen()) {
             info.error = QStringLiteral("download failed");
             dispatch::global([=, this] { run(id, request, info, false, work); });
             return;
@@ -118,33 +124,33 @@ void FolderImageManager::cancelImageRequest(ImageRequestId id) {
 
 ImageRequestId FolderImageManager::requestImage(const PhotoAsset &asset, QSizeF targetSize, int,
                                                 const ImageRequestOptions &options, ImageHandler handler) {
-    const QString path = asset.facts().filePath;
     const bool degradedFirst =
         options.deliveryMode == ImageDeliveryMode::Opportunistic && !options.synchronous;
     return start(asset, options.networkAccessAllowed, options.synchronous, options.progressHandler,
-                 [=](const ImageResultInfo &info, bool readable) {
+                 [=, this](const ImageResultInfo &info, bool readable) {
                      if (!handler) return;
                      if (!readable) return handler({}, info);
+                     const FolderFile file = fileOf(asset);
                      if (degradedFirst) {
                          ImageResultInfo degraded = info;
                          degraded.degraded = true;
                          const QSizeF small = isMaximum(targetSize) ? kDegradedMaximum : targetSize / 4;
-                         handler(scaledImage(path, small), degraded);
+                         handler(scaledImage(file, small), degraded);
                      }
-                     const Image image = scaledImage(path, targetSize);
+                     const Image image = scaledImage(file, targetSize);
                      handler(image, image.isNull() ? failed(info, QStringLiteral("unreadable")) : info);
                  });
 }
 
 ImageRequestId FolderImageManager::requestImageData(const PhotoAsset &asset,
                                                     const ImageRequestOptions &options, DataHandler handler) {
-    const QString path = asset.facts().filePath;
     return start(asset, options.networkAccessAllowed, options.synchronous, options.progressHandler,
-                 [=](const ImageResultInfo &info, bool readable) {
+                 [=, this](const ImageResultInfo &info, bool readable) {
                      if (!handler) return;
                      if (!readable) return handler({}, 0, info);
-                     QFile file(path);
-                     const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                     // The bytes handed out are those of the file opened beneath the root, never what a
+                     // link put in its place since the listing leads to.
+                     const QByteArray data = fileOf(asset).readAll();
                      const Image image = media::ImageDecoder::decode(data);
                      if (image.isNull()) return handler({}, 0, failed(info, QStringLiteral("unreadable")));
                      handler(data, int(image.orientation()), info);
@@ -157,11 +163,11 @@ ImageRequestId FolderImageManager::requestLivePhoto(const PhotoAsset &asset, QSi
     const QString path = asset.facts().filePath;
     const bool live = asset.mediaSubtypes() & kSubtypePhotoLive;
     return start(asset, options.networkAccessAllowed, options.synchronous, options.progressHandler,
-                 [=](const ImageResultInfo &info, bool readable) {
+                 [=, this](const ImageResultInfo &info, bool readable) {
                      if (!handler) return;
                      if (!readable) return handler({}, info);
                      if (!live) return handler({}, failed(info, QStringLiteral("not a live photo")));
-                     LivePhoto photo{scaledImage(path, targetSize), livePartner(path)};
+                     LivePhoto photo{scaledImage(fileOf(asset), targetSize), livePartner(path)};
                      if (photo.isNull()) return handler({}, failed(info, QStringLiteral("unreadable")));
                      handler(photo, info);
                  });
@@ -171,11 +177,12 @@ ImageRequestId FolderImageManager::requestVideo(const PhotoAsset &asset, const V
                                                 VideoHandler handler) {
     const QString path = asset.facts().filePath;
     return start(asset, options.networkAccessAllowed, false, options.progressHandler,
-                 [=](const ImageResultInfo &info, bool readable) {
+                 [=, this](const ImageResultInfo &info, bool readable) {
                      if (!handler) return;
                      if (!readable) return handler({}, info);
-                     const media::VideoFile file(path);
+                     const media::VideoFile file(fileOf(asset).path());
                      if (!file.isValid()) return handler({}, failed(info, QStringLiteral("no movie")));
+                     // A player opens the movie by its name when it starts: the name is what it gets.
                      handler(media::VideoAsset{path, file.duration()}, info);
                  });
 }
@@ -183,17 +190,17 @@ ImageRequestId FolderImageManager::requestVideo(const PhotoAsset &asset, const V
 ImageRequestId FolderImageManager::requestExportSession(const PhotoAsset &asset,
                                                         const VideoRequestOptions &options,
                                                         const QString &presetName, ExportHandler handler) {
-    const QString path = asset.facts().filePath;
     return start(asset, options.networkAccessAllowed, false, options.progressHandler,
-                 [=](const ImageResultInfo &info, bool readable) {
+                 [=, this](const ImageResultInfo &info, bool readable) {
                      if (!handler) return;
                      if (!readable) return handler(nullptr, info);
-                     const media::VideoFile file(path);
+                     // The export reads the movie held open here, whatever its name leads to by then.
+                     const FolderFile opened = fileOf(asset);
+                     const media::VideoFile file(opened.path());
                      if (!file.isValid() || presetName != media::ExportSession::kPreset960x540)
                          return handler(nullptr, failed(info, QStringLiteral("no export")));
-                     handler(std::make_shared<media::ExportSession>(media::VideoAsset{path, file.duration()},
-                                                                    presetName),
-                             info);
+                     const media::VideoAsset movie{opened.path(), file.duration(), opened.holder()};
+                     handler(std::make_shared<media::ExportSession>(movie, presetName), info);
                  });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/photos/FolderFile.h"
 #include "platform/photos/ImageManager.h"
 
 #include <QHash>
@@ -17,6 +18,9 @@ public:
     static constexpr int kDownloadSteps = 4;
     static constexpr double kDownloadStepSeconds = 0.25;
 
+    // Assets' files are read beneath the library's root, whatever their names lead to.
+    explicit FolderImageManager(QString root);
+
     ImageRequestId requestImage(const PhotoAsset &asset, QSizeF targetSize, int contentMode,
                                 const ImageRequestOptions &options, ImageHandler handler) override;
     ImageRequestId requestImageData(const PhotoAsset &asset, const ImageRequestOptions &options,
@@ -29,9 +33,6 @@ public:
                                         const QString &presetName, ExportHandler handler) override;
     void cancelImageRequest(ImageRequestId id) override;
 
-    // The picture of a file scaled down to fill the target (the maximum size keeps it whole), upright.
-    static Image scaledImage(const QString &path, QSizeF targetSize);
-
 private:
     struct Request {
         std::atomic<bool> cancelled{false};
@@ -39,6 +40,7 @@ private:
     // Runs with the info of a request that reached its file (cancelled or in cloud when it did not).
     using Work = std::function<void(const ImageResultInfo &info, bool readable)>;
 
+    FolderFile fileOf(const PhotoAsset &asset) const;
     ImageRequestId start(const PhotoAsset &asset, bool networkAccessAllowed, bool synchronous,
                          const ImageProgressHandler &progress, Work work);
     void download(ImageRequestId id, const std::shared_ptr<Request> &request, const PhotoAsset &asset,
@@ -46,6 +48,7 @@ private:
     void run(ImageRequestId id, const std::shared_ptr<Request> &request, const ImageResultInfo &info,
              bool readable, const Work &work);
 
+    const QString root_;
     QMutex mutex_;
     QHash<ImageRequestId, std::shared_ptr<Request>> requests_;
     QSet<QString> downloaded_;

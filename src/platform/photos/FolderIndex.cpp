@@ -1,6 +1,7 @@
 #include "platform/photos/FolderIndex.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/photos/FolderFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,33 +19,24 @@ namespace platform::photos {
 namespace {
 
 constexpr char kMagic[4] = {'O', 'P', 'I', 'X'};
-constexpr quint32 kVersion = 2;  // 2: entries in path order
+// 2: entries in path order; 3: each file's identity, change time and times to the nanosecond. An index of
+// an earlier version reads as none and is written anew.
+constexpr quint32 kVersion = 3;
 constexpr qsizetype kDigestBytes = 20;
 constexpr qsizetype kMaxPathBytes = 4096;
 constexpr int kMaxPixels = 1 << 20;
 constexpr int kKinds = 3;  // none, picture, movie
+// The fewest bytes an entry takes: a path's length and one byte of it, the stamp, the kind, the pixels and
+// the length.
+constexpr quint64 kEntryBytes = 4 + 1 + 5 * 8 + 1 + 2 * 4 + 8;
 
 QByteArray digest(QByteArrayView bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
 
-// A path under the folder as the folder's listing spells it: no part of it is empty, "." or "..".
-bool isPathUnderFolder(QByteArrayView relative) {
-    if (relative.isEmpty() || relative.contains('\0')) return false;
-    qsizetype from = 0;
-    while (from <= relative.size()) {
-        qsizetype to = relative.indexOf('/', from);
-        if (to < 0) to = relative.size();
-        const QByteArrayView part = relative.sliced(from, to - from);
-        if (part.isEmpty() || part == "." || part == "..") return false;
-        from = to + 1;
-    }
-    return true;
-}
-
 bool isSane(const FileFacts &facts) {
     const auto inRange = [](int side) { return side >= 0 && side <= kMaxPixels; };
-    return facts.size >= 0 && facts.kind >= 0 && facts.kind < kKinds &&
+    return facts.stamp.size >= 0 && facts.kind >= 0 && facts.kind < kKinds &&
            (!facts.pixels || (inRange(facts.pixels->width()) && inRange(facts.pixels->height()))) &&
            std::isfinite(facts.duration) && facts.duration >= 0;
 }
@@ -150,8 +142,11 @@ QByteArray FolderIndex::serialized(const std::vector<IndexedFile> &entries) cons
         const FileFacts &facts = entry->facts;
         const QSize pixels = facts.pixels.value_or(QSize(-1, -1));
         putText(out, entry->path);
-        put(out, facts.size);
-        put(out, facts.modified);
+        put(out, facts.stamp.size);
+        put(out, facts.stamp.modified);
+        put(out, facts.stamp.changed);
+        put(out, facts.stamp.inode);
+        put(out, facts.stamp.device);
         put(out, quint8(facts.kind));
         put(out, qint32(pixels.width()));
         put(out, qint32(pixels.height()));
@@ -168,8 +163,8 @@ FolderIndex::Table FolderIndex::parse(QByteArray bytes) const {
     const bool ours = in.takeBytes(sizeof kMagic) == QByteArrayView(kMagic, sizeof kMagic) &&
                       in.take<quint32>() == kVersion && in.takeText(kMaxPathBytes) == root_.toUtf8();
     const quint32 count = in.take<quint32>();
-    // An entry takes more than 32 bytes: a larger count is no count of these bytes.
-    if (!ours || !in.ok() || count > quint64(in.remaining()) / 32) return {};
+    // A larger count is no count of these bytes.
+    if (!ours || !in.ok() || count > quint64(in.remaining()) / kEntryBytes) return {};
     Table table;
     table.rows_.reserve(count);
     QByteArrayView previous;
@@ -177,8 +172,11 @@ FolderIndex::Table FolderIndex::parse(QByteArray bytes) const {
         const QByteArrayView relative = in.takeText(kMaxPathBytes);
         Table::Row row{relative.data() - body.data(), relative.size(), {}};
         FileFacts &facts = row.facts;
-        facts.size = in.take<qint64>();
-        facts.modified = in.take<qint64>();
+        facts.stamp.size = in.take<qint64>();
+        facts.stamp.modified = in.take<qint64>();
+        facts.stamp.changed = in.take<qint64>();
+        facts.stamp.inode = in.take<quint64>();
+        facts.stamp.device = in.take<quint64>();
         facts.kind = in.take<quint8>();
         const qint32 width = in.take<qint32>();
         const qint32 height = in.take<qint32>();

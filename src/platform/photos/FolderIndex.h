@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/photos/FolderListing.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QSize>
@@ -9,19 +11,15 @@
 
 namespace platform::photos {
 
-// What a file's own bytes tell, read once and kept while its size and time stay. A picture's pixel size
-// is read when first asked for.
+// What a file's own bytes tell, read once and kept while the file stays the one stamped. A picture's pixel
+// size is read when first asked for.
 struct FileFacts {
-    qint64 size = -1;
-    qint64 modified = 0;  // milliseconds since the epoch
+    FileStamp stamp;
     int kind = 0;
     std::optional<QSize> pixels;
     double duration = 0;
 
-    // The facts hold while the file keeps its size and time.
-    bool describes(qint64 fileSize, qint64 fileModified) const {
-        return size == fileSize && modified == fileModified;
-    }
+    bool describes(const FileStamp &file) const { return stamp == file; }
 };
 
 // One file's facts by its path under the folder, spelt as the file system spells it.

@@ -1,5 +1,7 @@
 #include "platform/photos/FolderListing.h"
 
+#include "platform/photos/FolderFile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -38,19 +41,47 @@ bool inPathOrder(const Named &a, const Named &b) {
     return a.path < b.path;
 }
 
-// The listing said plain file; what counts is what each name holds now, still without following it.
+FileStamp stampOf(const struct stat &facts) {
+    const auto nanoseconds = [](const timespec &time) {
+        return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+    };
+    return {qint64(facts.st_size), nanoseconds(facts.st_mtim), nanoseconds(facts.st_ctim),
+            quint64(facts.st_ino), quint64(facts.st_dev)};
+}
+
+// A folder under the root, opened without following a link in any part of its path; the root itself
+// for an empty path.
+int openFolder(int root, QByteArrayView folder) {
+    return folder.isEmpty() ? ::fcntl(root, F_DUPFD_CLOEXEC, 0)
+                            : openBeneath(root, folder, O_RDONLY | O_DIRECTORY);
+}
+
+// The listing said plain file; what counts is what each name holds now, still without following it, in
+// its own folder opened again beneath the root: a folder swapped for a link since leads nowhere.
 // Answers the batch in path order.
 Run look(int root, Batch &batch) {
     // Reserved whole: the run points into it.
     batch.files.reserve(batch.spans.size());
+    // The walk names a folder's files one after the other: each folder is opened once.
+    std::optional<QByteArrayView> openFolderPath;
+    int folder = -1;
     for (const auto &[start, length] : batch.spans) {
-        const char *path = batch.paths.data() + start;
+        const QByteArrayView path(batch.paths.data() + start, qsizetype(length));
+        const qsizetype slash = path.lastIndexOf('/');
+        const QByteArrayView folderPath = slash < 0 ? QByteArrayView() : path.first(slash);
+        if (folderPath != openFolderPath) {
+            if (folder >= 0) ::close(folder);
+            folder = openFolder(root, folderPath);
+            openFolderPath = folderPath;
+        }
         struct stat facts {};
-        if (::fstatat(root, path, &facts, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(facts.st_mode)) continue;
-        const QByteArray bytes(path, qsizetype(length));
-        batch.files.push_back({bytes, QFile::decodeName(bytes), qint64(facts.st_size),
-                               qint64(facts.st_mtim.tv_sec) * 1000 + facts.st_mtim.tv_nsec / 1000000});
+        if (folder < 0 || ::fstatat(folder, path.data() + slash + 1, &facts, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(facts.st_mode))
+            continue;
+        const QByteArray bytes = path.toByteArray();
+        batch.files.push_back({bytes, QFile::decodeName(bytes), stampOf(facts)});
     }
+    if (folder >= 0) ::close(folder);
     Run run;
     run.reserve(batch.files.size());
     for (ListedFile &file : batch.files) run.push_back({file.path, &file});
@@ -66,8 +97,8 @@ unsigned char typeOf(int folder, const dirent *entry) {
     return S_ISDIR(facts.st_mode) ? DT_DIR : S_ISREG(facts.st_mode) ? DT_REG : DT_UNKNOWN;
 }
 
-// The folders are walked one after the other, each opened without following a link; their plain
-// files go out in batches. Only one folder is open at a time.
+// The folders are walked one after the other; their plain files go out in batches. Only one folder is
+// open at a time.
 void walk(int root, const std::function<void(QByteArrayView)> &entering,
           const std::function<void(Batch &&)> &full) {
     Batch batch;
@@ -76,10 +107,9 @@ void walk(int root, const std::function<void(QByteArrayView)> &entering,
         const QByteArray prefix = folders.back();
         folders.pop_back();
         if (entering && !prefix.isEmpty()) entering(QByteArrayView(prefix).chopped(1));
-        // Opened by its name without the closing slash, which would follow a link put in its place.
-        const int fd = prefix.isEmpty() ? ::fcntl(root, F_DUPFD_CLOEXEC, 0)
-                                        : ::openat(root, prefix.chopped(1).constData(),
-                                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // A folder found by the walk may have been swapped for a link since: it is opened from the root
+        // again, following no link on the way.
+        const int fd = openFolder(root, QByteArrayView(prefix).chopped(prefix.isEmpty() ? 0 : 1));
         DIR *entries = fd < 0 ? nullptr : ::fdopendir(fd);
         if (!entries) {
             if (fd >= 0) ::close(fd);

@@ -4,7 +4,10 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/media/VideoFile.h"
+#include "platform/photos/FolderFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -51,10 +54,7 @@ const SmartAlbum kSmartAlbums[] = {
 enum class Kind { None, Image, Video };
 
 // The kind of a file from its first bytes, never from its name.
-Kind sniff(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Kind::None;
-    const QByteArray head = file.read(16);
+Kind kindOf(const QByteArray &head) {
     if (head.startsWith("\xFF\xD8") || head.startsWith("\x89PNG") || head.startsWith("GIF8") ||
         head.startsWith("II*") || head.startsWith("MM\0*"))
         return Kind::Image;
@@ -69,7 +69,7 @@ bool isPlainComponent(const QString &name) {
 }
 
 // The library is what its folder holds: a symbolic link could lead anywhere on the phone, so links are
-// neither read nor written through, wherever they point.
+// neither read (FolderFile) nor written through, wherever they point.
 bool isOwnEntry(const QString &path) {
     const QFileInfo info(path);
     return info.exists() && !info.isSymLink();
@@ -124,8 +124,9 @@ public:
 
     QString createAssetFromVideo(const QString &filePath) override {
         QFile file(filePath);
-        if (!file.open(QIODevice::ReadOnly) || sniff(filePath) != Kind::Video) ok_ = false;
-        return addFile(file.readAll(), QStringLiteral("mp4"));
+        const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (kindOf(data.left(16)) != Kind::Video) ok_ = false;
+        return addFile(data, QStringLiteral("mp4"));
     }
 
     void addAssets(const QString &collectionIdentifier, const QStringList &assetIdentifiers) override {
@@ -171,7 +172,11 @@ private:
 FolderPhotoLibrary::FolderPhotoLibrary() : FolderPhotoLibrary(defaultRoot()) {}
 
 FolderPhotoLibrary::FolderPhotoLibrary(QString root)
-    : root_(std::move(root)), filesPrefix_(QDir(root_).path() + u'/'), index_(root_), watch_(root_) {}
+    : root_(std::move(root)),
+      filesPrefix_(QDir(root_).path() + u'/'),
+      index_(root_),
+      watch_(root_),
+      imageManager_(root_) {}
 
 QString FolderPhotoLibrary::defaultRoot() {
     const QString moved = qEnvironmentVariable("ORVO_PHOTO_LIBRARY");
@@ -198,11 +203,7 @@ void FolderPhotoLibrary::requestAuthorization(std::function<void(AuthorizationSt
 }
 
 QJsonObject FolderPhotoLibrary::manifest() const {
-    const QString path = QDir(root_).filePath(kManifestName);
-    if (!isOwnEntry(path)) return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return QJsonDocument::fromJson(FolderFile::open(root_, kManifestName).readAll()).object();
 }
 
 void FolderPhotoLibrary::writeManifest(const QJsonObject &manifest) const {
@@ -330,7 +331,7 @@ std::vector<size_t> FolderPhotoLibrary::takeKnown(const std::vector<ListedFile> 
         const QByteArrayView path(file.path);
         while (known < record.size() && record.path(known) < path) ++known;
         if (known < record.size() && record.path(known) == path &&
-            record.facts(known).describes(file.size, file.modified))
+            record.facts(known).describes(file.stamp))
             facts[at] = record.facts(known);
         else
             unknown.push_back(at);
@@ -350,10 +351,12 @@ std::vector<FileFacts> FolderPhotoLibrary::readFacts(const std::vector<ListedFil
         unknown = takeKnown(files, CachedFiles{facts_->files}, facts);
     }
     // The heads of files not seen before are read on several threads: a large library opens sooner.
+    const int root = ::open(QFile::encodeName(root_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QtConcurrent::blockingMap(&readers(), unknown, [&](size_t at) {
         const ListedFile &file = files[at];
-        facts[at] = factsOfFile(filePathOf(file.relative), file.size, file.modified);
+        facts[at] = factsOfFile(FolderFile::openAt(root, file.path), file.stamp);
     });
+    if (root >= 0) ::close(root);
     std::vector<IndexedFile> cached;
     cached.reserve(files.size());
     for (size_t at = 0; at < files.size(); ++at) cached.push_back({files[at].path, facts[at]});
@@ -395,14 +398,13 @@ AssetFacts FolderPhotoLibrary::assetFacts(const ListedFile &entry, const FileFac
     f.filename = slash < 0 ? entry.relative : entry.relative.mid(slash + 1);
     f.filePath = filePathOf(entry.relative);
     f.mediaType = kind == Kind::Image ? MediaType::Image : MediaType::Video;
-    f.creationDate = QDateTime::fromMSecsSinceEpoch(entry.modified, Qt::UTC);
+    f.creationDate = QDateTime::fromMSecsSinceEpoch(entry.modifiedMilliseconds(), Qt::UTC);
     if (file.pixels) {
         f.pixelWidth = file.pixels->width();
         f.pixelHeight = file.pixels->height();
     } else {
-        f.readPixelSize = [cache, relative = entry.path, path = f.filePath, size = entry.size,
-                           modified = entry.modified] {
-            return pixelsOfPicture(*cache, relative, path, size, modified);
+        f.readPixelSize = [cache, root = root_, relative = entry.path, stamp = entry.stamp] {
+            return pixelsOfPicture(*cache, root, relative, stamp);
         };
     }
     f.duration = file.duration;
@@ -412,7 +414,7 @@ AssetFacts FolderPhotoLibrary::assetFacts(const ListedFile &entry, const FileFac
     if (own.contains(QStringLiteral("created")))
         f.creationDate = QDateTime::fromString(own.value(QStringLiteral("created")).toString(), Qt::ISODate);
     if (kind == Kind::Image && own.value(QStringLiteral("live")).toBool() &&
-        isOwnEntry(QDir(root_).filePath(livePartnerOf(entry.relative))))
+        FolderFile::open(root_, livePartnerOf(entry.relative)).isOpen())
         f.mediaSubtypes = kSubtypePhotoLive;
     // The manifest's length wins: a cloud placeholder's bytes are no playable movie.
     const double listed = own.value(QStringLiteral("duration")).toDouble(-1);
@@ -423,28 +425,27 @@ AssetFacts FolderPhotoLibrary::assetFacts(const ListedFile &entry, const FileFac
     return f;
 }
 
-FileFacts FolderPhotoLibrary::factsOfFile(const QString &path, qint64 size, qint64 modified) {
+FileFacts FolderPhotoLibrary::factsOfFile(const FolderFile &file, const FileStamp &stamp) {
     FileFacts facts;
-    facts.size = size;
-    facts.modified = modified;
-    const Kind kind = sniff(path);
+    facts.stamp = stamp;
+    const Kind kind = kindOf(file.head(16));
     facts.kind = int(kind);
     if (kind == Kind::Video) {
-        const media::VideoFile video(path);
+        const media::VideoFile video(file.path());
         facts.pixels = video.pixelSize();
         facts.duration = video.duration();
     }
     return facts;
 }
 
-QSize FolderPhotoLibrary::pixelsOfPicture(FactsCache &cache, const QByteArray &relative, const QString &path,
-                                          qint64 size, qint64 modified) {
+QSize FolderPhotoLibrary::pixelsOfPicture(FactsCache &cache, const QString &root, const QByteArray &relative,
+                                          const FileStamp &stamp) {
     const auto known = [&]() -> FileFacts * {
         const auto found = std::lower_bound(cache.files.begin(), cache.files.end(), relative,
                                             [](const IndexedFile &file, const QByteArray &p) {
                                                 return QByteArrayView(file.path) < QByteArrayView(p);
                                             });
-        return found != cache.files.end() && found->path == relative && found->facts.describes(size, modified)
+        return found != cache.files.end() && found->path == relative && found->facts.describes(stamp)
                    ? &found->facts
                    : nullptr;
     };
@@ -452,7 +453,8 @@ QSize FolderPhotoLibrary::pixelsOfPicture(FactsCache &cache, const QByteArray &r
         QMutexLocker locker(&cache.mutex);
         if (const FileFacts *facts = known(); facts && facts->pixels) return *facts->pixels;
     }
-    const QSize pixels = media::ImageDecoder::pixelSizeOfFile(path);
+    const FolderFile file = FolderFile::open(root, QByteArrayView(relative));
+    const QSize pixels = file.isOpen() ? media::ImageDecoder::pixelSizeOfFile(file.path()) : QSize(0, 0);
     QMutexLocker locker(&cache.mutex);
     if (FileFacts *facts = known()) {
         facts->pixels = pixels;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/photos/FolderFile.h"
 #include "platform/photos/FolderImageManager.h"
 #include "platform/photos/FolderIndex.h"
 #include "platform/photos/FolderListing.h"
@@ -20,7 +21,8 @@ namespace platform::photos {
 // A photo library on a folder: every media file is an asset (id = its path under the root), the
 // first-level folders are the user albums, ".deleted" holds the recently deleted, and an optional
 // "library.json" gives creation dates, the cloud flag, tags ("favorite", "screenshot", "burst"),
-// live pairs and album titles that are no plain folder name. Symbolic links are no part of the library.
+// live pairs and album titles that are no plain folder name. Symbolic links are no part of the library:
+// every file is read through FolderFile, beneath the root.
 class FolderPhotoLibrary : public PhotoLibrary {
 public:
     // The root: $ORVO_PHOTO_LIBRARY, else "PhotoLibrary" in the app home.
@@ -46,7 +48,7 @@ public:
 private:
     class Changes;
 
-    // Each file's facts by its path under the root, kept while its size and time stay: a large library
+    // Each file's facts by its path under the root, kept while it stays the file stamped: a large library
     // opens again without reading every file, in this process and, through the index, in the next.
     // Shared with the assets, which fill in pixel sizes as they are read.
     struct FactsCache {
@@ -57,9 +59,9 @@ private:
         bool unsaved = false;
         qsizetype indexed = 0;
     };
-    static FileFacts factsOfFile(const QString &path, qint64 size, qint64 modified);
-    static QSize pixelsOfPicture(FactsCache &cache, const QByteArray &relative, const QString &path,
-                                 qint64 size, qint64 modified);
+    static FileFacts factsOfFile(const FolderFile &file, const FileStamp &stamp);
+    static QSize pixelsOfPicture(FactsCache &cache, const QString &root, const QByteArray &relative,
+                                 const FileStamp &stamp);
 
     // The assets of one reading of the folder, in the library's order, also split the ways the
     // camera roll is fetched most.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMutex>
 #include <QTemporaryDir>
 
@@ -195,7 +196,84 @@ TEST_F(FolderImages, ExportSessionForTheNamedPresetOnly) {
     images().requestExportSession(asset("clip.mp4"), {}, QStringLiteral("4K"), handler);
     ASSERT_TRUE(waitUntil([&] { return sessions.size() == 2; }));
     ASSERT_NE(sessions.values[0], nullptr);
-    EXPECT_EQ(sessions.values[0]->asset().path, dir.filePath("clip.mp4"));
+    QFile exported(sessions.values[0]->asset().path), clip(dir.filePath("clip.mp4"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly) && clip.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exported.readAll(), clip.readAll()) << "the session reads the library's movie";
     EXPECT_EQ(sessions.values[1], nullptr);
     EXPECT_FALSE(sessions.infos[1].error.isEmpty());
+}
+
+// A listed file, or a folder on its way to it, swapped for a link after the fetch: nothing of what the link
+// leads to is handed out, decoded, sized or exported, and a movie whose session was handed out before the
+// swap is still the library's own.
+TEST_F(FolderImages, AFileSwappedForALinkAfterTheFetchHandsOutNothingFromOutside) {
+    QImage bitmap(40, 30, QImage::Format_RGB32);
+    bitmap.fill(Qt::red);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Trip"));
+    ASSERT_TRUE(bitmap.save(dir.filePath("Trip/t.jpg"), "JPEG"));
+    QTemporaryDir outside;
+    ASSERT_TRUE(QDir(outside.path()).mkpath("Trip"));
+    bitmap = bitmap.scaled(60, 20);
+    ASSERT_TRUE(bitmap.save(outside.filePath("a.jpg"), "JPEG"));
+    ASSERT_TRUE(bitmap.save(outside.filePath("Trip/t.jpg"), "JPEG"));
+    orvotest::ClipWriter longer;
+    longer.frameCount = 30;
+    ASSERT_TRUE(longer.write(outside.filePath("clip.mp4")));
+    Deliveries<std::shared_ptr<platform::media::ExportSession>> before;
+    images().requestExportSession(
+        asset("clip.mp4"), {}, platform::media::ExportSession::kPreset960x540,
+        [&](const std::shared_ptr<platform::media::ExportSession> &session, const ImageResultInfo &info) {
+            before.add(session, info);
+        });
+    ASSERT_TRUE(waitUntil([&] { return before.size() == 1; }));
+    ASSERT_NE(before.values[0], nullptr);
+
+    const struct {
+        const char *swapped;
+        QString id;
+        QString entry;  // what is moved away and linked to its counterpart outside
+    } cases[] = {
+        {"a picture", "a.jpg", "a.jpg"},
+        {"the folder of a picture", "Trip/t.jpg", "Trip"},
+        {"a movie", "clip.mp4", "clip.mp4"},
+    };
+    ImageRequestOptions synchronous;
+    synchronous.synchronous = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.swapped);
+        const PhotoAsset listed = asset(c.id);
+        ASSERT_TRUE(QDir().rename(dir.filePath(c.entry), outside.filePath("moved")));
+        ASSERT_TRUE(QFile::link(outside.filePath(c.entry), dir.filePath(c.entry)));
+
+        QByteArray data = "none";
+        images().requestImageData(listed, synchronous,
+                                  [&](const QByteArray &bytes, int, const ImageResultInfo &) {
+                                      data = bytes;
+                                  });
+        EXPECT_TRUE(data.isEmpty());
+        platform::Image image(QImage(1, 1, QImage::Format_RGB32));
+        images().requestImage(
+            listed, kImageManagerMaximumSize, kContentModeAspectFill, synchronous,
+            [&](const platform::Image &decoded, const ImageResultInfo &) { image = decoded; });
+        EXPECT_TRUE(image.isNull());
+        if (listed.mediaType() == MediaType::Image) {
+            EXPECT_EQ(listed.pixelSize(), QSize(0, 0));
+        }
+        Deliveries<std::shared_ptr<platform::media::ExportSession>> sessions;
+        images().requestExportSession(
+            listed, {}, platform::media::ExportSession::kPreset960x540,
+            [&](const std::shared_ptr<platform::media::ExportSession> &session, const ImageResultInfo &info) {
+                sessions.add(session, info);
+            });
+        ASSERT_TRUE(waitUntil([&] { return sessions.size() == 1; }));
+        EXPECT_EQ(sessions.values[0], nullptr);
+        if (c.id == "clip.mp4") {
+            QFile exported(before.values[0]->asset().path), own(outside.filePath("moved"));
+            ASSERT_TRUE(exported.open(QIODevice::ReadOnly) && own.open(QIODevice::ReadOnly));
+            EXPECT_EQ(exported.readAll(), own.readAll()) << "a session handed out before reads its own movie";
+        }
+
+        ASSERT_TRUE(QFile::remove(dir.filePath(c.entry)));
+        ASSERT_TRUE(QDir().rename(outside.filePath("moved"), dir.filePath(c.entry)));
+    }
 }

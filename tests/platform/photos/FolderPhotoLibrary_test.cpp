@@ -9,15 +9,19 @@
 #include "support/HeicWriter.h"
 #include "support/SourceTree.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimeZone>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 using namespace platform::photos;
@@ -388,12 +392,21 @@ TEST_F(FolderLibraryTest, DeniedAccessAnswersNoAtOnce) {
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
+// What the listing stamps a file with as it stands now.
+FileStamp stampOf(const QString &path) {
+    struct stat facts {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &facts), 0);
+    const auto nanoseconds = [](const timespec &time) {
+        return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+    };
+    return {qint64(facts.st_size), nanoseconds(facts.st_mtim), nanoseconds(facts.st_ctim),
+            quint64(facts.st_ino), quint64(facts.st_dev)};
+}
+
 // The facts an index would hold for a file of the folder as it stands now.
 FileFacts indexedAs(const QString &path, int kind, double duration) {
-    const QFileInfo info(path);
     FileFacts facts;
-    facts.size = info.size();
-    facts.modified = info.lastModified().toMSecsSinceEpoch();
+    facts.stamp = stampOf(path);
     facts.kind = kind;
     facts.duration = duration;
     return facts;
@@ -436,7 +449,7 @@ TEST_F(FolderLibraryTest, TheIndexServesUnchangedFilesAndADamagedOneIsRebuilt) {
                                 .serialized({{"a.jpg", indexedAs(dir.filePath("a.jpg"), kPicture, 0)},
                                              {"clip.mp4", indexedAs(dir.filePath("clip.mp4"), kVideo, 12)}})
                                 .chopped(kDigest);
-    const qsizetype pictureEntry = 4 + 5 + 33, clipEntry = 4 + 8 + 33;
+    const qsizetype pictureEntry = 4 + 5 + 57, clipEntry = 4 + 8 + 57;
     const QByteArray header = both.chopped(pictureEntry + clipEntry);
     const QByteArray outOfOrder = header + both.right(clipEntry) + both.sliced(header.size(), pictureEntry);
     const struct {
@@ -500,6 +513,56 @@ TEST_F(FolderLibraryTest, TheIndexNamesNoFileTheFolderDoesNotHold) {
         for (const PhotoAsset &a : roll)
             EXPECT_EQ(a.mediaType(), MediaType::Image) << a.localIdentifier().toStdString();
         EXPECT_EQ(roll.last().pixelWidth(), 20) << "the changed picture was read again";
+    }
+}
+
+// A picture rewritten as text of the same length with its time put back, as a restore or a copy that
+// keeps times does, is read again by the next process: in its place, or as another file moved there.
+TEST_F(FolderLibraryTest, AFileRewrittenWithItsSizeAndTimeKeptIsReadAgain) {
+    const struct {
+        const char *rewrite;
+        QString written;  // the file the text goes into, moved over the picture when it is another
+    } cases[] = {
+        {"in place", "a.jpg"},
+        {"moved over it", "incoming.tmp"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rewrite);
+        image("a.jpg");
+        {
+            const FolderPhotoLibrary first(dir.path());
+            const QList<PhotoAsset> roll = first.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
+            ASSERT_EQ(roll.size(), 1);
+            ASSERT_EQ(roll[0].mediaType(), MediaType::Image);
+        }
+        ASSERT_EQ(FolderIndex(dir.path()).load().size(), 1) << "the index the next process starts from";
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("a.jpg")).constData(), &before), 0);
+        const auto rewrite = [&] {
+            bytes(c.written, QByteArray(before.st_size, 'x'));
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            const QByteArray written = QFile::encodeName(dir.filePath(c.written));
+            ASSERT_EQ(::utimensat(AT_FDCWD, written.constData(), times, 0), 0);
+            if (c.written != "a.jpg") {
+                ASSERT_EQ(std::rename(QFile::encodeName(dir.filePath(c.written)).constData(),
+                                      QFile::encodeName(dir.filePath("a.jpg")).constData()),
+                          0);
+            }
+        };
+        // The system keeps change times in ticks: a rewrite within the picture's own tick is told by
+        // nothing, so the rewrite is done again until a tick has passed.
+        const qint64 changedBefore = qint64(before.st_ctim.tv_sec) * 1000000000 + before.st_ctim.tv_nsec;
+        QElapsedTimer waited;
+        waited.start();
+        do rewrite();
+        while (stampOf(dir.filePath("a.jpg")).changed == changedBefore && waited.elapsed() < 2000);
+        const FileStamp now = stampOf(dir.filePath("a.jpg"));
+        ASSERT_NE(now.changed, changedBefore);
+        EXPECT_EQ(now.size, qint64(before.st_size));
+        EXPECT_EQ(now.modified, qint64(before.st_mtim.tv_sec) * 1000000000 + before.st_mtim.tv_nsec);
+        const FolderPhotoLibrary next(dir.path());
+        EXPECT_TRUE(next.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {}).isEmpty()) << "text is no picture";
+        ASSERT_TRUE(QFile::remove(dir.filePath("a.jpg")));
     }
 }
 
