@@ -1,5 +1,7 @@
 #include "platform/foundation/Scheduler.h"
 
+#include "platform/foundation/TsanHandOff.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
@@ -27,7 +29,7 @@ public:
         const int ms = delaySeconds <= 0 ? 0 : int(delaySeconds * 1000.0 + 0.5);
         QObject *app = QCoreApplication::instance();
         if (!app) return 0;
-        QMetaObject::invokeMethod(app, [this, id, ms, task = std::move(task)]() mutable {
+        QMetaObject::invokeMethod(app, handedOver([this, id, ms, task = std::move(task)]() mutable {
             auto *timer = new QTimer(QCoreApplication::instance());
             timer->setSingleShot(true);
             timer->setTimerType(Qt::PreciseTimer);
@@ -48,7 +50,7 @@ public:
                 task();
             });
             timer->start(ms);
-        });
+        }));
         return id;
     }
 
@@ -143,7 +145,7 @@ void cancelPreviousPerformRequests(QObject *context) {
 void main(QObject *context, std::function<void()> block) {
     QObject *target = context ? context : QCoreApplication::instance();
     if (!target) return;
-    QMetaObject::invokeMethod(target, std::move(block), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(target, handedOver(std::move(block)), Qt::QueuedConnection);
 }
 
 void mainQueue(std::function<void()> block) {
@@ -151,7 +153,7 @@ void mainQueue(std::function<void()> block) {
 }
 
 void global(std::function<void()> block) {
-    QThreadPool::globalInstance()->start(std::move(block));
+    QThreadPool::globalInstance()->start(handedOver(std::move(block)));
 }
 
 bool isMainThread() {

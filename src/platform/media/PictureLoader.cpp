@@ -1,6 +1,7 @@
 #include "platform/media/PictureLoader.h"
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/foundation/TsanHandOff.h"
 #include "platform/media/ImageDecoder.h"
 
 #include <QCache>
@@ -103,7 +104,7 @@ void PictureLoader::load(const QString &path, QSizeF points, Fit fit, QObject *c
     State *state = state_.get();
     // Priorities rise with each request: the newest runs first.
     state->workers.start(
-        [state, key, path, pixels, fit, scale] {
+        handedOver([state, key, path, pixels, fit, scale] {
             const Image made = scaledPicture(path, pixels, fit, scale);
             dispatch::mainQueue([state, key, made] {
                 if (!made.isNull()) state->cache.insert(key, new Image(made), int(kilobytesOf(made)));
@@ -111,7 +112,7 @@ void PictureLoader::load(const QString &path, QSizeF points, Fit fit, QObject *c
                 for (const Waiter &waiter : waiters)
                     if (!waiter.hasContext || waiter.context) waiter.done(made);
             });
-        },
+        }),
         ++state->nextPriority);
 }
 

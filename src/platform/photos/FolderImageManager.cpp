@@ -112,9 +112,12 @@ void FolderImageManager::run(ImageRequestId id, const std::shared_ptr<Request> &
                              const ImageResultInfo &info, bool readable, const Work &work) {
     ImageResultInfo own = info;
     own.cancelled = request->cancelled;
+    // Let go before the answer: once it is in, the manager may be gone.
+    {
+        QMutexLocker locker(&mutex_);
+        requests_.remove(id);
+    }
     work(own, readable && !own.cancelled && own.error.isEmpty());
-    QMutexLocker locker(&mutex_);
-    requests_.remove(id);
 }
 
 void FolderImageManager::cancelImageRequest(ImageRequestId id) {

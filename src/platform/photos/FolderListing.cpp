@@ -1,5 +1,6 @@
 #include "platform/photos/FolderListing.h"
 
+#include "platform/foundation/TsanHandOff.h"
 #include "platform/photos/FolderFile.h"
 
 #include <dirent.h>
@@ -154,15 +155,16 @@ std::vector<ListedFile> listPlainFiles(const QString &root, QThreadPool *pool,
     // Each batch is looked at on the pool's threads while the walk reads on.
     std::deque<Batch> batches;
     std::vector<QFuture<Run>> looking;
+    const Carried lookAt([rootFd](Batch *batch) { return look(rootFd, *batch); });
     walk(rootFd, entering, [&](Batch &&full) {
-        Batch &batch = batches.emplace_back(std::move(full));
-        looking.push_back(QtConcurrent::run(pool, [rootFd, &batch] { return look(rootFd, batch); }));
+        looking.push_back(QtConcurrent::run(pool, lookAt, &batches.emplace_back(std::move(full))));
     });
     // The runs are merged as they come in, while later ones are still looked at: like the carries of a
     // binary count, two runs of the same rank make one of the next.
     std::vector<std::pair<int, Run>> ranked;
     for (QFuture<Run> &looked : looking) {
         Run run = looked.takeResult();
+        lookAt.joined();
         int rank = 0;
         for (; !ranked.empty() && ranked.back().first == rank; ++rank) {
             run = merged(ranked.back().second, run);

@@ -1,6 +1,7 @@
 #include "platform/photos/FolderPhotoLibrary.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/TsanHandOff.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/media/VideoFile.h"
@@ -256,7 +257,7 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
     std::vector<std::span<Made>> shares;
     for (size_t at = 0; at < made.size(); at += kShare)
         shares.push_back(std::span(made).subspan(at, std::min(kShare, made.size() - at)));
-    QtConcurrent::blockingMap(&readers(), shares, [&](std::span<Made> share) {
+    const Carried make([&](std::span<Made> share) {
         const auto held = std::make_shared<std::shared_ptr<FactsCache>>(facts_);
         const std::shared_ptr<FactsCache> cache(held, facts_.get());
         const QJsonObject ownCopy = manifested;  // each thread reads a copy of its own
@@ -266,6 +267,8 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
                 PhotoAsset(assetFacts(file, known[m.at], ownCopy.value(file.relative).toObject(), cache));
         }
     });
+    QtConcurrent::blockingMap(&readers(), shares, make);
+    make.joined();
     // A live photo's movie is no asset of its own.
     QSet<QString> livePartners;
     for (const Made &m : made)
@@ -352,10 +355,12 @@ std::vector<FileFacts> FolderPhotoLibrary::readFacts(const std::vector<ListedFil
     }
     // The heads of files not seen before are read on several threads: a large library opens sooner.
     const int root = ::open(QFile::encodeName(root_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    QtConcurrent::blockingMap(&readers(), unknown, [&](size_t at) {
+    const Carried readHead([&](size_t at) {
         const ListedFile &file = files[at];
         facts[at] = factsOfFile(FolderFile::openAt(root, file.path), file.stamp);
     });
+    QtConcurrent::blockingMap(&readers(), unknown, readHead);
+    readHead.joined();
     if (root >= 0) ::close(root);
     std::vector<IndexedFile> cached;
     cached.reserve(files.size());

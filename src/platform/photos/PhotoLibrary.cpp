@@ -1,5 +1,6 @@
 #include "platform/photos/PhotoLibrary.h"
 
+#include "platform/foundation/TsanHandOff.h"
 #include "platform/photos/FolderPhotoLibrary.h"
 
 #include <QtConcurrent/QtConcurrentMap>
@@ -41,7 +42,9 @@ void PhotoLibrary::notifyChangeObservers() {
 
 void PhotoLibrary::visitConcurrently(const QList<AssetCollection> &collections,
                                      const std::function<void(const AssetCollection &)> &visit) const {
-    QtConcurrent::blockingMap(collections, visit);
+    const Carried visitOne([&visit](const AssetCollection &collection) { visit(collection); });
+    QtConcurrent::blockingMap(collections, visitOne);
+    visitOne.joined();
 }
 
 }  // namespace platform::photos

@@ -1,5 +1,6 @@
 #include "platform/scan/FrameCodeReader.h"
 
+#include "platform/foundation/TsanHandOff.h"
 #include "platform/scan/PreviewPixels.h"
 #include "platform/scan/LuminanceDecoder.h"
 #include "platform/scan/PreviewLayer.h"
@@ -61,7 +62,7 @@ private:
             // The thread reads the frame the job shares with the camera, and touches nothing of the reader.
             const QString text = decodeFirstText(cutOf(job.frame, job.cut));
             QMetaObject::invokeMethod(
-                reader_, [reader = reader_, run = job.run, text] { reader->decodeFinished(run, text); },
+                reader_, handedOver([reader = reader_, run = job.run, text] { reader->decodeFinished(run, text); }),
                 Qt::QueuedConnection);
         }
     }

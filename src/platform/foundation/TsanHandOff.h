@@ -1,0 +1,97 @@
+#pragma once
+
+// Work passes between our threads through Qt's own locks: thread pools, futures, queued calls. Qt here is
+// not built for ThreadSanitizer, which cannot see those locks and so reads every such hand-over as a race.
+// These marks show it where one thread's work passes to another. In every other build they are nothing.
+
+#if defined(__SANITIZE_THREAD__)
+#define ORVO_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORVO_THREAD_SANITIZER 1
+#endif
+#endif
+
+#ifdef ORVO_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
+
+#include <functional>
+#include <utility>
+
+namespace platform {
+
+#ifdef ORVO_THREAD_SANITIZER
+inline constexpr bool kThreadSanitizer = true;
+#else
+inline constexpr bool kThreadSanitizer = false;
+#endif
+
+// What this thread has done so far is seen by a thread that takes over at the same mark afterwards.
+inline void handOff([[maybe_unused]] const void *mark) {
+#ifdef ORVO_THREAD_SANITIZER
+    __tsan_release(const_cast<void *>(mark));
+#endif
+}
+
+inline void takeOver([[maybe_unused]] const void *mark) {
+#ifdef ORVO_THREAD_SANITIZER
+    __tsan_acquire(const_cast<void *>(mark));
+#endif
+}
+
+// The mark of each kind of hand-over. A mark is found without reading memory: the thread that takes over
+// cannot read the block's copy before it has taken over. Hand-overs of one kind share it, so one may see
+// more of another's past than it did: a race can hide there, none is made up.
+template <typename Kind>
+inline char markOf = 0;
+
+// A block handed to another thread (a pool, a queued call): it sees what the caller did before. Made
+// into the function that travels before the mark is set, so that its copy is part of what is handed.
+template <typename Block>
+std::function<void()> handedOver(Block block) {
+    if constexpr (!kThreadSanitizer) {
+        return block;
+    } else {
+        std::function<void()> handed = [block = std::move(block)]() mutable {
+            takeOver(&markOf<Block>);
+            block();
+        };
+        handOff(&markOf<Block>);
+        return handed;
+    }
+}
+
+// A block shared out to other threads and waited for (a blocking map, a future). Each copy the map or
+// the future makes of it sees what the owner did before, that copy included; the owner sees what the
+// blocks did once it calls joined() after the wait. The blocks do not see one another's work through it.
+template <typename Block>
+class Carried {
+public:
+    explicit Carried(Block block) : block_(std::move(block)) {}
+    Carried(const Carried &other) : block_(other.block_) { handOff(&out); }
+    Carried(Carried &&other) : block_(std::move(other.block_)) { handOff(&out); }
+    Carried &operator=(const Carried &) = delete;
+    Carried &operator=(Carried &&) = delete;
+
+    template <typename... Args>
+    decltype(auto) operator()(Args &&...args) const {
+        takeOver(&out);
+        const Back back;
+        return block_(std::forward<Args>(args)...);
+    }
+
+    static void joined() { takeOver(&back); }
+
+private:
+    // Hands the block's work back once it has returned, its result made.
+    struct Back {
+        ~Back() { handOff(&Carried::back); }
+    };
+
+    static inline char out = 0;
+    static inline char back = 0;
+    Block block_;
+};
+
+}  // namespace platform
