@@ -1,6 +1,6 @@
 #pragma once
 
-// Work passes between our threads through Qt's own locks: thread pools, futures, queued calls. Qt here is
+// Work passes between our threads through Qt's own locks: thread pools and queued calls. Qt here is
 // not built for ThreadSanitizer, which cannot see those locks and so reads every such hand-over as a race.
 // These marks show it where one thread's work passes to another. In every other build they are nothing.
 
@@ -61,37 +61,5 @@ std::function<void()> handedOver(Block block) {
         return handed;
     }
 }
-
-// A block shared out to other threads and waited for (a blocking map, a future). Each copy the map or
-// the future makes of it sees what the owner did before, that copy included; the owner sees what the
-// blocks did once it calls joined() after the wait. The blocks do not see one another's work through it.
-template <typename Block>
-class Carried {
-public:
-    explicit Carried(Block block) : block_(std::move(block)) {}
-    Carried(const Carried &other) : block_(other.block_) { handOff(&out); }
-    Carried(Carried &&other) : block_(std::move(other.block_)) { handOff(&out); }
-    Carried &operator=(const Carried &) = delete;
-    Carried &operator=(Carried &&) = delete;
-
-    template <typename... Args>
-    decltype(auto) operator()(Args &&...args) const {
-        takeOver(&out);
-        const Back back;
-        return block_(std::forward<Args>(args)...);
-    }
-
-    static void joined() { takeOver(&back); }
-
-private:
-    // Hands the block's work back once it has returned, its result made.
-    struct Back {
-        ~Back() { handOff(&Carried::back); }
-    };
-
-    static inline char out = 0;
-    static inline char back = 0;
-    Block block_;
-};
 
 }  // namespace platform

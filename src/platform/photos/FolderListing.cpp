@@ -1,6 +1,6 @@
 #include "platform/photos/FolderListing.h"
 
-#include "platform/foundation/TsanHandOff.h"
+#include "platform/foundation/PoolWork.h"
 #include "platform/photos/FolderFile.h"
 
 #include <dirent.h>
@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -154,17 +153,16 @@ std::vector<ListedFile> listPlainFiles(const QString &root, QThreadPool *pool,
     if (rootFd < 0) return {};
     // Each batch is looked at on the pool's threads while the walk reads on.
     std::deque<Batch> batches;
-    std::vector<QFuture<Run>> looking;
-    const Carried lookAt([rootFd](Batch *batch) { return look(rootFd, *batch); });
+    std::vector<PoolResult<Run>> looking;
     walk(rootFd, entering, [&](Batch &&full) {
-        looking.push_back(QtConcurrent::run(pool, lookAt, &batches.emplace_back(std::move(full))));
+        looking.emplace_back(
+            *pool, [rootFd, batch = &batches.emplace_back(std::move(full))] { return look(rootFd, *batch); });
     });
     // The runs are merged as they come in, while later ones are still looked at: like the carries of a
     // binary count, two runs of the same rank make one of the next.
     std::vector<std::pair<int, Run>> ranked;
-    for (QFuture<Run> &looked : looking) {
-        Run run = looked.takeResult();
-        lookAt.joined();
+    for (PoolResult<Run> &looked : looking) {
+        Run run = looked.take();
         int rank = 0;
         for (; !ranked.empty() && ranked.back().first == rank; ++rank) {
             run = merged(ranked.back().second, run);

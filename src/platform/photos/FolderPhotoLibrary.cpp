@@ -1,7 +1,7 @@
 #include "platform/photos/FolderPhotoLibrary.h"
 
 #include "platform/foundation/AppHome.h"
-#include "platform/foundation/TsanHandOff.h"
+#include "platform/foundation/PoolWork.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/media/VideoFile.h"
@@ -18,8 +18,6 @@
 #include <QSaveFile>
 #include <QThreadPool>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentMap>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -229,16 +227,14 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::reading() const {
 
 FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
     // A first reading reads the index beside the listing and waits for the slower of the two only.
-    QFuture<FolderIndex::Table> stored;
+    std::optional<PoolResult<FolderIndex::Table>> stored;
     {
         QMutexLocker locker(&facts_->mutex);
-        if (!facts_->indexLoaded)
-            stored = QtConcurrent::run(&readers(), [index = index_] { return index.load(); });
+        if (!facts_->indexLoaded) stored.emplace(readers(), [index = index_] { return index.load(); });
         facts_->indexLoaded = true;
     }
     const std::vector<ListedFile> files = listFiles();
-    const std::optional<FolderIndex::Table> table =
-        stored.isValid() ? std::optional(stored.takeResult()) : std::nullopt;
+    const std::optional<FolderIndex::Table> table = stored ? std::optional(stored->take()) : std::nullopt;
     const std::vector<FileFacts> known = readFacts(files, table ? &*table : nullptr);
     saveIndexIfStale(qsizetype(files.size()));
     const QJsonObject manifested = manifest().value(QStringLiteral("assets")).toObject();
@@ -257,7 +253,7 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
     std::vector<std::span<Made>> shares;
     for (size_t at = 0; at < made.size(); at += kShare)
         shares.push_back(std::span(made).subspan(at, std::min(kShare, made.size() - at)));
-    const Carried make([&](std::span<Made> share) {
+    runEach(readers(), shares, [&](std::span<Made> share) {
         const auto held = std::make_shared<std::shared_ptr<FactsCache>>(facts_);
         const std::shared_ptr<FactsCache> cache(held, facts_.get());
         const QJsonObject ownCopy = manifested;  // each thread reads a copy of its own
@@ -267,8 +263,6 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
                 PhotoAsset(assetFacts(file, known[m.at], ownCopy.value(file.relative).toObject(), cache));
         }
     });
-    QtConcurrent::blockingMap(&readers(), shares, make);
-    make.joined();
     // A live photo's movie is no asset of its own.
     QSet<QString> livePartners;
     for (const Made &m : made)
@@ -355,12 +349,10 @@ std::vector<FileFacts> FolderPhotoLibrary::readFacts(const std::vector<ListedFil
     }
     // The heads of files not seen before are read on several threads: a large library opens sooner.
     const int root = ::open(QFile::encodeName(root_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const Carried readHead([&](size_t at) {
+    runEach(readers(), unknown, [&](size_t at) {
         const ListedFile &file = files[at];
         facts[at] = factsOfFile(FolderFile::openAt(root, file.path), file.stamp);
     });
-    QtConcurrent::blockingMap(&readers(), unknown, readHead);
-    readHead.joined();
     if (root >= 0) ::close(root);
     std::vector<IndexedFile> cached;
     cached.reserve(files.size());

@@ -1,9 +1,7 @@
 #include "platform/photos/PhotoLibrary.h"
 
-#include "platform/foundation/TsanHandOff.h"
+#include "platform/foundation/PoolWork.h"
 #include "platform/photos/FolderPhotoLibrary.h"
-
-#include <QtConcurrent/QtConcurrentMap>
 
 namespace platform::photos {
 
@@ -42,9 +40,7 @@ void PhotoLibrary::notifyChangeObservers() {
 
 void PhotoLibrary::visitConcurrently(const QList<AssetCollection> &collections,
                                      const std::function<void(const AssetCollection &)> &visit) const {
-    const Carried visitOne([&visit](const AssetCollection &collection) { visit(collection); });
-    QtConcurrent::blockingMap(collections, visitOne);
-    visitOne.joined();
+    runEach(*QThreadPool::globalInstance(), collections, visit);
 }
 
 }  // namespace platform::photos
