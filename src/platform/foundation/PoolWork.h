@@ -49,7 +49,6 @@ private:
 template <typename T>
 class PoolResult {
 public:
-    PoolResult() = default;
     template <typename Work>
     PoolResult(QThreadPool &pool, Work work) : value_(std::make_shared<std::optional<T>>()) {
         task_ = PoolTask::start(
@@ -60,8 +59,6 @@ public:
     ~PoolResult() {
         if (task_) task_->wait();
     }
-
-    bool isValid() const { return bool(task_); }
 
     T take() {
         std::exchange(task_, {})->wait();

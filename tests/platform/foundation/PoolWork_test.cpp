@@ -88,9 +88,7 @@ TEST(PoolWork, RunEachFromThePoolsOwnThreadEnds) {
 TEST(PoolWork, AResultIsMadeOnThePool) {
     QThreadPool pool;
     PoolResult<std::vector<int>> result(pool, [] { return std::vector<int>{1, 2, 3}; });
-    ASSERT_TRUE(result.isValid());
     EXPECT_EQ(result.take(), (std::vector<int>{1, 2, 3}));
-    EXPECT_FALSE(result.isValid());
 }
 
 TEST(PoolWork, AResultNoThreadStartedIsMadeByTheOneWhoTakesIt) {
