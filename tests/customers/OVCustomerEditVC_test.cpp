@@ -27,7 +27,23 @@ using orvotest::FakeReply;
 
 namespace {
 
-class CustomerEdit : public customertest::CustomerEditFixture {};
+class CustomerEdit : public customertest::CustomerEditFixture {
+protected:
+    // A floor saved with its answer held, then the screen left: the screen, kept for the answer.
+    QPointer<OVCustomerEditVC> saveHeldThenGoBack() {
+        OVCustomerEditVC *screen = open();
+        QPointer<OVCustomerEditVC> held(screen);
+        server.reply(kSetOwnerInfo, FakeReply::json(orvotest::ok(), FakeReply::Mode::Hold));
+        tapRow(screen, T::kFloor);
+        typeInEditor(screen, u"9号楼"_s);
+        ui.tap(screen->editInputView->doneButton);
+        EXPECT_TRUE(waitFor([&] { return server.count(kSetOwnerInfo) == 1; }));
+        settle(1);
+        navigation().popViewController(false);
+        settle(2);
+        return held;
+    }
+};
 
 TEST_F(CustomerEdit, OpeningShowsTheRecordAsRowsWithTheFooter) {
     // The record after the option lists, so the progress row counts against all steps.
@@ -260,16 +276,7 @@ TEST_F(CustomerEdit, ASecondDateDoneAfterARefusalSendsTheDateAlone) {
 }
 
 TEST_F(CustomerEdit, AnAnswerAfterGoingBackStillLandsAndToasts) {
-    OVCustomerEditVC *screen = open();
-    QPointer<OVCustomerEditVC> held(screen);
-    server.reply(kSetOwnerInfo, FakeReply::json(orvotest::ok(), FakeReply::Mode::Hold));
-    tapRow(screen, T::kFloor);
-    typeInEditor(screen, u"9号楼"_s);
-    ui.tap(screen->editInputView->doneButton);
-    ASSERT_TRUE(waitFor([&] { return server.count(kSetOwnerInfo) == 1; }));
-    settle(1);
-    navigation().popViewController(false);
-    settle(2);
+    QPointer<OVCustomerEditVC> held = saveHeldThenGoBack();
     EXPECT_EQ(navigation().topViewController(), opener);
     ASSERT_TRUE(held) << "the screen waits for its answer";
     server.release();
@@ -284,16 +291,7 @@ TEST_F(CustomerEdit, AnAnswerAfterGoingBackStillLandsAndToasts) {
 
 // The sign-in's end cancels every request, and a cancelled save never answers: the screen it held goes.
 TEST_F(CustomerEdit, ASaveCancelledAfterGoingBackLetsTheScreenGo) {
-    OVCustomerEditVC *screen = open();
-    QPointer<OVCustomerEditVC> held(screen);
-    server.reply(kSetOwnerInfo, FakeReply::json(orvotest::ok(), FakeReply::Mode::Hold));
-    tapRow(screen, T::kFloor);
-    typeInEditor(screen, u"9号楼"_s);
-    ui.tap(screen->editInputView->doneButton);
-    ASSERT_TRUE(waitFor([&] { return server.count(kSetOwnerInfo) == 1; }));
-    settle(1);
-    navigation().popViewController(false);
-    settle(2);
+    QPointer<OVCustomerEditVC> held = saveHeldThenGoBack();
     ASSERT_TRUE(held) << "the screen waits for its answer";
 
     PXNetWorking::cancelAllRequest();  // as the sign-in's end does
