@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <atomic>
 #include <thread>
@@ -37,6 +38,18 @@ public:
     bool onMain = true;
 };
 
+// Spins the event loop until done() holds, for ten seconds at most: a stalled caller fails the test
+// instead of hanging the run.
+template <typename Done>
+bool spinUntil(Done done) {
+    const QDeadlineTimer deadline(10'000);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
 // Run under the sanitizers: a delegate dying on the main thread while another thread keeps calling it.
 TEST(WeakDelegate, CallsFromAnotherThreadRunOnTheOwnersThreadAndStopWhenItGoes) {
     WeakDelegate<Listener> delegate;
@@ -50,11 +63,11 @@ TEST(WeakDelegate, CallsFromAnotherThreadRunOnTheOwnersThreadAndStopWhenItGoes) 
             sent = n + 1;
         }
     });
-    while (owner->count < 100) QCoreApplication::processEvents();
+    EXPECT_TRUE(spinUntil([&] { return owner->count >= 100; }));
     EXPECT_TRUE(owner->onMain);
     delete owner;
     const int sentWhenGone = sent;
-    while (sent < sentWhenGone + 1000) QCoreApplication::processEvents();
+    EXPECT_TRUE(spinUntil([&] { return sent >= sentWhenGone + 1000; }));
     stop = true;
     caller.join();
     QCoreApplication::processEvents();
