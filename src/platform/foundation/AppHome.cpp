@@ -87,13 +87,10 @@ QString ensured(QStringView relative) {
 }  // namespace
 
 QString AppHome::refusal() {
-    const QString root = rootPath();
-    QString refusal = claimedDown(root, {});
-    for (const QStringView folder : {kDocuments, kCaches, kPreferences, kTmp}) {
-        if (!refusal.isEmpty()) break;
-        refusal = claimedDown(root, folder);
-    }
-    return refusal;
+    // Each way down starts at the root, so the root is claimed with the first.
+    for (const QStringView folder : {kDocuments, kCaches, kPreferences, kTmp})
+        if (QString refusal = claimedDown(rootPath(), folder); !refusal.isEmpty()) return refusal;
+    return {};
 }
 
 QString AppHome::root() {

@@ -49,25 +49,27 @@ double ScreenChangeHold::left() const {
 }
 
 bool ScreenChangeHold::eventFilter(QObject *, QEvent *event) {
+    // A press or touch that began in a hold reaches nothing to its end; one that began before the
+    // change ends where it began.
+    const auto gesture = [this](bool &held, Phase phase) {
+        if (phase == Phase::Begin) held = left() > 0;
+        return phase == Phase::End ? std::exchange(held, false) : held;
+    };
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            mouseHeld_ = left() > 0;
-            return mouseHeld_;
+            return gesture(mouseHeld_, Phase::Begin);
         case QEvent::MouseMove:
-            return mouseHeld_;
+            return gesture(mouseHeld_, Phase::Move);
         case QEvent::MouseButtonRelease:
-            // A press that reached nothing takes its release with it; one that came before the change
-            // ends where it began.
-            return std::exchange(mouseHeld_, false);
+            return gesture(mouseHeld_, Phase::End);
         case QEvent::TouchBegin:
-            touchHeld_ = left() > 0;
-            return touchHeld_;
+            return gesture(touchHeld_, Phase::Begin);
         case QEvent::TouchUpdate:
-            return touchHeld_;
+            return gesture(touchHeld_, Phase::Move);
         case QEvent::TouchEnd:
         case QEvent::TouchCancel:
-            return std::exchange(touchHeld_, false);
+            return gesture(touchHeld_, Phase::End);
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::Wheel:

@@ -27,6 +27,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum class Phase { Begin, Move, End };
+
     explicit ScreenChangeHold(QWidget *window);
     void extend();
     double left() const;
