@@ -29,13 +29,13 @@ void HLCustomListController::setupViews() {
     tableView = table;
     HLPagedList::Settings settings;
     settings.pageSize = kRowCount;
+    settings.sizeKey = QStringLiteral("rowCount");
     settings.footer = HLPagedList::Footer::PullPastEnd;
     settings.pullToRefresh = true;
     settings.failure = HLPagedList::Failure::Toast;
     settings.toastsLoadMoreFailure = true;
     paging = new HLPagedList(this, table, settings,
                              [this](const HLPagedList::Page &page) { return requestPage(page); });
-    paging->parameters = {{QStringLiteral("rowCount"), QString::number(kRowCount)}};
 }
 
 void HLCustomListController::loadData() {

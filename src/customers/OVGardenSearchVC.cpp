@@ -15,10 +15,6 @@
 using namespace Qt::StringLiterals;
 using platform::ConstraintMaker;
 
-namespace {
-constexpr int kRowCount = 20;
-}
-
 OVGardenSearchVC::OVGardenSearchVC(QObject *parent) : platform::ViewController(parent) {}
 
 void OVGardenSearchVC::viewDidLoad() {
@@ -63,7 +59,7 @@ void OVGardenSearchVC::createUI() {
     };
     searchResultTable = table;
     HLPagedList::Settings settings;
-    settings.pageSize = kRowCount;
+    settings.pageSize = OVBaseReq::kGardenSearchRowCount;
     // The whole screen, the search header included: the staff member leaves or taps to search again.
     settings.cover = view();
     settings.loadingCover = HLPagedList::LoadingCover::Always;

@@ -21,7 +21,6 @@ namespace {
 
 const QString kCell = u"HLRedeemBrandListCell"_s;
 const QString kInitials = u"jp"_s;
-constexpr int kPageSize = 20;
 
 }  // namespace
 
@@ -33,7 +32,7 @@ void HLRedeemBrandListController::viewDidLoad() {
     createSearchBand();
     createTable();
     HLPagedList::Settings settings;
-    settings.pageSize = kPageSize;
+    settings.pageSize = 20;
     // A further page keeps the loaded brands usable: only a first page is covered while it loads.
     settings.loadingCover = HLPagedList::LoadingCover::Always;
     settings.emptyTitle = u"暂无数据"_s;
@@ -119,7 +118,7 @@ bool HLRedeemBrandListController::hl_textFieldShouldReturn(HLTextField *field) {
 platform::net::TaskPtr HLRedeemBrandListController::reqForListDataWithParamer(const HLPagedList::Page &page) {
     // A page replaced by a newer search is cancelled and says nothing; the paging drops a late one.
     return requests_.own(OVBaseReq::redeemBrandsReqForInitials(
-        page.params.value(kInitials).toString(), page.number, kPageSize,
+        page.params.value(kInitials).toString(), page.number, page.size,
         platform::guard(this, [this, page](bool success, const QList<HLRedeemBrandListItem> &brands,
                                            const QString &message) {
             if (!success) {

@@ -14,8 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kPageLimit = 20;
-
 bool hasBottomSafeArea() {
     platform::Window *window = platform::Window::keyWindow();
     return window && window->safeAreaInsets().bottom() > 0;
@@ -31,7 +29,7 @@ void OVTicketSaleRecordListController::viewDidLoad() {
     createUI();
     HLPagedList::Settings settings;
     settings.pageKey = u"page"_s;
-    settings.pageSize = kPageLimit;
+    settings.pageSize = 20;
     settings.footer = HLPagedList::Footer::PullPastEnd;
     settings.cover = view();
     settings.sizesCoverBeforeLayout = true;
@@ -85,7 +83,7 @@ void OVTicketSaleRecordListController::refreshData() {
 platform::net::TaskPtr OVTicketSaleRecordListController::reqForListDataWithParamer(
     const HLPagedList::Page &page) {
     return requests_.own(OVBaseReq::ticketSaleReqForRecordsWithTime(
-        time, page.number, kPageLimit,
+        time, page.number, page.size,
         platform::guard(this, [this, page](bool success, const QList<OVTicketSaleRecordItem> &rows,
                                            const QString &onlineAmount, const QString &cashAmount,
                                            const QString &message) {

@@ -145,6 +145,7 @@ void OVTurnCashRecordController::createTableView() {
     };
     HLPagedList::Settings settings;
     settings.pageSize = kRowCount;
+    settings.sizeKey = u"rowCount"_s;
     settings.pullToRefresh = true;
     settings.loadingCover = HLPagedList::LoadingCover::WhenEmpty;
     settings.emptyTitle = u"暂无数据"_s;
@@ -236,7 +237,7 @@ void OVTurnCashRecordController::requestForActivityListWithShowHud(bool showHud)
 void OVTurnCashRecordController::setupCurrentActivityInfo(const OVActivityListModel &fair) {
     topLabel->setText(fair.fair_name);
     activityItem = fair;
-    paging->parameters = {{u"fair_id"_s, fair.mId}, {u"rowCount"_s, QString::number(kRowCount)}};
+    paging->parameters = {{u"fair_id"_s, fair.mId}};
     paging->reload();
     topMenuTableView->reloadData();
 }

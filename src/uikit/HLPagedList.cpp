@@ -87,6 +87,9 @@ void HLPagedList::send(const Page &page) {
     Page sent = page;
     sent.params = parameters;
     sent.params.insert(settings_.pageKey, QString::number(page.number));
+    if (!settings_.sizeKey.isEmpty())
+        sent.params.insert(settings_.sizeKey, QString::number(settings_.pageSize));
+    sent.size = settings_.pageSize;
     running_.removeIf([](const platform::net::TaskPtr &task) { return task->isFinished(); });
     if (platform::net::TaskPtr task = fetch_(sent)) running_.append(task);
 }

@@ -44,6 +44,9 @@ public:
     struct Settings {
         QString pageKey = QStringLiteral("current");
         int pageSize = 20;  // a page with fewer rows is the last
+        // The parameter that carries the page size as text, as the page key carries the page number;
+        // empty for a request that takes the size as an argument (Page::size) or sends none.
+        QString sizeKey;
         Footer footer = Footer::Automatic;
         bool pullToRefresh = false;
         bool preloads = false;            // asks for the next page before the end comes into sight
@@ -62,8 +65,9 @@ public:
     struct Page {
         qint64 number = 1;
         bool isAdd = false;  // appends to the rows; else replaces them
-        QVariantMap params;  // the list's parameters with the page key set
+        QVariantMap params;  // the list's parameters with the page key (and the size key) set
         quint64 generation = 0;
+        int size = 0;  // the list's page size
     };
 
     // Sends the request of the page; returns its task when the screen has one (so a replaced request

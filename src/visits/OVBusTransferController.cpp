@@ -21,7 +21,6 @@ namespace {
 
 const QString kBusLinePrefix = u"您负责的大巴车："_s;
 const QString kEmpty = u"暂无数据"_s;
-constexpr int kPageSize = 30;
 
 }  // namespace
 
@@ -91,7 +90,8 @@ void OVBusTransferController::setupTableView() {
         return cell;
     };
     HLPagedList::Settings settings;
-    settings.pageSize = kPageSize;
+    settings.pageSize = 30;
+    settings.sizeKey = u"rowCount"_s;
     settings.pullToRefresh = true;
     settings.emptyTitle = kEmpty;
     settings.emptyInsets = {40, 0, 0, 0};
@@ -99,7 +99,6 @@ void OVBusTransferController::setupTableView() {
     settings.toastsLoadMoreFailure = true;
     paging = new HLPagedList(this, aTableView, settings,
                              [this](const HLPagedList::Page &page) { return requestPage(page); });
-    paging->parameters = {{u"rowCount"_s, QString::number(kPageSize)}};
 }
 
 std::optional<OVFairItem> OVBusTransferController::selectedFairItem() const {

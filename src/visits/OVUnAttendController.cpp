@@ -14,7 +14,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kCellIdentifier = u"OVUnAttendCell"_s;
-constexpr int kPageSize = 30;
 
 }  // namespace
 
@@ -52,13 +51,14 @@ void OVUnAttendController::setupTableView() {
         table->deselectRow(path, true);
     };
     HLPagedList::Settings settings;
-    settings.pageSize = kPageSize;
+    settings.pageSize = 30;
+    settings.sizeKey = u"rowCount"_s;
     settings.pullToRefresh = true;
     settings.failure = HLPagedList::Failure::Toast;
     settings.toastsLoadMoreFailure = true;
     paging = new HLPagedList(this, aTableView, settings,
                              [this](const HLPagedList::Page &page) { return requestPage(page); });
-    paging->parameters = {{u"rowCount"_s, QString::number(kPageSize)}, {u"fair_id"_s, fairId}};
+    paging->parameters = {{u"fair_id"_s, fairId}};
     root->addSubview(aTableView);
     platform::ConstraintMaker::make(aTableView)
         .top(root->safeArea().top, 10)

@@ -19,6 +19,7 @@ void HLWelfareCheckRecordController::viewDidLoad() {
     createUI();
     HLPagedList::Settings settings;
     settings.pageSize = 20;
+    settings.sizeKey = u"rowCount"_s;
     settings.pullToRefresh = true;
     settings.preloads = true;
     settings.cover = view();
@@ -27,7 +28,6 @@ void HLWelfareCheckRecordController::viewDidLoad() {
     paging = new HLPagedList(this, listTableView, settings, [this](const HLPagedList::Page &page) {
         return reqForListDataWithParamer(page);
     });
-    paging->parameters = {{u"rowCount"_s, u"20"_s}};
     paging->reload();
 }
 

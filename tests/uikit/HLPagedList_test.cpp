@@ -106,6 +106,41 @@ TEST_F(PagedListTest, PagesCarryTheParametersAndThePageKeyAndMoveOnOncePerFullPa
     EXPECT_EQ(list->asked.size(), 2);
 }
 
+TEST_F(PagedListTest, EveryPageCarriesTheSizeTheListWasGiven) {
+    const struct {
+        int size;
+        QString sizeKey;
+        QString sent;  // the size's text under the key; nothing sent without a key
+    } cases[] = {
+        {3, u"rowCount"_s, u"3"_s},
+        {30, u"rowCount"_s, u"30"_s},
+        {200, u"page_limit"_s, u"200"_s},
+        {20, QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " under " << c.sizeKey.toStdString());
+        HLPagedList::Settings settings = defaults();
+        settings.pageSize = c.size;
+        settings.sizeKey = c.sizeKey;
+        open(settings);
+        list->paging->reload();
+        list->answer(list->asked[0], c.size);
+        list->paging->loadMore();
+        // A screen that sets new parameters keeps the size it gave the list.
+        list->paging->parameters = {{u"fair_id"_s, u"89"_s}};
+        list->paging->reload();
+        ASSERT_EQ(list->pagesAsked(), (QList<qint64>{1, 2, 1}));
+        for (const HLPagedList::Page &page : list->asked) {
+            SCOPED_TRACE(testing::Message() << "page " << page.number << (page.isAdd ? " (more)" : ""));
+            EXPECT_EQ(page.size, c.size);
+            EXPECT_EQ(page.params.value(c.sizeKey).toString(), c.sent);
+            EXPECT_EQ(page.params.size(), c.sizeKey.isEmpty() ? 2 : 3)
+                << "the screen's parameters and the page key";
+        }
+        delete list;
+    }
+}
+
 TEST_F(PagedListTest, NoLoadMoreStartsWhileAReplacingLoadRuns) {
     HLPagedList::Settings settings = defaults();
     settings.preloads = true;

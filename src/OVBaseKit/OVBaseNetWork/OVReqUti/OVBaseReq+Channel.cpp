@@ -62,7 +62,7 @@ OVBaseReq::Task OVBaseReq::customerReqForGardenSearch(const QString &jp, int pag
         OVReqParams::own(OVReqMethod::kXiaoquGetSelList)
             .set(u"jp"_s, jp)
             .set(u"current"_s, page)
-            .set(u"rowCount"_s, u"20"_s),
+            .set(u"rowCount"_s, kGardenSearchRowCount),
         [finishBlock](const QJsonObject &reply, const QString &message) {
             finishBlock(true, message,
                         OVReqRecords::filledList<OVGardenModel>(OVReqCall::data(reply, "rows"_L1)));

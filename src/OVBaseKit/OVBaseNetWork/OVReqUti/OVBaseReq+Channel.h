@@ -22,6 +22,8 @@ using GardenAddFinish = std::function<void(bool success, const QString &message,
 Task customerReqForChannelFinishRequest(ChannelFinish finishRequest);
 Task getChannelTypesWithParamer(const QVariantMap &paramer, ListFinish<HLSourceItem> finishRequest);
 Task getChannelItemsWithParamer(const QVariantMap &paramer, ListFinish<HLChannelItem> finishRequest);
+// The rows one page of a compound search holds.
+constexpr int kGardenSearchRowCount = 20;
 Task customerReqForGardenSearch(const QString &jp, int page, GardenSearchFinish finishBlock);
 // map_point: "longitude,latitude", six decimals each.
 Task customerReqForGardenAdd(const QString &name, const QString &addr, const QString &map_point,
