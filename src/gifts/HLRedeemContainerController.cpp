@@ -338,10 +338,6 @@ platform::Button *HLRedeemContainerController::unKnowBtn() const {
     return commit_->unKnowBtn();
 }
 
-platform::Button *HLRedeemContainerController::inputAlertCloseBtn() const {
-    return commit_->inputAlertCloseBtn();
-}
-
 // ---- The lists
 
 HLRedeemListController *HLRedeemContainerController::listCtl(quint64 listType) const {
@@ -516,10 +512,6 @@ void HLRedeemContainerController::clickUnKnowBtn() {
 
 void HLRedeemContainerController::inputAlertRightClick() {
     commit_->inputAlertRightClick();
-}
-
-void HLRedeemContainerController::inputAlertCloseClick() {
-    commit_->inputAlertCloseClick();
 }
 
 void HLRedeemContainerController::reqForSetOrderPrice() {

@@ -95,7 +95,8 @@ public:
     platform::Button *orderInputRightBtn() const;
     platform::Button *knowBtn() const;
     platform::Button *unKnowBtn() const;
-    platform::Button *inputAlertCloseBtn() const;
+    // The alerts around a commit, with the way out of a refused amount card.
+    HLRedeemCommitAlerts &commitAlerts() const { return *commit_; }
 
     // Codes.
     void handBarcodeResult(const QString &text);
@@ -132,7 +133,6 @@ public:
     void clickKnowBtn();
     void clickUnKnowBtn();
     void inputAlertRightClick();
-    void inputAlertCloseClick();
     void reqForSetOrderPrice();
 
     // The code field and the amount fields.
