@@ -1,8 +1,8 @@
 // The redemption screen's scanner and code field, and the dispatch of a code to its look-up.
 #include "gifts/HLRedeemContainerController.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Redeem.h"
 #include "gifts/HLRedeemListController.h"
+#include "gifts/HLRedeemLookups.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Scheduler.h"
@@ -85,13 +85,13 @@ void HLRedeemContainerController::handBarcodeResult(const QString &text) {
     if (busy()) {
         // The code being looked up counts as taken while it stays in view, so its answer is not
         // followed by a second look-up of the same piece.
-        if (lookUpOut() && text == lookUpCode_) heldCode_.taken(text);
+        if (lookups_->isLookingUp(text)) heldCode_.taken(text);
         return;
     }
-    if (!fresh || !enalbeScanRusultForAlert_ || !enalbeScanRusultForDelay_) return;
+    if (!fresh || !alerts_.acceptsScans() || !enalbeScanRusultForDelay_) return;
     enalbeScanRusultForDelay_ = false;
     heldCode_.taken(text);
-    lookUpCode_ = text;
+    lookups_->take(text);
     static const platform::media::SoundId beep = platform::media::SystemSound::create(u"scannedCodeBeep"_s);
     platform::media::SystemSound::play(beep);
     if (!impactHeavy_)
@@ -107,7 +107,7 @@ void HLRedeemContainerController::handBarcodeResult(const QString &text) {
             reqForJieJiangDataWithScanResult(text);
         return;
     }
-    if (fairIds_.isEmpty())
+    if (fairIds().isEmpty())
         reqForFairListWithScanResult(text);
     else
         checkScanResult(text);
@@ -117,16 +117,16 @@ bool HLRedeemContainerController::hl_textFieldShouldReturn(HLTextField *field) {
     if (field->tag() != kCodeFieldTag) return true;
     const QString code = field->text();
     // The code already being looked up, read by the camera while it was typed: one piece, one entry.
-    const bool inHand = lookUpOut() && code == lookUpCode_;
+    const bool inHand = lookups_->isLookingUp(code);
     // Any other code waits in the field for after the reply: a commit clears the list it sent, and a
     // look-up's answer may ask something first.
     if (busy() && !inHand) return true;
     field->resignFirstResponder();
     field->setText(QString());
     if (inHand) return true;
-    lookUpCode_ = code;
+    lookups_->take(code);
     // A typed code needs the fairs as a scanned one does, but passes no gate and makes no sound.
-    if (redeemCtlType_ != Announce && fairIds_.isEmpty() && !code.isEmpty())
+    if (redeemCtlType_ != Announce && fairIds().isEmpty() && !code.isEmpty())
         reqForFairListWithScanResult(code);
     else
         checkScanResult(code);
@@ -193,34 +193,4 @@ void HLRedeemContainerController::resEnableScanner() {
 
 void HLRedeemContainerController::showNotice(const QString &text) {
     hl_showMessageWithGestureEnable(view(), text);
-}
-
-void HLRedeemContainerController::reqForFairListWithScanResult(const QString &text) {
-    if (!text.isEmpty()) hl_showActivity(view());
-    // A newer request takes this one's place and speaks for both.
-    if (fireReq_) fireReq_->cancel();
-    // A quiet refresh (no code) shows no wait of its own, so it ends none.
-    auto failed = [this, text](const QString &why) {
-        if (!text.isEmpty()) hl_hideHUD(view());
-        showNotice(why);
-        if (!text.isEmpty()) delayRestartScanner();
-    };
-    fireReq_ = listOwner(text).own(OVBaseReq::redeemFairListReq(platform::guard(
-        this,
-        [this, text, failed](bool success, const QList<HLRedeemActivityItem> &fairs, const QString &message) {
-            if (!success) {
-                failed(message);
-                return;
-            }
-            QStringList ids;
-            for (const HLRedeemActivityItem &fair : fairs) ids.append(fair.activityId);
-            fairIds_ = ids.join(u',');
-            if (fairIds_.isEmpty()) {
-                failed(u"所在城市无活动信息"_s);
-                return;
-            }
-            if (text.isEmpty()) return;
-            hl_hideHUD(view());
-            checkScanResult(text);
-        })));
 }

@@ -1,11 +1,15 @@
 #include "gifts/HLRedeemContainerController.h"
 
+#include "gifts/HLInputAlertController.h"
+#include "gifts/HLRedeemCommitAlerts.h"
 #include "gifts/HLRedeemListController.h"
+#include "gifts/HLRedeemLookups.h"
 #include "gifts/HLRedeemScannerMetrics.h"
 #include "gifts/HLRedeemTab.h"
 #include "gifts/HLRedeemTopShade.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
+#include "platform/foundation/Json.h"
 #include "platform/scan/CameraPermission.h"
 #include "platform/scan/CodeReader.h"
 #include "platform/scan/ScanOverlayView.h"
@@ -50,6 +54,7 @@ HLRedeemContainerController::~HLRedeemContainerController() = default;
 
 // The view loads here, so the first fair-list or announce-list request is out while the screen is made.
 void HLRedeemContainerController::commonInit() {
+    createParts();
     setTitle(HLRedeemTab::title(redeemCtlType_ == Announce ? JieJiang : Redeem));
     rearm_ = new QObject(this);
     const double width = platform::DeviceInfo::screenSize().width();
@@ -70,11 +75,34 @@ void HLRedeemContainerController::commonInit() {
     createFlashButton();
 }
 
+void HLRedeemContainerController::createParts() {
+    const HLRedeemScreenSide side{this, &alerts_, [this] { return currentDisplayCtl(); }};
+    commit_ = std::make_unique<HLRedeemCommitAlerts>(HLRedeemCommitAlerts::Screen{
+        side, redeemCtlType_ == Announce, this,
+        [this] { return currentTicketItem() ? currentTicketItem()->fairId : QString(); },
+        [this](const QVariantMap &paramer) {
+            auto *announce = new HLRedeemContainerController(Announce, paramer);
+            if (platform::NavigationController *navigation = navigationController())
+                navigation->pushViewController(announce, true);
+            else
+                delete announce;
+        }});
+    lookups_ = std::make_unique<HLRedeemLookups>(
+        HLRedeemLookups::Screen{side, [this](const QString &code) { checkScanResult(code); },
+                                [this] { delayRestartScanner(); },
+                                [this](const HLRedeemOrderRef &order) { displayInputMoneyAlertCtlWithOrder(order); },
+                                [this] {
+                                    if (duijiangNoteState == 1 && !duijiangNoteList.isEmpty())
+                                        displayUpdateInfoAlert();
+                                }},
+        jieJiangParamer_);
+}
+
 void HLRedeemContainerController::viewDidLoad() {
     setBackSwipeEnabled(false);
     setPrefersNavigationBarHidden(true);
     view()->setBackgroundColor(Qt::white);
-    enalbeScanRusultForAlert_ = true;
+    alerts_.acceptScans();
     enalbeScanRusultForDelay_ = true;
     if (redeemCtlType_ == Announce)
         titles_ = QStringList{HLRedeemTab::title(JieJiang)};
@@ -290,20 +318,24 @@ platform::Label *HLRedeemContainerController::flashTipLabel() const {
     return flashTipLabel_;
 }
 
+HLTextField *HLRedeemContainerController::payInputTextField() const {
+    return commit_->payInputTextField();
+}
+
+HLTextField *HLRedeemContainerController::orderInputTextField() const {
+    return commit_->orderInputTextField();
+}
+
 platform::Button *HLRedeemContainerController::orderInputRightBtn() const {
-    return orderInputRightBtn_;
+    return commit_->orderInputRightBtn();
 }
 
 platform::Button *HLRedeemContainerController::knowBtn() const {
-    return knowBtn_;
+    return commit_->knowBtn();
 }
 
 platform::Button *HLRedeemContainerController::unKnowBtn() const {
-    return unKnowBtn_;
-}
-
-platform::Button *HLRedeemContainerController::inputAlertCloseBtn() const {
-    return inputAlertCloseBtn_;
+    return commit_->unKnowBtn();
 }
 
 // ---- The lists
@@ -312,10 +344,16 @@ HLRedeemListController *HLRedeemContainerController::listCtl(quint64 listType) c
     return listType < lists_.size() ? lists_[listType].data() : nullptr;
 }
 
-bool HLRedeemContainerController::commitOut() const {
+bool HLRedeemContainerController::busy() const {
+    if (lookups_->lookUpOut()) return true;
+    // A list's commit is out: what it sent is about to be cleared.
     for (const QPointer<HLRedeemListController> &list : lists_)
         if (list && list->isCommitting()) return true;
     return false;
+}
+
+bool HLRedeemContainerController::shouldHoldCommit() {
+    return lookups_->lookUpOut();
 }
 
 HLRedeemListController *HLRedeemContainerController::currentDisplayCtl() const {
@@ -323,12 +361,6 @@ HLRedeemListController *HLRedeemContainerController::currentDisplayCtl() const {
     if (!categoryView_ || !listContainerView_) return nullptr;
     return qobject_cast<HLRedeemListController *>(
         listContainerView_->listAtIndex(categoryView_->selectedIndex()));
-}
-
-// The type of the list on show, 兑奖 before any exists.
-quint64 HLRedeemContainerController::shownListType() const {
-    const HLRedeemListController *list = currentDisplayCtl();
-    return list ? list->listType() : quint64(Redeem);
 }
 
 HLRedeemCodeDispatch::State HLRedeemContainerController::dispatchState() const {
@@ -368,7 +400,7 @@ void HLRedeemContainerController::selectTab(int index) {
 }
 
 QString HLRedeemContainerController::currentFireIds() {
-    return redeemCtlType_ == Announce ? QString() : fairIds_;
+    return redeemCtlType_ == Announce ? QString() : fairIds();
 }
 
 void HLRedeemContainerController::shouldPopWithAccessDisable() {
@@ -378,4 +410,114 @@ void HLRedeemContainerController::shouldPopWithAccessDisable() {
 
 platform::NavigationController *HLRedeemContainerController::fetchCurrentNavCtl() {
     return navigationController();
+}
+
+// ---- What the parts hold, handed on
+
+const QString &HLRedeemContainerController::fairIds() const {
+    return lookups_->fairIds();
+}
+
+const std::optional<HLRedeemTicketItem> &HLRedeemContainerController::currentTicketItem() const {
+    return lookups_->currentTicketItem();
+}
+
+const HLRedeemOrderRef &HLRedeemContainerController::currentOrderItem() const {
+    return commit_->currentOrderItem();
+}
+
+const QVariantMap &HLRedeemContainerController::listCommitBackParamer() const {
+    return commit_->listCommitBackParamer();
+}
+
+void HLRedeemContainerController::reqForFairListWithScanResult(const QString &text) {
+    lookups_->reqForFairListWithScanResult(text);
+}
+
+void HLRedeemContainerController::reqForTicketInfoWithNum(const QString &num, bool isPhone) {
+    lookups_->reqForTicketInfoWithNum(num, isPhone);
+}
+
+void HLRedeemContainerController::reqForAutoCreateTicketByPhone(const QString &phone) {
+    lookups_->reqForAutoCreateTicketByPhone(phone);
+}
+
+void HLRedeemContainerController::reqForIOUGifts(const HLRedeemTicketItem &ticket) {
+    lookups_->reqForIOUGifts(ticket);
+}
+
+void HLRedeemContainerController::updateTicketInfo(const HLRedeemTicketItem &ticket) {
+    lookups_->updateTicketInfo(ticket);
+}
+
+void HLRedeemContainerController::reqForOrderInfoWithTicket(const QString &num) {
+    lookups_->reqForOrderInfoWithTicket(num);
+}
+
+void HLRedeemContainerController::reqForGiftInfoWithGift(const QString &code) {
+    lookups_->reqForGiftInfoWithGift(code);
+}
+
+void HLRedeemContainerController::reqForJieJiangDataWithScanResult(const QString &text) {
+    lookups_->reqForJieJiangDataWithScanResult(text);
+}
+
+void HLRedeemContainerController::displayChooseTypeAlertCtl(const HLRedeemGiftRef &gift) {
+    lookups_->displayChooseTypeAlertCtl(gift);
+}
+
+void HLRedeemContainerController::alertCancelClick() {
+    lookups_->alertCancelClick();
+}
+
+void HLRedeemContainerController::alertLeftClick() {
+    lookups_->alertLeftClick();
+}
+
+void HLRedeemContainerController::alertRightClick() {
+    lookups_->alertRightClick();
+}
+
+void HLRedeemContainerController::displayUpdateInfoAlert() {
+    auto *note = new HLInputAlertController;
+    for (const QJsonValue &text : duijiangNoteList) note->duijiangNoteList.append(platform::textValue(text));
+    note->fairIds = fairIds();
+    note->ticketNum = currentTicketItem() ? currentTicketItem()->ticketNum : QString();
+    presentViewController(note, false);
+}
+
+void HLRedeemContainerController::shouldDisplaySuccessAlertCtl(quint64 alertType, const QVariantMap &backParamer) {
+    commit_->shouldDisplaySuccessAlertCtl(alertType, backParamer);
+}
+
+void HLRedeemContainerController::doneAlertLeftClick() {
+    commit_->doneAlertLeftClick();
+}
+
+void HLRedeemContainerController::doneAlertRightClick() {
+    commit_->doneAlertRightClick();
+}
+
+void HLRedeemContainerController::displayInputMoneyAlertCtlWithOrder(const HLRedeemOrderRef &order) {
+    commit_->displayInputMoneyAlertCtlWithOrder(order);
+}
+
+void HLRedeemContainerController::clickKnowBtn() {
+    commit_->clickKnowBtn();
+}
+
+void HLRedeemContainerController::clickUnKnowBtn() {
+    commit_->clickUnKnowBtn();
+}
+
+void HLRedeemContainerController::inputAlertRightClick() {
+    commit_->inputAlertRightClick();
+}
+
+void HLRedeemContainerController::reqForSetOrderPrice() {
+    commit_->reqForSetOrderPrice();
+}
+
+void HLRedeemContainerController::hl_textFieldTextChange(HLTextField *field) {
+    commit_->amountEdited(field);
 }

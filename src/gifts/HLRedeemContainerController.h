@@ -1,12 +1,11 @@
 #pragma once
 
+#include "gifts/HLRedeemAlertSlot.h"
 #include "gifts/HLRedeemCodeDispatch.h"
 #include "gifts/HLRedeemGroupItem.h"
 #include "gifts/HLRedeemListCtlDelegate.h"
 #include "gifts/HLRedeemTicketItem.h"
-#include "platform/foundation/SubmitGuard.h"
 #include "platform/media/HapticImpact.h"
-#include "platform/net/RequestOwner.h"
 #include "platform/scan/HeldCodeFilter.h"
 #include "platform/ui/CustomAlertController.h"
 #include "platform/ui/ViewController.h"
@@ -31,16 +30,18 @@ class CodeReader;
 class ScanOverlayView;
 }  // namespace platform::scan
 class HLPagedContainerView;
+class HLRedeemCommitAlerts;
 class HLRedeemListController;
+class HLRedeemLookups;
 class HLTabTitleBar;
 
 // The prize-redemption screen: a camera scanner over a code field and one redemption list per
 // operation. Each scanned or typed code is checked, looked up on the server and handed to the list on
 // show; in announce mode (揭奖) one list holds the orders of a finished redemption.
 //
-// Its parts live in one file each: the screen and its tabs here, the scanner and the dispatch of a code
-// (+Scanning), the look-ups and their prompts (+Lookups), and the alerts after a commit with the order
-// amounts it asks for (+Commit).
+// The screen and its tabs live here, the scanner and the dispatch of a code in +Scanning. Its parts are
+// classes of their own that reach it through what it hands them: the calls for a code and their prompts
+// (HLRedeemLookups), and the alerts around a commit with the order amounts (HLRedeemCommitAlerts).
 class HLRedeemContainerController : public platform::ViewController,
                                     public HLTextFieldDelegate,
                                     public HLRedeemListCtlDelegate {
@@ -61,27 +62,21 @@ public:
 
     quint64 redeemCtlType() const { return redeemCtlType_; }
     // The fairs open for redemption, joined by ","; empty until the fair list came.
-    const QString &fairIds() const { return fairIds_; }
-    const std::optional<HLRedeemTicketItem> &currentTicketItem() const { return currentTicketItem_; }
-    const HLRedeemOrderRef &currentOrderItem() const { return currentOrderItem_; }
+    const QString &fairIds() const;
+    const std::optional<HLRedeemTicketItem> &currentTicketItem() const;
+    const HLRedeemOrderRef &currentOrderItem() const;
     // The "num" and "order_num" of the last commit that asked for an announcement.
-    const QVariantMap &listCommitBackParamer() const { return listCommitBackParamer_; }
+    const QVariantMap &listCommitBackParamer() const;
     // The scan gate: false while one of the screen's alerts is up / from an accepted scan to its re-arm.
-    bool enalbeScanRusultForAlert() const { return enalbeScanRusultForAlert_; }
+    bool enalbeScanRusultForAlert() const { return alerts_.acceptsScans(); }
     bool enalbeScanRusultForDelay() const { return enalbeScanRusultForDelay_; }
 
     // The list of a list type (0 兑奖 ... 5 退单, 6 揭奖); nullptr before its page exists.
     HLRedeemListController *listCtl(quint64 listType) const;
     // The list of the tab on show; nullptr before its page exists.
     HLRedeemListController *currentDisplayCtl() const;
-    // A look-up of a code is out: its answer goes to the list on show and belongs in that list's commit.
-    bool lookUpOut() const { return lookUps_.runningCount() > 0; }
-    // A list's commit is out: what it sent is about to be cleared.
-    bool commitOut() const;
-    // Either is out: the scanner, the code field, the tabs and the commit take nothing until the reply.
-    bool busy() const { return lookUpOut() || commitOut(); }
-    HLRedeemCodeDispatch::State dispatchState() const;
-    platform::CustomAlertController *currentAlert() const { return commonAlertCtl_; }
+    // The custom alert on show (gift kind, order amounts, done alert or announce question).
+    platform::CustomAlertController *currentAlert() const { return alerts_.current(); }
 
     // The screen's parts, as the staff member sees them.
     const QStringList &titles() const { return titles_; }
@@ -95,12 +90,13 @@ public:
     platform::Button *flashButton() const;
     platform::Label *flashTipLabel() const;
     // The order-amount alert's controls; null while it is not up.
-    HLTextField *payInputTextField() const { return payInputTextField_; }
-    HLTextField *orderInputTextField() const { return orderInputTextField_; }
+    HLTextField *payInputTextField() const;
+    HLTextField *orderInputTextField() const;
     platform::Button *orderInputRightBtn() const;
     platform::Button *knowBtn() const;
     platform::Button *unKnowBtn() const;
-    platform::Button *inputAlertCloseBtn() const;
+    // The alerts around a commit, with the way out of a refused amount card.
+    HLRedeemCommitAlerts &commitAlerts() const { return *commit_; }
 
     // Codes.
     void handBarcodeResult(const QString &text);
@@ -137,7 +133,6 @@ public:
     void clickKnowBtn();
     void clickUnKnowBtn();
     void inputAlertRightClick();
-    void inputAlertCloseClick();
     void reqForSetOrderPrice();
 
     // The code field and the amount fields.
@@ -151,7 +146,7 @@ public:
     platform::NavigationController *fetchCurrentNavCtl() override;
     void shouldStopScanner() override { stopScanning(); }
     void shouldStartScanner() override { startScanning(); }
-    bool shouldHoldCommit() override { return lookUpOut(); }
+    bool shouldHoldCommit() override;
 
     int preferredStatusBarStyle() const override;
 
@@ -170,10 +165,14 @@ private:
     void createTabs();
     void createNavBtn();
     void createFlashButton();
+    void createParts();
     platform::ViewController *makeList(int index);
     bool shouldSelectTab(int index);
     void selectTab(int index);
-    quint64 shownListType() const;
+    // A call for a code is out, or a list's commit: the scanner, the code field, the tabs and the
+    // commit take nothing until the reply.
+    bool busy() const;
+    HLRedeemCodeDispatch::State dispatchState() const;
 
     // Scanning and dispatch.
     void startScan();
@@ -181,24 +180,7 @@ private:
     void showNotice(const QString &text);
     void resEnableScanner();
     void dispatchLookUp(const HLRedeemCodeDispatch &dispatch, const QString &code);
-    // A fair or announce list asked for a code is the first step of that code's look-up.
-    platform::net::RequestOwner &listOwner(const QString &code) {
-        return code.isEmpty() ? requests_ : lookUps_;
-    }
     void askBeforeReplacingTicket(std::function<void()> lookUp);
-
-    // Look-ups and prompts.
-    void lookUpFailed(const QString &message);
-    void askBeforeCreatingTicket(const QString &phone);
-    void insertLookedUpOrder(const HLRedeemOrderRef &order);
-    void pushBrandList(const HLRedeemOrderRef &order);
-    void insertGiftAskingIfListed(const HLRedeemGiftRef &gift, quint64 groupType);
-    void giftKindChosen(std::optional<quint64> groupType);
-    void showAlert(platform::CustomAlertController *alert);
-    void closeAlert();
-
-    // The order amounts.
-    void configInputAlertEnable();
 
     quint64 redeemCtlType_ = Ordinary;
     QVariantMap jieJiangParamer_;
@@ -218,7 +200,6 @@ private:
     std::unique_ptr<platform::media::HapticImpact> impactHeavy_;
     bool preIdleTimerDisabled_ = false;
     int preStatusBarStyle_ = 0;
-    bool enalbeScanRusultForAlert_ = true;
     bool enalbeScanRusultForDelay_ = true;
     // Owner of the pending re-arm alone, so cancelling it leaves the screen's other delayed calls be.
     QObject *rearm_ = nullptr;
@@ -226,28 +207,9 @@ private:
     bool appeared_ = false;
     platform::scan::HeldCodeFilter heldCode_;
 
-    QString fairIds_;
-    // The code of the last look-up: while it is out, the same code typed or read again is the same piece.
-    QString lookUpCode_;
-    // The fair or announce list out: a newer one takes its place.
-    platform::net::TaskPtr fireReq_;
-    std::optional<HLRedeemTicketItem> currentTicketItem_;
-    HLRedeemOrderRef currentOrderItem_;
-    HLRedeemGiftRef currentGiftItem_;
-    QPointer<platform::CustomAlertController> commonAlertCtl_;
-    quint64 alertDisplayType_ = 0;
-    QVariantMap listCommitBackParamer_;
+    HLRedeemAlertSlot alerts_{this};
 
-    QPointer<HLTextField> payInputTextField_;
-    QPointer<HLTextField> orderInputTextField_;
-    QPointer<platform::Button> orderInputRightBtn_;
-    QPointer<platform::Button> knowBtn_;
-    QPointer<platform::Button> unKnowBtn_;
-    QPointer<platform::Button> inputAlertCloseBtn_;
-    platform::SubmitGuard pricing_;
-
-    // Last, so the calls still out are cancelled before anything they would touch goes. The look-ups of
-    // codes are held apart: the screen is busy exactly while one of them runs, whichever way it ends.
-    platform::net::RequestOwner requests_;
-    platform::net::RequestOwner lookUps_;
+    // Last, so the parts' calls still out are cancelled before anything they would touch goes.
+    std::unique_ptr<HLRedeemCommitAlerts> commit_;
+    std::unique_ptr<HLRedeemLookups> lookups_;
 };

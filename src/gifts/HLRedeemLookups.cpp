@@ -1,9 +1,7 @@
-// The redemption screen's look-ups of a code, and the prompts around them: a ticket to replace or to
-// make, the kind of a gift, a gift scanned twice, the traffic-source note, an order's brand.
-#include "gifts/HLRedeemContainerController.h"
+#include "gifts/HLRedeemLookups.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Redeem.h"
-#include "gifts/HLInputAlertController.h"
+#include "gifts/HLRedeemAlertSlot.h"
 #include "gifts/HLRedeemBrandListController.h"
 #include "gifts/HLRedeemListController.h"
 #include "gifts/HLRedeemTab.h"
@@ -15,19 +13,62 @@
 #include "uikit/OVAlertFactory.h"
 #include "uikit/OVAlertView.h"
 #include "uikit/UIView+HLProgressHUD.h"
-#include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 
 using namespace Qt::StringLiterals;
 using namespace HLRedeemTab;
 
-void HLRedeemContainerController::lookUpFailed(const QString &message) {
-    hl_hideHUD(view());
-    showNotice(message);
-    delayRestartScanner();
+HLRedeemLookups::HLRedeemLookups(Screen screen, const QVariantMap &announceParams)
+    : screen_(std::move(screen)), announceParams_(announceParams) {}
+
+// The type of the list on show, 兑奖 before any exists.
+quint64 HLRedeemLookups::shownListType() const {
+    const HLRedeemListController *list = screen_.shownList();
+    return list ? list->listType() : quint64(Redeem);
 }
 
-void HLRedeemContainerController::reqForTicketInfoWithNum(const QString &num, bool isPhone) {
-    hl_showActivity(view());
+void HLRedeemLookups::showNotice(const QString &text) {
+    hl_showMessageWithGestureEnable(screen_.view(), text);
+}
+
+// A quiet refresh (no code) shows no wait of its own, so it ends none.
+void HLRedeemLookups::listFailed(const QString &code, const QString &why) {
+    if (!code.isEmpty()) hl_hideHUD(screen_.view());
+    showNotice(why);
+    if (!code.isEmpty()) screen_.rearm();
+}
+
+void HLRedeemLookups::reqForFairListWithScanResult(const QString &text) {
+    if (!text.isEmpty()) hl_showActivity(screen_.view());
+    // A newer request takes this one's place and speaks for both.
+    if (fireReq_) fireReq_->cancel();
+    fireReq_ = listOwner(text).own(OVBaseReq::redeemFairListReq(platform::guard(
+        this,
+        [this, text](bool success, const QList<HLRedeemActivityItem> &fairs, const QString &message) {
+            if (!success) {
+                listFailed(text, message);
+                return;
+            }
+            QStringList ids;
+            for (const HLRedeemActivityItem &fair : fairs) ids.append(fair.activityId);
+            fairIds_ = ids.join(u',');
+            if (fairIds_.isEmpty()) {
+                listFailed(text, u"所在城市无活动信息"_s);
+                return;
+            }
+            if (text.isEmpty()) return;
+            hl_hideHUD(screen_.view());
+            screen_.dispatch(text);
+        })));
+}
+
+void HLRedeemLookups::lookUpFailed(const QString &message) {
+    hl_hideHUD(screen_.view());
+    showNotice(message);
+    screen_.rearm();
+}
+
+void HLRedeemLookups::reqForTicketInfoWithNum(const QString &num, bool isPhone) {
+    hl_showActivity(screen_.view());
     const quint64 asked = shownListType();
     lookUps_.own(OVBaseReq::redeemTicketReqForNum(
         fairIds_, num, asked == Refuse || asked == Chargeback,
@@ -51,22 +92,22 @@ void HLRedeemContainerController::reqForTicketInfoWithNum(const QString &num, bo
 }
 
 // The server knows no ticket for the number: one is made only when the staff member says so.
-void HLRedeemContainerController::askBeforeCreatingTicket(const QString &phone) {
-    hl_hideHUD(view());
+void HLRedeemLookups::askBeforeCreatingTicket(const QString &phone) {
+    hl_hideHUD(screen_.view());
     auto *alert = new OVAlertView(u"提示"_s, u"未找到该手机号的门票，是否为该手机号创建门票？"_s,
                                   platform::guard(this,
                                                   [this, phone](OVAlertView *, bool, qint64 index) {
                                                       if (index == 1)
                                                           reqForAutoCreateTicketByPhone(phone);
                                                       else
-                                                          delayRestartScanner();
+                                                          screen_.rearm();
                                                   }),
                                   u"取消"_s, {u"创建"_s});
     alert->show();
 }
 
-void HLRedeemContainerController::reqForAutoCreateTicketByPhone(const QString &phone) {
-    hl_showActivity(view());
+void HLRedeemLookups::reqForAutoCreateTicketByPhone(const QString &phone) {
+    hl_showActivity(screen_.view());
     lookUps_.own(OVBaseReq::redeemTicketReqForPhone(
         fairIds_, phone,
         platform::guard(this, [this](bool success, int, const std::optional<HLRedeemTicketItem> &ticket,
@@ -76,11 +117,11 @@ void HLRedeemContainerController::reqForAutoCreateTicketByPhone(const QString &p
                 return;
             }
             updateTicketInfo(*ticket);
-            if (duijiangNoteState == 1 && !duijiangNoteList.isEmpty()) displayUpdateInfoAlert();
+            screen_.ticketMadeFromPhone();
         })));
 }
 
-void HLRedeemContainerController::reqForIOUGifts(const HLRedeemTicketItem &ticket) {
+void HLRedeemLookups::reqForIOUGifts(const HLRedeemTicketItem &ticket) {
     // The ticket look-up's spinner stays up for this one.
     lookUps_.own(OVBaseReq::redeemIOUGiftsReqForTicket(
         fairIds_, ticket.ticketNum,
@@ -91,22 +132,22 @@ void HLRedeemContainerController::reqForIOUGifts(const HLRedeemTicketItem &ticke
                     return;
                 }
                 updateTicketInfo(ticket);
-                HLRedeemListController *list = currentDisplayCtl();
+                HLRedeemListController *list = screen_.shownList();
                 if (!list) return;
                 for (const HLRedeemGiftItem &gift : gifts)
                     list->insertGiftItem(std::make_shared<HLRedeemGiftItem>(gift), 8);
             })));
 }
 
-void HLRedeemContainerController::updateTicketInfo(const HLRedeemTicketItem &ticket) {
+void HLRedeemLookups::updateTicketInfo(const HLRedeemTicketItem &ticket) {
     currentTicketItem_ = ticket;
-    hl_hideHUD(view());
-    delayRestartScanner();
-    if (HLRedeemListController *list = currentDisplayCtl()) list->configTicketItem(ticket);
+    hl_hideHUD(screen_.view());
+    screen_.rearm();
+    if (HLRedeemListController *list = screen_.shownList()) list->configTicketItem(ticket);
 }
 
-void HLRedeemContainerController::reqForOrderInfoWithTicket(const QString &num) {
-    hl_showActivity(view());
+void HLRedeemLookups::reqForOrderInfoWithTicket(const QString &num) {
+    hl_showActivity(screen_.view());
     lookUps_.own(OVBaseReq::redeemOrderReqForNum(
         num, currentTicketItem_ ? currentTicketItem_->fairId : QString(),
         platform::guard(this, [this](bool success, int, const std::optional<HLRedeemOrderItem> &found,
@@ -116,8 +157,8 @@ void HLRedeemContainerController::reqForOrderInfoWithTicket(const QString &num) 
                 return;
             }
             auto order = std::make_shared<HLRedeemOrderItem>(*found);
-            hl_hideHUD(view());
-            delayRestartScanner();
+            hl_hideHUD(screen_.view());
+            screen_.rearm();
             if (order->orderType == 1 && platform::integerValue(order->brandId) == 0) {
                 pushBrandList(order);
                 return;
@@ -126,14 +167,14 @@ void HLRedeemContainerController::reqForOrderInfoWithTicket(const QString &num) 
         })));
 }
 
-void HLRedeemContainerController::insertLookedUpOrder(const HLRedeemOrderRef &order) {
-    if (HLRedeemListController *list = currentDisplayCtl()) list->insertOrderItem(order);
+void HLRedeemLookups::insertLookedUpOrder(const HLRedeemOrderRef &order) {
+    if (HLRedeemListController *list = screen_.shownList()) list->insertOrderItem(order);
     // Also for an order the list already had: its amounts are asked again.
-    if (order->shouldDisplayAlert) displayInputMoneyAlertCtlWithOrder(order);
+    if (order->shouldDisplayAlert) screen_.askAmounts(order);
 }
 
-void HLRedeemContainerController::pushBrandList(const HLRedeemOrderRef &order) {
-    const HLRedeemListController *list = currentDisplayCtl();
+void HLRedeemLookups::pushBrandList(const HLRedeemOrderRef &order) {
+    const HLRedeemListController *list = screen_.shownList();
     auto *brands = new HLRedeemBrandListController;
     brands->ticketNum = list && list->ticketItem ? list->ticketItem->ticketNum : QString();
     brands->orderNum = order->orderNum;
@@ -144,14 +185,14 @@ void HLRedeemContainerController::pushBrandList(const HLRedeemOrderRef &order) {
             order->brandName = brand.brandName;
             insertLookedUpOrder(order);
         });
-    if (platform::NavigationController *navigation = navigationController())
+    if (platform::NavigationController *navigation = screen_.controller->navigationController())
         navigation->pushViewController(brands, true);
     else
         delete brands;
 }
 
-void HLRedeemContainerController::reqForGiftInfoWithGift(const QString &code) {
-    hl_showActivity(view());
+void HLRedeemLookups::reqForGiftInfoWithGift(const QString &code) {
+    hl_showActivity(screen_.view());
     lookUps_.own(OVBaseReq::redeemGiftReqForBarCode(
         code, platform::guard(this, [this](bool success, int, const std::optional<HLRedeemGiftItem> &found,
                                            const QString &message) {
@@ -163,7 +204,7 @@ void HLRedeemContainerController::reqForGiftInfoWithGift(const QString &code) {
             const quint64 type = shownListType();
             if (type == Change || type == Chargeback) {
                 displayChooseTypeAlertCtl(gift);
-                hl_hideHUD(view());
+                hl_hideHUD(screen_.view());
                 return;
             }
             insertGiftAskingIfListed(gift, 2);
@@ -172,17 +213,17 @@ void HLRedeemContainerController::reqForGiftInfoWithGift(const QString &code) {
 
 // A gift the list already has may be a second piece or a second read of the same one: the staff
 // member says which.
-void HLRedeemContainerController::insertGiftAskingIfListed(const HLRedeemGiftRef &gift, quint64 groupType) {
-    HLRedeemListController *list = currentDisplayCtl();
+void HLRedeemLookups::insertGiftAskingIfListed(const HLRedeemGiftRef &gift, quint64 groupType) {
+    HLRedeemListController *list = screen_.shownList();
     if (!list) {
-        hl_hideHUD(view());
-        delayRestartScanner();
+        hl_hideHUD(screen_.view());
+        screen_.rearm();
         return;
     }
     if (!list->existGift(gift, groupType)) {
         list->insertGiftItem(gift, groupType);
-        hl_hideHUD(view());
-        delayRestartScanner();
+        hl_hideHUD(screen_.view());
+        screen_.rearm();
         return;
     }
     auto *alert = new OVAlertView(
@@ -190,99 +231,76 @@ void HLRedeemContainerController::insertGiftAskingIfListed(const HLRedeemGiftRef
         platform::guard(this,
                         [this, gift, groupType, list = QPointer(list)](OVAlertView *, bool, qint64 index) {
                             if (index == 1 && list) list->insertGiftItem(gift, groupType);
-                            hl_hideHUD(view());
-                            delayRestartScanner();
+                            hl_hideHUD(screen_.view());
+                            screen_.rearm();
                         }),
         u"取消"_s, {u"继续录入"_s});
     alert->show();
 }
 
-void HLRedeemContainerController::reqForJieJiangDataWithScanResult(const QString &text) {
-    if (!text.isEmpty()) hl_showActivity(view());
+void HLRedeemLookups::reqForJieJiangDataWithScanResult(const QString &text) {
+    if (!text.isEmpty()) hl_showActivity(screen_.view());
     if (fireReq_) fireReq_->cancel();
     fireReq_ = listOwner(text).own(OVBaseReq::redeemAnnounceListReqWithParamer(
-        jieJiangParamer_,
+        announceParams_,
         platform::guard(
             this, [this, text](bool success, const QList<HLRedeemOrderItem> &orders, const QString &message) {
                 if (!success) {
-                    if (!text.isEmpty()) hl_hideHUD(view());
-                    showNotice(message);
-                    if (!text.isEmpty()) delayRestartScanner();
+                    listFailed(text, message);
                     return;
                 }
                 HLRedeemTicketItem ticket;
-                ticket.ticketNum = jieJiangParamer_.value(u"num"_s).toString();
-                if (HLRedeemListController *list = listCtl(JieJiang)) {
+                ticket.ticketNum = announceParams_.value(u"num"_s).toString();
+                if (HLRedeemListController *list = screen_.shownList()) {
                     list->configTicketItem(ticket);
                     for (const HLRedeemOrderItem &order : orders)
                         list->insertOrderItem(std::make_shared<HLRedeemOrderItem>(order));
                 }
-                if (!text.isEmpty()) checkScanResult(text);
+                if (!text.isEmpty()) screen_.dispatch(text);
             })));
 }
 
 // ---- Prompts
 
-void HLRedeemContainerController::showAlert(platform::CustomAlertController *alert) {
-    if (commonAlertCtl_) commonAlertCtl_->dismissViewController(false);
-    setHl_automaticallySetModalPresentationStyle(alert, false);
-    alert->setModalPresentationStyle(platform::ModalPresentationStyle::Custom);
-    presentViewController(alert, true);
-    commonAlertCtl_ = alert;
-    enalbeScanRusultForAlert_ = false;
-}
-
-void HLRedeemContainerController::closeAlert() {
-    if (commonAlertCtl_) commonAlertCtl_->dismissViewController(true);
-    enalbeScanRusultForAlert_ = true;
-}
-
-void HLRedeemContainerController::displayChooseTypeAlertCtl(const HLRedeemGiftRef &gift) {
+void HLRedeemLookups::displayChooseTypeAlertCtl(const HLRedeemGiftRef &gift) {
     if (!gift) return;
     currentGiftItem_ = gift;
     const bool change = shownListType() == Change;
     // The gift's name is the server's text, shown as it is.
     const platform::AttributedString question(u"当前扫描的是"_s + gift->giftName + u"\n请选择礼品类别"_s,
                                               {.font = platform::Font::system(17), .lineSpacing = 5});
-    showAlert(OVAlertFactory::giftChooseStyleWithTitle(
+    screen_.alerts->show(OVAlertFactory::giftChooseStyleWithTitle(
         question, change ? u"需更换的礼品"_s : u"原礼品"_s, change ? u"更换后的礼品"_s : u"新礼品"_s, this,
         [this] { alertLeftClick(); }, [this] { alertRightClick(); }, [this] { alertCancelClick(); }));
 }
 
-void HLRedeemContainerController::alertLeftClick() {
-    closeAlert();
+void HLRedeemLookups::alertLeftClick() {
+    screen_.alerts->close();
     const quint64 type = shownListType();
     giftKindChosen(type == Change       ? std::optional<quint64>(6)
                    : type == Chargeback ? std::optional<quint64>(10)
                                         : std::nullopt);
 }
 
-void HLRedeemContainerController::alertRightClick() {
-    closeAlert();
+void HLRedeemLookups::alertRightClick() {
+    screen_.alerts->close();
     const quint64 type = shownListType();
     giftKindChosen(type == Change       ? std::optional<quint64>(7)
                    : type == Chargeback ? std::optional<quint64>(11)
                                         : std::nullopt);
 }
 
-void HLRedeemContainerController::alertCancelClick() {
-    closeAlert();
-    delayRestartScanner();
+void HLRedeemLookups::alertCancelClick() {
+    screen_.alerts->close();
+    screen_.rearm();
 }
 
-void HLRedeemContainerController::giftKindChosen(std::optional<quint64> groupType) {
+void HLRedeemLookups::giftKindChosen(std::optional<quint64> groupType) {
     if (!groupType || !currentGiftItem_) {
         // No group for this tab: the scanner must not stay shut.
-        delayRestartScanner();
+        screen_.rearm();
         return;
     }
     insertGiftAskingIfListed(currentGiftItem_, *groupType);
 }
 
-void HLRedeemContainerController::displayUpdateInfoAlert() {
-    auto *note = new HLInputAlertController;
-    for (const QJsonValue &text : duijiangNoteList) note->duijiangNoteList.append(platform::textValue(text));
-    note->fairIds = fairIds_;
-    note->ticketNum = currentTicketItem_ ? currentTicketItem_->ticketNum : QString();
-    presentViewController(note, false);
-}

@@ -4,6 +4,7 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "gifts/HLInputAlertController.h"
+#include "gifts/HLRedeemCommitAlerts.h"
 #include "gifts/HLRedeemBrandListController.h"
 #include "gifts/HLRedeemBrandListItem.h"
 #include "platform/ui/Button.h"
@@ -313,7 +314,7 @@ TEST_F(RedeemLookups, AnOpenOrderAsksForItsAmountsEvenWhenAlreadyListed) {
     type(kOrder);
     ASSERT_TRUE(answered(kOrderInfo, 1, [&] { return screen->currentAlert() != nullptr; }));
     EXPECT_EQ(entries(list(), 0), 1);
-    screen->inputAlertCloseClick();
+    screen->commitAlerts().inputAlertCloseClick();
     settle(2.1);
     EXPECT_FALSE(screen->currentAlert());
     type(kOrder);

@@ -1,9 +1,8 @@
-// What follows a list's commit on the redemption screen: the done alert and the question whether to
-// announce, and the amounts of an order the server flags as open, with their own commit.
-#include "gifts/HLRedeemContainerController.h"
+#include "gifts/HLRedeemCommitAlerts.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Redeem.h"
 #include "gifts/HLOrderAmountCard.h"
+#include "gifts/HLRedeemAlertSlot.h"
 #include "gifts/HLRedeemListController.h"
 #include "gifts/HLRedeemTab.h"
 #include "platform/foundation/Guard.h"
@@ -37,50 +36,48 @@ QString sentAmount(const HLTextField *field, bool given = true) {
 
 }  // namespace
 
-void HLRedeemContainerController::shouldDisplaySuccessAlertCtl(quint64 alertType,
+HLRedeemCommitAlerts::HLRedeemCommitAlerts(Screen screen) : screen_(std::move(screen)) {}
+
+void HLRedeemCommitAlerts::shouldDisplaySuccessAlertCtl(quint64 alertType,
                                                                const QVariantMap &backParamer) {
     alertDisplayType_ = alertType;
     listCommitBackParamer_ = backParamer;
     if (alertType == 1) {
-        showAlert(OVAlertFactory::redeemRemindStyleWithTitle(
+        screen_.alerts->show(OVAlertFactory::redeemRemindStyleWithTitle(
             u"是否揭奖"_s, u"返回首页"_s, u"去揭奖"_s, this, [this] { doneAlertLeftClick(); },
             [this] { doneAlertRightClick(); }));
         return;
     }
-    const HLRedeemListController *list = currentDisplayCtl();
-    const quint64 type = list ? list->listType() : quint64(redeemCtlType_ == Announce ? JieJiang : Redeem);
-    showAlert(OVAlertFactory::redeemDoneStyleWithTitle(
+    const HLRedeemListController *list = screen_.shownList();
+    const quint64 type = list ? list->listType() : quint64(screen_.announce ? JieJiang : Redeem);
+    screen_.alerts->show(OVAlertFactory::redeemDoneStyleWithTitle(
         HLRedeemTab::title(type) + u"成功"_s, u"返回首页"_s, continueTitle(type), this,
         [this] { doneAlertLeftClick(); }, [this] { doneAlertRightClick(); }));
 }
 
-void HLRedeemContainerController::doneAlertLeftClick() {
-    closeAlert();
-    platform::NavigationController *navigation = navigationController();
+void HLRedeemCommitAlerts::doneAlertLeftClick() {
+    screen_.alerts->close();
+    platform::NavigationController *navigation = screen_.controller->navigationController();
     if (!navigation) return;
-    if (redeemCtlType_ == Announce)
+    if (screen_.announce)
         navigation->popToRootViewController(true);
     else
         navigation->popViewController(true);
 }
 
-void HLRedeemContainerController::doneAlertRightClick() {
-    closeAlert();
-    platform::NavigationController *navigation = navigationController();
+void HLRedeemCommitAlerts::doneAlertRightClick() {
+    screen_.alerts->close();
     if (alertDisplayType_ == 1) {
-        auto *announce = new HLRedeemContainerController(Announce, listCommitBackParamer_);
-        if (navigation)
-            navigation->pushViewController(announce, true);
-        else
-            delete announce;
+        screen_.openAnnounce(listCommitBackParamer_);
         return;
     }
-    if (redeemCtlType_ == Announce && navigation) navigation->popViewController(true);
+    platform::NavigationController *navigation = screen_.controller->navigationController();
+    if (screen_.announce && navigation) navigation->popViewController(true);
 }
 
 // ---- Order amounts
 
-void HLRedeemContainerController::displayInputMoneyAlertCtlWithOrder(const HLRedeemOrderRef &order) {
+void HLRedeemCommitAlerts::displayInputMoneyAlertCtlWithOrder(const HLRedeemOrderRef &order) {
     currentOrderItem_ = order;
     auto *card = new HLOrderAmountCard(*order);
     payInputTextField_ = card->payInputTextField;
@@ -89,45 +86,45 @@ void HLRedeemContainerController::displayInputMoneyAlertCtlWithOrder(const HLRed
     unKnowBtn_ = card->unKnowBtn;
     orderInputRightBtn_ = card->orderInputRightBtn;
     inputAlertCloseBtn_ = card->closeBtn;
-    payInputTextField_->setHlDelegate(this);
-    orderInputTextField_->setHlDelegate(this);
-    connect(knowBtn_, &platform::Button::touchUpInside, this, &HLRedeemContainerController::clickKnowBtn);
-    connect(unKnowBtn_, &platform::Button::touchUpInside, this, &HLRedeemContainerController::clickUnKnowBtn);
+    payInputTextField_->setHlDelegate(screen_.amountFields);
+    orderInputTextField_->setHlDelegate(screen_.amountFields);
+    connect(knowBtn_, &platform::Button::touchUpInside, this, &HLRedeemCommitAlerts::clickKnowBtn);
+    connect(unKnowBtn_, &platform::Button::touchUpInside, this, &HLRedeemCommitAlerts::clickUnKnowBtn);
     connect(orderInputRightBtn_, &platform::Button::touchUpInside, this,
-            &HLRedeemContainerController::inputAlertRightClick);
+            &HLRedeemCommitAlerts::inputAlertRightClick);
     connect(inputAlertCloseBtn_, &platform::Button::touchUpInside, this,
-            &HLRedeemContainerController::inputAlertCloseClick);
+            &HLRedeemCommitAlerts::inputAlertCloseClick);
 
     auto *alert = platform::CustomAlertController::alertWithCustomView(
         card, platform::CustomAlertController::Animation::Shrink);
     alert->setDismissesOnBackgroundTap(false);
     alert->setMinimumDistanceToEdges(43);
     alert->setCenterYOffset(-90);
-    showAlert(alert);
+    screen_.alerts->show(alert);
     payInputTextField_->becomeFirstResponder();
 }
 
-void HLRedeemContainerController::hl_textFieldTextChange(HLTextField *field) {
+void HLRedeemCommitAlerts::amountEdited(HLTextField *field) {
     if (field->tag() == 2 || field->tag() == 3) configInputAlertEnable();
 }
 
 // One rule after every edit and every choice: a paid amount, and either an unknown order amount or a
 // known one that was typed.
-void HLRedeemContainerController::configInputAlertEnable() {
+void HLRedeemCommitAlerts::configInputAlertEnable() {
     if (!orderInputRightBtn_) return;
     const bool paid = amountOf(payInputTextField_) > kLeastAmount;
     const bool ordered = knowBtn_->isSelected() && amountOf(orderInputTextField_) > kLeastAmount;
     orderInputRightBtn_->setEnabled(paid && (unKnowBtn_->isSelected() || ordered));
 }
 
-void HLRedeemContainerController::clickKnowBtn() {
+void HLRedeemCommitAlerts::clickKnowBtn() {
     knowBtn_->setSelected(!knowBtn_->isSelected());
     unKnowBtn_->setSelected(false);
     orderInputTextField_->setHidden(false);
     configInputAlertEnable();
 }
 
-void HLRedeemContainerController::clickUnKnowBtn() {
+void HLRedeemCommitAlerts::clickUnKnowBtn() {
     if (unKnowBtn_->isSelected()) {
         unKnowBtn_->setSelected(false);
     } else {
@@ -138,15 +135,15 @@ void HLRedeemContainerController::clickUnKnowBtn() {
     configInputAlertEnable();
 }
 
-void HLRedeemContainerController::inputAlertRightClick() {
+void HLRedeemCommitAlerts::inputAlertRightClick() {
     reqForSetOrderPrice();
 }
 
-void HLRedeemContainerController::inputAlertCloseClick() {
-    closeAlert();
+void HLRedeemCommitAlerts::inputAlertCloseClick() {
+    screen_.alerts->close();
 }
 
-void HLRedeemContainerController::reqForSetOrderPrice() {
+void HLRedeemCommitAlerts::reqForSetOrderPrice() {
     if (!currentOrderItem_ || !orderInputRightBtn_ || !pricing_.begin()) return;
     platform::Window *keyWindow = platform::Window::keyWindow();
     if (keyWindow) hl_showActivity(keyWindow);
@@ -158,7 +155,7 @@ void HLRedeemContainerController::reqForSetOrderPrice() {
         hl_showMessageWithGestureEnable(keyWindow, text, std::move(completion));
     };
     requests_.own(OVBaseReq::redeemSetOrderPrice(
-        currentOrderItem_->orderNum, currentTicketItem_ ? currentTicketItem_->fairId : QString(),
+        currentOrderItem_->orderNum, screen_.ticketFairId(),
         sentAmount(orderInputTextField_, knowBtn_->isSelected()), sentAmount(payInputTextField_),
         pricing_.end(platform::guard(this, [this, notice](bool success, const QString &message) {
             if (!success) {
@@ -167,7 +164,7 @@ void HLRedeemContainerController::reqForSetOrderPrice() {
                 return;
             }
             // The gate opens only once the notice has gone, so no scan lands under it.
-            notice(u"提交成功"_s, platform::guardOnce(this, [this] { enalbeScanRusultForAlert_ = true; }));
-            if (commonAlertCtl_) commonAlertCtl_->dismissViewController(true);
+            notice(u"提交成功"_s, platform::guardOnce(this, [this] { screen_.alerts->acceptScans(); }));
+            screen_.alerts->dismiss();
         }))));
 }

@@ -3,6 +3,7 @@
 // refusal and a lost reply leave behind).
 #include "RedeemScreenFixture.h"
 
+#include "gifts/HLRedeemCommitAlerts.h"
 #include "gifts/HLRedeemContainerController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CustomAlertController.h"
@@ -158,17 +159,17 @@ TEST_F(AmountAlert, AFailedSubmissionKeepsTheAmountsAndOffersAWayOut) {
         act(u"未知"_s);
         act(u"paid 20"_s);
         ui.snapshot(u"redeem_amount_alert_unknown"_s);
-        EXPECT_TRUE(screen->inputAlertCloseBtn()->isHidden());
+        EXPECT_TRUE(screen->commitAlerts().inputAlertCloseBtn()->isHidden());
         ui.tap(screen->orderInputRightBtn());
         ASSERT_TRUE(waitFor([&] { return ui.hudText(window.get()) == c.shown; }));
         EXPECT_TRUE(screen->currentAlert());
         EXPECT_EQ(screen->payInputTextField()->text(), u"20"_s);
-        EXPECT_FALSE(screen->inputAlertCloseBtn()->isHidden());
+        EXPECT_FALSE(screen->commitAlerts().inputAlertCloseBtn()->isHidden());
         EXPECT_FALSE(screen->enalbeScanRusultForAlert());
         settle(1.5);
 
         QPointer<platform::CustomAlertController> alert = screen->currentAlert();
-        ui.tap(screen->inputAlertCloseBtn());
+        ui.tap(screen->commitAlerts().inputAlertCloseBtn());
         settle(1);
         EXPECT_FALSE(alert);
         EXPECT_TRUE(screen->enalbeScanRusultForAlert());
