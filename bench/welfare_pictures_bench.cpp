@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr quint64 kOrderRow = 10;
+constexpr auto kOrderRow = HLWelfareCheckConfirmCellItem::Kind::OrderPic;
 const QSize kPhoto(4000, 3000);
 
 // A camera-like photo: gradients and lines, so the JPEG has detail to decode.
@@ -128,7 +128,7 @@ Form openForm(int count) {
         open.form->rowOfType(kOrderRow)->insertPic(pic);
     }
     for (qsizetype i = 0; i < qsizetype(open.form->dataList.size()); ++i)
-        if (open.form->dataList[size_t(i)]->cellType == kOrderRow)
+        if (open.form->dataList[size_t(i)]->kind() == kOrderRow)
             open.form->listTableView->scrollToRow({0, int(i)}, platform::TableView::ScrollPosition::Top);
     open.reloadRow();
     return open;

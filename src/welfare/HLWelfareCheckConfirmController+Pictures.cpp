@@ -181,8 +181,8 @@ void HLWelfareCheckConfirmController::imagePickerControllerDidFinishPickingMedia
 
 void HLWelfareCheckConfirmController::reqForCheckWelfare() {
     hl_showActivity(view());
-    for (quint64 type : {10, 11}) {
-        const Row row = rowOfType(type);
+    for (Kind kind : {Kind::OrderPic, Kind::PayPic}) {
+        const Row row = rowOfType(kind);
         if (row && lacksAddress(*row)) {
             reqForUpload(row);
             return;
@@ -229,40 +229,40 @@ QVariantMap HLWelfareCheckConfirmController::verificationParams() const {
         if (!value.isNull()) params.insert(key, value);
     };
     for (const Row &row : dataList) {
-        switch (row->cellType) {
-            case 1:
+        switch (row->kind()) {
+            case Kind::Seller:
                 if (row->selectSeller) params.insert(u"seller_id"_s, row->selectSeller->seller_id);
                 break;
-            case 2:
+            case Kind::OrderType:
                 params.insert(u"order_type"_s, row->index == 0 ? u"2"_s : u"1"_s);
                 break;
-            case 3:
+            case Kind::Activity:
                 if (row->selectActivity) {
                     params.insert(u"fair_id"_s, row->selectActivity->activityId);
                     params.insert(u"fair_name"_s, row->selectActivity->title);
                 }
                 break;
-            case 4:
+            case Kind::UserName:
                 putText(u"name"_s, row->content);
                 break;
-            case 6:
+            case Kind::Order:
                 putText(u"order_no"_s, row->content);
                 break;
-            case 7:
+            case Kind::Amount:
                 putText(u"amount"_s, row->content);
                 break;
-            case 10:
-            case 11: {
+            case Kind::OrderPic:
+            case Kind::PayPic: {
                 QStringList urls;
                 for (const Pic &pic : realPictures(*row)) urls.append(pic->fileUrl);
                 if (!urls.isEmpty())
-                    params.insert(row->cellType == 10 ? u"order_data"_s : u"pay_data"_s, urls.join(u','));
+                    params.insert(row->kind() == Kind::OrderPic ? u"order_data"_s : u"pay_data"_s, urls.join(u','));
                 break;
             }
-            case 12:
+            case Kind::Remark:
                 putText(u"remark"_s, row->content);
                 break;
-            case 13:
+            case Kind::PayType:
                 params.insert(u"back_type"_s, row->index == 1 ? u"2"_s : row->index == 2 ? u"3"_s : u"1"_s);
                 break;
             default:

@@ -129,7 +129,7 @@ void HLWelfareCheckConfirmController::createUI() {
     // A picture row's height follows from its count: measuring it would configure every tile once more.
     table->delegate.heightForRow = [this](platform::TableView *, platform::IndexPath path) {
         const Row row = path.row < int(dataList.size()) ? dataList[size_t(path.row)] : nullptr;
-        const bool pictures = row && (row->cellType == 10 || row->cellType == 11);
+        const bool pictures = row && row->isPictureRow();
         return pictures ? HLWelfareConfirmPicCell::rowHeightFor(row)
                         : platform::TableView::automaticDimension;
     };
@@ -214,9 +214,9 @@ void HLWelfareCheckConfirmController::removeKeyboardCtl() {
     isKeyboardTracking = false;
 }
 
-HLWelfareCheckConfirmController::Row HLWelfareCheckConfirmController::rowOfType(quint64 cellType) const {
-    const auto found = std::find_if(dataList.begin(), dataList.end(),
-                                    [cellType](const Row &row) { return row->cellType == cellType; });
+HLWelfareCheckConfirmController::Row HLWelfareCheckConfirmController::rowOfType(Kind kind) const {
+    const auto found =
+        std::find_if(dataList.begin(), dataList.end(), [kind](const Row &row) { return row->kind() == kind; });
     return found == dataList.end() ? nullptr : *found;
 }
 
@@ -229,22 +229,22 @@ void HLWelfareCheckConfirmController::remeasureRows() {
 platform::TableViewCell *HLWelfareCheckConfirmController::cellForRow(const Row &row) {
     platform::TableView *table = listTableView;
     const platform::IndexPath any{0, 0};
-    switch (row->cellType) {
-        case 4:
-        case 6:
-        case 7: {
+    switch (row->kind()) {
+        case Kind::UserName:
+        case Kind::Order:
+        case Kind::Amount: {
             auto *cell = static_cast<HLWelfareConfirmTextCell *>(
                 table->dequeueReusableCell(HLWelfareConfirmTextCell::kReuseIdentifier, any));
             cell->didInputCellTextChangedBlock =
                 platform::guard(this, [this](const Row &changed, const QString &text) {
                     configApplyBtnStatus();
                     remeasureRows();
-                    if (changed->cellType == 7) configCashBackMoneyWithCurrentValue(text);
+                    if (changed->kind() == Kind::Amount) configCashBackMoneyWithCurrentValue(text);
                 });
             cell->configList(row);
             return cell;
         }
-        case 2: {
+        case Kind::OrderType: {
             auto *cell = static_cast<HLWelfareConfirmOrderTypeCell *>(
                 table->dequeueReusableCell(HLWelfareConfirmOrderTypeCell::kReuseIdentifier, any));
             cell->limitStatusChangeBlock = platform::guard(this, [this](const Row &changed) {
@@ -256,8 +256,8 @@ platform::TableViewCell *HLWelfareCheckConfirmController::cellForRow(const Row &
             cell->configList(row);
             return cell;
         }
-        case 10:
-        case 11: {
+        case Kind::OrderPic:
+        case Kind::PayPic: {
             auto *cell = static_cast<HLWelfareConfirmPicCell *>(
                 table->dequeueReusableCell(HLWelfareConfirmPicCell::kReuseIdentifier, any));
             cell->didClickImageItemCellBlock =
@@ -278,7 +278,7 @@ platform::TableViewCell *HLWelfareCheckConfirmController::cellForRow(const Row &
             cell->configList(row);
             return cell;
         }
-        case 12: {
+        case Kind::Remark: {
             auto *cell = static_cast<HLWelfareConfirmRemarkCell *>(
                 table->dequeueReusableCell(HLWelfareConfirmRemarkCell::kReuseIdentifier, any));
             cell->didInputCellTextChangedBlock = platform::guard(this, [this](const Row &, const QString &) {
@@ -288,7 +288,7 @@ platform::TableViewCell *HLWelfareCheckConfirmController::cellForRow(const Row &
             cell->configList(row);
             return cell;
         }
-        case 13: {
+        case Kind::PayType: {
             auto *cell = static_cast<HLWelfareConfirmPayTypeCell *>(
                 table->dequeueReusableCell(HLWelfareConfirmPayTypeCell::kReuseIdentifier, any));
             cell->limitStatusChangeBlock = platform::guard(this, [this](const Row &) {
@@ -308,10 +308,10 @@ platform::TableViewCell *HLWelfareCheckConfirmController::cellForRow(const Row &
 }
 
 void HLWelfareCheckConfirmController::didSelectRow(const Row &row) {
-    if (row->cellType == 1 && !row->disableEdit) {
+    if (row->kind() == Kind::Seller && !row->disableEdit) {
         auto *chooser = new HLWelfareCheckSellerListController;
         chooser->setSelectSellerBlock(platform::guard(this, [this](const HLWelfareCheckSellerItem &seller) {
-            if (const Row sellerRow = rowOfType(1)) {
+            if (const Row sellerRow = rowOfType(Kind::Seller)) {
                 sellerRow->selectSeller = seller;
                 sellerRow->content = seller.str;
             }
@@ -319,7 +319,7 @@ void HLWelfareCheckConfirmController::didSelectRow(const Row &row) {
             configApplyBtnStatus();
         }));
         navigationController()->pushViewController(chooser, true);
-    } else if (row->cellType == 3) {
+    } else if (row->kind() == Kind::Activity) {
         auto *chooser = new HLWelfareCheckActivityListController;
         chooser->setActivityItem(row->selectActivity);
         std::weak_ptr<HLWelfareCheckConfirmCellItem> fairRow = row;
@@ -338,15 +338,12 @@ void HLWelfareCheckConfirmController::didSelectRow(const Row &row) {
 
 void HLWelfareCheckConfirmController::insertOrDeleteActivityCellItem(bool insert) {
     if (insert) {
-        const auto orderType =
-            std::find_if(dataList.begin(), dataList.end(), [](const Row &row) { return row->cellType == 2; });
+        const auto orderType = std::find(dataList.begin(), dataList.end(), rowOfType(Kind::OrderType));
         const auto at = orderType == dataList.end() ? dataList.end() : orderType + 1;
         dataList.insert(at, HLWelfareCheckConfirmCellItem::factoryActivityItem());
         return;
     }
-    const auto fair =
-        std::find_if(dataList.begin(), dataList.end(), [](const Row &row) { return row->cellType == 3; });
-    if (fair != dataList.end()) dataList.erase(fair);
+    std::erase(dataList, rowOfType(Kind::Activity));
 }
 
 QString HLWelfareCheckConfirmController::cashBackText(const QString &amount, const QString &ratio) {
@@ -356,8 +353,7 @@ QString HLWelfareCheckConfirmController::cashBackText(const QString &amount, con
 }
 
 void HLWelfareCheckConfirmController::configCashBackMoneyWithCurrentValue(const QString &value) {
-    const auto found =
-        std::find_if(dataList.begin(), dataList.end(), [](const Row &row) { return row->cellType == 9; });
+    const auto found = std::find(dataList.begin(), dataList.end(), rowOfType(Kind::CashbackMoney));
     if (found == dataList.end()) return;
     (*found)->content = cashBackText(value, m_welfareItem.back_ratio);
     if (listTableView) listTableView->reloadRows({platform::IndexPath{0, int(found - dataList.begin())}});
@@ -368,26 +364,26 @@ void HLWelfareCheckConfirmController::configApplyBtnStatus() {
     bool fairOrder = false;
     bool soft = true;
     for (const Row &row : dataList) {
-        switch (row->cellType) {
-            case 2:
+        switch (row->kind()) {
+            case Kind::OrderType:
                 if (row->index < 0) return applyBtn->setEnabled(false);
                 fairOrder = row->index == 0;
                 break;
-            case 3:
+            case Kind::Activity:
                 if (!row->selectActivity) return applyBtn->setEnabled(false);
                 break;
-            case 4:
+            case Kind::UserName:
                 if (row->content.isEmpty()) return applyBtn->setEnabled(false);
                 break;
-            case 6:
+            case Kind::Order:
                 if (fairOrder && row->content.isEmpty()) soft = false;
                 break;
-            case 7:
+            case Kind::Amount:
                 if (!(platform::doubleValue(QJsonValue(row->content)) > 0))
                     return applyBtn->setEnabled(false);
                 break;
-            case 10:
-            case 11:
+            case Kind::OrderPic:
+            case Kind::PayPic:
                 if (row->picList.size() <= 1) soft = false;
                 break;
             default:

@@ -31,6 +31,7 @@ class HLWelfareCheckConfirmController : public platform::ViewController,
 public:
     using Row = std::shared_ptr<HLWelfareCheckConfirmCellItem>;
     using Pic = HLWelfareCheckConfirmCellItem::Pic;
+    using Kind = HLWelfareCheckConfirmCellItem::Kind;
 
     explicit HLWelfareCheckConfirmController(QObject *parent = nullptr);
     ~HLWelfareCheckConfirmController() override;
@@ -65,7 +66,7 @@ public:
     void reqForUpload(const Row &row);
 
     // The first row of the type, if the form has one.
-    Row rowOfType(quint64 cellType) const;
+    Row rowOfType(Kind kind) const;
     // The cash-back of an amount at a rate, both read as leading numbers, in single precision.
     static QString cashBackText(const QString &amount, const QString &ratio);
     // The signed-in account's leading number, held at the 32-bit limits; the uploads' uid.

@@ -63,7 +63,7 @@ void HLWelfareConfirmRemarkCell::configList(const Row &item) {
     if (!item) return;
     textView->setEditable(true);
     textView->platform::TextView::setTextColor(Qt::black);
-    if (item->cellType == 12) {
+    if (item->kind() == HLWelfareCheckConfirmCellItem::Kind::Remark) {
         titleLabel->setText(u"备注"_s);
         textView->setPlaceholder(u"输入备注"_s);
     }
