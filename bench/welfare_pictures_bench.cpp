@@ -18,6 +18,7 @@
 #include "welfare/HLWelfareCheckConfirmController.h"
 #include "welfare/HLWelfareConfirmPicCell.h"
 #include "welfare/HLWelfareConfirmPicItemCell.h"
+#include "welfare/HLWelfareConfirmPictures.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -146,8 +147,8 @@ bool pageShown(HLPhotoPreviewChooseController *pager, int page) {
 // Opens the pager on the first picture and turns three pages (all of a row of 3), each until it shows.
 void openPagerAndTurn(const Form &open) {
     HLWelfareCheckConfirmController *form = open.form;
-    form->currentPicItem = form->rowOfType(kOrderRow);
-    form->presentPreviewChooseCtl(form->currentPicItem->picList.front());
+    const HLWelfareCheckConfirmController::Row row = form->rowOfType(kOrderRow);
+    form->pictures().didTapTile(row, row->picList.front());
     auto *pager = qobject_cast<HLPhotoPreviewChooseController *>(open.stack->topViewController());
     if (!pager) return;
     pager->view()->layoutIfNeeded();

@@ -61,7 +61,8 @@ Row HLWelfareCheckConfirmCellItem::factoryPayTypeItem() {
 }
 
 Row HLWelfareCheckConfirmCellItem::firstOfKind(const std::vector<Row> &rows, Kind kind) {
-    const auto found = std::find_if(rows.begin(), rows.end(), [kind](const Row &row) { return row->kind() == kind; });
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [kind](const Row &row) { return row->kind() == kind; });
     return found == rows.end() ? nullptr : *found;
 }
 

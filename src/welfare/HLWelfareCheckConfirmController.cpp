@@ -21,12 +21,13 @@
 #include "welfare/HLWelfareConfirmOrderTypeCell.h"
 #include "welfare/HLWelfareConfirmPayTypeCell.h"
 #include "welfare/HLWelfareConfirmPicCell.h"
+#include "welfare/HLWelfareConfirmPictures.h"
 #include "welfare/HLWelfareConfirmRemarkCell.h"
+#include "welfare/HLWelfareConfirmSubmission.h"
 #include "welfare/HLWelfareConfirmTextCell.h"
 
 #include <QJsonValue>
 #include <algorithm>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 using platform::ConstraintMaker;
@@ -39,7 +40,9 @@ constexpr double kKeyboardDistance = 100;
 }  // namespace
 
 HLWelfareCheckConfirmController::HLWelfareCheckConfirmController(QObject *parent)
-    : platform::ViewController(parent) {}
+    : platform::ViewController(parent),
+      pictures_(std::make_unique<HLWelfareConfirmPictures>(this, [this] { picturesChanged(); })),
+      submission_(std::make_unique<HLWelfareConfirmSubmission>(this, m_welfareItem, dataList)) {}
 
 HLWelfareCheckConfirmController::~HLWelfareCheckConfirmController() {
     removeKeyboardCtl();
@@ -215,9 +218,7 @@ void HLWelfareCheckConfirmController::removeKeyboardCtl() {
 }
 
 HLWelfareCheckConfirmController::Row HLWelfareCheckConfirmController::rowOfType(Kind kind) const {
-    const auto found =
-        std::find_if(dataList.begin(), dataList.end(), [kind](const Row &row) { return row->kind() == kind; });
-    return found == dataList.end() ? nullptr : *found;
+    return HLWelfareCheckConfirmCellItem::firstOfKind(dataList, kind);
 }
 
 void HLWelfareCheckConfirmController::remeasureRows() {
@@ -260,20 +261,12 @@ platform::TableViewCell *HLWelfareCheckConfirmController::cellForRow(const Row &
         case Kind::PayPic: {
             auto *cell = static_cast<HLWelfareConfirmPicCell *>(
                 table->dequeueReusableCell(HLWelfareConfirmPicCell::kReuseIdentifier, any));
-            cell->didClickImageItemCellBlock =
-                platform::guard(this, [this](const Row &tapped, const Pic &pic) {
-                    currentPicItem = tapped;
-                    if (!pic) return;
-                    if (pic->isDefalut)
-                        presentSheetView();
-                    else
-                        presentPreviewChooseCtl(pic);
-                });
+            cell->didClickImageItemCellBlock = platform::guard(
+                this, [this](const Row &tapped, const Pic &pic) { pictures_->didTapTile(tapped, pic); });
             cell->didDeleteImageItemCellBlock =
                 platform::guard(this, [this](const Row &changed, const Pic &pic) {
                     changed->deletePic(pic);
-                    listTableView->reloadData();
-                    configApplyBtnStatus();
+                    picturesChanged();
                 });
             cell->configList(row);
             return cell;
@@ -399,13 +392,39 @@ void HLWelfareCheckConfirmController::clickCancelBtn() {
 
 void HLWelfareCheckConfirmController::clickApplyBtn() {
     view()->endEditing(true);
-    // One submission at a time: a second tap while uploads or the verification run would upload again.
-    if (!submitting.begin()) return;
-    reqForCheckWelfare();
+    submission_->submit();
 }
 
-qint32 HLWelfareCheckConfirmController::uploadUid(const QString &account) {
-    const qint64 number = platform::integerValue(account);
-    return qint32(
-        std::clamp<qint64>(number, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+void HLWelfareCheckConfirmController::picturesChanged() {
+    listTableView->reloadData();
+    configApplyBtnStatus();
+}
+
+void HLWelfareCheckConfirmController::presentSheetView() {
+    pictures_->presentSheetView();
+}
+void HLWelfareCheckConfirmController::showCameraCtl() {
+    pictures_->showCameraCtl();
+}
+void HLWelfareCheckConfirmController::showPhotoPickerCtl() {
+    pictures_->showPhotoPickerCtl();
+}
+void HLWelfareCheckConfirmController::imagePickerControllerDidFinishPickingMediaWithInfo(
+    platform::ImagePickerController *picker, const platform::ImagePickerMediaInfo &info) {
+    pictures_->imagePickerControllerDidFinishPickingMediaWithInfo(picker, info);
+}
+void HLWelfareCheckConfirmController::photoPickerFinishSelectPhotos(const QList<HLPhotoItemPtr> &items) {
+    pictures_->photoPickerFinishSelectPhotos(items);
+}
+void HLWelfareCheckConfirmController::presentPreviewChooseCtl(const Pic &tapped) {
+    pictures_->presentPreviewChooseCtl(tapped);
+}
+const HLWelfareCheckConfirmController::Row &HLWelfareCheckConfirmController::currentPicItem() const {
+    return pictures_->currentPicItem;
+}
+void HLWelfareCheckConfirmController::reqForCheckWelfare() {
+    submission_->reqForCheckWelfare();
+}
+void HLWelfareCheckConfirmController::reqForUpload(const Row &row) {
+    submission_->reqForUpload(row);
 }

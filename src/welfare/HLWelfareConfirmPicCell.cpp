@@ -15,7 +15,7 @@ using Kind = HLWelfareCheckConfirmCellItem::Kind;
 namespace {
 constexpr double kLineSpacing = 15;
 constexpr double kGridInset = 22;  // above and below the grid
-}
+}  // namespace
 
 HLWelfareConfirmPicCell::HLWelfareConfirmPicCell(Style style, const QString &reuseIdentifier)
     : platform::TableViewCell(style, reuseIdentifier) {

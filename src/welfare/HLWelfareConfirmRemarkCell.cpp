@@ -10,9 +10,9 @@
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIView+HLProgressHUD.h"
 
-#include <cmath>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using platform::ConstraintMaker;

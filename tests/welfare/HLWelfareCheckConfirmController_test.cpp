@@ -38,9 +38,10 @@ protected:
 TEST_F(WelfareForm, ShowsTheVoucherAndStartsWithConfirmDisabled) {
     pushForm();
     EXPECT_EQ(form->title(), u"福利信息"_s);
-    EXPECT_EQ(rowTypes(), (std::vector<Kind>{Kind::Name, Kind::Seller, Kind::OrderType, Kind::UserName, Kind::Phone,
-                                              Kind::Order, Kind::Amount, Kind::Cashback, Kind::CashbackMoney,
-                                              Kind::OrderPic, Kind::PayPic, Kind::Remark, Kind::PayType}));
+    EXPECT_EQ(rowTypes(),
+              (std::vector<Kind>{Kind::Name, Kind::Seller, Kind::OrderType, Kind::UserName, Kind::Phone,
+                                 Kind::Order, Kind::Amount, Kind::Cashback, Kind::CashbackMoney,
+                                 Kind::OrderPic, Kind::PayPic, Kind::Remark, Kind::PayType}));
     EXPECT_FALSE(form->applyBtn->isEnabled());
 
     auto *name = cellOf<HLWelfareConfirmInfoCell>(Kind::Name);
@@ -151,9 +152,13 @@ TEST_F(WelfareForm, ConfirmIsEnabledOnlyWhenTheRulesHold) {
         {"amount abc", [](auto &f) { f.rowOfType(Kind::Amount)->content = u"abc"_s; }, false},
         {"amount 0.01", [](auto &f) { f.rowOfType(Kind::Amount)->content = u"0.01"_s; }, true},
         {"order pictures: only the add tile",
-         [](auto &f) { f.rowOfType(Kind::OrderPic)->deletePic(f.rowOfType(Kind::OrderPic)->picList.front()); }, false},
+         [](auto &f) {
+             f.rowOfType(Kind::OrderPic)->deletePic(f.rowOfType(Kind::OrderPic)->picList.front());
+         },
+         false},
         {"payment pictures: only the add tile",
-         [](auto &f) { f.rowOfType(Kind::PayPic)->deletePic(f.rowOfType(Kind::PayPic)->picList.front()); }, false},
+         [](auto &f) { f.rowOfType(Kind::PayPic)->deletePic(f.rowOfType(Kind::PayPic)->picList.front()); },
+         false},
     };
     pushForm();
     for (const Case &c : cases) {
@@ -217,21 +222,6 @@ TEST_F(WelfareForm, TypingTheAmountShowsTheCashBackAtOnce) {
     ui.backspace(4);
     ui.flush();
     EXPECT_EQ(form->rowOfType(Kind::CashbackMoney)->content, u"0"_s);
-}
-
-TEST(WelfareUploadUid, IsTheAccountsLeadingNumberHeldAtTheLimits) {
-    const struct {
-        QString account;
-        qint32 uid;
-    } cases[] = {
-        {u"10001"_s, 10001},
-        {u"12ab"_s, 12},
-        {u"abc"_s, 0},
-        {u""_s, 0},
-        {u"99999999999"_s, 2147483647},
-        {u"-99999999999"_s, -2147483647 - 1},
-    };
-    for (const auto &c : cases) EXPECT_EQ(HLWelfareCheckConfirmController::uploadUid(c.account), c.uid);
 }
 
 TEST_F(WelfareForm, TheBarRidesOnTheKeyboard) {

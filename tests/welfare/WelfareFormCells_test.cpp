@@ -103,7 +103,8 @@ TEST_F(WelfareCells, ARemarkIsCutAt2000Characters) {
     pushForm();
     auto *remark = cellOf<HLWelfareConfirmRemarkCell>(Kind::Remark);
     ASSERT_NE(remark, nullptr);
-    EXPECT_EQ(form->rowOfType(Kind::Remark)->content, u""_s) << "shown once, the remark row holds an empty text";
+    EXPECT_EQ(form->rowOfType(Kind::Remark)->content, u""_s)
+        << "shown once, the remark row holds an empty text";
     ui.tap(remark->textView);
     ui.paste(QString(2500, u'a'));
     ui.flush();
@@ -185,7 +186,7 @@ TEST_F(WelfareCells, AnUploadedPictureThatCannotLoadOffersToReload) {
         ASSERT_TRUE(waitFor([&] { return !tile->reqLabel->isHidden(); }));
         EXPECT_TRUE(tile->indicatorView->isHidden());
     }
-    EXPECT_EQ(form->currentPicItem, nullptr) << "a tap on the reload text is no tap on the tile";
+    EXPECT_EQ(form->currentPicItem(), nullptr) << "a tap on the reload text is no tap on the tile";
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(WelfareCamera, ASidewaysCaptureIsStoredUprightBeforeTheAddTile) {
     ASSERT_FALSE(stored.isNull());
     EXPECT_EQ(stored.orientation(), platform::Image::Orientation::Up);
     EXPECT_EQ(stored.bitmap().size(), QSize(20, 40)) << "redrawn standing up";
-    EXPECT_EQ(form->currentPicItem, form->rowOfType(Kind::PayPic));
+    EXPECT_EQ(form->currentPicItem(), form->rowOfType(Kind::PayPic));
 }
 
 TEST_F(WelfareCamera, ARefusedCameraPointsToTheSettings) {

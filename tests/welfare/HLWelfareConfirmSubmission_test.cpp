@@ -5,6 +5,7 @@
 #include "support/UnreadableReplies.h"
 #include "upload/HLUdpFileTaskManager.h"
 #include "welfare/HLWelfareConfirmPayTypeCell.h"
+#include "welfare/HLWelfareConfirmSubmission.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,21 @@ TEST_F(WelfareSubmit, QuickSecondTapsMakeOneSubmission) {
     EXPECT_EQ(uploadJobs().size(), 2);
     EXPECT_EQ(verifications().size(), 1);
     settle(2);
+}
+
+TEST(WelfareUploadUid, IsTheAccountsLeadingNumberHeldAtTheLimits) {
+    const struct {
+        QString account;
+        qint32 uid;
+    } cases[] = {
+        {u"10001"_s, 10001},
+        {u"12ab"_s, 12},
+        {u"abc"_s, 0},
+        {u""_s, 0},
+        {u"99999999999"_s, 2147483647},
+        {u"-99999999999"_s, -2147483647 - 1},
+    };
+    for (const auto &c : cases) EXPECT_EQ(HLWelfareConfirmSubmission::uploadUid(c.account), c.uid);
 }
 
 }  // namespace
