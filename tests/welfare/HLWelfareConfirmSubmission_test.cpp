@@ -1,5 +1,6 @@
 #include "WelfareFormFixture.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "platform/ui/Button.h"
 #include "support/SubmitTaps.h"
 #include "support/UnreadableReplies.h"
@@ -8,6 +9,7 @@
 #include "welfare/HLWelfareConfirmSubmission.h"
 
 #include <gtest/gtest.h>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 using orvotest::FakeFileServer;
@@ -217,6 +219,26 @@ TEST_F(WelfareSubmit, QuickSecondTapsMakeOneSubmission) {
     EXPECT_EQ(uploadJobs().size(), 2);
     EXPECT_EQ(verifications().size(), 1);
     settle(2);
+}
+
+TEST_F(WelfareSubmit, AFormClosedWhileItsVerificationIsOutEndsTheCall) {
+    const QString verification = u"harlo.erp.vrk.verification"_s;
+    server.reply(verification, FakeReply::json(orvotest::ok(), FakeReply::Mode::Hold));
+    pushForm();
+    fillForm();
+    confirm();
+    ASSERT_TRUE(waitFor([&] { return server.count(verification) == 1; }));
+
+    QPointer<HLWelfareCheckConfirmController> closed = form;
+    form = nullptr;
+    navigation().popToRootViewController(false);
+    ASSERT_TRUE(waitFor([&] { return !closed && PXNetWorking::allTasks().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return server.closedWhileHeld(verification) == 1; }));
+
+    server.release();
+    settle(2);
+    EXPECT_EQ(navigation().topViewController(), root);
+    EXPECT_FALSE(ui.showsText(u"核销成功"_s));
 }
 
 TEST(WelfareUploadUid, IsTheAccountsLeadingNumberHeldAtTheLimits) {
