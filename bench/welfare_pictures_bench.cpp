@@ -18,6 +18,7 @@
 #include "welfare/HLWelfareCheckConfirmController.h"
 #include "welfare/HLWelfareConfirmPicCell.h"
 #include "welfare/HLWelfareConfirmPicItemCell.h"
+#include "welfare/HLWelfareConfirmPictures.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -32,7 +33,7 @@
 
 namespace {
 
-constexpr quint64 kOrderRow = 10;
+constexpr auto kOrderRow = HLWelfareCheckConfirmCellItem::Kind::OrderPic;
 const QSize kPhoto(4000, 3000);
 
 // A camera-like photo: gradients and lines, so the JPEG has detail to decode.
@@ -128,7 +129,7 @@ Form openForm(int count) {
         open.form->rowOfType(kOrderRow)->insertPic(pic);
     }
     for (qsizetype i = 0; i < qsizetype(open.form->dataList.size()); ++i)
-        if (open.form->dataList[size_t(i)]->cellType == kOrderRow)
+        if (open.form->dataList[size_t(i)]->kind() == kOrderRow)
             open.form->listTableView->scrollToRow({0, int(i)}, platform::TableView::ScrollPosition::Top);
     open.reloadRow();
     return open;
@@ -146,8 +147,8 @@ bool pageShown(HLPhotoPreviewChooseController *pager, int page) {
 // Opens the pager on the first picture and turns three pages (all of a row of 3), each until it shows.
 void openPagerAndTurn(const Form &open) {
     HLWelfareCheckConfirmController *form = open.form;
-    form->currentPicItem = form->rowOfType(kOrderRow);
-    form->presentPreviewChooseCtl(form->currentPicItem->picList.front());
+    const HLWelfareCheckConfirmController::Row row = form->rowOfType(kOrderRow);
+    form->pictures().didTapTile(row, row->picList.front());
     auto *pager = qobject_cast<HLPhotoPreviewChooseController *>(open.stack->topViewController());
     if (!pager) return;
     pager->view()->layoutIfNeeded();

@@ -1,62 +1,69 @@
 #include "welfare/HLWelfareCheckConfirmCellItem.h"
 
 #include <algorithm>
+#include <iterator>
 
 using Row = std::shared_ptr<HLWelfareCheckConfirmCellItem>;
 
-Row HLWelfareCheckConfirmCellItem::make(quint64 type) {
+Row HLWelfareCheckConfirmCellItem::make(Kind kind) {
     auto row = std::make_shared<HLWelfareCheckConfirmCellItem>();
-    row->cellType = type;
+    row->cellType = quint64(kind);
     return row;
 }
 
-Row HLWelfareCheckConfirmCellItem::makePictureRow(quint64 type) {
-    Row row = make(type);
+Row HLWelfareCheckConfirmCellItem::makePictureRow(Kind kind) {
+    Row row = make(kind);
     row->picList.push_back(row->defaultItem());
     return row;
 }
 
 Row HLWelfareCheckConfirmCellItem::factoryNameItem() {
-    return make(0);
+    return make(Kind::Name);
 }
 Row HLWelfareCheckConfirmCellItem::factorySellerItem() {
-    return make(1);
+    return make(Kind::Seller);
 }
 Row HLWelfareCheckConfirmCellItem::factoryOrderTypeItem() {
-    return make(2);
+    return make(Kind::OrderType);
 }
 Row HLWelfareCheckConfirmCellItem::factoryActivityItem() {
-    return make(3);
+    return make(Kind::Activity);
 }
 Row HLWelfareCheckConfirmCellItem::factoryUserNameItem() {
-    return make(4);
+    return make(Kind::UserName);
 }
 Row HLWelfareCheckConfirmCellItem::factoryPhoneItem() {
-    return make(5);
+    return make(Kind::Phone);
 }
 Row HLWelfareCheckConfirmCellItem::factoryOrderItem() {
-    return make(6);
+    return make(Kind::Order);
 }
 Row HLWelfareCheckConfirmCellItem::factoryAmountItem() {
-    return make(7);
+    return make(Kind::Amount);
 }
 Row HLWelfareCheckConfirmCellItem::factoryCashbackItem() {
-    return make(8);
+    return make(Kind::Cashback);
 }
 Row HLWelfareCheckConfirmCellItem::factoryCashbackMoneyItem() {
-    return make(9);
+    return make(Kind::CashbackMoney);
 }
 Row HLWelfareCheckConfirmCellItem::factoryOrderPicItem() {
-    return makePictureRow(10);
+    return makePictureRow(Kind::OrderPic);
 }
 Row HLWelfareCheckConfirmCellItem::factoryPayPicItem() {
-    return makePictureRow(11);
+    return makePictureRow(Kind::PayPic);
 }
 Row HLWelfareCheckConfirmCellItem::factoryRemarkItem() {
-    return make(12);
+    return make(Kind::Remark);
 }
 Row HLWelfareCheckConfirmCellItem::factoryPayTypeItem() {
-    return make(13);
+    return make(Kind::PayType);
+}
+
+Row HLWelfareCheckConfirmCellItem::firstOfKind(const std::vector<Row> &rows, Kind kind) {
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [kind](const Row &row) { return row->kind() == kind; });
+    return found == rows.end() ? nullptr : *found;
 }
 
 HLWelfareCheckConfirmCellItem::Pic HLWelfareCheckConfirmCellItem::defaultItem() {
@@ -89,6 +96,13 @@ void HLWelfareCheckConfirmCellItem::deletePic(const Pic &pic) {
     if (!pic || pic == defaultItem()) return;
     std::erase(picList, pic);
     moveDefaultItemLast();
+}
+
+std::vector<HLWelfareCheckConfirmCellItem::Pic> HLWelfareCheckConfirmCellItem::realPictures() const {
+    std::vector<Pic> pictures;
+    std::copy_if(picList.begin(), picList.end(), std::back_inserter(pictures),
+                 [](const Pic &pic) { return !pic->isDefalut; });
+    return pictures;
 }
 
 void HLWelfareCheckConfirmCellItem::moveDefaultItemLast() {

@@ -21,12 +21,13 @@
 #include "welfare/HLWelfareConfirmOrderTypeCell.h"
 #include "welfare/HLWelfareConfirmPayTypeCell.h"
 #include "welfare/HLWelfareConfirmPicCell.h"
+#include "welfare/HLWelfareConfirmPictures.h"
 #include "welfare/HLWelfareConfirmRemarkCell.h"
+#include "welfare/HLWelfareConfirmSubmission.h"
 #include "welfare/HLWelfareConfirmTextCell.h"
 
 #include <QJsonValue>
 #include <algorithm>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 using platform::ConstraintMaker;
@@ -39,7 +40,9 @@ constexpr double kKeyboardDistance = 100;
 }  // namespace
 
 HLWelfareCheckConfirmController::HLWelfareCheckConfirmController(QObject *parent)
-    : platform::ViewController(parent) {}
+    : platform::ViewController(parent),
+      pictures_(std::make_unique<HLWelfareConfirmPictures>(this, [this] { picturesChanged(); })),
+      submission_(std::make_unique<HLWelfareConfirmSubmission>(this, m_welfareItem, dataList)) {}
 
 HLWelfareCheckConfirmController::~HLWelfareCheckConfirmController() {
     removeKeyboardCtl();
@@ -129,7 +132,7 @@ void HLWelfareCheckConfirmController::createUI() {
     // A picture row's height follows from its count: measuring it would configure every tile once more.
     table->delegate.heightForRow = [this](platform::TableView *, platform::IndexPath path) {
         const Row row = path.row < int(dataList.size()) ? dataList[size_t(path.row)] : nullptr;
-        const bool pictures = row && (row->cellType == 10 || row->cellType == 11);
+        const bool pictures = row && row->isPictureRow();
         return pictures ? HLWelfareConfirmPicCell::rowHeightFor(row)
                         : platform::TableView::automaticDimension;
     };
@@ -214,10 +217,8 @@ void HLWelfareCheckConfirmController::removeKeyboardCtl() {
     isKeyboardTracking = false;
 }
 
-HLWelfareCheckConfirmController::Row HLWelfareCheckConfirmController::rowOfType(quint64 cellType) const {
-    const auto found = std::find_if(dataList.begin(), dataList.end(),
-                                    [cellType](const Row &row) { return row->cellType == cellType; });
-    return found == dataList.end() ? nullptr : *found;
+HLWelfareCheckConfirmController::Row HLWelfareCheckConfirmController::rowOfType(Kind kind) const {
+    return HLWelfareCheckConfirmCellItem::firstOfKind(dataList, kind);
 }
 
 void HLWelfareCheckConfirmController::remeasureRows() {
@@ -229,22 +230,22 @@ void HLWelfareCheckConfirmController::remeasureRows() {
 platform::TableViewCell *HLWelfareCheckConfirmController::cellForRow(const Row &row) {
     platform::TableView *table = listTableView;
     const platform::IndexPath any{0, 0};
-    switch (row->cellType) {
-        case 4:
-        case 6:
-        case 7: {
+    switch (row->kind()) {
+        case Kind::UserName:
+        case Kind::Order:
+        case Kind::Amount: {
             auto *cell = static_cast<HLWelfareConfirmTextCell *>(
                 table->dequeueReusableCell(HLWelfareConfirmTextCell::kReuseIdentifier, any));
             cell->didInputCellTextChangedBlock =
                 platform::guard(this, [this](const Row &changed, const QString &text) {
                     configApplyBtnStatus();
                     remeasureRows();
-                    if (changed->cellType == 7) configCashBackMoneyWithCurrentValue(text);
+                    if (changed->kind() == Kind::Amount) configCashBackMoneyWithCurrentValue(text);
                 });
             cell->configList(row);
             return cell;
         }
-        case 2: {
+        case Kind::OrderType: {
             auto *cell = static_cast<HLWelfareConfirmOrderTypeCell *>(
                 table->dequeueReusableCell(HLWelfareConfirmOrderTypeCell::kReuseIdentifier, any));
             cell->limitStatusChangeBlock = platform::guard(this, [this](const Row &changed) {
@@ -256,29 +257,21 @@ platform::TableViewCell *HLWelfareCheckConfirmController::cellForRow(const Row &
             cell->configList(row);
             return cell;
         }
-        case 10:
-        case 11: {
+        case Kind::OrderPic:
+        case Kind::PayPic: {
             auto *cell = static_cast<HLWelfareConfirmPicCell *>(
                 table->dequeueReusableCell(HLWelfareConfirmPicCell::kReuseIdentifier, any));
-            cell->didClickImageItemCellBlock =
-                platform::guard(this, [this](const Row &tapped, const Pic &pic) {
-                    currentPicItem = tapped;
-                    if (!pic) return;
-                    if (pic->isDefalut)
-                        presentSheetView();
-                    else
-                        presentPreviewChooseCtl(pic);
-                });
+            cell->didClickImageItemCellBlock = platform::guard(
+                this, [this](const Row &tapped, const Pic &pic) { pictures_->didTapTile(tapped, pic); });
             cell->didDeleteImageItemCellBlock =
                 platform::guard(this, [this](const Row &changed, const Pic &pic) {
                     changed->deletePic(pic);
-                    listTableView->reloadData();
-                    configApplyBtnStatus();
+                    picturesChanged();
                 });
             cell->configList(row);
             return cell;
         }
-        case 12: {
+        case Kind::Remark: {
             auto *cell = static_cast<HLWelfareConfirmRemarkCell *>(
                 table->dequeueReusableCell(HLWelfareConfirmRemarkCell::kReuseIdentifier, any));
             cell->didInputCellTextChangedBlock = platform::guard(this, [this](const Row &, const QString &) {
@@ -288,7 +281,7 @@ platform::TableViewCell *HLWelfareCheckConfirmController::cellForRow(const Row &
             cell->configList(row);
             return cell;
         }
-        case 13: {
+        case Kind::PayType: {
             auto *cell = static_cast<HLWelfareConfirmPayTypeCell *>(
                 table->dequeueReusableCell(HLWelfareConfirmPayTypeCell::kReuseIdentifier, any));
             cell->limitStatusChangeBlock = platform::guard(this, [this](const Row &) {
@@ -308,10 +301,10 @@ platform::TableViewCell *HLWelfareCheckConfirmController::cellForRow(const Row &
 }
 
 void HLWelfareCheckConfirmController::didSelectRow(const Row &row) {
-    if (row->cellType == 1 && !row->disableEdit) {
+    if (row->kind() == Kind::Seller && !row->disableEdit) {
         auto *chooser = new HLWelfareCheckSellerListController;
         chooser->setSelectSellerBlock(platform::guard(this, [this](const HLWelfareCheckSellerItem &seller) {
-            if (const Row sellerRow = rowOfType(1)) {
+            if (const Row sellerRow = rowOfType(Kind::Seller)) {
                 sellerRow->selectSeller = seller;
                 sellerRow->content = seller.str;
             }
@@ -319,7 +312,7 @@ void HLWelfareCheckConfirmController::didSelectRow(const Row &row) {
             configApplyBtnStatus();
         }));
         navigationController()->pushViewController(chooser, true);
-    } else if (row->cellType == 3) {
+    } else if (row->kind() == Kind::Activity) {
         auto *chooser = new HLWelfareCheckActivityListController;
         chooser->setActivityItem(row->selectActivity);
         std::weak_ptr<HLWelfareCheckConfirmCellItem> fairRow = row;
@@ -338,15 +331,12 @@ void HLWelfareCheckConfirmController::didSelectRow(const Row &row) {
 
 void HLWelfareCheckConfirmController::insertOrDeleteActivityCellItem(bool insert) {
     if (insert) {
-        const auto orderType =
-            std::find_if(dataList.begin(), dataList.end(), [](const Row &row) { return row->cellType == 2; });
+        const auto orderType = std::find(dataList.begin(), dataList.end(), rowOfType(Kind::OrderType));
         const auto at = orderType == dataList.end() ? dataList.end() : orderType + 1;
         dataList.insert(at, HLWelfareCheckConfirmCellItem::factoryActivityItem());
         return;
     }
-    const auto fair =
-        std::find_if(dataList.begin(), dataList.end(), [](const Row &row) { return row->cellType == 3; });
-    if (fair != dataList.end()) dataList.erase(fair);
+    std::erase(dataList, rowOfType(Kind::Activity));
 }
 
 QString HLWelfareCheckConfirmController::cashBackText(const QString &amount, const QString &ratio) {
@@ -356,8 +346,7 @@ QString HLWelfareCheckConfirmController::cashBackText(const QString &amount, con
 }
 
 void HLWelfareCheckConfirmController::configCashBackMoneyWithCurrentValue(const QString &value) {
-    const auto found =
-        std::find_if(dataList.begin(), dataList.end(), [](const Row &row) { return row->cellType == 9; });
+    const auto found = std::find(dataList.begin(), dataList.end(), rowOfType(Kind::CashbackMoney));
     if (found == dataList.end()) return;
     (*found)->content = cashBackText(value, m_welfareItem.back_ratio);
     if (listTableView) listTableView->reloadRows({platform::IndexPath{0, int(found - dataList.begin())}});
@@ -368,26 +357,26 @@ void HLWelfareCheckConfirmController::configApplyBtnStatus() {
     bool fairOrder = false;
     bool soft = true;
     for (const Row &row : dataList) {
-        switch (row->cellType) {
-            case 2:
+        switch (row->kind()) {
+            case Kind::OrderType:
                 if (row->index < 0) return applyBtn->setEnabled(false);
                 fairOrder = row->index == 0;
                 break;
-            case 3:
+            case Kind::Activity:
                 if (!row->selectActivity) return applyBtn->setEnabled(false);
                 break;
-            case 4:
+            case Kind::UserName:
                 if (row->content.isEmpty()) return applyBtn->setEnabled(false);
                 break;
-            case 6:
+            case Kind::Order:
                 if (fairOrder && row->content.isEmpty()) soft = false;
                 break;
-            case 7:
+            case Kind::Amount:
                 if (!(platform::doubleValue(QJsonValue(row->content)) > 0))
                     return applyBtn->setEnabled(false);
                 break;
-            case 10:
-            case 11:
+            case Kind::OrderPic:
+            case Kind::PayPic:
                 if (row->picList.size() <= 1) soft = false;
                 break;
             default:
@@ -403,13 +392,39 @@ void HLWelfareCheckConfirmController::clickCancelBtn() {
 
 void HLWelfareCheckConfirmController::clickApplyBtn() {
     view()->endEditing(true);
-    // One submission at a time: a second tap while uploads or the verification run would upload again.
-    if (!submitting.begin()) return;
-    reqForCheckWelfare();
+    submission_->submit();
 }
 
-qint32 HLWelfareCheckConfirmController::uploadUid(const QString &account) {
-    const qint64 number = platform::integerValue(account);
-    return qint32(
-        std::clamp<qint64>(number, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+void HLWelfareCheckConfirmController::picturesChanged() {
+    listTableView->reloadData();
+    configApplyBtnStatus();
+}
+
+void HLWelfareCheckConfirmController::presentSheetView() {
+    pictures_->presentSheetView();
+}
+void HLWelfareCheckConfirmController::showCameraCtl() {
+    pictures_->showCameraCtl();
+}
+void HLWelfareCheckConfirmController::showPhotoPickerCtl() {
+    pictures_->showPhotoPickerCtl();
+}
+void HLWelfareCheckConfirmController::imagePickerControllerDidFinishPickingMediaWithInfo(
+    platform::ImagePickerController *picker, const platform::ImagePickerMediaInfo &info) {
+    pictures_->imagePickerControllerDidFinishPickingMediaWithInfo(picker, info);
+}
+void HLWelfareCheckConfirmController::photoPickerFinishSelectPhotos(const QList<HLPhotoItemPtr> &items) {
+    pictures_->photoPickerFinishSelectPhotos(items);
+}
+void HLWelfareCheckConfirmController::presentPreviewChooseCtl(const Pic &tapped) {
+    pictures_->presentPreviewChooseCtl(tapped);
+}
+const HLWelfareCheckConfirmController::Row &HLWelfareCheckConfirmController::currentPicItem() const {
+    return pictures_->currentPicItem;
+}
+void HLWelfareCheckConfirmController::reqForCheckWelfare() {
+    submission_->reqForCheckWelfare();
+}
+void HLWelfareCheckConfirmController::reqForUpload(const Row &row) {
+    submission_->reqForUpload(row);
 }

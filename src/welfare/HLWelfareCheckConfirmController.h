@@ -1,21 +1,20 @@
 #pragma once
 
-#include "photopicker/HLPhotoPickerPicListVCDelegate.h"
-#include "platform/foundation/SubmitGuard.h"
-#include "platform/net/RequestOwner.h"
-#include "platform/ui/ImagePickerController.h"
+#include "photopicker/HLPhotoItem.h"
 #include "platform/ui/ViewController.h"
 #include "welfare/HLWelfareCheckConfirmCellItem.h"
 #include "welfare/HLWelfareItem.h"
 
-#include <QStringList>
 #include <memory>
 #include <vector>
 
-class HLPhotoPickerConfig;
+class HLWelfareConfirmPictures;
+class HLWelfareConfirmSubmission;
 
 namespace platform {
 class Button;
+class ImagePickerController;
+struct ImagePickerMediaInfo;
 class KeyboardReturnKeyHandler;
 class TableView;
 class TableViewCell;
@@ -23,14 +22,14 @@ struct IndexPath;
 }  // namespace platform
 
 // The cash-back verification form: the voucher's fixed data, the homeowner's order, the amount paid,
-// the payout way and two rows of photos; "确认" uploads the photos row by row and then verifies.
-class HLWelfareCheckConfirmController : public platform::ViewController,
-                                        public platform::ImagePickerControllerDelegate,
-                                        public HLPhotoPickerPicListVCDelegate {
+// the payout way and two rows of photos. New pictures and the pager are its pictures part; what "确认"
+// starts (uploads row by row, then the verification) is its submission part.
+class HLWelfareCheckConfirmController : public platform::ViewController {
     Q_OBJECT
 public:
     using Row = std::shared_ptr<HLWelfareCheckConfirmCellItem>;
     using Pic = HLWelfareCheckConfirmCellItem::Pic;
+    using Kind = HLWelfareCheckConfirmCellItem::Kind;
 
     explicit HLWelfareCheckConfirmController(QObject *parent = nullptr);
     ~HLWelfareCheckConfirmController() override;
@@ -47,42 +46,35 @@ public:
     void clickApplyBtn();
     void addKeyboardCtl();
 
-    // New pictures: the source sheet, the camera, and the album.
+    // New pictures (the source sheet, the camera, the album) and the pager: the pictures part's.
     void presentSheetView();
     void showCameraCtl();
     void showPhotoPickerCtl();
-    void imagePickerControllerDidFinishPickingMediaWithInfo(
-        platform::ImagePickerController *picker, const platform::ImagePickerMediaInfo &info) override;
-    // The album's configuration, made anew for every opening.
-    static std::shared_ptr<HLPhotoPickerConfig> photoPickerConfig();
-    int implementedMethods() const override { return FinishSelectPhotos; }
-    void photoPickerFinishSelectPhotos(const QList<HLPhotoItemPtr> &items) override;
-    // The pager over the current row's pictures, opened at the tapped one; a delete there leaves the row.
+    void imagePickerControllerDidFinishPickingMediaWithInfo(platform::ImagePickerController *picker,
+                                                            const platform::ImagePickerMediaInfo &info);
+    void photoPickerFinishSelectPhotos(const QList<HLPhotoItemPtr> &items);
     void presentPreviewChooseCtl(const Pic &tapped);
+    // The picture row whose tile was tapped last.
+    const Row &currentPicItem() const;
+    HLWelfareConfirmPictures &pictures() const { return *pictures_; }
 
-    // One pass of a submission: uploads the first picture row that lacks addresses, or verifies.
+    // One pass of a submission, and the upload of one picture row: the submission part's.
     void reqForCheckWelfare();
     void reqForUpload(const Row &row);
 
-    // The first row of the type, if the form has one.
-    Row rowOfType(quint64 cellType) const;
+    // The first row of the kind, if the form has one.
+    Row rowOfType(Kind kind) const;
     // The cash-back of an amount at a rate, both read as leading numbers, in single precision.
     static QString cashBackText(const QString &amount, const QString &ratio);
-    // The signed-in account's leading number, held at the 32-bit limits; the uploads' uid.
-    static qint32 uploadUid(const QString &account);
 
     platform::TableView *listTableView = nullptr;
     platform::View *bottomView = nullptr;
     platform::Button *applyBtn = nullptr;
     platform::Button *cancelBtn = nullptr;
     std::vector<Row> dataList;
-    Row currentPicItem;
     bool isKeyboardTracking = false;
     // Return moves to the next field; on the last one it is the done key.
     platform::KeyboardReturnKeyHandler *returnKeyHandler = nullptr;
-    // From the first pass of "确认" until its chain (uploads, then the verification) ends: further taps
-    // are ignored.
-    platform::SubmitGuard submitting;
 
 protected:
     void viewDidLoad() override;
@@ -98,13 +90,11 @@ private:
     platform::TableViewCell *cellForRow(const Row &row);
     void didSelectRow(const Row &row);
     void remeasureRows();
-    void postVerification();
-    QVariantMap verificationParams() const;
-    void submissionEnded();
-    void showCameraDeniedAlert();
-    void showCamera();
+    void picturesChanged();
 
     HLWelfareItem m_welfareItem;
     std::vector<QMetaObject::Connection> keyboardConnections_;
-    platform::net::RequestOwner requests_;
+    // Last: the parts go before the rows and the voucher they read, their calls with them.
+    std::unique_ptr<HLWelfareConfirmPictures> pictures_;
+    std::unique_ptr<HLWelfareConfirmSubmission> submission_;
 };

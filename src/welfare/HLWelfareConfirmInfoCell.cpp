@@ -9,6 +9,7 @@
 
 using namespace Qt::StringLiterals;
 using platform::ConstraintMaker;
+using Kind = HLWelfareCheckConfirmCellItem::Kind;
 
 HLWelfareConfirmInfoCell::HLWelfareConfirmInfoCell(Style style, const QString &reuseIdentifier)
     : platform::TableViewCell(style, reuseIdentifier) {
@@ -56,35 +57,35 @@ void HLWelfareConfirmInfoCell::configList(const std::shared_ptr<HLWelfareCheckCo
         contentLabel->setText(value);
         contentLabel->setTextColor(valueColor);
     };
-    switch (item->cellType) {
-        case 0:
+    switch (item->kind()) {
+        case Kind::Name:
             show(u"福利名称"_s, grey, item->content, grey);
             break;
-        case 1:
+        case Kind::Seller:
             if (item->selectSeller)
                 show(u"选择商家"_s, black, item->selectSeller->str, black);
             else
                 show(u"选择商家"_s, black, u"点击选择"_s, grey);
             break;
-        case 3:
+        case Kind::Activity:
             if (!item->content.isEmpty())
                 show(u"所属活动"_s, black, item->content, black);
             else
                 show(u"所属活动"_s, black, u"点击选择"_s, grey);
             break;
-        case 5:
+        case Kind::Phone:
             show(u"手机号"_s, grey, item->content, grey);
             break;
-        case 8:
+        case Kind::Cashback:
             show(u"返现利率"_s, grey, item->content, grey);
             break;
-        case 9:
+        case Kind::CashbackMoney:
             show(u"返现金额"_s, grey, item->content.isEmpty() ? u"输入付款金额自动计算"_s : item->content,
                  grey);
             break;
         default:
             break;
     }
-    const bool chooser = item->cellType == 1 || item->cellType == 3;
+    const bool chooser = item->kind() == Kind::Seller || item->kind() == Kind::Activity;
     indicatorView->setHidden(!chooser || item->disableEdit);
 }

@@ -40,7 +40,7 @@ void HLWelfareConfirmOrderTypeCell::commonInit() {
 void HLWelfareConfirmOrderTypeCell::configList(const Row &item) {
     cellItem = item;
     if (!item) return;
-    if (item->cellType == 2) titleLabel->setText(u"家博会订单"_s);
+    if (item->kind() == HLWelfareCheckConfirmCellItem::Kind::OrderType) titleLabel->setText(u"家博会订单"_s);
     unLimitBtn->setSelected(item->index == 0);
     limitBtn->setSelected(item->index == 1);
 }

@@ -10,11 +10,12 @@
 
 using namespace Qt::StringLiterals;
 using platform::ConstraintMaker;
+using Kind = HLWelfareCheckConfirmCellItem::Kind;
 
 namespace {
 constexpr double kLineSpacing = 15;
 constexpr double kGridInset = 22;  // above and below the grid
-}
+}  // namespace
 
 HLWelfareConfirmPicCell::HLWelfareConfirmPicCell(Style style, const QString &reuseIdentifier)
     : platform::TableViewCell(style, reuseIdentifier) {
@@ -91,8 +92,8 @@ void HLWelfareConfirmPicCell::placeGrid(double height) {
 void HLWelfareConfirmPicCell::configList(const Row &item) {
     cellItem = item;
     if (!item) return;
-    if (item->cellType == 10) titleLabel->setText(u"订单快照"_s);
-    if (item->cellType == 11) titleLabel->setText(u"付款凭证"_s);
+    if (item->kind() == Kind::OrderPic) titleLabel->setText(u"订单快照"_s);
+    if (item->kind() == Kind::PayPic) titleLabel->setText(u"付款凭证"_s);
     placeGrid(gridHeightFor(int(item->picList.size()), itemWidth));
     contentView()->setNeedsLayout();
     mCollectionView->reloadData();

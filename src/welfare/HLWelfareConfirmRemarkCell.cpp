@@ -10,9 +10,9 @@
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIView+HLProgressHUD.h"
 
-#include <cmath>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using platform::ConstraintMaker;
@@ -63,7 +63,7 @@ void HLWelfareConfirmRemarkCell::configList(const Row &item) {
     if (!item) return;
     textView->setEditable(true);
     textView->platform::TextView::setTextColor(Qt::black);
-    if (item->cellType == 12) {
+    if (item->kind() == HLWelfareCheckConfirmCellItem::Kind::Remark) {
         titleLabel->setText(u"备注"_s);
         textView->setPlaceholder(u"输入备注"_s);
     }

@@ -7,6 +7,7 @@
 
 using namespace Qt::StringLiterals;
 using platform::ConstraintMaker;
+using Kind = HLWelfareCheckConfirmCellItem::Kind;
 
 HLWelfareConfirmTextCell::HLWelfareConfirmTextCell(Style style, const QString &reuseIdentifier)
     : platform::TableViewCell(style, reuseIdentifier) {
@@ -40,18 +41,18 @@ void HLWelfareConfirmTextCell::configList(const Row &item) {
     cellItem = item;
     if (!item) return;
     contentTextField->setPlaceholder(u"点击输入"_s);
-    switch (item->cellType) {
-        case 4:
+    switch (item->kind()) {
+        case Kind::UserName:
             titleLabel->setText(u"业主姓名"_s);
             contentTextField->setTextFieldType(0);
             contentTextField->maxLength = 20;
             break;
-        case 6:
+        case Kind::Order:
             titleLabel->setText(u"订单号"_s);
             contentTextField->setTextFieldType(1);
             contentTextField->maxLength = 30;
             break;
-        case 7:
+        case Kind::Amount:
             titleLabel->setText(u"付款金额"_s);
             contentTextField->setTextFieldType(3);
             contentTextField->maxPrice = 999999;

@@ -22,9 +22,9 @@ namespace {
 
 class WelfareForm : public welfaretest::WelfareFormFixture {
 protected:
-    std::vector<quint64> rowTypes() const {
-        std::vector<quint64> types;
-        for (const Row &row : form->dataList) types.push_back(row->cellType);
+    std::vector<Kind> rowTypes() const {
+        std::vector<Kind> types;
+        for (const Row &row : form->dataList) types.push_back(row->kind());
         return types;
     }
 
@@ -38,23 +38,26 @@ protected:
 TEST_F(WelfareForm, ShowsTheVoucherAndStartsWithConfirmDisabled) {
     pushForm();
     EXPECT_EQ(form->title(), u"福利信息"_s);
-    EXPECT_EQ(rowTypes(), (std::vector<quint64>{0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(rowTypes(),
+              (std::vector<Kind>{Kind::Name, Kind::Seller, Kind::OrderType, Kind::UserName, Kind::Phone,
+                                 Kind::Order, Kind::Amount, Kind::Cashback, Kind::CashbackMoney,
+                                 Kind::OrderPic, Kind::PayPic, Kind::Remark, Kind::PayType}));
     EXPECT_FALSE(form->applyBtn->isEnabled());
 
-    auto *name = cellOf<HLWelfareConfirmInfoCell>(0);
+    auto *name = cellOf<HLWelfareConfirmInfoCell>(Kind::Name);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->titleLabel->text(), u"福利名称"_s);
     EXPECT_EQ(name->contentLabel->text(), u"下单返现5%"_s);
-    auto *seller = cellOf<HLWelfareConfirmInfoCell>(1);
+    auto *seller = cellOf<HLWelfareConfirmInfoCell>(Kind::Seller);
     EXPECT_EQ(seller->contentLabel->text(), u"点击选择"_s);
     EXPECT_FALSE(seller->indicatorView->isHidden()) << "an open exhibitor row shows its arrow";
-    EXPECT_EQ(cellOf<HLWelfareConfirmInfoCell>(5)->contentLabel->text(), u"13800000000"_s);
-    EXPECT_EQ(cellOf<HLWelfareConfirmInfoCell>(8)->contentLabel->text(), u"5%"_s);
-    auto *cashBack = cellOf<HLWelfareConfirmInfoCell>(9);
+    EXPECT_EQ(cellOf<HLWelfareConfirmInfoCell>(Kind::Phone)->contentLabel->text(), u"13800000000"_s);
+    EXPECT_EQ(cellOf<HLWelfareConfirmInfoCell>(Kind::Cashback)->contentLabel->text(), u"5%"_s);
+    auto *cashBack = cellOf<HLWelfareConfirmInfoCell>(Kind::CashbackMoney);
     EXPECT_EQ(cashBack->contentLabel->text(), u"输入付款金额自动计算"_s);
     EXPECT_TRUE(cashBack->indicatorView->isHidden());
 
-    auto *orderType = cellOf<HLWelfareConfirmOrderTypeCell>(2);
+    auto *orderType = cellOf<HLWelfareConfirmOrderTypeCell>(Kind::OrderType);
     EXPECT_FALSE(orderType->unLimitBtn->isSelected());
     EXPECT_FALSE(orderType->limitBtn->isSelected());
     form->listTableView->setContentOffset({0, 0});
@@ -66,7 +69,7 @@ TEST_F(WelfareForm, VoucherTextsShowAsPlainText) {
     HLWelfareItem voucher = cashBackVoucher();
     voucher.title = u"<img src=x>"_s;
     pushForm(voucher);
-    auto *name = cellOf<HLWelfareConfirmInfoCell>(0);
+    auto *name = cellOf<HLWelfareConfirmInfoCell>(Kind::Name);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->contentLabel->text(), u"<img src=x>"_s);
     EXPECT_TRUE(ui.showsText(u"<img src=x>"_s));
@@ -83,7 +86,7 @@ TEST_F(WelfareForm, AVoucherWithItsOwnExhibitorLocksTheRow) {
         voucher.seller_id = c.sellerId;
         voucher.seller_name = u"林氏木业"_s;
         pushForm(voucher);
-        auto *seller = cellOf<HLWelfareConfirmInfoCell>(1);
+        auto *seller = cellOf<HLWelfareConfirmInfoCell>(Kind::Seller);
         ASSERT_NE(seller, nullptr);
         EXPECT_EQ(seller->contentLabel->text(), c.locked ? u"林氏木业"_s : u"点击选择"_s);
         EXPECT_EQ(seller->indicatorView->isHidden(), c.locked);
@@ -99,17 +102,17 @@ TEST_F(WelfareForm, AVoucherWithItsOwnExhibitorLocksTheRow) {
 TEST_F(WelfareForm, TheFairRowFollowsTheOrderType) {
     pushForm();
     chooseOrderType(false);
-    EXPECT_EQ(rowIndex(3), -1) << "\"否\" as the first choice adds no fair row";
+    EXPECT_EQ(rowIndex(Kind::Activity), -1) << "\"否\" as the first choice adds no fair row";
     chooseOrderType(true);
-    EXPECT_EQ(rowIndex(3), rowIndex(2) + 1);
+    EXPECT_EQ(rowIndex(Kind::Activity), rowIndex(Kind::OrderType) + 1);
     chooseFair(u"91"_s, u"2026冬季家博会"_s);
-    EXPECT_EQ(form->rowOfType(3)->selectActivity->activityId, u"91"_s);
-    EXPECT_EQ(cellOf<HLWelfareConfirmInfoCell>(3)->contentLabel->text(), u"2026冬季家博会"_s);
+    EXPECT_EQ(form->rowOfType(Kind::Activity)->selectActivity->activityId, u"91"_s);
+    EXPECT_EQ(cellOf<HLWelfareConfirmInfoCell>(Kind::Activity)->contentLabel->text(), u"2026冬季家博会"_s);
     chooseOrderType(false);
-    EXPECT_EQ(rowIndex(3), -1);
+    EXPECT_EQ(rowIndex(Kind::Activity), -1);
     chooseOrderType(true);
-    ASSERT_NE(form->rowOfType(3), nullptr);
-    EXPECT_FALSE(form->rowOfType(3)->selectActivity.has_value()) << "the earlier fair is gone";
+    ASSERT_NE(form->rowOfType(Kind::Activity), nullptr);
+    EXPECT_FALSE(form->rowOfType(Kind::Activity)->selectActivity.has_value()) << "the earlier fair is gone";
 }
 
 TEST_F(WelfareForm, ConfirmIsEnabledOnlyWhenTheRulesHold) {
@@ -121,47 +124,51 @@ TEST_F(WelfareForm, ConfirmIsEnabledOnlyWhenTheRulesHold) {
     // Starting from a complete "否" form with a picture in each row.
     const Case cases[] = {
         {"all met", [](auto &) {}, true},
-        {"order type unset", [](auto &f) { f.rowOfType(2)->index = -1; }, false},
+        {"order type unset", [](auto &f) { f.rowOfType(Kind::OrderType)->index = -1; }, false},
         {"是 without a fair",
          [](auto &f) {
-             f.rowOfType(2)->index = 0;
+             f.rowOfType(Kind::OrderType)->index = 0;
              f.insertOrDeleteActivityCellItem(true);
-             f.rowOfType(6)->content = u"88"_s;
+             f.rowOfType(Kind::Order)->content = u"88"_s;
          },
          false},
         {"是 with a fair and no order number",
          [](auto &f) {
-             f.rowOfType(2)->index = 0;
+             f.rowOfType(Kind::OrderType)->index = 0;
              f.insertOrDeleteActivityCellItem(true);
-             f.rowOfType(3)->selectActivity = HLWelfareCheckActivityItem{u"91"_s, u"冬季"_s};
+             f.rowOfType(Kind::Activity)->selectActivity = HLWelfareCheckActivityItem{u"91"_s, u"冬季"_s};
          },
          false},
         {"是 with a fair and an order number",
          [](auto &f) {
-             f.rowOfType(2)->index = 0;
+             f.rowOfType(Kind::OrderType)->index = 0;
              f.insertOrDeleteActivityCellItem(true);
-             f.rowOfType(3)->selectActivity = HLWelfareCheckActivityItem{u"91"_s, u"冬季"_s};
-             f.rowOfType(6)->content = u"88"_s;
+             f.rowOfType(Kind::Activity)->selectActivity = HLWelfareCheckActivityItem{u"91"_s, u"冬季"_s};
+             f.rowOfType(Kind::Order)->content = u"88"_s;
          },
          true},
-        {"no name", [](auto &f) { f.rowOfType(4)->content.clear(); }, false},
-        {"amount 0", [](auto &f) { f.rowOfType(7)->content = u"0"_s; }, false},
-        {"amount abc", [](auto &f) { f.rowOfType(7)->content = u"abc"_s; }, false},
-        {"amount 0.01", [](auto &f) { f.rowOfType(7)->content = u"0.01"_s; }, true},
+        {"no name", [](auto &f) { f.rowOfType(Kind::UserName)->content.clear(); }, false},
+        {"amount 0", [](auto &f) { f.rowOfType(Kind::Amount)->content = u"0"_s; }, false},
+        {"amount abc", [](auto &f) { f.rowOfType(Kind::Amount)->content = u"abc"_s; }, false},
+        {"amount 0.01", [](auto &f) { f.rowOfType(Kind::Amount)->content = u"0.01"_s; }, true},
         {"order pictures: only the add tile",
-         [](auto &f) { f.rowOfType(10)->deletePic(f.rowOfType(10)->picList.front()); }, false},
+         [](auto &f) {
+             f.rowOfType(Kind::OrderPic)->deletePic(f.rowOfType(Kind::OrderPic)->picList.front());
+         },
+         false},
         {"payment pictures: only the add tile",
-         [](auto &f) { f.rowOfType(11)->deletePic(f.rowOfType(11)->picList.front()); }, false},
+         [](auto &f) { f.rowOfType(Kind::PayPic)->deletePic(f.rowOfType(Kind::PayPic)->picList.front()); },
+         false},
     };
     pushForm();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         form->configDataList();
-        form->rowOfType(2)->index = 1;
-        form->rowOfType(4)->content = u"张三"_s;
-        form->rowOfType(7)->content = u"100"_s;
-        form->rowOfType(10)->insertPic(picture());
-        form->rowOfType(11)->insertPic(picture());
+        form->rowOfType(Kind::OrderType)->index = 1;
+        form->rowOfType(Kind::UserName)->content = u"张三"_s;
+        form->rowOfType(Kind::Amount)->content = u"100"_s;
+        form->rowOfType(Kind::OrderPic)->insertPic(picture());
+        form->rowOfType(Kind::PayPic)->insertPic(picture());
         c.change(*form);
         form->configApplyBtnStatus();
         EXPECT_EQ(form->applyBtn->isEnabled(), c.enabled);
@@ -171,23 +178,23 @@ TEST_F(WelfareForm, ConfirmIsEnabledOnlyWhenTheRulesHold) {
 TEST_F(WelfareForm, DeletingTheOnlyPictureDisablesConfirmAgain) {
     pushForm();
     chooseOrderType(false);
-    typeInto(4, u"张三"_s);
-    typeInto(7, u"100"_s);
-    takeCameraPhoto(10);
+    typeInto(Kind::UserName, u"张三"_s);
+    typeInto(Kind::Amount, u"100"_s);
+    takeCameraPhoto(Kind::OrderPic);
     EXPECT_FALSE(form->applyBtn->isEnabled());
-    takeCameraPhoto(11);
+    takeCameraPhoto(Kind::PayPic);
     EXPECT_TRUE(form->applyBtn->isEnabled());
 
-    auto *row = cellOf<HLWelfareConfirmPicCell>(11);
+    auto *row = cellOf<HLWelfareConfirmPicCell>(Kind::PayPic);
     ASSERT_NE(row, nullptr);
     auto *tile = qobject_cast<HLWelfareConfirmPicItemCell *>(row->mCollectionView->cellForItem({0, 0}));
     ASSERT_NE(tile, nullptr);
     EXPECT_FALSE(tile->deleteBtn->isHidden());
     ui.tap(tile->deleteBtn);
     settle(1);
-    EXPECT_EQ(realPictureCount(11), 0);
+    EXPECT_EQ(realPictureCount(Kind::PayPic), 0);
     EXPECT_FALSE(form->applyBtn->isEnabled());
-    auto *shrunk = cellOf<HLWelfareConfirmPicCell>(11);
+    auto *shrunk = cellOf<HLWelfareConfirmPicCell>(Kind::PayPic);
     EXPECT_EQ(shrunk->gridHeight(), shrunk->itemWidth) << "the add tile alone on one line";
 }
 
@@ -207,29 +214,14 @@ TEST(WelfareCashBack, IsTheAmountTimesTheRateInSinglePrecision) {
 
 TEST_F(WelfareForm, TypingTheAmountShowsTheCashBackAtOnce) {
     pushForm();
-    typeInto(7, u"1000"_s);
-    EXPECT_EQ(form->rowOfType(9)->content, u"50"_s);
-    EXPECT_EQ(cellOf<HLWelfareConfirmInfoCell>(9)->contentLabel->text(), u"50"_s);
-    auto *amount = cellOf<HLWelfareConfirmTextCell>(7);
+    typeInto(Kind::Amount, u"1000"_s);
+    EXPECT_EQ(form->rowOfType(Kind::CashbackMoney)->content, u"50"_s);
+    EXPECT_EQ(cellOf<HLWelfareConfirmInfoCell>(Kind::CashbackMoney)->contentLabel->text(), u"50"_s);
+    auto *amount = cellOf<HLWelfareConfirmTextCell>(Kind::Amount);
     ui.tap(amount->contentTextField);
     ui.backspace(4);
     ui.flush();
-    EXPECT_EQ(form->rowOfType(9)->content, u"0"_s);
-}
-
-TEST(WelfareUploadUid, IsTheAccountsLeadingNumberHeldAtTheLimits) {
-    const struct {
-        QString account;
-        qint32 uid;
-    } cases[] = {
-        {u"10001"_s, 10001},
-        {u"12ab"_s, 12},
-        {u"abc"_s, 0},
-        {u""_s, 0},
-        {u"99999999999"_s, 2147483647},
-        {u"-99999999999"_s, -2147483647 - 1},
-    };
-    for (const auto &c : cases) EXPECT_EQ(HLWelfareCheckConfirmController::uploadUid(c.account), c.uid);
+    EXPECT_EQ(form->rowOfType(Kind::CashbackMoney)->content, u"0"_s);
 }
 
 TEST_F(WelfareForm, TheBarRidesOnTheKeyboard) {
@@ -249,7 +241,7 @@ TEST_F(WelfareForm, TheBarRidesOnTheKeyboard) {
     EXPECT_EQ(form->listTableView->frame().bottom(), form->bottomView->frame().top() - 10);
 
     // Away on a chooser the form stops following the keyboard, and follows again on return.
-    ui.tap(visibleCell(1));
+    ui.tap(visibleCell(Kind::Seller));
     settle(1);
     ASSERT_NE(top<HLWelfareCheckSellerListController>(), nullptr);
     EXPECT_FALSE(form->isKeyboardTracking);
@@ -263,19 +255,19 @@ TEST_F(WelfareForm, TheBarRidesOnTheKeyboard) {
 
 TEST_F(WelfareForm, ReturnMovesToTheNextFieldAndIsDoneOnTheLast) {
     pushForm();
-    auto *name = cellOf<HLWelfareConfirmTextCell>(4);
+    auto *name = cellOf<HLWelfareConfirmTextCell>(Kind::UserName);
     ASSERT_NE(name, nullptr);
     ui.type(name->contentTextField, u"张三"_s);
     ui.pressReturn();
     ui.flush();
-    auto *orderNo = cellOf<HLWelfareConfirmTextCell>(6);
+    auto *orderNo = cellOf<HLWelfareConfirmTextCell>(Kind::Order);
     EXPECT_TRUE(orderNo->contentTextField->isEditing());
-    auto *amount = cellOf<HLWelfareConfirmTextCell>(7);
+    auto *amount = cellOf<HLWelfareConfirmTextCell>(Kind::Amount);
     ui.type(amount->contentTextField, u"5"_s);
     ui.pressReturn();
     ui.flush();
     EXPECT_FALSE(amount->contentTextField->isEditing()) << "the last field's return key is done";
-    EXPECT_EQ(form->rowOfType(4)->content, u"张三"_s);
+    EXPECT_EQ(form->rowOfType(Kind::UserName)->content, u"张三"_s);
 }
 
 }  // namespace

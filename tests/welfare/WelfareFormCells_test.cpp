@@ -35,41 +35,41 @@ TEST_F(WelfareCells, TheAmountKeepsToSixDigitsAndTwoDecimals) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        auto *amount = cellOf<HLWelfareConfirmTextCell>(7);
+        auto *amount = cellOf<HLWelfareConfirmTextCell>(Kind::Amount);
         ASSERT_NE(amount, nullptr);
         ui.tap(amount->contentTextField);
         ui.backspace(12);
         ui.typeIntoFocus(c.typed);
         ui.flush();
         EXPECT_EQ(amount->contentTextField->text(), c.kept);
-        EXPECT_EQ(form->rowOfType(7)->content, c.kept);
+        EXPECT_EQ(form->rowOfType(Kind::Amount)->content, c.kept);
     }
 }
 
 TEST_F(WelfareCells, NameAndOrderNumberKeepTheirRules) {
     pushForm();
-    typeInto(4, QString(25, u'名'));
-    EXPECT_EQ(form->rowOfType(4)->content, QString(20, u'名'));
-    typeInto(6, u"12ab34"_s);
-    EXPECT_EQ(form->rowOfType(6)->content, u"1234"_s);
-    typeInto(6, QString(40, u'7'));
-    EXPECT_EQ(form->rowOfType(6)->content.size(), 30);
+    typeInto(Kind::UserName, QString(25, u'名'));
+    EXPECT_EQ(form->rowOfType(Kind::UserName)->content, QString(20, u'名'));
+    typeInto(Kind::Order, u"12ab34"_s);
+    EXPECT_EQ(form->rowOfType(Kind::Order)->content, u"1234"_s);
+    typeInto(Kind::Order, QString(40, u'7'));
+    EXPECT_EQ(form->rowOfType(Kind::Order)->content.size(), 30);
 }
 
 TEST_F(WelfareCells, AChoiceCallsBackOnlyWhenItChanges) {
     pushForm();
-    auto *orderType = cellOf<HLWelfareConfirmOrderTypeCell>(2);
+    auto *orderType = cellOf<HLWelfareConfirmOrderTypeCell>(Kind::OrderType);
     ASSERT_NE(orderType, nullptr);
     int calls = 0;
     orderType->limitStatusChangeBlock = [&](const auto &) { ++calls; };
     ui.tap(orderType->unLimitBtn);
     ui.tap(orderType->unLimitBtn);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(form->rowOfType(2)->index, 0);
+    EXPECT_EQ(form->rowOfType(Kind::OrderType)->index, 0);
     EXPECT_TRUE(orderType->unLimitBtn->isSelected());
     EXPECT_FALSE(orderType->limitBtn->isSelected());
 
-    auto *payout = cellOf<HLWelfareConfirmPayTypeCell>(13);
+    auto *payout = cellOf<HLWelfareConfirmPayTypeCell>(Kind::PayType);
     ASSERT_NE(payout, nullptr);
     EXPECT_TRUE(payout->cashBtn->isSelected());
     int payoutCalls = 0;
@@ -77,14 +77,14 @@ TEST_F(WelfareCells, AChoiceCallsBackOnlyWhenItChanges) {
     ui.tap(payout->cashBtn);
     ui.tap(payout->miniBalanceBtn);
     EXPECT_EQ(payoutCalls, 1);
-    EXPECT_EQ(form->rowOfType(13)->index, 1);
+    EXPECT_EQ(form->rowOfType(Kind::PayType)->index, 1);
     EXPECT_FALSE(payout->cashBtn->isSelected());
 }
 
 TEST_F(WelfareCells, ChoiceTitlesStayOnOneLine) {
     pushForm();
-    auto *orderType = cellOf<HLWelfareConfirmOrderTypeCell>(2);
-    auto *payout = cellOf<HLWelfareConfirmPayTypeCell>(13);
+    auto *orderType = cellOf<HLWelfareConfirmOrderTypeCell>(Kind::OrderType);
+    auto *payout = cellOf<HLWelfareConfirmPayTypeCell>(Kind::PayType);
     ASSERT_NE(orderType, nullptr);
     ASSERT_NE(payout, nullptr);
     for (platform::Label *title : {orderType->titleLabel, payout->titleLabel}) {
@@ -101,22 +101,23 @@ TEST_F(WelfareCells, ChoiceTitlesStayOnOneLine) {
 
 TEST_F(WelfareCells, ARemarkIsCutAt2000Characters) {
     pushForm();
-    auto *remark = cellOf<HLWelfareConfirmRemarkCell>(12);
+    auto *remark = cellOf<HLWelfareConfirmRemarkCell>(Kind::Remark);
     ASSERT_NE(remark, nullptr);
-    EXPECT_EQ(form->rowOfType(12)->content, u""_s) << "shown once, the remark row holds an empty text";
+    EXPECT_EQ(form->rowOfType(Kind::Remark)->content, u""_s)
+        << "shown once, the remark row holds an empty text";
     ui.tap(remark->textView);
     ui.paste(QString(2500, u'a'));
     ui.flush();
     EXPECT_EQ(remark->textView->text().size(), 2000);
-    EXPECT_EQ(form->rowOfType(12)->content.size(), 2000);
+    EXPECT_EQ(form->rowOfType(Kind::Remark)->content.size(), 2000);
     EXPECT_EQ(ui.hudText(platform::Window::keyWindow()), u"已达到最大输入长度"_s);
 }
 
 TEST_F(WelfareCells, TheRemarkGrowsUpTo200PointsAndThenScrolls) {
     pushForm();
-    auto *remark = cellOf<HLWelfareConfirmRemarkCell>(12);
+    auto *remark = cellOf<HLWelfareConfirmRemarkCell>(Kind::Remark);
     ASSERT_NE(remark, nullptr);
-    const double emptyRow = form->listTableView->rectForRow({0, rowIndex(12)}).height();
+    const double emptyRow = form->listTableView->rectForRow({0, rowIndex(Kind::Remark)}).height();
     ui.tap(remark->textView);
     ui.typeIntoFocus(u"line"_s);
     for (int i = 0; i < 3; ++i) {
@@ -124,7 +125,7 @@ TEST_F(WelfareCells, TheRemarkGrowsUpTo200PointsAndThenScrolls) {
         ui.typeIntoFocus(u"line"_s);
     }
     settle(0.1);
-    const double grown = form->listTableView->rectForRow({0, rowIndex(12)}).height();
+    const double grown = form->listTableView->rectForRow({0, rowIndex(Kind::Remark)}).height();
     EXPECT_GT(grown, emptyRow);
     EXPECT_FALSE(remark->scrollsText);
     for (int i = 0; i < 20; ++i) {
@@ -134,11 +135,11 @@ TEST_F(WelfareCells, TheRemarkGrowsUpTo200PointsAndThenScrolls) {
     settle(0.1);
     EXPECT_TRUE(remark->scrollsText);
     EXPECT_EQ(remark->textView->frame().height(), 200);
-    EXPECT_EQ(form->listTableView->rectForRow({0, rowIndex(12)}).height(), 222);
+    EXPECT_EQ(form->listTableView->rectForRow({0, rowIndex(Kind::Remark)}).height(), 222);
     ui.backspace(100);
     settle(0.1);
     EXPECT_FALSE(remark->scrollsText);
-    EXPECT_LT(form->listTableView->rectForRow({0, rowIndex(12)}).height(), 222);
+    EXPECT_LT(form->listTableView->rectForRow({0, rowIndex(Kind::Remark)}).height(), 222);
 }
 
 TEST(WelfarePictureRow, TheTileSideFitsThreeTilesToALine) {
@@ -149,8 +150,8 @@ TEST(WelfarePictureRow, TheTileSideFitsThreeTilesToALine) {
 
 TEST_F(WelfareCells, PictureRowsGrowByLines) {
     pushForm();
-    auto row = form->rowOfType(10);
-    auto *cell = cellOf<HLWelfareConfirmPicCell>(10);
+    auto row = form->rowOfType(Kind::OrderPic);
+    auto *cell = cellOf<HLWelfareConfirmPicCell>(Kind::OrderPic);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->gridHeight(), cell->itemWidth);
     auto *addTile = qobject_cast<HLWelfareConfirmPicItemCell *>(cell->mCollectionView->cellForItem({0, 0}));
@@ -159,7 +160,7 @@ TEST_F(WelfareCells, PictureRowsGrowByLines) {
     for (int i = 0; i < 3; ++i) row->insertPic(std::make_shared<HLWelfareCheckConfirmPicItem>());
     form->listTableView->reloadData();
     ui.flush();
-    cell = cellOf<HLWelfareConfirmPicCell>(10);
+    cell = cellOf<HLWelfareConfirmPicCell>(Kind::OrderPic);
     EXPECT_EQ(cell->gridHeight(), 2 * cell->itemWidth + 15);
 }
 
@@ -168,10 +169,10 @@ TEST_F(WelfareCells, AnUploadedPictureThatCannotLoadOffersToReload) {
     auto pic = std::make_shared<HLWelfareCheckConfirmPicItem>();
     pic->filepath = u"/nowhere/x.JPG"_s;
     pic->fileUrl = u"file:///etc/hosts"_s;
-    form->rowOfType(10)->insertPic(pic);
+    form->rowOfType(Kind::OrderPic)->insertPic(pic);
     form->listTableView->reloadData();
     ui.flush();
-    auto *cell = cellOf<HLWelfareConfirmPicCell>(10);
+    auto *cell = cellOf<HLWelfareConfirmPicCell>(Kind::OrderPic);
     ASSERT_NE(cell, nullptr);
     auto *tile = qobject_cast<HLWelfareConfirmPicItemCell *>(cell->mCollectionView->cellForItem({0, 0}));
     ASSERT_NE(tile, nullptr);
@@ -185,7 +186,7 @@ TEST_F(WelfareCells, AnUploadedPictureThatCannotLoadOffersToReload) {
         ASSERT_TRUE(waitFor([&] { return !tile->reqLabel->isHidden(); }));
         EXPECT_TRUE(tile->indicatorView->isHidden());
     }
-    EXPECT_EQ(form->currentPicItem, nullptr) << "a tap on the reload text is no tap on the tile";
+    EXPECT_EQ(form->currentPicItem(), nullptr) << "a tap on the reload text is no tap on the tile";
 }
 
 }  // namespace

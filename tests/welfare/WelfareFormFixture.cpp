@@ -93,29 +93,29 @@ HLWelfareCheckConfirmController *WelfareFormFixture::pushForm(const HLWelfareIte
     return form;
 }
 
-int WelfareFormFixture::rowIndex(quint64 cellType) const {
+int WelfareFormFixture::rowIndex(Kind kind) const {
     for (size_t i = 0; i < form->dataList.size(); ++i)
-        if (form->dataList[i]->cellType == cellType) return int(i);
+        if (form->dataList[i]->kind() == kind) return int(i);
     return -1;
 }
 
-platform::TableViewCell *WelfareFormFixture::visibleCell(quint64 cellType) {
-    const int row = rowIndex(cellType);
+platform::TableViewCell *WelfareFormFixture::visibleCell(Kind kind) {
+    const int row = rowIndex(kind);
     if (row < 0) return nullptr;
     form->listTableView->scrollToRow({0, row}, platform::TableView::ScrollPosition::Middle);
     ui.flush();
     return form->listTableView->cellForRow({0, row});
 }
 
-void WelfareFormFixture::typeInto(quint64 cellType, const QString &text) {
-    auto *cell = cellOf<HLWelfareConfirmTextCell>(cellType);
-    ASSERT_NE(cell, nullptr) << cellType;
+void WelfareFormFixture::typeInto(Kind kind, const QString &text) {
+    auto *cell = cellOf<HLWelfareConfirmTextCell>(kind);
+    ASSERT_NE(cell, nullptr) << quint64(kind);
     ui.type(cell->contentTextField, text);
     ui.flush();
 }
 
 void WelfareFormFixture::chooseOrderType(bool fairOrder) {
-    auto *cell = cellOf<HLWelfareConfirmOrderTypeCell>(2);
+    auto *cell = cellOf<HLWelfareConfirmOrderTypeCell>(Kind::OrderType);
     ASSERT_NE(cell, nullptr);
     ui.tap(fairOrder ? cell->unLimitBtn : cell->limitBtn);
     ui.flush();
@@ -124,7 +124,7 @@ void WelfareFormFixture::chooseOrderType(bool fairOrder) {
 void WelfareFormFixture::chooseFair(const QString &id, const QString &title) {
     server.reply(u"harlo.erp.apporderprize.getFairSelectList"_s,
                  orvotest::ok(QJsonArray{QJsonObject{{"id", id}, {"fair_name", title}}}));
-    platform::TableViewCell *row = visibleCell(3);
+    platform::TableViewCell *row = visibleCell(Kind::Activity);
     ASSERT_NE(row, nullptr);
     ui.tap(row);
     settle(1);
@@ -136,11 +136,11 @@ void WelfareFormFixture::chooseFair(const QString &id, const QString &title) {
     ASSERT_TRUE(waitFor([&] { return top<HLWelfareCheckConfirmController>() == form; }));
 }
 
-void WelfareFormFixture::takeCameraPhoto(quint64 cellType) {
-    const int before = realPictureCount(cellType);
-    auto *cell = cellOf<HLWelfareConfirmPicCell>(cellType);
+void WelfareFormFixture::takeCameraPhoto(Kind kind) {
+    const int before = realPictureCount(kind);
+    auto *cell = cellOf<HLWelfareConfirmPicCell>(kind);
     ASSERT_NE(cell, nullptr);
-    const int addTile = int(form->rowOfType(cellType)->picList.size()) - 1;
+    const int addTile = int(form->rowOfType(kind)->picList.size()) - 1;
     platform::CollectionViewCell *tile = cell->mCollectionView->cellForItem({0, addTile});
     ASSERT_NE(tile, nullptr);
     ui.tap(tile);
@@ -151,23 +151,23 @@ void WelfareFormFixture::takeCameraPhoto(quint64 cellType) {
     auto *picker = presented<platform::ImagePickerController>();
     ASSERT_NE(picker, nullptr);
     ui.tap(picker->shutterButton);
-    ASSERT_TRUE(waitFor([&] { return realPictureCount(cellType) == before + 1; }));
+    ASSERT_TRUE(waitFor([&] { return realPictureCount(kind) == before + 1; }));
     settle(1);
 }
 
-int WelfareFormFixture::realPictureCount(quint64 cellType) const {
-    const auto row = form->rowOfType(cellType);
+int WelfareFormFixture::realPictureCount(Kind kind) const {
+    const auto row = form->rowOfType(kind);
     return row ? int(row->picList.size()) - 1 : -1;
 }
 
 void WelfareFormFixture::fillForm(int orderPictures, int payPictures) {
     chooseOrderType(true);
     chooseFair(u"91"_s, u"2026冬季家博会"_s);
-    typeInto(4, u"张三"_s);
-    typeInto(6, u"20261214"_s);
-    typeInto(7, u"1000"_s);
-    for (int i = 0; i < orderPictures; ++i) takeCameraPhoto(10);
-    for (int i = 0; i < payPictures; ++i) takeCameraPhoto(11);
+    typeInto(Kind::UserName, u"张三"_s);
+    typeInto(Kind::Order, u"20261214"_s);
+    typeInto(Kind::Amount, u"1000"_s);
+    for (int i = 0; i < orderPictures; ++i) takeCameraPhoto(Kind::OrderPic);
+    for (int i = 0; i < payPictures; ++i) takeCameraPhoto(Kind::PayPic);
 }
 
 QList<orvotest::RecordedRequest> WelfareFormFixture::verifications() const {

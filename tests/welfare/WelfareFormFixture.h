@@ -28,6 +28,8 @@ public:
 // stand 20 wide and 40 high).
 class WelfareFormFixture : public orvotest::AppFixture {
 protected:
+    using Kind = HLWelfareCheckConfirmCellItem::Kind;
+
     void SetUp() override;
     void TearDown() override;
 
@@ -40,21 +42,21 @@ protected:
 
     // The row of the type on screen (scrolled to), or nullptr when the form has no such row.
     template <typename Cell>
-    Cell *cellOf(quint64 cellType) {
-        return qobject_cast<Cell *>(visibleCell(cellType));
+    Cell *cellOf(Kind kind) {
+        return qobject_cast<Cell *>(visibleCell(kind));
     }
-    platform::TableViewCell *visibleCell(quint64 cellType);
-    int rowIndex(quint64 cellType) const;
+    platform::TableViewCell *visibleCell(Kind kind);
+    int rowIndex(Kind kind) const;
 
-    void typeInto(quint64 cellType, const QString &text);
+    void typeInto(Kind kind, const QString &text);
     void chooseOrderType(bool fairOrder);
     // Opens the fair chooser of the form's fair row and takes the fair it lists.
     void chooseFair(const QString &id, const QString &title);
     // "拍摄" from the add tile of the picture row, then the shutter; waits for the new tile.
-    void takeCameraPhoto(quint64 cellType);
+    void takeCameraPhoto(Kind kind);
     // Everything the submit button needs, with pictures in both rows.
     void fillForm(int orderPictures = 1, int payPictures = 1);
-    int realPictureCount(quint64 cellType) const;
+    int realPictureCount(Kind kind) const;
 
     // Verification requests and uploads (by job) as the servers received them.
     QList<orvotest::RecordedRequest> verifications() const;

@@ -15,6 +15,7 @@ namespace {
 
 using Row = std::shared_ptr<HLWelfareCheckConfirmCellItem>;
 using Pic = HLWelfareCheckConfirmCellItem::Pic;
+using Kind = HLWelfareCheckConfirmCellItem::Kind;
 
 Pic picture(const QString &name) {
     auto pic = std::make_shared<HLWelfareCheckConfirmPicItem>();
@@ -23,32 +24,35 @@ Pic picture(const QString &name) {
 }
 
 TEST(WelfareFormRows, EachFactorySetsItsKindAndOnlyPictureRowsHoldTheAddTile) {
-    const std::vector<Row (*)()> factories = {
-        &HLWelfareCheckConfirmCellItem::factoryNameItem,
-        &HLWelfareCheckConfirmCellItem::factorySellerItem,
-        &HLWelfareCheckConfirmCellItem::factoryOrderTypeItem,
-        &HLWelfareCheckConfirmCellItem::factoryActivityItem,
-        &HLWelfareCheckConfirmCellItem::factoryUserNameItem,
-        &HLWelfareCheckConfirmCellItem::factoryPhoneItem,
-        &HLWelfareCheckConfirmCellItem::factoryOrderItem,
-        &HLWelfareCheckConfirmCellItem::factoryAmountItem,
-        &HLWelfareCheckConfirmCellItem::factoryCashbackItem,
-        &HLWelfareCheckConfirmCellItem::factoryCashbackMoneyItem,
-        &HLWelfareCheckConfirmCellItem::factoryOrderPicItem,
-        &HLWelfareCheckConfirmCellItem::factoryPayPicItem,
-        &HLWelfareCheckConfirmCellItem::factoryRemarkItem,
-        &HLWelfareCheckConfirmCellItem::factoryPayTypeItem,
+    const struct {
+        Row (*factory)();
+        Kind kind;
+    } cases[] = {
+        {&HLWelfareCheckConfirmCellItem::factoryNameItem, Kind::Name},
+        {&HLWelfareCheckConfirmCellItem::factorySellerItem, Kind::Seller},
+        {&HLWelfareCheckConfirmCellItem::factoryOrderTypeItem, Kind::OrderType},
+        {&HLWelfareCheckConfirmCellItem::factoryActivityItem, Kind::Activity},
+        {&HLWelfareCheckConfirmCellItem::factoryUserNameItem, Kind::UserName},
+        {&HLWelfareCheckConfirmCellItem::factoryPhoneItem, Kind::Phone},
+        {&HLWelfareCheckConfirmCellItem::factoryOrderItem, Kind::Order},
+        {&HLWelfareCheckConfirmCellItem::factoryAmountItem, Kind::Amount},
+        {&HLWelfareCheckConfirmCellItem::factoryCashbackItem, Kind::Cashback},
+        {&HLWelfareCheckConfirmCellItem::factoryCashbackMoneyItem, Kind::CashbackMoney},
+        {&HLWelfareCheckConfirmCellItem::factoryOrderPicItem, Kind::OrderPic},
+        {&HLWelfareCheckConfirmCellItem::factoryPayPicItem, Kind::PayPic},
+        {&HLWelfareCheckConfirmCellItem::factoryRemarkItem, Kind::Remark},
+        {&HLWelfareCheckConfirmCellItem::factoryPayTypeItem, Kind::PayType},
     };
-    for (size_t type = 0; type < factories.size(); ++type) {
-        SCOPED_TRACE(type);
-        const Row row = factories[type]();
-        const Row again = factories[type]();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(quint64(c.kind));
+        const Row row = c.factory();
+        const Row again = c.factory();
         EXPECT_NE(row, again) << "every call makes a new row";
-        EXPECT_EQ(row->cellType, type);
+        EXPECT_EQ(row->kind(), c.kind);
         EXPECT_EQ(row->index, 0);
         EXPECT_TRUE(row->content.isNull());
         EXPECT_FALSE(row->selectActivity || row->selectSeller || row->disableEdit);
-        if (type == 10 || type == 11) {
+        if (c.kind == Kind::OrderPic || c.kind == Kind::PayPic) {
             ASSERT_EQ(row->picList.size(), 1u);
             EXPECT_EQ(row->picList[0], row->defaultItem());
             EXPECT_TRUE(row->picList[0]->isDefalut);

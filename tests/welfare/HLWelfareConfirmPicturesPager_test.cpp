@@ -27,8 +27,8 @@ namespace {
 class WelfarePager : public welfaretest::WelfareFormFixture {
 protected:
     // A tap on the row's picture tile; the pager once it is on top.
-    HLPhotoPreviewChooseController *openPager(quint64 cellType, int tile) {
-        auto *cell = cellOf<HLWelfareConfirmPicCell>(cellType);
+    HLPhotoPreviewChooseController *openPager(Kind kind, int tile) {
+        auto *cell = cellOf<HLWelfareConfirmPicCell>(kind);
         if (!cell) return nullptr;
         platform::CollectionViewCell *tileCell = cell->mCollectionView->cellForItem({0, tile});
         if (!tileCell) return nullptr;
@@ -54,11 +54,11 @@ protected:
 
 TEST_F(WelfarePager, TheSecondOfThreeOpensAtItsPageAndADeleteTakesItFromTheRow) {
     pushForm();
-    for (int i = 0; i < 3; ++i) takeCameraPhoto(10);
-    const std::vector<HLWelfareCheckConfirmController::Pic> before = form->rowOfType(10)->picList;
+    for (int i = 0; i < 3; ++i) takeCameraPhoto(Kind::OrderPic);
+    const std::vector<HLWelfareCheckConfirmController::Pic> before = form->rowOfType(Kind::OrderPic)->picList;
     ASSERT_EQ(before.size(), 4u);
 
-    HLPhotoPreviewChooseController *pager = openPager(10, 1);
+    HLPhotoPreviewChooseController *pager = openPager(Kind::OrderPic, 1);
     ASSERT_NE(pager, nullptr);
     EXPECT_EQ(title(pager), u"2/3"_s);
     EXPECT_EQ(pager->currentModelIndex(), 1);
@@ -76,7 +76,7 @@ TEST_F(WelfarePager, TheSecondOfThreeOpensAtItsPageAndADeleteTakesItFromTheRow) 
     ASSERT_TRUE(waitFor([&] { return !shown->imageView()->image().isNull(); }));
 
     deleteShownPage(pager);
-    const auto &after = form->rowOfType(10)->picList;
+    const auto &after = form->rowOfType(Kind::OrderPic)->picList;
     ASSERT_EQ(after.size(), 3u);
     EXPECT_EQ(after[0], before[0]);
     EXPECT_EQ(after[1], before[2]);
@@ -87,8 +87,8 @@ TEST_F(WelfarePager, TheSecondOfThreeOpensAtItsPageAndADeleteTakesItFromTheRow) 
     ui.tap(pager->customNavigationView()->backBtn());
     settle(1);
     EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form);
-    EXPECT_EQ(realPictureCount(10), 2) << "the delete holds after leaving the pager";
-    auto *cell = cellOf<HLWelfareConfirmPicCell>(10);
+    EXPECT_EQ(realPictureCount(Kind::OrderPic), 2) << "the delete holds after leaving the pager";
+    auto *cell = cellOf<HLWelfareConfirmPicCell>(Kind::OrderPic);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->mCollectionView->numberOfItems(0), 3) << "the table shows the row as it is";
 }
@@ -97,14 +97,14 @@ TEST_F(WelfarePager, TheSecondOfThreeOpensAtItsPageAndADeleteTakesItFromTheRow) 
 // size): the first showing of its page is the whole upright picture, not the stored shape.
 TEST_F(WelfarePager, ASidewaysPictureFileShowsWholeAndUprightFromTheFirstOpening) {
     pushForm();
-    takeCameraPhoto(10);
-    const HLWelfareCheckConfirmController::Pic pic = form->rowOfType(10)->picList.front();
+    takeCameraPhoto(Kind::OrderPic);
+    const HLWelfareCheckConfirmController::Pic pic = form->rowOfType(Kind::OrderPic)->picList.front();
     QFile file(pic->filepath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(sidewaysJpeg());
     file.close();
     pic->imageSize = QSizeF(20, 40);
-    HLPhotoPreviewChooseController *pager = openPager(10, 0);
+    HLPhotoPreviewChooseController *pager = openPager(Kind::OrderPic, 0);
     ASSERT_NE(pager, nullptr);
     HLPhotoPickerPreviewCell *page = nullptr;
     for (platform::CollectionViewCell *cell : pager->collectionView()->visibleCells())
@@ -125,21 +125,21 @@ TEST_F(WelfarePager, DeletingTheOnlyPictureEmptiesTheRowAndDisablesConfirm) {
     fillForm(1, 1);
     ASSERT_TRUE(form->applyBtn->isEnabled());
 
-    HLPhotoPreviewChooseController *pager = openPager(11, 0);
+    HLPhotoPreviewChooseController *pager = openPager(Kind::PayPic, 0);
     ASSERT_NE(pager, nullptr);
     EXPECT_EQ(title(pager), u"1/1"_s);
     deleteShownPage(pager);
     EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form) << "the pager closes with its only page";
-    ASSERT_EQ(form->rowOfType(11)->picList.size(), 1u);
-    EXPECT_TRUE(form->rowOfType(11)->picList.front()->isDefalut);
-    EXPECT_EQ(realPictureCount(10), 1) << "the other row keeps its picture";
+    ASSERT_EQ(form->rowOfType(Kind::PayPic)->picList.size(), 1u);
+    EXPECT_TRUE(form->rowOfType(Kind::PayPic)->picList.front()->isDefalut);
+    EXPECT_EQ(realPictureCount(Kind::OrderPic), 1) << "the other row keeps its picture";
     EXPECT_FALSE(form->applyBtn->isEnabled());
 }
 
 TEST_F(WelfarePager, CancelInTheSheetKeepsThePicture) {
     pushForm();
     fillForm(2, 1);
-    HLPhotoPreviewChooseController *pager = openPager(10, 0);
+    HLPhotoPreviewChooseController *pager = openPager(Kind::OrderPic, 0);
     ASSERT_NE(pager, nullptr);
     EXPECT_EQ(title(pager), u"1/2"_s);
     ui.tapAt(window->rect().center());
@@ -148,7 +148,7 @@ TEST_F(WelfarePager, CancelInTheSheetKeepsThePicture) {
     settle(1);
     ui.tap(u"取消"_s);
     settle(1);
-    EXPECT_EQ(realPictureCount(10), 2);
+    EXPECT_EQ(realPictureCount(Kind::OrderPic), 2);
     EXPECT_EQ(pager->modelArray()->size(), 2);
     EXPECT_TRUE(form->applyBtn->isEnabled());
 }
@@ -170,11 +170,11 @@ TEST_F(WelfarePager, TilesAndPagesArePicturesMadeToTheirSize) {
         pic->filename = u"IMG_%1.JPG"_s.arg(i);
         pic->filepath = paths.last();
         pic->imageSize = photo;
-        form->rowOfType(10)->insertPic(pic);
+        form->rowOfType(Kind::OrderPic)->insertPic(pic);
     }
     form->listTableView->reloadData();
     settle(1);
-    auto *row = cellOf<HLWelfareConfirmPicCell>(10);
+    auto *row = cellOf<HLWelfareConfirmPicCell>(Kind::OrderPic);
     ASSERT_NE(row, nullptr);
     auto tile = [&](int index) {
         auto *cell =
@@ -192,11 +192,11 @@ TEST_F(WelfarePager, TilesAndPagesArePicturesMadeToTheirSize) {
 
     form->listTableView->reloadData();
     ui.flush();
-    row = cellOf<HLWelfareConfirmPicCell>(10);
+    row = cellOf<HLWelfareConfirmPicCell>(Kind::OrderPic);
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(tile(2).isNull()) << "a reload shows the kept tile at once";
 
-    HLPhotoPreviewChooseController *pager = openPager(10, 1);
+    HLPhotoPreviewChooseController *pager = openPager(Kind::OrderPic, 1);
     ASSERT_NE(pager, nullptr);
     auto *shown = static_cast<HLPhotoPickerPreviewCell *>(pager->collectionView()->cellForItem({0, 1}));
     ASSERT_NE(shown, nullptr);

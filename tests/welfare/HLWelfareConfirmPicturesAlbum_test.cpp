@@ -48,10 +48,10 @@ protected:
     }
 
     // "从手机相册选择" from the row's add tile; the grid once its first list shows.
-    HLPhotoPickerPicListVC *openAlbum(quint64 cellType) {
-        auto *cell = cellOf<HLWelfareConfirmPicCell>(cellType);
+    HLPhotoPickerPicListVC *openAlbum(Kind kind) {
+        auto *cell = cellOf<HLWelfareConfirmPicCell>(kind);
         if (!cell) return nullptr;
-        const int addTile = int(form->rowOfType(cellType)->picList.size()) - 1;
+        const int addTile = int(form->rowOfType(kind)->picList.size()) - 1;
         ui.tap(cell->mCollectionView->cellForItem({0, addTile}));
         settle(1);
         ui.tap(u"从手机相册选择"_s);
@@ -112,8 +112,8 @@ protected:
         return ids;
     }
 
-    void pickFromAlbum(quint64 cellType, const QList<int> &indexes) {
-        HLPhotoPickerPicListVC *grid = openAlbum(cellType);
+    void pickFromAlbum(Kind kind, const QList<int> &indexes) {
+        HLPhotoPickerPicListVC *grid = openAlbum(kind);
         ASSERT_NE(grid, nullptr);
         for (int index : indexes) tapPhoto(grid, index);
         send(grid);
@@ -127,7 +127,7 @@ TEST_F(WelfareAlbum, EveryOpeningHasThePhotoOnlyConfigurationAndNoSelection) {
     pushForm();
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
-        HLPhotoPickerPicListVC *grid = openAlbum(10);
+        HLPhotoPickerPicListVC *grid = openAlbum(Kind::OrderPic);
         ASSERT_NE(grid, nullptr);
         const std::shared_ptr<HLPhotoPickerConfig> config = grid->manager()->configuration();
         ASSERT_NE(config, nullptr);
@@ -149,7 +149,7 @@ TEST_F(WelfareAlbum, EveryOpeningHasThePhotoOnlyConfigurationAndNoSelection) {
             tapPhoto(grid, 0);
             tapPhoto(grid, 1);
             send(grid);
-            EXPECT_EQ(realPictureCount(10), 2);
+            EXPECT_EQ(realPictureCount(Kind::OrderPic), 2);
         } else {
             cancel(grid);
         }
@@ -162,8 +162,8 @@ TEST_F(WelfareAlbum, ThreePickedPhotosGoBeforeTheAddTileAndEnableConfirm) {
     fillForm(0, 1);
     EXPECT_FALSE(form->applyBtn->isEnabled());
 
-    pickFromAlbum(10, {2, 0, 4});
-    const auto &pictures = form->rowOfType(10)->picList;
+    pickFromAlbum(Kind::OrderPic, {2, 0, 4});
+    const auto &pictures = form->rowOfType(Kind::OrderPic)->picList;
     ASSERT_EQ(pictures.size(), 4u);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -175,10 +175,10 @@ TEST_F(WelfareAlbum, ThreePickedPhotosGoBeforeTheAddTileAndEnableConfirm) {
     }
     EXPECT_NE(pictures[0]->filepath, pictures[1]->filepath);
     EXPECT_TRUE(pictures.back()->isDefalut);
-    EXPECT_EQ(form->rowOfType(11)->picList.size(), 2u) << "only the tapped row takes them";
+    EXPECT_EQ(form->rowOfType(Kind::PayPic)->picList.size(), 2u) << "only the tapped row takes them";
     EXPECT_TRUE(form->applyBtn->isEnabled());
 
-    auto *cell = cellOf<HLWelfareConfirmPicCell>(10);
+    auto *cell = cellOf<HLWelfareConfirmPicCell>(Kind::OrderPic);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->mCollectionView->numberOfItems(0), 4) << "the table shows the new tiles";
     ui.snapshot(u"welfare_form_album_pictures"_s);
@@ -188,23 +188,23 @@ TEST_F(WelfareAlbum, ACancelledPickerAddsNothing) {
     pushForm();
     fillForm(0, 1);
 
-    HLPhotoPickerPicListVC *grid = openAlbum(10);
+    HLPhotoPickerPicListVC *grid = openAlbum(Kind::OrderPic);
     ASSERT_NE(grid, nullptr);
     tapPhoto(grid, 1);
     tapPhoto(grid, 3);
     cancel(grid);
     EXPECT_EQ(presented<HLNavigationController>(), nullptr);
-    EXPECT_EQ(realPictureCount(10), 0);
+    EXPECT_EQ(realPictureCount(Kind::OrderPic), 0);
     EXPECT_FALSE(form->applyBtn->isEnabled());
 
-    pickFromAlbum(10, {3});
-    EXPECT_EQ(realPictureCount(10), 1);
+    pickFromAlbum(Kind::OrderPic, {3});
+    EXPECT_EQ(realPictureCount(Kind::OrderPic), 1);
     EXPECT_TRUE(form->applyBtn->isEnabled());
 }
 
 TEST_F(WelfareAlbum, APhotoThatCannotBeWrittenIsLeftOutAndCounted) {
     pushForm();
-    HLPhotoPickerPicListVC *grid = openAlbum(11);
+    HLPhotoPickerPicListVC *grid = openAlbum(Kind::PayPic);
     ASSERT_NE(grid, nullptr);
     tapPhoto(grid, 0);
     tapPhoto(grid, 2);
@@ -213,20 +213,20 @@ TEST_F(WelfareAlbum, APhotoThatCannotBeWrittenIsLeftOutAndCounted) {
     const QList<ScriptedImageManager::ImageRequestId> ids = pendingData();
     library.images.deliverData(ids[0], QByteArray(), 1);
     library.images.deliverData(ids[1], jpeg(Qt::darkCyan), 1);
-    ASSERT_TRUE(waitFor([&] { return realPictureCount(11) == 1; })) << "picture";
+    ASSERT_TRUE(waitFor([&] { return realPictureCount(Kind::PayPic) == 1; })) << "picture";
     EXPECT_EQ(ui.hudText(platform::Window::keyWindow()), u"有1项处理失败"_s);
     settle(3);
-    EXPECT_EQ(realPictureCount(11), 1);
-    EXPECT_EQ(realPictureCount(10), 0);
+    EXPECT_EQ(realPictureCount(Kind::PayPic), 1);
+    EXPECT_EQ(realPictureCount(Kind::OrderPic), 0);
 }
 
 TEST_F(WelfareAlbum, AlbumAndCameraPicturesAreUploadedAndVerified) {
     pushForm();
     fillForm(0, 0);
-    pickFromAlbum(10, {0, 1});
-    takeCameraPhoto(10);
-    takeCameraPhoto(11);
-    pickFromAlbum(11, {4});
+    pickFromAlbum(Kind::OrderPic, {0, 1});
+    takeCameraPhoto(Kind::OrderPic);
+    takeCameraPhoto(Kind::PayPic);
+    pickFromAlbum(Kind::PayPic, {4});
     ASSERT_TRUE(form->applyBtn->isEnabled());
     ui.tap(form->applyBtn);
     ui.flush();
@@ -238,9 +238,9 @@ TEST_F(WelfareAlbum, AlbumAndCameraPicturesAreUploadedAndVerified) {
     EXPECT_EQ(filesInJob(jobs[1]), 2);
 
     QStringList order, pay;
-    for (const auto &pic : form->rowOfType(10)->picList)
+    for (const auto &pic : form->rowOfType(Kind::OrderPic)->picList)
         if (!pic->isDefalut) order.append(pic->fileUrl);
-    for (const auto &pic : form->rowOfType(11)->picList)
+    for (const auto &pic : form->rowOfType(Kind::PayPic)->picList)
         if (!pic->isDefalut) pay.append(pic->fileUrl);
     ASSERT_EQ(verifications().size(), 1);
     EXPECT_EQ(verifications().first().params.value(u"order_data"_s), order.join(u','));

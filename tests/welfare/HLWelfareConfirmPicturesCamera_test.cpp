@@ -22,10 +22,10 @@ namespace {
 
 class WelfareCamera : public welfaretest::WelfareFormFixture {
 protected:
-    void tapAddTile(quint64 cellType) {
-        auto *cell = cellOf<HLWelfareConfirmPicCell>(cellType);
+    void tapAddTile(Kind kind) {
+        auto *cell = cellOf<HLWelfareConfirmPicCell>(kind);
         ASSERT_NE(cell, nullptr);
-        const int addTile = int(form->rowOfType(cellType)->picList.size()) - 1;
+        const int addTile = int(form->rowOfType(kind)->picList.size()) - 1;
         ui.tap(cell->mCollectionView->cellForItem({0, addTile}));
         settle(1);
     }
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(WelfareCamera, ASidewaysCaptureIsStoredUprightBeforeTheAddTile) {
     pushForm();
-    tapAddTile(11);
+    tapAddTile(Kind::PayPic);
     EXPECT_TRUE(ui.showsText(u"从手机相册选择"_s));
     ui.snapshot(u"welfare_form_source_sheet"_s);
     ui.tap(u"拍摄"_s);
@@ -43,11 +43,11 @@ TEST_F(WelfareCamera, ASidewaysCaptureIsStoredUprightBeforeTheAddTile) {
     EXPECT_EQ(picker->sourceType(), platform::ImagePickerController::SourceType::Camera);
     EXPECT_FALSE(picker->allowsEditing());
     ui.tap(picker->shutterButton);
-    ASSERT_TRUE(waitFor([&] { return realPictureCount(11) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return realPictureCount(Kind::PayPic) == 1; }));
     settle(1);
     EXPECT_EQ(presented<platform::ImagePickerController>(), nullptr);
 
-    const auto &pictures = form->rowOfType(11)->picList;
+    const auto &pictures = form->rowOfType(Kind::PayPic)->picList;
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_TRUE(pictures.back()->isDefalut);
     const auto &pic = pictures.front();
@@ -60,7 +60,7 @@ TEST_F(WelfareCamera, ASidewaysCaptureIsStoredUprightBeforeTheAddTile) {
     ASSERT_FALSE(stored.isNull());
     EXPECT_EQ(stored.orientation(), platform::Image::Orientation::Up);
     EXPECT_EQ(stored.bitmap().size(), QSize(20, 40)) << "redrawn standing up";
-    EXPECT_EQ(form->currentPicItem, form->rowOfType(11));
+    EXPECT_EQ(form->currentPicItem(), form->rowOfType(Kind::PayPic));
 }
 
 TEST_F(WelfareCamera, ARefusedCameraPointsToTheSettings) {
@@ -69,7 +69,7 @@ TEST_F(WelfareCamera, ARefusedCameraPointsToTheSettings) {
         SCOPED_TRACE(status);
         cameraPermission.status = status;
         platform::system::clearOpenedURLs();
-        tapAddTile(10);
+        tapAddTile(Kind::OrderPic);
         ui.tap(u"拍摄"_s);
         settle(1);
         auto *alert = presented<platform::AlertController>();
@@ -82,14 +82,14 @@ TEST_F(WelfareCamera, ARefusedCameraPointsToTheSettings) {
         settle(1);
         EXPECT_EQ(platform::system::openedURLs(),
                   QStringList{QString::fromLatin1(platform::system::kOpenSettingsURLString)});
-        EXPECT_EQ(realPictureCount(10), 0);
+        EXPECT_EQ(realPictureCount(Kind::OrderPic), 0);
     }
 }
 
 TEST_F(WelfareCamera, AFirstAskOpensTheCameraOnlyWhenAllowed) {
     pushForm();
     cameraPermission.status = CameraPermission::kNotDetermined;
-    tapAddTile(10);
+    tapAddTile(Kind::OrderPic);
     ui.tap(u"拍摄"_s);
     settle(1);
     ASSERT_TRUE(cameraPermission.hasPendingRequest());
@@ -99,7 +99,7 @@ TEST_F(WelfareCamera, AFirstAskOpensTheCameraOnlyWhenAllowed) {
     settle(1);
 
     cameraPermission.status = CameraPermission::kNotDetermined;
-    tapAddTile(10);
+    tapAddTile(Kind::OrderPic);
     ui.tap(u"拍摄"_s);
     settle(1);
     cameraPermission.answer(true);
@@ -109,7 +109,7 @@ TEST_F(WelfareCamera, AFirstAskOpensTheCameraOnlyWhenAllowed) {
 TEST_F(WelfareCamera, NoCameraSaysSoAndPresentsNothing) {
     pushForm();
     welfaretest::FixtureCamera none({});
-    tapAddTile(10);
+    tapAddTile(Kind::OrderPic);
     ui.tap(u"拍摄"_s);
     settle(1);
     EXPECT_EQ(ui.hudText(form->view()), u"当前设备没有相机"_s);
@@ -119,7 +119,7 @@ TEST_F(WelfareCamera, NoCameraSaysSoAndPresentsNothing) {
 
 TEST_F(WelfareCamera, APhotoThatCannotBeWrittenAddsNoTile) {
     pushForm();
-    tapAddTile(10);
+    tapAddTile(Kind::OrderPic);
     ui.tap(u"拍摄"_s);
     settle(1);
     auto *picker = presented<platform::ImagePickerController>();
@@ -129,13 +129,13 @@ TEST_F(WelfareCamera, APhotoThatCannotBeWrittenAddsNoTile) {
         ui.tap(picker->shutterButton);
         ASSERT_TRUE(waitFor([&] { return ui.hudText(form->view()) == u"照片保存失败，请重试"_s; }));
     }
-    EXPECT_EQ(realPictureCount(10), 0);
+    EXPECT_EQ(realPictureCount(Kind::OrderPic), 0);
     settle(4);
 }
 
 TEST_F(WelfareCamera, CancellingTheCameraAddsNothing) {
     pushForm();
-    tapAddTile(10);
+    tapAddTile(Kind::OrderPic);
     ui.tap(u"拍摄"_s);
     settle(1);
     auto *picker = presented<platform::ImagePickerController>();
@@ -143,7 +143,7 @@ TEST_F(WelfareCamera, CancellingTheCameraAddsNothing) {
     ui.tap(picker->cancelButton);
     settle(1);
     EXPECT_EQ(presented<platform::ImagePickerController>(), nullptr);
-    EXPECT_EQ(realPictureCount(10), 0);
+    EXPECT_EQ(realPictureCount(Kind::OrderPic), 0);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "WelfareFormFixture.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "platform/ui/Button.h"
 #include "support/SubmitTaps.h"
 #include "support/UnreadableReplies.h"
 #include "upload/HLUdpFileTaskManager.h"
 #include "welfare/HLWelfareConfirmPayTypeCell.h"
+#include "welfare/HLWelfareConfirmSubmission.h"
 
 #include <gtest/gtest.h>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 using orvotest::FakeFileServer;
@@ -29,9 +32,9 @@ protected:
 
     QString hud() const { return ui.hudText(form->view()); }
 
-    QStringList addresses(quint64 cellType) const {
+    QStringList addresses(Kind kind) const {
         QStringList urls;
-        for (const auto &pic : form->rowOfType(cellType)->picList)
+        for (const auto &pic : form->rowOfType(kind)->picList)
             if (!pic->isDefalut) urls.append(pic->fileUrl);
         return urls;
     }
@@ -44,7 +47,7 @@ TEST_F(WelfareSubmit, UploadsOrderPicturesThenPaymentPicturesThenVerifies) {
     ui.flush();
     ui.snapshot(u"welfare_form_filled"_s);
     {
-        auto *payout = cellOf<HLWelfareConfirmPayTypeCell>(13);
+        auto *payout = cellOf<HLWelfareConfirmPayTypeCell>(Kind::PayType);
         ASSERT_NE(payout, nullptr);
         ui.tap(payout->miniBalanceCashBtn);
     }
@@ -56,7 +59,7 @@ TEST_F(WelfareSubmit, UploadsOrderPicturesThenPaymentPicturesThenVerifies) {
     EXPECT_EQ(filesInJob(jobs[0]), 2) << "the order pictures go first, in one job";
     EXPECT_EQ(filesInJob(jobs[1]), 1);
     for (const auto &upload : fileServer.uploads()) EXPECT_EQ(upload.uid, u"10001"_s);
-    const QStringList order = addresses(10), pay = addresses(11);
+    const QStringList order = addresses(Kind::OrderPic), pay = addresses(Kind::PayPic);
     ASSERT_EQ(order.size(), 2);
     EXPECT_FALSE(order[0].isEmpty());
 
@@ -91,10 +94,10 @@ TEST_F(WelfareSubmit, ANonFairOrderSendsNoFairKeysAndAnUntouchedOrderNumberNotAt
     voucher.seller_name = u"林氏木业"_s;
     pushForm(voucher);
     chooseOrderType(false);
-    typeInto(4, u"李四"_s);
-    typeInto(7, u"12.5"_s);
-    takeCameraPhoto(10);
-    takeCameraPhoto(11);
+    typeInto(Kind::UserName, u"李四"_s);
+    typeInto(Kind::Amount, u"12.5"_s);
+    takeCameraPhoto(Kind::OrderPic);
+    takeCameraPhoto(Kind::PayPic);
     confirm();
     ASSERT_TRUE(waitFor([&] { return !verifications().isEmpty(); }));
     const QMap<QString, QString> sent = verifications().first().params;
@@ -115,7 +118,7 @@ TEST_F(WelfareSubmit, ARefusedUploadStoresNothingAndStopsTheChain) {
     ASSERT_TRUE(waitFor([&] { return hud() == u"上传失败，请稍后重试"_s; }));
     settle(4);
     EXPECT_EQ(uploadJobs().size(), 1) << "the payment row is not tried after the order row failed";
-    EXPECT_EQ(addresses(10), QStringList{u""_s});
+    EXPECT_EQ(addresses(Kind::OrderPic), QStringList{u""_s});
     EXPECT_TRUE(verifications().isEmpty());
 
     // A second press starts over with the first row that lacks addresses.
@@ -138,7 +141,7 @@ TEST_F(WelfareSubmit, AStoredUploadWithTooFewAddressesIsAFailure) {
     fileServer.release();
     settle(4);
     EXPECT_EQ(uploadJobs().size(), 1) << "one upload per row per press";
-    EXPECT_EQ(addresses(10), (QStringList{u""_s, u""_s})) << "no address is stored";
+    EXPECT_EQ(addresses(Kind::OrderPic), (QStringList{u""_s, u""_s})) << "no address is stored";
     EXPECT_TRUE(verifications().isEmpty());
 }
 
@@ -150,8 +153,8 @@ TEST_F(WelfareSubmit, AFailedVerificationKeepsEverythingAndPostsAgainWithoutUplo
     ASSERT_TRUE(waitFor([&] { return hud() == u"福利已核销"_s; }));
     settle(4);
     EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form);
-    EXPECT_EQ(form->rowOfType(4)->content, u"张三"_s);
-    const QStringList stored = addresses(10);
+    EXPECT_EQ(form->rowOfType(Kind::UserName)->content, u"张三"_s);
+    const QStringList stored = addresses(Kind::OrderPic);
     EXPECT_FALSE(stored.first().isEmpty());
 
     server.reply(u"harlo.erp.vrk.verification"_s, orvotest::ok());
@@ -175,8 +178,8 @@ TEST_F(WelfareSubmit, AnUnreadableVerificationReplyIsAFailure) {
             [&] { return verifications().size() == before + 1 && hud() == u"请求失败，请稍后重试"_s; }));
         settle(4);
         EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form);
-        EXPECT_EQ(form->rowOfType(4)->content, u"张三"_s);
-        EXPECT_EQ(realPictureCount(10), 1);
+        EXPECT_EQ(form->rowOfType(Kind::UserName)->content, u"张三"_s);
+        EXPECT_EQ(realPictureCount(Kind::OrderPic), 1);
     }
 }
 
@@ -216,6 +219,41 @@ TEST_F(WelfareSubmit, QuickSecondTapsMakeOneSubmission) {
     EXPECT_EQ(uploadJobs().size(), 2);
     EXPECT_EQ(verifications().size(), 1);
     settle(2);
+}
+
+TEST_F(WelfareSubmit, AFormClosedWhileItsVerificationIsOutEndsTheCall) {
+    const QString verification = u"harlo.erp.vrk.verification"_s;
+    server.reply(verification, FakeReply::json(orvotest::ok(), FakeReply::Mode::Hold));
+    pushForm();
+    fillForm();
+    confirm();
+    ASSERT_TRUE(waitFor([&] { return server.count(verification) == 1; }));
+
+    QPointer<HLWelfareCheckConfirmController> closed = form;
+    form = nullptr;
+    navigation().popToRootViewController(false);
+    ASSERT_TRUE(waitFor([&] { return !closed && PXNetWorking::allTasks().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return server.closedWhileHeld(verification) == 1; }));
+
+    server.release();
+    settle(2);
+    EXPECT_EQ(navigation().topViewController(), root);
+    EXPECT_FALSE(ui.showsText(u"核销成功"_s));
+}
+
+TEST(WelfareUploadUid, IsTheAccountsLeadingNumberHeldAtTheLimits) {
+    const struct {
+        QString account;
+        qint32 uid;
+    } cases[] = {
+        {u"10001"_s, 10001},
+        {u"12ab"_s, 12},
+        {u"abc"_s, 0},
+        {u""_s, 0},
+        {u"99999999999"_s, 2147483647},
+        {u"-99999999999"_s, -2147483647 - 1},
+    };
+    for (const auto &c : cases) EXPECT_EQ(HLWelfareConfirmSubmission::uploadUid(c.account), c.uid);
 }
 
 }  // namespace
