@@ -53,7 +53,17 @@ platform::Label *headerLabel(const QString &text, double width, const QColor &co
 
 }  // namespace
 
-OVNewCustomerVC::OVNewCustomerVC(QObject *parent) : platform::ViewController(parent) {}
+// The parts hold this screen's pointer for no longer than they live: they are its members.
+OVNewCustomerVC::OVNewCustomerVC(QObject *parent)
+    : platform::ViewController(parent),
+      optionList_({.operatedRow = [this] { return rowAt(operateIndexPath); },
+                   .operatedCell = [this] { return mTableView->cellForRow(operateIndexPath); },
+                   .reload = [this] { mTableView->reloadData(); }}),
+      submission_({.screen = this,
+                   .missingEntry = [this] { return missingEntry(); },
+                   .phone = [this] { return ovPhoneItem->text; },
+                   .isElectronic = [this] { return isElectronic(); },
+                   .ticketParameters = [this] { return ticketParameters(); }}) {}
 
 bool OVNewCustomerVC::isElectronic() const {
     return segmentCtl && segmentCtl->selectedSegmentIndex() == 1;
@@ -431,4 +441,54 @@ void OVNewCustomerVC::forgetTicketInfo() {
 void OVNewCustomerVC::showTicketName(const QString &text) {
     ticket_name = text;
     mTableView->reloadData();
+}
+
+QString OVNewCustomerVC::missingEntry() const {
+    const auto empty = [](const Row &row) { return row->text.isEmpty(); };
+    const std::pair<bool, QString> checks[] = {
+        {ovTicketListItem->activityItem.mId.isEmpty(), u"请选择活动名称"_s},
+        {!isElectronic() && empty(ovTicketItem), u"请输入票号"_s},
+        {empty(ovNameItem), u"请输入姓名"_s},
+        {empty(ovPhoneItem), u"请输入手机号"_s},
+        {empty(ovLocItem), u"请输入地址"_s},
+        {empty(ovTicketTypeItem), u"请选择票的属性"_s},
+        {empty(ovAgeItem), u"请选择业主年龄"_s},
+        {empty(ovStarItem), u"请选择业主星级"_s},
+        {empty(ovProcessItem), u"请选择业主装修进度"_s},
+    };
+    for (const auto &[fails, text] : checks)
+        if (fails) return text;
+    return {};
+}
+
+std::optional<QVariantMap> OVNewCustomerVC::ticketParameters() const {
+    QVariantMap params;
+    const auto put = [&params](const QString &key, const QString &value) {
+        if (!value.isNull()) params.insert(key, value);
+    };
+    const auto putKey = [&put](const QString &key, const Row &row) {
+        if (row->valueItem) put(key, row->valueItem->key);
+    };
+    put(u"fair_id"_s, ovTicketListItem->activityItem.mId);
+    if (!ovTicketItem->text.isEmpty()) put(u"ticket_no"_s, ovTicketItem->text);
+    put(u"owner_name"_s, ovNameItem->text);
+    put(u"owner_phone"_s, ovPhoneItem->text);
+    put(u"ticket_address"_s, ovLocItem->text);
+    if (noteEdited_) put(u"ticket_note"_s, ovMarkItem->text.isNull() ? u""_s : ovMarkItem->text);
+    if (ovPayTypeItem->payTypeItem) put(u"pay_state"_s, ovPayTypeItem->payTypeItem->mId);
+    if (selectedChannelItem) {
+        put(u"channel_type"_s, selectedChannelItem->typeId);
+        put(u"channel_code"_s, selectedChannelItem->channelCode);
+    }
+    putKey(u"pro_state"_s, ovProcessItem);
+    putKey(u"ticket_source"_s, ovTicketTypeItem);
+    putKey(u"owner_type"_s, ovStarItem);
+    putKey(u"age"_s, ovAgeItem);
+    params.insert(u"paper"_s, isElectronic() ? u"2"_s : u"1"_s);
+    if (isGiftOn_) {
+        const QString giftId = ovGiftItem->giftItem ? ovGiftItem->giftItem->mId : QString();
+        if (giftId.isEmpty()) return std::nullopt;
+        params.insert(u"channel_activity_id"_s, giftId);
+    }
+    return params;
 }

@@ -214,11 +214,11 @@ TEST_F(NewCustomerForm, ListRowsOpenTheirListsAndTurnTheirArrows) {
     ASSERT_TRUE(listShowing());
     settle(0.5);
     EXPECT_FALSE(inputCell(form->ovAgeItem)->inputTextField->isEditing());
-    EXPECT_EQ(form->selectViewType, OVNewCustomerVC::AgeGroups);
-    EXPECT_EQ(form->optionSelectView->rowTitles(), (QStringList{u"21-30"_s, u"31-40"_s}));
+    EXPECT_EQ(form->selectViewType(), OVNewCustomerVC::AgeGroups);
+    EXPECT_EQ(form->optionSelectView()->rowTitles(), (QStringList{u"21-30"_s, u"31-40"_s}));
     EXPECT_DOUBLE_EQ(arrowTurn(form->ovAgeItem), std::numbers::pi);
     ui.snapshot(u"new_customer_list_open"_s);
-    form->optionSelectView->dismiss();
+    form->optionSelectView()->dismiss();
     settle(0.5);
     EXPECT_DOUBLE_EQ(arrowTurn(form->ovAgeItem), 0) << "back without a choice";
     choose(form->ovAgeItem, u"21-30"_s);
@@ -228,9 +228,9 @@ TEST_F(NewCustomerForm, ListRowsOpenTheirListsAndTurnTheirArrows) {
     // The pay states, and the ticket types, are lists as well.
     ui.tap(inputCell(form->ovPayTypeItem)->actBtn);
     ASSERT_TRUE(settleWhile([&] { return !listShowing(); }));
-    EXPECT_EQ(form->optionSelectView->rowTitles(),
+    EXPECT_EQ(form->optionSelectView()->rowTitles(),
               (QStringList{u"未支付"_s, u"官网在线支付"_s, u"线下红包转帐支付"_s, u"换票"_s}));
-    form->optionSelectView->dismiss();
+    form->optionSelectView()->dismiss();
     settle(0.5);
 }
 
@@ -255,11 +255,11 @@ TEST_F(NewCustomerForm, WithoutAConfigurationTheStarRowLoadsItFirst) {
     EXPECT_EQ(ui.hudText(screen->view()), u"正在请求，请稍后"_s);
     server.release();
     ASSERT_TRUE(waitFor([&] { return listShowing(); }));
-    EXPECT_EQ(screen->selectViewType, OVNewCustomerVC::StarRatings);
+    EXPECT_EQ(screen->selectViewType(), OVNewCustomerVC::StarRatings);
     EXPECT_EQ(screen->operateIndexPath, screen->indexPathOf(screen->ovStarItem));
     platform::TableViewCell *starCell = screen->mTableView->cellForRow(screen->operateIndexPath);
     ASSERT_NE(starCell, nullptr);
-    const QPointF tip = screen->optionSelectView->arrowTip();
+    const QPointF tip = screen->optionSelectView()->arrowTip();
     const double starBottom = starCell->mapTo(window.get(), QPoint(0, starCell->height())).y();
     EXPECT_NEAR(tip.y(), starBottom, 1) << "anchored under the star row";
 }
@@ -293,7 +293,7 @@ TEST_F(NewCustomerForm, TheFairListComesFromTheArchiveOrTheServer) {
     ASSERT_TRUE(settleWhile([&] { return !listShowing(); }));
     settle(1);
     EXPECT_EQ(server.count(kFairs), 4) << "the list opens from the archive";
-    EXPECT_EQ(form->optionSelectView->rowTitles(), (QStringList{u"上海秋季家博会"_s, u"杭州秋季家博会"_s}));
+    EXPECT_EQ(form->optionSelectView()->rowTitles(), (QStringList{u"上海秋季家博会"_s, u"杭州秋季家博会"_s}));
 }
 
 TEST_F(NewCustomerForm, TheGiftSwitchPreselectsTheFirstGiftAndShrinksItsHeader) {
@@ -316,7 +316,7 @@ TEST_F(NewCustomerForm, TheGiftSwitchPreselectsTheFirstGiftAndShrinksItsHeader) 
 
     choose(form->ovGiftItem, u"预约送购物袋"_s);
     EXPECT_EQ(form->ovGiftItem->giftItem->mId, u"8"_s);
-    EXPECT_EQ(form->optionSelectView->direction(), platform::PopoverList::Direction::Above);
+    EXPECT_EQ(form->optionSelectView()->direction(), platform::PopoverList::Direction::Above);
 
     form->mTableView->scrollToRow(gift, platform::TableView::ScrollPosition::Middle, false);
     ui.flush();
