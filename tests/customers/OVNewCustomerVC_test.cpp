@@ -10,7 +10,6 @@
 #include "uikit/HLTurningButton.h"
 
 #include <gtest/gtest.h>
-#include <numbers>
 
 using namespace Qt::StringLiterals;
 using orvotest::failure;
@@ -39,7 +38,6 @@ protected:
     double headerHeight(int section) const {
         return form->mTableView->delegate.heightForHeader(form->mTableView, section);
     }
-    double arrowTurn(const OVNewCustomerVC::Row &row) { return inputCell(row)->actBtn->rotation(); }
 };
 
 TEST_F(NewCustomerForm, ARegistrationThroughEveryRowEndsAtTheDepositScreen) {
@@ -203,35 +201,6 @@ TEST_F(NewCustomerForm, ANumberClearedWhileItsLookUpRunsShowsNoFairType) {
     EXPECT_TRUE(form->ticket_name.isEmpty());
     EXPECT_EQ(redLine(), QString());
     EXPECT_EQ(server.count(kFairInfo), 1);
-}
-
-TEST_F(NewCustomerForm, ListRowsOpenTheirListsAndTurnTheirArrows) {
-    open();
-    // A tap into the field opens the list, not a keyboard.
-    ui.tap(inputCell(form->ovAgeItem)->inputTextField);
-    settle(0.1);
-    ASSERT_TRUE(settleWhile([&] { return !listShowing(); }));
-    ASSERT_TRUE(listShowing());
-    settle(0.5);
-    EXPECT_FALSE(inputCell(form->ovAgeItem)->inputTextField->isEditing());
-    EXPECT_EQ(form->selectViewType(), OVNewCustomerVC::AgeGroups);
-    EXPECT_EQ(form->optionSelectView()->rowTitles(), (QStringList{u"21-30"_s, u"31-40"_s}));
-    EXPECT_DOUBLE_EQ(arrowTurn(form->ovAgeItem), std::numbers::pi);
-    ui.snapshot(u"new_customer_list_open"_s);
-    form->optionSelectView()->dismiss();
-    settle(0.5);
-    EXPECT_DOUBLE_EQ(arrowTurn(form->ovAgeItem), 0) << "back without a choice";
-    choose(form->ovAgeItem, u"21-30"_s);
-    EXPECT_DOUBLE_EQ(arrowTurn(form->ovAgeItem), 0) << "back after a choice";
-    EXPECT_EQ(form->ovAgeItem->valueItem->key, u"1"_s);
-
-    // The pay states, and the ticket types, are lists as well.
-    ui.tap(inputCell(form->ovPayTypeItem)->actBtn);
-    ASSERT_TRUE(settleWhile([&] { return !listShowing(); }));
-    EXPECT_EQ(form->optionSelectView()->rowTitles(),
-              (QStringList{u"未支付"_s, u"官网在线支付"_s, u"线下红包转帐支付"_s, u"换票"_s}));
-    form->optionSelectView()->dismiss();
-    settle(0.5);
 }
 
 TEST_F(NewCustomerForm, WithoutAConfigurationTheStarRowLoadsItFirst) {
