@@ -1,6 +1,9 @@
-// The form's row taps: the option lists, the source and channel screens, the scanner and the place.
+// The form's row taps and the lists they open: the loads of the option lists, the source and channel
+// choices, the scanner and the place.
 #include "customers/OVNewCustomerVC.h"
 
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Channel.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
 #include "customers/OVLocationChooseVC.h"
 #include "platform/foundation/Guard.h"
 #include "platform/ui/NavigationController.h"
@@ -11,6 +14,64 @@
 
 using platform::IndexPath;
 using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kWaiting = u"正在请求，请稍后"_s;
+
+}  // namespace
+
+void OVNewCustomerVC::requestForActivityListWithShowHud(bool showHud) {
+    if (showHud) hl_showActivityMessage(view(), kWaiting);
+    OVActivityListArchive::refreshActivityList(platform::guard(
+        this, [this, showHud](bool success, const QList<OVActivityListModel> &list, const QString &message) {
+            if (!success) {
+                if (showHud) hl_showError(view(), message);
+                return;
+            }
+            // A silent load never takes down a waiting message another request put up.
+            if (!showHud) return;
+            hl_hideHUD(view());
+            showOptionView(list);
+        }));
+}
+
+void OVNewCustomerVC::requestForActionValuesWithShowHud(bool showHud, std::function<void()> finishRequest) {
+    if (showHud) hl_showActivityMessage(view(), kWaiting);
+    requests_.own(OVBaseReq::customerReqForCreateRecordConfig(platform::guard(
+        this, [this, showHud, finishRequest](bool success, const std::optional<HLCreateRecordConfig> &config,
+                                             const QString &message) {
+            if (!success) {
+                if (showHud) hl_showError(view(), message);
+                return;
+            }
+            valueConfig = config;
+            if (!showHud) return;
+            hl_hideHUD(view());
+            // A reply without a configuration would ask again without end.
+            if (valueConfig && finishRequest) finishRequest();
+        })));
+}
+
+void OVNewCustomerVC::requestGiftAndChannelData(bool silent, bool isGift) {
+    if (!silent) hl_showActivityMessage(view(), kWaiting);
+    requests_.own(OVBaseReq::customerReqForChannelFinishRequest(platform::guard(
+        this, [this, silent, isGift](bool success, const QList<OVGiftActivityModel> &activities,
+                                     const QList<OVChannelTypeModel> &channelTypes, const QString &message) {
+            if (!success) {
+                if (!silent) hl_showError(view(), message);
+                return;
+            }
+            gifActivityList = activities;
+            channelList = channelTypes;
+            if (silent) return;
+            hl_hideHUD(view());
+            if (isGift)
+                didClickGiftSelectBtn();
+            else
+                didClickSourceTypeBtn(operateIndexPath);
+        })));
+}
 
 void OVNewCustomerVC::didClickActivityListBtn() {
     view()->endEditing(true);

@@ -1,6 +1,5 @@
 #include "customers/OVNewCustomerVC.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Channel.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
 #include "customers/HLCustomChannelListController.h"
 #include "customers/HLCustomSourceListController.h"
@@ -37,7 +36,6 @@ constexpr double kLastInfoRowHeight = 100;
 constexpr double kHiddenRowHeight = 0.01;
 constexpr double kLeastHeight = std::numeric_limits<double>::min();
 constexpr qint64 kNumberPad = 4;
-const QString kWaiting = u"正在请求，请稍后"_s;
 const QString kArrowNormal = u"OV_MyCustomer_Arrow_Normal"_s;
 const QString kArrowHigh = u"OV_MyCustomer_Arrow_High"_s;
 const QString kCustomSourceId = u"customSourceId"_s;
@@ -364,58 +362,6 @@ void OVNewCustomerVC::runRowAction(const QString &methodS, const IndexPath &inde
     };
     operateIndexPath = indexPath;
     if (const auto action = actions.value(methodS)) (this->*action)();
-}
-
-void OVNewCustomerVC::requestForActivityListWithShowHud(bool showHud) {
-    if (showHud) hl_showActivityMessage(view(), kWaiting);
-    OVActivityListArchive::refreshActivityList(platform::guard(
-        this, [this, showHud](bool success, const QList<OVActivityListModel> &list, const QString &message) {
-            if (!success) {
-                if (showHud) hl_showError(view(), message);
-                return;
-            }
-            // A silent load never takes down a waiting message another request put up.
-            if (!showHud) return;
-            hl_hideHUD(view());
-            showOptionView(list);
-        }));
-}
-
-void OVNewCustomerVC::requestForActionValuesWithShowHud(bool showHud, std::function<void()> finishRequest) {
-    if (showHud) hl_showActivityMessage(view(), kWaiting);
-    requests_.own(OVBaseReq::customerReqForCreateRecordConfig(platform::guard(
-        this, [this, showHud, finishRequest](bool success, const std::optional<HLCreateRecordConfig> &config,
-                                             const QString &message) {
-            if (!success) {
-                if (showHud) hl_showError(view(), message);
-                return;
-            }
-            valueConfig = config;
-            if (!showHud) return;
-            hl_hideHUD(view());
-            // A reply without a configuration would ask again without end.
-            if (valueConfig && finishRequest) finishRequest();
-        })));
-}
-
-void OVNewCustomerVC::requestGiftAndChannelData(bool silent, bool isGift) {
-    if (!silent) hl_showActivityMessage(view(), kWaiting);
-    requests_.own(OVBaseReq::customerReqForChannelFinishRequest(platform::guard(
-        this, [this, silent, isGift](bool success, const QList<OVGiftActivityModel> &activities,
-                                     const QList<OVChannelTypeModel> &channelTypes, const QString &message) {
-            if (!success) {
-                if (!silent) hl_showError(view(), message);
-                return;
-            }
-            gifActivityList = activities;
-            channelList = channelTypes;
-            if (silent) return;
-            hl_hideHUD(view());
-            if (isGift)
-                didClickGiftSelectBtn();
-            else
-                didClickSourceTypeBtn(operateIndexPath);
-        })));
 }
 
 void OVNewCustomerVC::requestTicketInfo(const QString &ticketNumber) {
