@@ -1,19 +1,15 @@
-// The form's row taps: the option lists, the source and channel screens, the scanner and the place.
+// The form's row taps and the lists they open: the loads of the option lists, the source and channel
+// choices, the scanner and the place.
 #include "customers/OVNewCustomerVC.h"
 
-#include "customers/HLCustomChannelListController.h"
-#include "customers/HLCustomSourceListController.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Channel.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
 #include "customers/OVLocationChooseVC.h"
-#include "customers/OVSourceSelectCell.h"
-#include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/PopoverList.h"
-#include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "tickets/HLBarScanController.h"
 #include "uikit/OVActivityListArchive.h"
-#include "uikit/OVCustomerInputCell.h"
 #include "uikit/UIView+HLProgressHUD.h"
 
 using platform::IndexPath;
@@ -21,30 +17,61 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double kOptionRowHeight = 50;
-
-QString optionTitle(const OVNewCustomerVC::Option &option) {
-    return std::visit(
-        [](const auto &item) -> QString {
-            using T = std::decay_t<decltype(item)>;
-            if constexpr (std::is_same_v<T, OVActivityListModel>)
-                return item.fair_name;
-            else if constexpr (std::is_same_v<T, OVGiftActivityModel>)
-                return item.activity_name;
-            else if constexpr (std::is_same_v<T, HLCreateRecordConfigItem>)
-                return item.value;
-            else
-                return item.name;
-        },
-        option);
-}
-
-template <typename T>
-QList<OVNewCustomerVC::Option> options(const QList<T> &list) {
-    return QList<OVNewCustomerVC::Option>(list.cbegin(), list.cend());
-}
+const QString kWaiting = u"正在请求，请稍后"_s;
 
 }  // namespace
+
+void OVNewCustomerVC::requestForActivityListWithShowHud(bool showHud) {
+    if (showHud) hl_showActivityMessage(view(), kWaiting);
+    OVActivityListArchive::refreshActivityList(platform::guard(
+        this, [this, showHud](bool success, const QList<OVActivityListModel> &list, const QString &message) {
+            if (!success) {
+                if (showHud) hl_showError(view(), message);
+                return;
+            }
+            // A silent load never takes down a waiting message another request put up.
+            if (!showHud) return;
+            hl_hideHUD(view());
+            showOptionView(list);
+        }));
+}
+
+void OVNewCustomerVC::requestForActionValuesWithShowHud(bool showHud, std::function<void()> finishRequest) {
+    if (showHud) hl_showActivityMessage(view(), kWaiting);
+    requests_.own(OVBaseReq::customerReqForCreateRecordConfig(platform::guard(
+        this, [this, showHud, finishRequest](bool success, const std::optional<HLCreateRecordConfig> &config,
+                                             const QString &message) {
+            if (!success) {
+                if (showHud) hl_showError(view(), message);
+                return;
+            }
+            valueConfig = config;
+            if (!showHud) return;
+            hl_hideHUD(view());
+            // A reply without a configuration would ask again without end.
+            if (valueConfig && finishRequest) finishRequest();
+        })));
+}
+
+void OVNewCustomerVC::requestGiftAndChannelData(bool silent, bool isGift) {
+    if (!silent) hl_showActivityMessage(view(), kWaiting);
+    requests_.own(OVBaseReq::customerReqForChannelFinishRequest(platform::guard(
+        this, [this, silent, isGift](bool success, const QList<OVGiftActivityModel> &activities,
+                                     const QList<OVChannelTypeModel> &channelTypes, const QString &message) {
+            if (!success) {
+                if (!silent) hl_showError(view(), message);
+                return;
+            }
+            gifActivityList = activities;
+            channelList = channelTypes;
+            if (silent) return;
+            hl_hideHUD(view());
+            if (isGift)
+                didClickGiftSelectBtn();
+            else
+                didClickSourceTypeBtn(operateIndexPath);
+        })));
+}
 
 void OVNewCustomerVC::didClickActivityListBtn() {
     view()->endEditing(true);
@@ -61,7 +88,7 @@ void OVNewCustomerVC::showOptionView(const QList<OVActivityListModel> &list) {
         hl_showError(view(), u"暂无活动"_s);
         return;
     }
-    openOptions(Fairs, options(list));
+    optionList_.open(Fairs, list);
 }
 
 void OVNewCustomerVC::openValueList(SelectViewType type, void (OVNewCustomerVC::*again)()) {
@@ -72,16 +99,16 @@ void OVNewCustomerVC::openValueList(SelectViewType type, void (OVNewCustomerVC::
     }
     switch (type) {
         case TicketTypes:
-            openOptions(type, options(valueConfig->ticketSourceList));
+            optionList_.open(type, valueConfig->ticketSourceList);
             break;
         case AgeGroups:
-            openOptions(type, options(valueConfig->ownerAgeList));
+            optionList_.open(type, valueConfig->ownerAgeList);
             break;
         case StarRatings:
-            openOptions(type, options(valueConfig->ticketOwnerMarkList));
+            optionList_.open(type, valueConfig->ticketOwnerMarkList);
             break;
         default:
-            openOptions(type, options(valueConfig->proStateList));
+            optionList_.open(type, valueConfig->proStateList);
             break;
     }
 }
@@ -104,7 +131,7 @@ void OVNewCustomerVC::didClickProcessTypeBtn() {
 
 void OVNewCustomerVC::didClickPayTypeBtn() {
     view()->endEditing(true);
-    openOptions(PayStates, options(payTypeArray));
+    optionList_.open(PayStates, payTypeArray);
 }
 
 void OVNewCustomerVC::didClickGiftSelectBtn() {
@@ -117,7 +144,7 @@ void OVNewCustomerVC::didClickGiftSelectBtn() {
         hl_showError(view(), u"暂无数据"_s);
         return;
     }
-    openOptions(Gifts, options(*gifActivityList));
+    optionList_.open(Gifts, *gifActivityList);
 }
 
 void OVNewCustomerVC::didClickSourceTypeBtn(const IndexPath &indexPath) {
@@ -131,7 +158,7 @@ void OVNewCustomerVC::didClickSourceTypeBtn(const IndexPath &indexPath) {
         hl_showError(view(), u"暂无数据"_s);
         return;
     }
-    openOptions(ChannelTypes, options(*channelList));
+    optionList_.open(ChannelTypes, *channelList);
 }
 
 void OVNewCustomerVC::didClickSourceDataBtn(const IndexPath &indexPath) {
@@ -146,7 +173,7 @@ void OVNewCustomerVC::didClickSourceDataBtn(const IndexPath &indexPath) {
         hl_showError(view(), u"无渠道类型选择"_s);
         return;
     }
-    openOptions(Channels, options(model->channelTypeItem->channelDataList));
+    optionList_.open(Channels, model->channelTypeItem->channelDataList);
 }
 
 void OVNewCustomerVC::didClickSannerBtn() {
@@ -176,76 +203,6 @@ void OVNewCustomerVC::didClickLocationBtn() {
             mTableView->reloadData();
         });
     stack->pushViewController(chooser, true);
-}
-
-void OVNewCustomerVC::openOptions(SelectViewType type, const QList<Option> &list) {
-    selectViewType = type;
-    animateCellWithNormal(false);
-    optionDataSource = list;
-    if (!optionSelectView) {
-        optionSelectView = new platform::PopoverList(this);
-        platform::TableView *table = optionSelectView->tableView();
-        table->setRowHeight(kOptionRowHeight);
-        table->setSeparatorStyle(platform::TableView::SeparatorStyle::SingleLine);
-        table->setSeparatorColor(QColor(222, 223, 225));
-        table->setSeparatorInset({});
-        optionSelectView->numberOfRows = [this] { return int(optionDataSource.size()); };
-        optionSelectView->titleForRow = [this](int row) {
-            return row < optionDataSource.size() ? optionTitle(optionDataSource.at(row)) : QString();
-        };
-        optionSelectView->didSelectRow = [this](int row) { didSelectOption(row); };
-        optionSelectView->didDismiss = [this] { animateCellWithNormal(true); };
-    }
-    const bool above = type == Gifts || type == ChannelTypes || type == Channels;
-    optionSelectView->setPreferredDirection(above ? platform::PopoverList::Direction::Above
-                                                  : platform::PopoverList::Direction::Below);
-    if (platform::TableViewCell *anchor = mTableView->cellForRow(operateIndexPath))
-        optionSelectView->showFromView(anchor, platform::DeviceInfo::screenSize().width() - 30, 0.5);
-}
-
-void OVNewCustomerVC::didSelectOption(int index) {
-    animateCellWithNormal(true);
-    const Row model = rowAt(operateIndexPath);
-    if (!model || index < 0 || index >= optionDataSource.size()) return;
-    const Option &option = optionDataSource.at(index);
-    switch (selectViewType) {
-        case Fairs:
-            model->activityItem = std::get<OVActivityListModel>(option);
-            model->text = model->activityItem.fair_name;
-            break;
-        case PayStates:
-            model->payTypeItem = std::get<OVPayTypeModel>(option);
-            model->text = model->payTypeItem->name;
-            break;
-        case ChannelTypes: {
-            const auto &type = std::get<OVChannelTypeModel>(option);
-            model->channelTypeItem = type;
-            model->text.clear();
-            model->channelDataItem =
-                type.channelDataList.isEmpty() ? std::nullopt : std::optional(type.channelDataList.first());
-            break;
-        }
-        case Channels:
-            model->channelDataItem = std::get<OVChannelDataModel>(option);
-            break;
-        case Gifts:
-            model->giftItem = std::get<OVGiftActivityModel>(option);
-            model->text = model->giftItem->activity_name;
-            break;
-        default:
-            model->valueItem = std::get<HLCreateRecordConfigItem>(option);
-            model->text = model->valueItem->value;
-            break;
-    }
-    mTableView->reloadData();
-}
-
-void OVNewCustomerVC::animateCellWithNormal(bool normal) {
-    platform::TableViewCell *cell = mTableView->cellForRow(operateIndexPath);
-    if (auto *source = qobject_cast<OVSourceSelectCell *>(cell))
-        source->animateActBtnWithNormal(normal, selectViewType == ChannelTypes);
-    else if (auto *input = qobject_cast<OVCustomerInputCell *>(cell))
-        input->animateActBtnWithNormal(normal);
 }
 
 void OVNewCustomerVC::switchAction(bool on) {

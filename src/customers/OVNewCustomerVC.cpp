@@ -1,6 +1,5 @@
 #include "customers/OVNewCustomerVC.h"
 
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Channel.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
 #include "customers/HLCustomChannelListController.h"
 #include "customers/HLCustomSourceListController.h"
@@ -37,7 +36,6 @@ constexpr double kLastInfoRowHeight = 100;
 constexpr double kHiddenRowHeight = 0.01;
 constexpr double kLeastHeight = std::numeric_limits<double>::min();
 constexpr qint64 kNumberPad = 4;
-const QString kWaiting = u"正在请求，请稍后"_s;
 const QString kArrowNormal = u"OV_MyCustomer_Arrow_Normal"_s;
 const QString kArrowHigh = u"OV_MyCustomer_Arrow_High"_s;
 const QString kCustomSourceId = u"customSourceId"_s;
@@ -53,7 +51,17 @@ platform::Label *headerLabel(const QString &text, double width, const QColor &co
 
 }  // namespace
 
-OVNewCustomerVC::OVNewCustomerVC(QObject *parent) : platform::ViewController(parent) {}
+// The parts hold this screen's pointer for no longer than they live: they are its members.
+OVNewCustomerVC::OVNewCustomerVC(QObject *parent)
+    : platform::ViewController(parent),
+      optionList_({.operatedRow = [this] { return rowAt(operateIndexPath); },
+                   .operatedCell = [this] { return mTableView->cellForRow(operateIndexPath); },
+                   .reload = [this] { mTableView->reloadData(); }}),
+      submission_({.screen = this,
+                   .missingEntry = [this] { return missingEntry(); },
+                   .phone = [this] { return ovPhoneItem->text; },
+                   .isElectronic = [this] { return isElectronic(); },
+                   .ticketParameters = [this] { return ticketParameters(); }}) {}
 
 bool OVNewCustomerVC::isElectronic() const {
     return segmentCtl && segmentCtl->selectedSegmentIndex() == 1;
@@ -356,58 +364,6 @@ void OVNewCustomerVC::runRowAction(const QString &methodS, const IndexPath &inde
     if (const auto action = actions.value(methodS)) (this->*action)();
 }
 
-void OVNewCustomerVC::requestForActivityListWithShowHud(bool showHud) {
-    if (showHud) hl_showActivityMessage(view(), kWaiting);
-    OVActivityListArchive::refreshActivityList(platform::guard(
-        this, [this, showHud](bool success, const QList<OVActivityListModel> &list, const QString &message) {
-            if (!success) {
-                if (showHud) hl_showError(view(), message);
-                return;
-            }
-            // A silent load never takes down a waiting message another request put up.
-            if (!showHud) return;
-            hl_hideHUD(view());
-            showOptionView(list);
-        }));
-}
-
-void OVNewCustomerVC::requestForActionValuesWithShowHud(bool showHud, std::function<void()> finishRequest) {
-    if (showHud) hl_showActivityMessage(view(), kWaiting);
-    requests_.own(OVBaseReq::customerReqForCreateRecordConfig(platform::guard(
-        this, [this, showHud, finishRequest](bool success, const std::optional<HLCreateRecordConfig> &config,
-                                             const QString &message) {
-            if (!success) {
-                if (showHud) hl_showError(view(), message);
-                return;
-            }
-            valueConfig = config;
-            if (!showHud) return;
-            hl_hideHUD(view());
-            // A reply without a configuration would ask again without end.
-            if (valueConfig && finishRequest) finishRequest();
-        })));
-}
-
-void OVNewCustomerVC::requestGiftAndChannelData(bool silent, bool isGift) {
-    if (!silent) hl_showActivityMessage(view(), kWaiting);
-    requests_.own(OVBaseReq::customerReqForChannelFinishRequest(platform::guard(
-        this, [this, silent, isGift](bool success, const QList<OVGiftActivityModel> &activities,
-                                     const QList<OVChannelTypeModel> &channelTypes, const QString &message) {
-            if (!success) {
-                if (!silent) hl_showError(view(), message);
-                return;
-            }
-            gifActivityList = activities;
-            channelList = channelTypes;
-            if (silent) return;
-            hl_hideHUD(view());
-            if (isGift)
-                didClickGiftSelectBtn();
-            else
-                didClickSourceTypeBtn(operateIndexPath);
-        })));
-}
-
 void OVNewCustomerVC::requestTicketInfo(const QString &ticketNumber) {
     // A newer look-up replaces the older: the older's answer (its cancel included) never shows.
     const quint64 serial = ++ticketSerial_;
@@ -431,4 +387,54 @@ void OVNewCustomerVC::forgetTicketInfo() {
 void OVNewCustomerVC::showTicketName(const QString &text) {
     ticket_name = text;
     mTableView->reloadData();
+}
+
+QString OVNewCustomerVC::missingEntry() const {
+    const auto empty = [](const Row &row) { return row->text.isEmpty(); };
+    const std::pair<bool, QString> checks[] = {
+        {ovTicketListItem->activityItem.mId.isEmpty(), u"请选择活动名称"_s},
+        {!isElectronic() && empty(ovTicketItem), u"请输入票号"_s},
+        {empty(ovNameItem), u"请输入姓名"_s},
+        {empty(ovPhoneItem), u"请输入手机号"_s},
+        {empty(ovLocItem), u"请输入地址"_s},
+        {empty(ovTicketTypeItem), u"请选择票的属性"_s},
+        {empty(ovAgeItem), u"请选择业主年龄"_s},
+        {empty(ovStarItem), u"请选择业主星级"_s},
+        {empty(ovProcessItem), u"请选择业主装修进度"_s},
+    };
+    for (const auto &[fails, text] : checks)
+        if (fails) return text;
+    return {};
+}
+
+std::optional<QVariantMap> OVNewCustomerVC::ticketParameters() const {
+    QVariantMap params;
+    const auto put = [&params](const QString &key, const QString &value) {
+        if (!value.isNull()) params.insert(key, value);
+    };
+    const auto putKey = [&put](const QString &key, const Row &row) {
+        if (row->valueItem) put(key, row->valueItem->key);
+    };
+    put(u"fair_id"_s, ovTicketListItem->activityItem.mId);
+    if (!ovTicketItem->text.isEmpty()) put(u"ticket_no"_s, ovTicketItem->text);
+    put(u"owner_name"_s, ovNameItem->text);
+    put(u"owner_phone"_s, ovPhoneItem->text);
+    put(u"ticket_address"_s, ovLocItem->text);
+    if (noteEdited_) put(u"ticket_note"_s, ovMarkItem->text.isNull() ? u""_s : ovMarkItem->text);
+    if (ovPayTypeItem->payTypeItem) put(u"pay_state"_s, ovPayTypeItem->payTypeItem->mId);
+    if (selectedChannelItem) {
+        put(u"channel_type"_s, selectedChannelItem->typeId);
+        put(u"channel_code"_s, selectedChannelItem->channelCode);
+    }
+    putKey(u"pro_state"_s, ovProcessItem);
+    putKey(u"ticket_source"_s, ovTicketTypeItem);
+    putKey(u"owner_type"_s, ovStarItem);
+    putKey(u"age"_s, ovAgeItem);
+    params.insert(u"paper"_s, isElectronic() ? u"2"_s : u"1"_s);
+    if (isGiftOn_) {
+        const QString giftId = ovGiftItem->giftItem ? ovGiftItem->giftItem->mId : QString();
+        if (giftId.isEmpty()) return std::nullopt;
+        params.insert(u"channel_activity_id"_s, giftId);
+    }
+    return params;
 }

@@ -4,21 +4,19 @@
 #include "customers/HLChannelItem.h"
 #include "customers/HLCreateRecordConfig.h"
 #include "customers/OVCustomerInputModel.h"
-#include "platform/foundation/SubmitGuard.h"
+#include "customers/OVNewCustomerOptionList.h"
+#include "customers/OVNewCustomerSubmission.h"
 #include "platform/net/RequestOwner.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ViewController.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QVariant>
 #include <memory>
 #include <optional>
-#include <variant>
 
 namespace platform {
-class PopoverList;
 class SegmentedControl;
 class Switch;
 class TableView;
@@ -33,20 +31,10 @@ class OVNewCustomerVC : public platform::ViewController {
     Q_OBJECT
 public:
     // Which list the popover shows (selectViewType).
-    enum SelectViewType : quint64 {
-        Fairs = 0,
-        PayStates = 1,
-        ChannelTypes = 2,
-        Channels = 3,
-        Gifts = 4,
-        TicketTypes = 5,
-        AgeGroups = 6,
-        StarRatings = 7,
-        DecorationSteps = 8,
-    };
+    using SelectViewType = OVNewCustomerOptionList::Type;
+    using enum OVNewCustomerOptionList::Type;
     using Row = std::shared_ptr<OVCustomerInputModel>;
-    using Option = std::variant<OVActivityListModel, OVPayTypeModel, OVChannelTypeModel, OVChannelDataModel,
-                                OVGiftActivityModel, HLCreateRecordConfigItem>;
+    using Option = OVNewCustomerOptionList::Option;
 
     static inline const QString kSourceSelectTitle = QStringLiteral("来源");
 
@@ -66,10 +54,10 @@ public:
     Row ovCustomSourceItem;  // "客户来源"
     Row ovSourceItem;        // a "来源" row; none of the form's own rows is one
     QList<OVPayTypeModel> payTypeArray;
-    platform::PopoverList *optionSelectView = nullptr;
-    QList<Option> optionDataSource;
+    platform::PopoverList *optionSelectView() const { return optionList_.popover(); }
+    const QList<Option> &optionDataSource() const { return optionList_.options(); }
     platform::IndexPath operateIndexPath;
-    quint64 selectViewType = Fairs;
+    SelectViewType selectViewType() const { return optionList_.type(); }
     QString ticket_name;
     std::optional<QList<OVGiftActivityModel>> gifActivityList;
     std::optional<QList<OVChannelTypeModel>> channelList;
@@ -106,15 +94,15 @@ public:
     void requestGiftAndChannelData(bool silent, bool isGift);
     void requestTicketInfo(const QString &ticketNumber);
     void showOptionView(const QList<OVActivityListModel> &list);
-    void animateCellWithNormal(bool normal);
+    void animateCellWithNormal(bool normal) { optionList_.animateCellWithNormal(normal); }
 
     // "完成" and what follows it.
-    void doneHandle();
-    void verifyUserInfo();
-    void addTicket();
+    void doneHandle() { submission_.doneHandle(); }
+    void verifyUserInfo() { submission_.verifyUserInfo(); }
+    void addTicket() { submission_.addTicket(); }
     // The creation's parameters from the rows; nothing when the gift switch is on without a gift.
     std::optional<QVariantMap> ticketParameters() const;
-    bool isSubmitting() const { return submitting_.busy(); }
+    bool isSubmitting() const { return submission_.isSubmitting(); }
 
 protected:
     void viewDidLoad() override;
@@ -131,19 +119,16 @@ private:
     double heightForRow(const platform::IndexPath &path) const;
     void runRowAction(const QString &methodS, const platform::IndexPath &indexPath);
     void openValueList(SelectViewType type, void (OVNewCustomerVC::*again)());
-    void openOptions(SelectViewType type, const QList<Option> &options);
-    void didSelectOption(int row);
     void forgetTicketInfo();
     void showTicketName(const QString &text);
-    void endSubmission();
-    void showConfirmAlert(const QString &message, const QString &confirmTitle);
-    void didAddTicket(const QVariantMap &params, const QJsonObject &data);
+    // The text of the first row check of "完成" that fails, in the order the rows are checked.
+    QString missingEntry() const;
 
     bool isGiftOn_ = false;
     PXNetWorking::Task ticket_task;
     quint64 ticketSerial_ = 0;  // the look-up whose answer may still show
     bool noteEdited_ = false;
-    // From "完成" until the member check, its alert or the creation ends.
-    platform::SubmitGuard submitting_;
     platform::net::RequestOwner requests_;
+    OVNewCustomerOptionList optionList_;
+    OVNewCustomerSubmission submission_;
 };

@@ -122,7 +122,7 @@ protected:
         return qobject_cast<OVCustomerInputCell *>(cellOf(row));
     }
 
-    bool listShowing() const { return form->optionSelectView && form->optionSelectView->isShowing(); }
+    bool listShowing() const { return form->optionSelectView() && form->optionSelectView()->isShowing(); }
 
     // Opens a row's list with its button and picks an option.
     void choose(const OVNewCustomerVC::Row &row, const QString &option) {

@@ -1,11 +1,13 @@
 #include "NewCustomerFixture.h"
 
+#include "platform/net/Session.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Switch.h"
 #include "tickets/OVPayTicketMoneyVC.h"
 #include "uikit/OVAlertView.h"
 
 #include <gtest/gtest.h>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 using orvotest::failure;
@@ -291,6 +293,24 @@ TEST_F(NewCustomerSubmission, DoneIsIgnoredWhileItsRoadRuns) {
     submit();
     EXPECT_EQ(server.count(kMember), 2);
     EXPECT_EQ(server.count(kAdd), 2);
+}
+
+// The person goes back while the creation is out: the call ends with the form, and its late answer
+// opens nothing over the screen below.
+TEST_F(NewCustomerSubmission, AFormLeftWhileItsCreationRunsEndsItsCall) {
+    open();
+    fillRows();
+    server.reply(kAdd, FakeReply::json(ok(QJsonObject{{"ticket_price", "30"}, {"super_id", 9001}}),
+                                       FakeReply::Mode::Hold));
+    submit();
+    QPointer<OVNewCustomerVC> screen = form;
+    navigation().popToViewController(opener, false);
+    ASSERT_TRUE(waitFor([&] { return !screen; }));
+    EXPECT_TRUE(waitFor([] { return platform::net::Session::runningCount() == 0; }))
+        << "the creation ends with the form";
+    server.release();
+    settle(1);
+    EXPECT_EQ(navigation().topViewController(), opener);
 }
 
 }  // namespace

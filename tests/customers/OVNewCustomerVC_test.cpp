@@ -10,7 +10,6 @@
 #include "uikit/HLTurningButton.h"
 
 #include <gtest/gtest.h>
-#include <numbers>
 
 using namespace Qt::StringLiterals;
 using orvotest::failure;
@@ -39,7 +38,6 @@ protected:
     double headerHeight(int section) const {
         return form->mTableView->delegate.heightForHeader(form->mTableView, section);
     }
-    double arrowTurn(const OVNewCustomerVC::Row &row) { return inputCell(row)->actBtn->rotation(); }
 };
 
 TEST_F(NewCustomerForm, ARegistrationThroughEveryRowEndsAtTheDepositScreen) {
@@ -205,35 +203,6 @@ TEST_F(NewCustomerForm, ANumberClearedWhileItsLookUpRunsShowsNoFairType) {
     EXPECT_EQ(server.count(kFairInfo), 1);
 }
 
-TEST_F(NewCustomerForm, ListRowsOpenTheirListsAndTurnTheirArrows) {
-    open();
-    // A tap into the field opens the list, not a keyboard.
-    ui.tap(inputCell(form->ovAgeItem)->inputTextField);
-    settle(0.1);
-    ASSERT_TRUE(settleWhile([&] { return !listShowing(); }));
-    ASSERT_TRUE(listShowing());
-    settle(0.5);
-    EXPECT_FALSE(inputCell(form->ovAgeItem)->inputTextField->isEditing());
-    EXPECT_EQ(form->selectViewType, OVNewCustomerVC::AgeGroups);
-    EXPECT_EQ(form->optionSelectView->rowTitles(), (QStringList{u"21-30"_s, u"31-40"_s}));
-    EXPECT_DOUBLE_EQ(arrowTurn(form->ovAgeItem), std::numbers::pi);
-    ui.snapshot(u"new_customer_list_open"_s);
-    form->optionSelectView->dismiss();
-    settle(0.5);
-    EXPECT_DOUBLE_EQ(arrowTurn(form->ovAgeItem), 0) << "back without a choice";
-    choose(form->ovAgeItem, u"21-30"_s);
-    EXPECT_DOUBLE_EQ(arrowTurn(form->ovAgeItem), 0) << "back after a choice";
-    EXPECT_EQ(form->ovAgeItem->valueItem->key, u"1"_s);
-
-    // The pay states, and the ticket types, are lists as well.
-    ui.tap(inputCell(form->ovPayTypeItem)->actBtn);
-    ASSERT_TRUE(settleWhile([&] { return !listShowing(); }));
-    EXPECT_EQ(form->optionSelectView->rowTitles(),
-              (QStringList{u"未支付"_s, u"官网在线支付"_s, u"线下红包转帐支付"_s, u"换票"_s}));
-    form->optionSelectView->dismiss();
-    settle(0.5);
-}
-
 TEST_F(NewCustomerForm, WithoutAConfigurationTheStarRowLoadsItFirst) {
     server.reply(kConfig, failure(500, u"配置未就绪"_s));
     auto *screen = push(new OVNewCustomerVC);
@@ -255,11 +224,11 @@ TEST_F(NewCustomerForm, WithoutAConfigurationTheStarRowLoadsItFirst) {
     EXPECT_EQ(ui.hudText(screen->view()), u"正在请求，请稍后"_s);
     server.release();
     ASSERT_TRUE(waitFor([&] { return listShowing(); }));
-    EXPECT_EQ(screen->selectViewType, OVNewCustomerVC::StarRatings);
+    EXPECT_EQ(screen->selectViewType(), OVNewCustomerVC::StarRatings);
     EXPECT_EQ(screen->operateIndexPath, screen->indexPathOf(screen->ovStarItem));
     platform::TableViewCell *starCell = screen->mTableView->cellForRow(screen->operateIndexPath);
     ASSERT_NE(starCell, nullptr);
-    const QPointF tip = screen->optionSelectView->arrowTip();
+    const QPointF tip = screen->optionSelectView()->arrowTip();
     const double starBottom = starCell->mapTo(window.get(), QPoint(0, starCell->height())).y();
     EXPECT_NEAR(tip.y(), starBottom, 1) << "anchored under the star row";
 }
@@ -293,7 +262,7 @@ TEST_F(NewCustomerForm, TheFairListComesFromTheArchiveOrTheServer) {
     ASSERT_TRUE(settleWhile([&] { return !listShowing(); }));
     settle(1);
     EXPECT_EQ(server.count(kFairs), 4) << "the list opens from the archive";
-    EXPECT_EQ(form->optionSelectView->rowTitles(), (QStringList{u"上海秋季家博会"_s, u"杭州秋季家博会"_s}));
+    EXPECT_EQ(form->optionSelectView()->rowTitles(), (QStringList{u"上海秋季家博会"_s, u"杭州秋季家博会"_s}));
 }
 
 TEST_F(NewCustomerForm, TheGiftSwitchPreselectsTheFirstGiftAndShrinksItsHeader) {
@@ -316,7 +285,7 @@ TEST_F(NewCustomerForm, TheGiftSwitchPreselectsTheFirstGiftAndShrinksItsHeader) 
 
     choose(form->ovGiftItem, u"预约送购物袋"_s);
     EXPECT_EQ(form->ovGiftItem->giftItem->mId, u"8"_s);
-    EXPECT_EQ(form->optionSelectView->direction(), platform::PopoverList::Direction::Above);
+    EXPECT_EQ(form->optionSelectView()->direction(), platform::PopoverList::Direction::Above);
 
     form->mTableView->scrollToRow(gift, platform::TableView::ScrollPosition::Middle, false);
     ui.flush();

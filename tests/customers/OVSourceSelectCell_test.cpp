@@ -98,9 +98,9 @@ TEST_F(SourceSelectRow, TheSelectorsOpenTheChannelTypesAndTheirChannels) {
     ui.tap(cell->typeBtn);
     ASSERT_TRUE(settleWhile([&] { return !listShowing(); }));
     settle(0.5);
-    EXPECT_EQ(form->selectViewType, OVNewCustomerVC::ChannelTypes);
-    EXPECT_EQ(form->optionSelectView->rowTitles(), (QStringList{u"线上"_s, u"转介绍"_s}));
-    EXPECT_EQ(form->optionSelectView->direction(), platform::PopoverList::Direction::Above);
+    EXPECT_EQ(form->selectViewType(), OVNewCustomerVC::ChannelTypes);
+    EXPECT_EQ(form->optionSelectView()->rowTitles(), (QStringList{u"线上"_s, u"转介绍"_s}));
+    EXPECT_EQ(form->optionSelectView()->direction(), platform::PopoverList::Direction::Above);
     EXPECT_DOUBLE_EQ(cell->typeActView->rotation(), std::numbers::pi);
     EXPECT_DOUBLE_EQ(cell->dataActView->rotation(), 0);
     ui.snapshot(u"source_select_types"_s);
@@ -117,10 +117,10 @@ TEST_F(SourceSelectRow, TheSelectorsOpenTheChannelTypesAndTheirChannels) {
     ui.tap(cell->dataBtn);
     ASSERT_TRUE(settleWhile([&] { return !listShowing(); }));
     settle(0.5);
-    EXPECT_EQ(form->selectViewType, OVNewCustomerVC::Channels);
-    EXPECT_EQ(form->optionSelectView->rowTitles(), QStringList{u"公众号"_s});
+    EXPECT_EQ(form->selectViewType(), OVNewCustomerVC::Channels);
+    EXPECT_EQ(form->optionSelectView()->rowTitles(), QStringList{u"公众号"_s});
     EXPECT_DOUBLE_EQ(cell->dataActView->rotation(), std::numbers::pi);
-    form->optionSelectView->dismiss();
+    form->optionSelectView()->dismiss();
     settle(0.5);
     EXPECT_DOUBLE_EQ(cell->dataActView->rotation(), 0);
 
@@ -158,8 +158,8 @@ TEST_F(SourceSelectRow, ChannelTypesAreLoadedWhenAbsentAndMayBeNone) {
     EXPECT_EQ(toast(), u"正在请求，请稍后"_s);
     server.release();
     ASSERT_TRUE(waitFor([&] { return listShowing(); }));
-    EXPECT_EQ(form->selectViewType, OVNewCustomerVC::ChannelTypes);
-    form->optionSelectView->dismiss();
+    EXPECT_EQ(form->selectViewType(), OVNewCustomerVC::ChannelTypes);
+    form->optionSelectView()->dismiss();
     settle(1);
 
     form->channelList = QList<OVChannelTypeModel>();
