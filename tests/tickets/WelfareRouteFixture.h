@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         ScanHubFixture::SetUp();
         server.reply(kVerification, orvotest::ok());
-        hub = openHub(8);
+        hub = openHub(ScanType::Welfare);
     }
     platform::CustomAlertController *confirmation() const {
         return presented<platform::CustomAlertController>();
