@@ -192,11 +192,12 @@ OVCarmenTipView *ScanHubGates::carmenTip() {
     if (carmenTipView_) return carmenTipView_;
     carmenTipView_ = new OVCarmenTipView();
     carmenTipView_->setHidden(true);
-    hub_.view()->addSubview(carmenTipView_);
+    platform::View *view = hub_.view();
+    view->addSubview(carmenTipView_);
     ConstraintMaker::make(carmenTipView_)
-        .left(hub_.view()->anchors().left, 50)
-        .right(hub_.view()->anchors().right, -50)
-        .top(hub_.view()->safeArea().top, 100)
+        .left(view->anchors().left, 50)
+        .right(view->anchors().right, -50)
+        .top(view->safeArea().top, 100)
         .height(70);
     return carmenTipView_;
 }
@@ -210,12 +211,13 @@ OVRefundDepositTipView *ScanHubGates::refundTip() {
         [this](bool refund, const QString &barCode, const std::shared_ptr<OVCheckTicketResultModel> &ticket) {
             refundDeposit(ticket, barCode, refund);
         });
-    hub_.view()->addSubview(refundTipView_);
-    const double width = hub_.view()->bounds().width() - 100;
+    platform::View *view = hub_.view();
+    view->addSubview(refundTipView_);
+    const double width = view->bounds().width() - 100;
     ConstraintMaker::make(refundTipView_)
-        .left(hub_.view()->anchors().left, 50)
-        .right(hub_.view()->anchors().right, -50)
-        .centerY(hub_.view()->anchors().centerY)
+        .left(view->anchors().left, 50)
+        .right(view->anchors().right, -50)
+        .centerY(view->anchors().centerY)
         .height(refundTipView_->fittingHeight(width));
     return refundTipView_;
 }

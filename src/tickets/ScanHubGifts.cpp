@@ -47,11 +47,12 @@ OVGiftInputPhoneView *ScanHubGifts::giftInput() {
         platform::guard(this, [this](const QString &phone) { sendCodeForPhone(phone); }));
     giftInputView_->setSureHandle(platform::guard(
         this, [this](const QString &phone, const QString &code) { loadGiftsForCode(phone, code); }));
-    hub_.view()->addSubview(giftInputView_);
+    platform::View *view = hub_.view();
+    view->addSubview(giftInputView_);
     ConstraintMaker::make(giftInputView_)
         .width(260)
-        .centerX(hub_.view()->anchors().centerX)
-        .centerY(hub_.view()->anchors().centerY, -80);
+        .centerX(view->anchors().centerX)
+        .centerY(view->anchors().centerY, -80);
     return giftInputView_;
 }
 

@@ -127,7 +127,7 @@ TEST_F(NewCustomerForm, ARegistrationThroughEveryRowEndsAtTheDepositScreen) {
 }
 
 TEST_F(NewCustomerForm, AScannedTicketShowsItsFairTypeAndTheLookUpFollowsTheNumberRow) {
-    // A type-1 scan puts the form in the scanner's place with the number read.
+    // A scan under the new-customer type puts the form in the scanner's place with the number read.
     auto *hub = push(new HLBarScanController);
     hub->codeScanFromType = scanTypeCode(ScanType::NewCustomer);
     ASSERT_TRUE(ui.scan(u"30001"_s));

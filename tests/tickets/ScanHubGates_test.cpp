@@ -342,7 +342,7 @@ TEST_F(GatesWithoutRecord, PendingOpeningsAndTipHidingDieWithTheScanner) {
     EXPECT_TRUE(waitFor([&] { return hub.isNull(); }));
     settle(2);
 
-    // Type 1: the form takes the scanner's place while two openings are still due.
+    // The new-customer type: the form takes the scanner's place while two openings are still due.
     hub = openHub(ScanType::NewCustomer);
     hub->businessDelayFinish();
     hub->businessDelayFinish();

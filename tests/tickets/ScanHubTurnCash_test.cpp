@@ -1,4 +1,4 @@
-// Balance to cash (scan type 6): the look-up shows the panel over the camera, "转现金" pays out once with
+// Balance to cash: the look-up shows the panel over the camera, "转现金" pays out once with
 // the panel's ticket number, and the scanner re-arms when the panel or the error toast is done.
 #include "ScanHubFixture.h"
 #include "platform/ui/Button.h"

@@ -1,5 +1,5 @@
-// Welfare vouchers (scan type 8): the look-up by the whole "welfare:" text, the confirmations of coupons and
-// gift vouchers with their verification, the cash-back form, and the re-arming after each outcome.
+// Welfare vouchers: the look-up by the whole "welfare:" text, the confirmations of coupons and gift vouchers
+// with their verification, the cash-back form, and the re-arming after each outcome.
 #include "WelfareRouteFixture.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "support/UnreadableReplies.h"

@@ -39,7 +39,7 @@ TEST_F(ScannedWebAddress, OpensUnchangedAndAForeignHostGetsNoSessionOrSignedCall
     EXPECT_TRUE(answer(web, u"r"_s).isNull());
     EXPECT_EQ(server.count(u"harlo.erp.order.look_order"_s), 0);
     EXPECT_EQ(server.count(QString::fromLatin1(OVReqMethod::kTicketsReview)), 0)
-        << "no gate check under type 2";
+        << "no gate check under the homeowner gate";
 }
 
 }  // namespace
