@@ -27,8 +27,6 @@ using platform::ConstraintMaker;
 namespace {
 
 constexpr int kFairRow = 1;
-// The scan type whose read text is handed back to the opener.
-constexpr qint64 kHandBackScanType = 0;
 // The number pad.
 constexpr qint64 kNumberPad = 4;
 const QColor kLineColor(222, 223, 225);
@@ -271,7 +269,7 @@ void OVMyCustomerVC::animateCellWithNormal(bool normal) {
 void OVMyCustomerVC::didClickSannerBtn() {
     view()->endEditing(true);
     auto *scanner = new HLBarScanController;
-    scanner->codeScanFromType = kHandBackScanType;
+    scanner->codeScanFromType = scanTypeCode(ScanType::HandBack);
     scanner->scanFinishBlock = platform::guard(this, [this](const QString &text) {
         ovTicketItem->text = text;
         topTableView->reloadData();

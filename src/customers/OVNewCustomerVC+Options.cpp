@@ -181,7 +181,7 @@ void OVNewCustomerVC::didClickSannerBtn() {
     platform::NavigationController *stack = navigationController();
     if (!stack) return;
     auto *scanner = new HLBarScanController;
-    scanner->codeScanFromType = 0;
+    scanner->codeScanFromType = scanTypeCode(ScanType::HandBack);
     scanner->scanFinishBlock = platform::guard(this, [this](const QString &text) {
         ovTicketItem->text = text;
         mTableView->reloadData();

@@ -239,10 +239,10 @@ void OVMainVC::didClickMenu(OVMainBottomMenuModel::Type type) {
             stack->pushViewController(new OVBusTransferController, true);
             break;
         case OVMainBottomMenuModel::SellerCheckTicket:
-            loadEntranceListForType(4);
+            loadEntranceListForType(ScanType::ExhibitorGate);
             break;
         case OVMainBottomMenuModel::GrantGift:
-            pushScanner(5, u"发放礼品"_s);
+            pushScanner(ScanType::Gifts, u"发放礼品"_s);
             break;
         case OVMainBottomMenuModel::TurnToCash:
             turnToCashClicked();
@@ -261,7 +261,7 @@ void OVMainVC::didClickMenu(OVMainBottomMenuModel::Type type) {
             showOrderBooksSheet();
             break;
         case OVMainBottomMenuModel::SaleGift:
-            pushScanner(7, u"发放商家礼品"_s);
+            pushScanner(ScanType::SellerGifts, u"发放商家礼品"_s);
             break;
         case OVMainBottomMenuModel::WelfareCheck:
             showWelfareSheet();
@@ -269,11 +269,11 @@ void OVMainVC::didClickMenu(OVMainBottomMenuModel::Type type) {
     }
 }
 
-void OVMainVC::pushScanner(qint64 type, const QString &topBarTitle) {
+void OVMainVC::pushScanner(ScanType type, const QString &topBarTitle) {
     platform::NavigationController *stack = navigationController();
     if (!stack) return;
     auto *scanner = new HLBarScanController;
-    scanner->codeScanFromType = type;
+    scanner->codeScanFromType = scanTypeCode(type);
     // Without a title of its own the scanner keeps its "扫一扫".
     if (!topBarTitle.isEmpty()) scanner->topBarTitle = topBarTitle;
     stack->pushViewController(scanner, true);
@@ -285,7 +285,7 @@ void OVMainVC::jumpToSetting() {
 }
 
 void OVMainVC::didClickScanBtn() {
-    pushScanner(1);
+    pushScanner(ScanType::NewCustomer);
 }
 
 void OVMainVC::didClickAddBtn() {
@@ -299,17 +299,19 @@ void OVMainVC::didClickVirtualCallBtn() {
 }
 
 void OVMainVC::didClickCheckTicketBtn() {
-    presentSystemSheet(this, {u"手机检票"_s, platform::guard(this, [this] { loadEntranceListForType(2); })},
-                       {u"卡门"_s, platform::guard(this, [this] { pushScanner(3); })});
+    presentSystemSheet(
+        this,
+        {u"手机检票"_s, platform::guard(this, [this] { loadEntranceListForType(ScanType::HomeownerGate); })},
+        {u"卡门"_s, platform::guard(this, [this] { pushScanner(ScanType::CardGate); })});
 }
 
 void OVMainVC::turnToCashClicked() {
-    presentSystemSheet(this, {u"余额转现金"_s, platform::guard(this, [this] { pushScanner(6); })},
-                       {u"转现记录"_s, platform::guard(this, [this] {
-                            if (navigationController())
-                                navigationController()->pushViewController(new OVTurnCashRecordController,
-                                                                           true);
-                        })});
+    presentSystemSheet(
+        this, {u"余额转现金"_s, platform::guard(this, [this] { pushScanner(ScanType::TurnCash); })},
+        {u"转现记录"_s, platform::guard(this, [this] {
+             if (navigationController())
+                 navigationController()->pushViewController(new OVTurnCashRecordController, true);
+         })});
 }
 
 void OVMainVC::showOrderBooksSheet() {
@@ -327,15 +329,15 @@ void OVMainVC::showOrderBooksSheet() {
 }
 
 void OVMainVC::showWelfareSheet() {
-    presentCustomSheet(this, {u"核销"_s, platform::guard(this, [this] { pushScanner(8, u"福利核销"_s); })},
-                       {u"核销记录"_s, platform::guard(this, [this] {
-                            if (navigationController())
-                                navigationController()->pushViewController(new HLWelfareCheckRecordController,
-                                                                           true);
-                        })});
+    presentCustomSheet(
+        this, {u"核销"_s, platform::guard(this, [this] { pushScanner(ScanType::Welfare, u"福利核销"_s); })},
+        {u"核销记录"_s, platform::guard(this, [this] {
+             if (navigationController())
+                 navigationController()->pushViewController(new HLWelfareCheckRecordController, true);
+         })});
 }
 
-void OVMainVC::loadEntranceListForType(qint64 type) {
+void OVMainVC::loadEntranceListForType(ScanType type) {
     hl_showActivityMessage(view(), u"加载中"_s);
     requests_.own(OVBaseReq::ticketEntranceListRequest(platform::guard(
         this, [this, type](bool success, const QList<OVTicketEntrance> &list, const QString &message) {
@@ -361,14 +363,15 @@ void OVMainVC::loadEntranceListForType(qint64 type) {
         })));
 }
 
-void OVMainVC::openScanner(qint64 type, const std::optional<OVTicketEntrance> &entrance) {
+void OVMainVC::openScanner(ScanType type, const std::optional<OVTicketEntrance> &entrance) {
     platform::NavigationController *stack = navigationController();
     if (!stack) return;
     auto *scanner = new HLBarScanController;
-    scanner->codeScanFromType = type;
+    scanner->codeScanFromType = scanTypeCode(type);
     scanner->ticketEntrance = entrance;
     if (entrance)
-        scanner->topBarTitle = (type == 2 ? u"业主-检票口 %1"_s : u"商家-检票口 %1"_s).arg(entrance->name);
+        scanner->topBarTitle =
+            (type == ScanType::HomeownerGate ? u"业主-检票口 %1"_s : u"商家-检票口 %1"_s).arg(entrance->name);
     stack->pushViewController(scanner, true);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 #include "tickets/OVTicketEntrance.h"
+#include "tickets/ScanType.h"
 
 #include <QGeoCoordinate>
 #include <QJsonArray>
@@ -36,8 +37,8 @@ public:
     void didClickVirtualCallBtn();
     void didClickCheckTicketBtn();
     void turnToCashClicked();
-    // Scan type 2 (homeowners' phone check) or 4 (exhibitors' check): the gates, then the scanner.
-    void loadEntranceListForType(qint64 type);
+    // The homeowners' phone check or the exhibitors' check: the gates, then the scanner.
+    void loadEntranceListForType(ScanType type);
     void reqForSaleTicketCurrentFire();
     void displaySaleTicketSheetWithFireId(const QString &fireId);
     void checkNewVersion();
@@ -69,8 +70,8 @@ private:
     void didClickMenu(OVMainBottomMenuModel::Type type);
     void showOrderBooksSheet();
     void showWelfareSheet();
-    void openScanner(qint64 type, const std::optional<OVTicketEntrance> &entrance);
-    void pushScanner(qint64 type, const QString &topBarTitle = {});
+    void openScanner(ScanType type, const std::optional<OVTicketEntrance> &entrance);
+    void pushScanner(ScanType type, const QString &topBarTitle = {});
     // The root view's top edge to the scan button's bottom, where the shortcut row hangs.
     double scanButtonBottom() const;
     static bool hasBottomSafeArea();

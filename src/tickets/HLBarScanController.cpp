@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "push/HLMessageParserManager.h"
 #include "tickets/HLBlueScanResultController.h"
+#include "tickets/ScanHubLink.h"
 
 using platform::ConstraintMaker;
 using namespace Qt::StringLiterals;
@@ -35,11 +36,36 @@ platform::Button *bottomButton(const QString &image, const QString &caption, pla
 
 }  // namespace
 
-HLBarScanController::HLBarScanController(QObject *parent) : HLBaseBarScanController(parent) {
+// The hub as its parts see it.
+class HLBarScanController::Link final : public ScanHubLink {
+public:
+    explicit Link(HLBarScanController &hub) : hub_(hub) {}
+
+    platform::ViewController &screen() override { return hub_; }
+    ScanType scanType() const override { return hub_.scanType(); }
+    std::optional<OVTicketEntrance> gate() const override { return hub_.ticketEntrance; }
+    void rearmScanner() override { hub_.businessDelayFinish(); }
+    void holdScanner() override { hub_.holdGate(); }
+    void playBeep() override { playSystemSoundWithID(getBeepSoundID()); }
+    void playMismatch() override { playSystemSoundWithID(getMismatchSoundID()); }
+
+private:
+    HLBarScanController &hub_;
+};
+
+HLBarScanController::HLBarScanController(QObject *parent)
+    : HLBaseBarScanController(parent),
+      link_(std::make_unique<Link>(*this)),
+      gates_(*link_),
+      gifts_(*link_),
+      turnCash_(*link_),
+      welfare_(*link_) {
     delayType = HeldThenTimed;
     delayTime = 0.5;
     continuous = true;
 }
+
+HLBarScanController::~HLBarScanController() = default;
 
 void HLBarScanController::viewDidLoad() {
     HLBaseBarScanController::viewDidLoad();
@@ -55,7 +81,7 @@ void HLBarScanController::viewWillAppear(bool animated) {
 
 void HLBarScanController::baseBarCreateNavView() {
     buildTopBar([this] { clickNavLeftBtn(); });
-    if (codeScanFromType != HLBarScanRouter::CardGate) return;
+    if (scanType() != ScanType::CardGate) return;
     blueScanButton = new platform::Button(platform::Button::Type::System);
     blueScanButton->setTitle(u"蓝牙扫码"_s);
     blueScanButton->setTitleColor(Qt::white);
@@ -78,8 +104,7 @@ void HLBarScanController::baseBarCreateBottomView() {
         .bottom(view()->safeArea().bottom)
         .height(85);
 
-    const bool giftType =
-        codeScanFromType == HLBarScanRouter::Gifts || codeScanFromType == HLBarScanRouter::SellerGifts;
+    const bool giftType = scanType() == ScanType::Gifts || scanType() == ScanType::SellerGifts;
     torchButton =
         bottomButton(u"Sanner_Open"_s, u"开灯"_s, bottomView, [this, giftType](platform::Button *button) {
             ConstraintMaker::make(button)
@@ -105,7 +130,7 @@ void HLBarScanController::baseBarCodeScanFinish(const QString &text) {
 }
 
 void HLBarScanController::didFinishScan(const QString &text) {
-    HLBarScanRouter::route(routes(), codeScanFromType, text);
+    HLBarScanRouter::route(routes(), scanType(), text);
 }
 
 HLBarScanRouter::Routes HLBarScanController::routes() {
@@ -125,6 +150,11 @@ HLBarScanRouter::Routes HLBarScanController::routes() {
 
 void HLBarScanController::clickNavLeftBtn() {
     if (platform::NavigationController *stack = navigationController()) stack->popViewController(true);
+}
+
+void HLBarScanController::clickBlueScanBtn() {
+    if (platform::NavigationController *stack = navigationController())
+        stack->pushViewController(new HLBlueScanResultController(), true);
 }
 
 void HLBarScanController::torchSwitch() {

@@ -1,55 +1,44 @@
 #pragma once
 
-#include "platform/foundation/SubmitGuard.h"
 #include "platform/media/SystemSound.h"
-#include "platform/net/RequestOwner.h"
 #include "tickets/HLBarScanRouter.h"
 #include "tickets/HLBaseBarScanController.h"
-#include "tickets/OVCheckTicketResultModel.h"
 #include "tickets/OVTicketEntrance.h"
-#include "welfare/HLWelfareItem.h"
+#include "tickets/ScanHubGates.h"
+#include "tickets/ScanHubGifts.h"
+#include "tickets/ScanHubTurnCash.h"
+#include "tickets/ScanHubWelfare.h"
 
-#include <QPointer>
 #include <QString>
-#include <QVariant>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class OVCarmenTipView;
-class OVCheckTicketResultVC;
-class OVGiftInputPhoneView;
-class OVGiftMultiSelectView;
-class OVRefundDepositTipView;
-class OVTurnCashTipView;
-struct OVGiftItem;
-
 // The one code scanner of the app. Its opener sets a scan type that decides what a read code does: hand it
 // back, open the new-customer form, check it at a gate, or look up gifts, balances and welfare vouchers.
 // After each code the scanner stays blocked until the route is done with it, then waits 0.5 s more. The
-// routes live in a file per group: +HandBack (web page, new-customer form, hand-back), +Gates,
-// +GiftsAndCash and +Welfare. The calls the hub starts end with it.
+// hub keeps the routes that leave it (+HandBack); the gates, the gift panels, the balance to cash and the
+// welfare route are parts of their own that reach the hub through a ScanHubLink.
 class HLBarScanController : public HLBaseBarScanController {
     Q_OBJECT
 public:
     explicit HLBarScanController(QObject *parent = nullptr);
+    ~HLBarScanController() override;
 
-    qint64 codeScanFromType = 0;
+    // The scan type's number (ScanType); any number without a route of its own hands the text back.
+    qint64 codeScanFromType = scanTypeCode(ScanType::HandBack);
     // Called with a read text for scan types without a route of their own, before the scanner closes.
     std::function<void(const QString &text)> scanFinishBlock;
     // The gate chosen for a gate check; absent when the fair has no gate.
     std::optional<OVTicketEntrance> ticketEntrance;
 
-    QPointer<OVCarmenTipView> carmenTipView;
-    QPointer<OVRefundDepositTipView> refundTipView;
-    QPointer<OVGiftInputPhoneView> giftInputView;
-    QPointer<OVGiftMultiSelectView> multiSelectView;
-    // Made for each balance look-up and dropped when it is done with.
-    QPointer<OVTurnCashTipView> turnCashTipView;
-    // The voucher of the last welfare code looked up.
-    HLWelfareItem welfareItem;
-    // The result screen of the last successful homeowner check, while it lives.
-    QPointer<OVCheckTicketResultVC> checkTicketCtl;
+    OVCarmenTipView *carmenTipView() const { return gates_.carmenTipView(); }
+    OVRefundDepositTipView *refundTipView() const { return gates_.refundTipView(); }
+    OVGiftInputPhoneView *giftInputView() const { return gifts_.giftInputView(); }
+    OVGiftMultiSelectView *multiSelectView() const { return gifts_.multiSelectView(); }
+    OVTurnCashTipView *turnCashTipView() const { return turnCash_.turnCashTipView(); }
+    const HLWelfareItem &welfareItem() const { return welfare_.welfareItem(); }
+    OVCheckTicketResultVC *checkTicketCtl() const { return gates_.checkTicketCtl(); }
 
     platform::Button *blueScanButton = nullptr;  // card gate only
     platform::Button *torchButton = nullptr;
@@ -63,29 +52,37 @@ public:
     // The card gate's "蓝牙扫码": a scanner gun types the codes instead of the camera reading them.
     void clickBlueScanBtn();
     void torchSwitch();
-    void inputPhoneClicked();
+    void inputPhoneClicked() { gifts_.showPhonePanel(); }
 
     // Gate routes.
-    void checkTicketReq(const QString &ticketNumber, const QString &barCode, bool refund);
+    void checkTicketReq(const QString &ticketNumber, const QString &barCode, bool refund) {
+        gates_.checkTicketReq(ticketNumber, barCode, refund);
+    }
     void refundDeposit(const std::shared_ptr<OVCheckTicketResultModel> &ticket, const QString &barCode,
-                       bool refund);
-    void carmenChectStatusForBarcode(const QString &barcode);
-    void checkSellerExhibitorCode(const QString &code);
-    void didReceiveDepositBackNoti(const QVariant &object);
+                       bool refund) {
+        gates_.refundDeposit(ticket, barCode, refund);
+    }
+    void carmenChectStatusForBarcode(const QString &barcode) { gates_.carmenChectStatusForBarcode(barcode); }
+    void checkSellerExhibitorCode(const QString &code) { gates_.checkSellerExhibitorCode(code); }
+    void didReceiveDepositBackNoti(const QVariant &object) { gates_.didReceiveDepositBackNoti(object); }
 
     // Gift routes: a scanned gift code, or the phone panel's phone number with the SMS code typed in.
-    void loadGiftsForCode(const QString &code, const QString &verifyCode);
-    void sendCodeForPhone(const QString &phone);
-    void distributeGift(const std::shared_ptr<OVGiftItem> &gift, const QString &sourceBarCode);
-    void closeGiftDistribution();
+    void loadGiftsForCode(const QString &code, const QString &verifyCode) {
+        gifts_.loadGiftsForCode(code, verifyCode);
+    }
+    void sendCodeForPhone(const QString &phone) { gifts_.sendCodeForPhone(phone); }
+    void distributeGift(const std::shared_ptr<OVGiftItem> &gift, const QString &sourceBarCode) {
+        gifts_.distributeGift(gift, sourceBarCode);
+    }
+    void closeGiftDistribution() { gifts_.closeGiftDistribution(); }
     // Balance to cash: turn NO looks the balance up, YES pays it out.
-    void tickRefund(const QString &ticketNumber, bool turn);
+    void tickRefund(const QString &ticketNumber, bool turn) { turnCash_.tickRefund(ticketNumber, turn); }
     // Welfare vouchers: a coupon or gift voucher is verified here, a cash-back voucher on its form.
-    void welfareCheck(const QString &code);
-    void clickWelfareCancelBtn();
-    void clickWelfareConfirmBtn();
+    void welfareCheck(const QString &code) { welfare_.welfareCheck(code); }
+    void clickWelfareCancelBtn() { welfare_.clickWelfareCancelBtn(); }
+    void clickWelfareConfirmBtn() { welfare_.clickWelfareConfirmBtn(); }
     // Drops the balance panel when there is one, and re-arms the scanner in any case.
-    void removeTurnCashTipView();
+    void removeTurnCashTipView() { turnCash_.removeTurnCashTipView(); }
 
     static void playSystemSoundWithID(platform::media::SoundId soundId);
     static platform::media::SoundId getBeepSoundID();
@@ -97,26 +94,22 @@ protected:
     void baseBarCreateNavView() override;
     void baseBarCreateBottomView() override;
     void baseBarCodeScanFinish(const QString &text) override;
-    bool takesCodes() const override;
+    bool takesCodes() const override { return !gifts_.phonePanelUp(); }
 
 private:
+    class Link;
+
+    ScanType scanType() const { return scanTypeFromCode(codeScanFromType); }
     HLBarScanRouter::Routes routes();
     void openWebPage(const QString &address);
     void openNewCustomerForm(const QString &text);
     void handBack(const QString &text);
-    OVCarmenTipView *carmenTip();
-    OVRefundDepositTipView *refundTip();
-    OVGiftInputPhoneView *giftInput();
-    OVGiftMultiSelectView *giftList();
-    OVTurnCashTipView *turnCashTip();
-    void hideGiftInput();
-    void showWelfareConfirmation();
-    void openWelfareForm();
-    void showCarmenTip(const QString &message, const QString &ticketNumber);
-    void pushResult(const std::shared_ptr<OVCheckTicketResultModel> &ticket, bool keep);
 
-    // One request out per action that changes the server.
-    platform::SubmitGuard smsSending_;
-    platform::SubmitGuard verifying_;
-    platform::net::RequestOwner requests_;
+    // What the parts may ask of the hub; made before them and gone after them.
+    std::unique_ptr<Link> link_;
+    // Each part cancels its own calls as it goes, before the hub's view does.
+    ScanHubGates gates_;
+    ScanHubGifts gifts_;
+    ScanHubTurnCash turnCash_;
+    ScanHubWelfare welfare_;
 };

@@ -12,25 +12,27 @@ bool HLBarScanRouter::isWelfareCode(const QString &text) {
     return text.startsWith(u"welfare:"_s);
 }
 
-void HLBarScanRouter::route(const Routes &routes, qint64 scanType, const QString &text) {
+// Every type has its case, so the compiler names a new type that was given no route.
+void HLBarScanRouter::route(const Routes &routes, ScanType scanType, const QString &text) {
     if (isWebAddress(text)) return routes.webPage(text);
     switch (scanType) {
-        case NewCustomer:
+        case ScanType::NewCustomer:
             return routes.newCustomerForm(text);
-        case HomeownerGate:
+        case ScanType::HomeownerGate:
             return routes.homeownerGate(text);
-        case CardGate:
+        case ScanType::CardGate:
             return routes.cardGate(text);
-        case ExhibitorGate:
+        case ScanType::ExhibitorGate:
             return routes.exhibitorGate(text);
-        case Gifts:
-        case SellerGifts:
+        case ScanType::Gifts:
+        case ScanType::SellerGifts:
             return routes.gifts(text);
-        case TurnCash:
+        case ScanType::TurnCash:
             return routes.turnCash(text);
-        case Welfare:
+        case ScanType::Welfare:
             return isWelfareCode(text) ? routes.welfare(text) : routes.ignore(text);
-        default:
+        case ScanType::HandBack:
+        case ScanType::WebPage:
             return routes.handBack(text);
     }
 }

@@ -1,26 +1,26 @@
 #pragma once
 
+#include "tickets/ScanType.h"
+
 #include <QString>
-#include <QtGlobal>
+#include <concepts>
 #include <functional>
 
 // What a code the scan hub read does under each scan type. The hub fills the routes with its own methods;
 // the choice stays apart from the screen so that it can be tried on its own.
 class HLBarScanRouter {
 public:
-    // The scan types the hub has routes for; any other type hands the text back to its opener.
-    enum ScanType : qint64 {
-        NewCustomer = 1,
-        HomeownerGate = 2,
-        CardGate = 3,
-        ExhibitorGate = 4,
-        Gifts = 5,
-        TurnCash = 6,
-        SellerGifts = 7,
-        Welfare = 8,
+    // A route has no empty state: a Routes that leaves one out does not compile.
+    class Route {
+    public:
+        template <typename Block>
+        requires std::invocable<Block &, const QString &> Route(Block block) : block_(std::move(block)) {}
+        void operator()(const QString &text) const { block_(text); }
+
+    private:
+        std::function<void(const QString &text)> block_;
     };
 
-    using Route = std::function<void(const QString &text)>;
     struct Routes {
         Route webPage;  // an http or https address, under every type
         Route newCustomerForm;
@@ -35,7 +35,7 @@ public:
     };
 
     // Calls exactly one route with the whole text.
-    static void route(const Routes &routes, qint64 scanType, const QString &text);
+    static void route(const Routes &routes, ScanType scanType, const QString &text);
     static bool isWebAddress(const QString &text);
     static bool isWelfareCode(const QString &text);
 };

@@ -306,7 +306,7 @@ TEST_F(MyCustomers, AScannedTicketNumberFillsTheRowWithoutSearching) {
     settle(1);
     auto *scanner = top<HLBarScanController>();
     ASSERT_NE(scanner, nullptr);
-    EXPECT_EQ(scanner->codeScanFromType, 0);
+    EXPECT_EQ(scanner->codeScanFromType, scanTypeCode(ScanType::HandBack));
     // The hub hands the read text over and closes itself.
     scanner->scanFinishBlock(u"SH20241012001"_s);
     navigation().popViewController(false);

@@ -65,7 +65,7 @@ TEST_F(NewCustomerForm, ARegistrationThroughEveryRowEndsAtTheDepositScreen) {
     settle(1);
     auto *scanner = top<HLBarScanController>();
     ASSERT_NE(scanner, nullptr);
-    EXPECT_EQ(scanner->codeScanFromType, 0);
+    EXPECT_EQ(scanner->codeScanFromType, scanTypeCode(ScanType::HandBack));
     ASSERT_TRUE(ui.scan(u"20001"_s));
     ASSERT_TRUE(waitFor([&] { return top<OVNewCustomerVC>() == form && server.count(kFairInfo) == 1; }));
     EXPECT_EQ(form->ovTicketItem->text, u"20001"_s);
@@ -125,9 +125,9 @@ TEST_F(NewCustomerForm, ARegistrationThroughEveryRowEndsAtTheDepositScreen) {
 }
 
 TEST_F(NewCustomerForm, AScannedTicketShowsItsFairTypeAndTheLookUpFollowsTheNumberRow) {
-    // A type-1 scan puts the form in the scanner's place with the number read.
+    // A scan under the new-customer type puts the form in the scanner's place with the number read.
     auto *hub = push(new HLBarScanController);
-    hub->codeScanFromType = 1;
+    hub->codeScanFromType = scanTypeCode(ScanType::NewCustomer);
     ASSERT_TRUE(ui.scan(u"30001"_s));
     ASSERT_TRUE(waitFor([&] { return top<OVNewCustomerVC>() != nullptr; }));
     OVNewCustomerVC *screen = form = top<OVNewCustomerVC>();

@@ -51,7 +51,7 @@ TEST_F(GateChooserRoad, TheChosenGateOpensTheScannerWithItsName) {
     settle(1);
     HLBarScanController *scanner = top<HLBarScanController>();
     EXPECT_EQ(home().presentedViewController(), nullptr) << "the chooser went first";
-    EXPECT_EQ(scanner->codeScanFromType, 2);
+    EXPECT_EQ(scanner->codeScanFromType, scanTypeCode(ScanType::HomeownerGate));
     ASSERT_TRUE(scanner->ticketEntrance.has_value());
     EXPECT_EQ(scanner->ticketEntrance->entranceId, u"4"_s);
     EXPECT_EQ(scanner->topBarTitle, u"业主-检票口 北登录厅"_s);

@@ -196,7 +196,7 @@ TEST_F(HomeScreen, ButtonsAndGridItemsOpenTheirScreens) {
     ui.tap(screen.scanBtn);
     settle(1);
     ASSERT_NE(top<HLBarScanController>(), nullptr);
-    EXPECT_EQ(top<HLBarScanController>()->codeScanFromType, 1);
+    EXPECT_EQ(top<HLBarScanController>()->codeScanFromType, scanTypeCode(ScanType::NewCustomer));
     EXPECT_EQ(top<HLBarScanController>()->topBarTitle, u"扫一扫"_s);
     backHome();
 
@@ -222,14 +222,15 @@ TEST_F(HomeScreen, ButtonsAndGridItemsOpenTheirScreens) {
 
     struct ScannerCase {
         QString item;
-        qint64 type;
+        ScanType type;
         QString title;
     };
     for (const ScannerCase &c :
-         {ScannerCase{u"发放礼品"_s, 5, u"发放礼品"_s}, ScannerCase{u"商家礼品"_s, 7, u"发放商家礼品"_s}}) {
+         {ScannerCase{u"发放礼品"_s, ScanType::Gifts, u"发放礼品"_s},
+          ScannerCase{u"商家礼品"_s, ScanType::SellerGifts, u"发放商家礼品"_s}}) {
         tapGrid(c.item);
         ASSERT_NE(top<HLBarScanController>(), nullptr) << c.item.toStdString();
-        EXPECT_EQ(top<HLBarScanController>()->codeScanFromType, c.type);
+        EXPECT_EQ(top<HLBarScanController>()->codeScanFromType, scanTypeCode(c.type));
         EXPECT_EQ(top<HLBarScanController>()->topBarTitle, c.title);
         backHome();
     }
@@ -263,20 +264,20 @@ TEST_F(HomeScreen, TheSheetsOfferTheirTwoActionsAndCancel) {
         QString action;
         std::function<bool(platform::ViewController *)> opened;
     };
-    const auto scanner = [](qint64 type, const QString &title) {
+    const auto scanner = [](ScanType type, const QString &title) {
         return [type, title](platform::ViewController *top) {
             auto *scan = qobject_cast<HLBarScanController *>(top);
-            return scan && scan->codeScanFromType == type && scan->topBarTitle == title;
+            return scan && scan->codeScanFromType == scanTypeCode(type) && scan->topBarTitle == title;
         };
     };
     const auto screenOf = [](const QMetaObject &meta) {
         return [&meta](platform::ViewController *top) { return top && top->metaObject() == &meta; };
     };
     const QList<SheetCase> cases = {
-        {u""_s, u"卡门"_s, scanner(3, u"扫一扫"_s)},
-        {u"余额转现金"_s, u"余额转现金"_s, scanner(6, u"扫一扫"_s)},
+        {u""_s, u"卡门"_s, scanner(ScanType::CardGate, u"扫一扫"_s)},
+        {u"余额转现金"_s, u"余额转现金"_s, scanner(ScanType::TurnCash, u"扫一扫"_s)},
         {u"余额转现金"_s, u"转现记录"_s, screenOf(OVTurnCashRecordController::staticMetaObject)},
-        {u"福利核销"_s, u"核销"_s, scanner(8, u"福利核销"_s)},
+        {u"福利核销"_s, u"核销"_s, scanner(ScanType::Welfare, u"福利核销"_s)},
         {u"福利核销"_s, u"核销记录"_s, screenOf(HLWelfareCheckRecordController::staticMetaObject)},
     };
     for (const SheetCase &c : cases) {
@@ -435,7 +436,8 @@ TEST_P(HomeGates, FewerThanTwoGatesOpenTheScannerAtOnce) {
     }
     HLBarScanController *scanner = waitForScanner();
     ASSERT_NE(scanner, nullptr);
-    EXPECT_EQ(scanner->codeScanFromType, c.owners ? 2 : 4);
+    EXPECT_EQ(scanner->codeScanFromType,
+              scanTypeCode(c.owners ? ScanType::HomeownerGate : ScanType::ExhibitorGate));
     EXPECT_EQ(scanner->topBarTitle, c.expectedTitle);
     EXPECT_EQ(scanner->ticketEntrance.has_value(), c.gates == 1);
     if (scanner->ticketEntrance) {
@@ -474,7 +476,7 @@ TEST_F(HomeScreen, SeveralGatesAskForTheGateFirst) {
     HLBarScanController *scanner = waitForScanner();
     ASSERT_NE(scanner, nullptr);
     EXPECT_EQ(home().presentedViewController(), nullptr) << "the chooser went first";
-    EXPECT_EQ(scanner->codeScanFromType, 4);
+    EXPECT_EQ(scanner->codeScanFromType, scanTypeCode(ScanType::ExhibitorGate));
     ASSERT_TRUE(scanner->ticketEntrance.has_value());
     EXPECT_EQ(scanner->ticketEntrance->name, u"北登录厅"_s);
     EXPECT_EQ(scanner->topBarTitle, u"商家-检票口 北登录厅"_s);

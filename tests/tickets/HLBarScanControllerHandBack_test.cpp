@@ -13,14 +13,21 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kReview = QString::fromLatin1(OVReqMethod::kTicketsReview);
+// A number no opener sets: the hub hands the text back as for its hand-back types.
+constexpr qint64 kUnknownScanCode = 12;
+constexpr ScanType kEveryScanType[] = {
+    ScanType::HandBack,      ScanType::NewCustomer, ScanType::HomeownerGate, ScanType::CardGate,
+    ScanType::ExhibitorGate, ScanType::Gifts,       ScanType::TurnCash,      ScanType::SellerGifts,
+    ScanType::Welfare,       ScanType::WebPage,
+};
 
 class ScanHubRouting : public tickettest::ScanHubFixture {};
 
 TEST_F(ScanHubRouting, AWebAddressOpensTheWebScreenUnderEveryType) {
     orvotest::prepareWebEngine();
     int round = 0;
-    for (const qint64 type : {2, 8, 0}) {
-        SCOPED_TRACE(type);
+    for (const ScanType type : {ScanType::HomeownerGate, ScanType::Welfare, ScanType::HandBack}) {
+        SCOPED_TRACE(scanTypeCode(type));
         QStringList handed;
         HLBarScanController *hub = openHub(type);
         hub->scanFinishBlock = [&](const QString &text) { handed.append(text); };
@@ -39,17 +46,18 @@ TEST_F(ScanHubRouting, AWebAddressOpensTheWebScreenUnderEveryType) {
 }
 
 TEST_F(ScanHubRouting, HandBackTypesGiveTheTextAndClose) {
-    for (const qint64 type : {0, 9, 12}) {
-        SCOPED_TRACE(type);
+    for (const qint64 code :
+         {scanTypeCode(ScanType::HandBack), scanTypeCode(ScanType::WebPage), kUnknownScanCode}) {
+        SCOPED_TRACE(code);
         QStringList handed;
-        HLBarScanController *hub = openHub(type);
+        HLBarScanController *hub = openHubWithCode(code);
         hub->scanFinishBlock = [&](const QString &text) { handed.append(text); };
         ASSERT_TRUE(scan(u"T2026-0001"_s));
         settle(1);
         EXPECT_EQ(handed, QStringList{u"T2026-0001"_s});
         EXPECT_EQ(navigation().topViewController(), opener);
     }
-    openHub(0);
+    openHub(ScanType::HandBack);
     ASSERT_TRUE(scan(u"T2026-0002"_s));
     settle(1);
     EXPECT_EQ(navigation().topViewController(), opener) << "without a block the code is lost";
@@ -57,14 +65,15 @@ TEST_F(ScanHubRouting, HandBackTypesGiveTheTextAndClose) {
 }
 
 TEST_F(ScanHubRouting, OwnButtonsFollowTheType) {
-    for (qint64 type = 0; type <= 9; ++type) {
-        SCOPED_TRACE(type);
+    for (const ScanType type : kEveryScanType) {
+        SCOPED_TRACE(scanTypeCode(type));
+        const bool giftType = type == ScanType::Gifts || type == ScanType::SellerGifts;
         HLBarScanController *hub = openHub(type);
-        EXPECT_EQ(hub->blueScanButton != nullptr, type == 3);
-        EXPECT_EQ(hub->inputPhoneButton != nullptr, type == 5 || type == 7);
+        EXPECT_EQ(hub->blueScanButton != nullptr, type == ScanType::CardGate);
+        EXPECT_EQ(hub->inputPhoneButton != nullptr, giftType);
         EXPECT_NE(hub->torchButton, nullptr);
-        EXPECT_EQ(ui.showsText(u"输入手机号"_s), type == 5 || type == 7);
-        EXPECT_EQ(ui.showsText(u"蓝牙扫码"_s), type == 3);
+        EXPECT_EQ(ui.showsText(u"输入手机号"_s), giftType);
+        EXPECT_EQ(ui.showsText(u"蓝牙扫码"_s), type == ScanType::CardGate);
         // Each caption sits centred under its own button.
         const auto centreX = [&](QWidget *widget) {
             return widget->mapTo(window.get(), QPointF(widget->width() / 2.0, 0)).x();
@@ -73,12 +82,13 @@ TEST_F(ScanHubRouting, OwnButtonsFollowTheType) {
         if (hub->inputPhoneButton) {
             EXPECT_DOUBLE_EQ(centreX(ui.findText(u"输入手机号"_s)), centreX(hub->inputPhoneButton));
         }
-        if (type == 2 || type == 3 || type == 5) ui.snapshot(u"scanner_type_%1"_s.arg(type));
+        if (type == ScanType::HomeownerGate || type == ScanType::CardGate || type == ScanType::Gifts)
+            ui.snapshot(u"scanner_type_%1"_s.arg(scanTypeCode(type)));
     }
 }
 
 TEST_F(ScanHubRouting, TheNewCustomerFormTakesTheScannersPlace) {
-    QPointer<HLBarScanController> hub = openHub(1);
+    QPointer<HLBarScanController> hub = openHub(ScanType::NewCustomer);
     ASSERT_TRUE(scan(u"10001"_s));
     settle(1);
     ASSERT_NE(top<OVNewCustomerVC>(), nullptr);

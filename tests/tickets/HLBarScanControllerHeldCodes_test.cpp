@@ -53,10 +53,10 @@ protected:
     }
 
     // Pushes the scanner without waiting, so that a code already in front of the camera is read as it opens.
-    void pushHub(qint64 type) {
+    void pushHub(ScanType type) {
         opener = show(new platform::ViewController);
         hub = new HLBarScanController;
-        hub->codeScanFromType = type;
+        hub->codeScanFromType = scanTypeCode(type);
         navigation().pushViewController(hub, false);
     }
     // The code stays in front of the camera, ten frames a second; the camera reads it only while a
@@ -75,7 +75,7 @@ protected:
 // person gets rid of it, and another code of the same kind with the parameter that carries it.
 struct HeldRoute {
     const char *name;
-    qint64 type;
+    ScanType type;
     QString method, code, other, codeKey;
     std::function<bool()> shown;
     std::function<void()> dismiss;
@@ -89,31 +89,32 @@ TEST_F(HeldCodes, ACodeInViewIsCheckedOnceAndNotAgainAfterADismissalUntilAnother
     auto suspectAlert = [this] { return window->findChild<OVCheckTicketAlertView *>(); };
     auto back = [this] { navigation().popViewController(false); };
     const HeldRoute routes[] = {
-        {"result screen", 2, kReview, u"10001"_s, u"10002"_s, u"ticket_num"_s,
+        {"result screen", ScanType::HomeownerGate, kReview, u"10001"_s, u"10002"_s, u"ticket_num"_s,
          [this] { return top<OVCheckTicketResultVC>() != nullptr; }, back},
-        {"deposit question", 2, kReview, u"10006"_s, u"10001"_s, u"ticket_num"_s,
-         [this] { return visible(hub->refundTipView); },
+        {"deposit question", ScanType::HomeownerGate, kReview, u"10006"_s, u"10001"_s, u"ticket_num"_s,
+         [this] { return visible(hub->refundTipView()); },
          [this, back] {
              ui.tap(u"不退还"_s);
              back();
          }},
-        {"suspect alert", 2, kReview, u"10007"_s, u"10001"_s, u"ticket_num"_s,
+        {"suspect alert", ScanType::HomeownerGate, kReview, u"10007"_s, u"10001"_s, u"ticket_num"_s,
          [suspectAlert] { return suspectAlert() != nullptr; },
          [this, suspectAlert] { ui.tap(suspectAlert()->doneBtn); }},
-        {"refusal", 2, kReview, u"10003"_s, u"10002"_s, u"ticket_num"_s,
+        {"refusal", ScanType::HomeownerGate, kReview, u"10003"_s, u"10002"_s, u"ticket_num"_s,
          [this] { return !sounds.played().isEmpty(); }, [] {}},
-        {"card gate tip", 3, kReview, u"10001"_s, u"10002"_s, u"ticket_num"_s,
-         [this] { return visible(hub->carmenTipView); }, [] {}},
-        {"exhibitor gate tip", 4, kExhibitor, u"S-2001"_s, u"S-2002"_s, u"unique_code"_s,
-         [this] { return visible(hub->carmenTipView); }, [] {}},
-        {"gift list", 5, kGifts, u"GC20241012"_s, u"GC20241013"_s, u"gift_code"_s,
-         [this] { return visible(hub->multiSelectView); },
-         [this] { ui.tap(hub->multiSelectView->closeBtn); }},
-        {"balance panel", 6, kRefund, u"SH20241012001"_s, u"SH20241012002"_s, u"ticket_num"_s,
-         [this] { return visible(hub->turnCashTipView); },
-         [this] { ui.tap(hub->turnCashTipView->cancelBtn); }},
-        {"welfare confirmation", 8, kGetWelfare, u"welfare:20261214001"_s, u"welfare:20261214002"_s,
-         u"code_info"_s, [this] { return presented<platform::CustomAlertController>() != nullptr; },
+        {"card gate tip", ScanType::CardGate, kReview, u"10001"_s, u"10002"_s, u"ticket_num"_s,
+         [this] { return visible(hub->carmenTipView()); }, [] {}},
+        {"exhibitor gate tip", ScanType::ExhibitorGate, kExhibitor, u"S-2001"_s, u"S-2002"_s,
+         u"unique_code"_s, [this] { return visible(hub->carmenTipView()); }, [] {}},
+        {"gift list", ScanType::Gifts, kGifts, u"GC20241012"_s, u"GC20241013"_s, u"gift_code"_s,
+         [this] { return visible(hub->multiSelectView()); },
+         [this] { ui.tap(hub->multiSelectView()->closeBtn); }},
+        {"balance panel", ScanType::TurnCash, kRefund, u"SH20241012001"_s, u"SH20241012002"_s,
+         u"ticket_num"_s, [this] { return visible(hub->turnCashTipView()); },
+         [this] { ui.tap(hub->turnCashTipView()->cancelBtn); }},
+        {"welfare confirmation", ScanType::Welfare, kGetWelfare, u"welfare:20261214001"_s,
+         u"welfare:20261214002"_s, u"code_info"_s,
+         [this] { return presented<platform::CustomAlertController>() != nullptr; },
          [this] { ui.tap(u"取消"_s); }},
     };
     for (const HeldRoute &route : routes) {
@@ -148,10 +149,10 @@ TEST_F(HeldCodes, ACodeInViewIsCheckedOnceAndNotAgainAfterADismissalUntilAnother
 }
 
 TEST_F(HeldCodes, ACodeThatLeftThePictureForASecondIsTakenAgain) {
-    pushHub(3);
+    pushHub(ScanType::CardGate);
     settle(0.6);
     hold(u"10002"_s, 0.2);
-    ASSERT_TRUE(waitFor([&] { return visible(hub->carmenTipView); }));
+    ASSERT_TRUE(waitFor([&] { return visible(hub->carmenTipView()); }));
     hold(u"10002"_s, 1.5);
     EXPECT_EQ(server.count(kReview), 1);
 
@@ -166,11 +167,11 @@ TEST_F(HeldCodes, ACodeThatLeftThePictureForASecondIsTakenAgain) {
 }
 
 TEST_F(HeldCodes, NothingTheCameraReadsReachesThePhonePanel) {
-    pushHub(5);
+    pushHub(ScanType::Gifts);
     settle(1);
     ui.tap(hub->inputPhoneButton);
     settle(0.3);
-    OVGiftInputPhoneView *panel = hub->giftInputView;
+    OVGiftInputPhoneView *panel = hub->giftInputView();
     ASSERT_TRUE(visible(panel));
     ui.type(panel->phoneField, u"1391234"_s);
 

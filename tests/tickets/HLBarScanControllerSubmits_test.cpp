@@ -33,16 +33,16 @@ protected:
     platform::CustomAlertController *confirmation() const { return presented<platform::CustomAlertController>(); }
     // A welfare voucher scanned and its confirmation up.
     void confirmVoucher() {
-        hub = openHub(8);
+        hub = openHub(ScanType::Welfare);
         ASSERT_TRUE(scanAndWait(u"welfare:20261214001"_s, kGetWelfare, [&] { return confirmation() != nullptr; }));
         settle(0.5);
     }
     // The phone panel with eleven digits typed.
     void typePhone() {
-        hub = openHub(5);
+        hub = openHub(ScanType::Gifts);
         ui.tap(hub->inputPhoneButton);
         settle(0.3);
-        ui.type(hub->giftInputView->phoneField, u"13800138000"_s);
+        ui.type(hub->giftInputView()->phoneField, u"13800138000"_s);
     }
 
     HLBarScanController *hub = nullptr;
@@ -60,7 +60,7 @@ TEST_F(HubSubmits, ARefusedActionSendsOnceMorePerDoubleTapAndNothingWhileItsRepl
     const Submit submits[] = {
         {"福利确认", kVerification, [this] { confirmVoucher(); }, [this] { ui.tap(u"确认"_s); },
          [this] { return confirmation() ? ui.hudText(confirmation()->view()) : QString(); }},
-        {"发送验证码", kSmsCode, [this] { typePhone(); }, [this] { ui.tap(hub->giftInputView->sendBtn); },
+        {"发送验证码", kSmsCode, [this] { typePhone(); }, [this] { ui.tap(hub->giftInputView()->sendBtn); },
          [this] { return ui.hudText(hub->view()); }},
     };
     for (const Submit &submit : submits) {

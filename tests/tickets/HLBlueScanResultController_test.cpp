@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         TicketCheckFixture::SetUp();
         auto *hub = new HLBarScanController;
-        hub->codeScanFromType = 3;
+        hub->codeScanFromType = scanTypeCode(ScanType::CardGate);
         show(new platform::ViewController);
         navigation().pushViewController(hub, false);
         settle(0.5);

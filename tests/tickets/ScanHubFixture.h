@@ -16,13 +16,18 @@ namespace tickettest {
 // organiser server on the virtual clock.
 class ScanHubFixture : public TicketCheckFixture {
 protected:
-    HLBarScanController *openHub(qint64 type, const std::optional<OVTicketEntrance> &gate = std::nullopt) {
+    HLBarScanController *openHub(ScanType type, const std::optional<OVTicketEntrance> &gate = std::nullopt) {
+        return openHubWithCode(scanTypeCode(type), gate);
+    }
+    // As an opener sets the number, one the hub may not know.
+    HLBarScanController *openHubWithCode(qint64 code,
+                                         const std::optional<OVTicketEntrance> &gate = std::nullopt) {
         // The hub reaches the new-customer and cash-back forms through the openers the application registers.
         OVCustomersOpeners::registerOpeners();
         HLWelfareOpeners::registerOpeners();
         opener = show(new platform::ViewController);
         auto *hub = new HLBarScanController;
-        hub->codeScanFromType = type;
+        hub->codeScanFromType = code;
         hub->ticketEntrance = gate;
         navigation().pushViewController(hub, true);
         settle(1);

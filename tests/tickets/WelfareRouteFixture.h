@@ -7,7 +7,7 @@
 
 namespace tickettest {
 
-// The scan hub of the welfare type (8), with the voucher look-up and the verification scripted.
+// The scan hub of the welfare type, with the voucher look-up and the verification scripted.
 class WelfareRouteFixture : public ScanHubFixture {
 protected:
     static inline const QString kGetWelfare = QStringLiteral("harlo.erp.vrk.getUserWelfare");
@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         ScanHubFixture::SetUp();
         server.reply(kVerification, orvotest::ok());
-        hub = openHub(8);
+        hub = openHub(ScanType::Welfare);
     }
     platform::CustomAlertController *confirmation() const {
         return presented<platform::CustomAlertController>();

@@ -150,7 +150,7 @@ TEST_F(HLWebViewHandlersTest, ScannerHandsTheScannedTextToThePageAndCloses) {
     ASSERT_TRUE(waitFor([&] { return top<HLBarScanController>() != nullptr; }));
     settle();
     HLBarScanController *scanner = top<HLBarScanController>();
-    EXPECT_EQ(scanner->codeScanFromType, 9);
+    EXPECT_EQ(scanner->codeScanFromType, scanTypeCode(ScanType::WebPage));
     EXPECT_EQ(scanner->topBarTitle, u"扫码"_s);
     EXPECT_TRUE(ui.showsText(u"扫码"_s));
 

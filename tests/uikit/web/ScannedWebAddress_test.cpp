@@ -9,9 +9,9 @@ namespace {
 
 class ScannedWebAddress : public orvotest::WebScreenFixture {
 protected:
-    HLBarScanController *openScanner(qint64 type) {
+    HLBarScanController *openScanner(ScanType type) {
         auto *hub = new HLBarScanController;
-        hub->codeScanFromType = type;
+        hub->codeScanFromType = scanTypeCode(type);
         navigation().pushViewController(hub, true);
         settle(1);
         return hub;
@@ -22,7 +22,7 @@ protected:
 // staff member and can send nothing in their name.
 TEST_F(ScannedWebAddress, OpensUnchangedAndAForeignHostGetsNoSessionOrSignedCall) {
     server.reply(u"harlo.erp.order.look_order"_s, orvotest::ok());
-    HLBarScanController *hub = openScanner(2);
+    HLBarScanController *hub = openScanner(ScanType::HomeownerGate);
     const QString address = bridgePage(u"localhost"_s).toString().replace(u"https://"_s, u"HTTPS://"_s);
 
     ASSERT_TRUE(ui.scan(address));
@@ -39,7 +39,7 @@ TEST_F(ScannedWebAddress, OpensUnchangedAndAForeignHostGetsNoSessionOrSignedCall
     EXPECT_TRUE(answer(web, u"r"_s).isNull());
     EXPECT_EQ(server.count(u"harlo.erp.order.look_order"_s), 0);
     EXPECT_EQ(server.count(QString::fromLatin1(OVReqMethod::kTicketsReview)), 0)
-        << "no gate check under type 2";
+        << "no gate check under the homeowner gate";
 }
 
 }  // namespace

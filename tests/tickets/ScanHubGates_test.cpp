@@ -58,9 +58,9 @@ protected:
                     refunds);
             return FakeReply::json(tickettest::recordedCheck(number));
         });
-        hub = openHub(2, gate());
+        hub = openHub(ScanType::HomeownerGate, gate());
     }
-    OVRefundDepositTipView *panel() const { return hub->refundTipView; }
+    OVRefundDepositTipView *panel() const { return hub->refundTipView(); }
     // Set by a test that reads what shows while a refund is out.
     std::atomic<FakeReply::Mode> refunds = FakeReply::Mode::Answer;
     bool panelShown() const { return panel() && panel()->isVisible(); }
@@ -78,7 +78,7 @@ TEST_F(HomeownerGate, APassingTicketOpensTheResultScreenKeptForPushedRefunds) {
     EXPECT_FALSE(sent.params.contains(u"refund_deposit"_s));
     EXPECT_FALSE(sent.params.contains(u"unique_code"_s));
     EXPECT_EQ(sounds.playedNames(), kBeep);
-    EXPECT_EQ(hub->checkTicketCtl.data(), top<OVCheckTicketResultVC>());
+    EXPECT_EQ(hub->checkTicketCtl(), top<OVCheckTicketResultVC>());
     settle(1);
 
     // The push channel reports the refund of this ticket's deposit.
@@ -141,7 +141,7 @@ TEST_F(HomeownerGate, TheDepositQuestionResendsWithTheRefundOrOpensTheResult) {
     EXPECT_EQ(sent.params.value(u"refund_deposit"_s), u"1"_s);
     EXPECT_EQ(sent.params.value(u"unique_code"_s), u"10006"_s);
     EXPECT_EQ(sent.params.value(u"entrance_id"_s), u"7"_s);
-    EXPECT_EQ(hub->checkTicketCtl.data(), top<OVCheckTicketResultVC>());
+    EXPECT_EQ(hub->checkTicketCtl(), top<OVCheckTicketResultVC>());
     EXPECT_EQ(sounds.playedNames(), kBeep);
 
     navigation().popViewController(false);
@@ -151,7 +151,7 @@ TEST_F(HomeownerGate, TheDepositQuestionResendsWithTheRefundOrOpensTheResult) {
     settle(1);
     ASSERT_NE(top<OVCheckTicketResultVC>(), nullptr);
     EXPECT_EQ(top<OVCheckTicketResultVC>()->resultModel->ticket_num, u"10006"_s);
-    EXPECT_EQ(hub->checkTicketCtl, nullptr) << "a result without a check of its own is not kept";
+    EXPECT_EQ(hub->checkTicketCtl(), nullptr) << "a result without a check of its own is not kept";
     EXPECT_EQ(server.count(kReview), 3);
 }
 
@@ -198,13 +198,13 @@ class GatesWithoutRecord : public tickettest::ScanHubFixture {};
 TEST_F(GatesWithoutRecord, NoGateSendsNoEntrance) {
     server.reply(kReview, tickettest::recordedCheck(u"10001"_s));
     server.reply(kExhibitor, orvotest::ok());
-    openHub(2);
+    openHub(ScanType::HomeownerGate);
     ASSERT_TRUE(scanAndWait(u"10001"_s, kReview, [&] { return top<OVCheckTicketResultVC>() != nullptr; }));
     EXPECT_FALSE(server.last(kReview).params.contains(u"entrance_id"_s));
 
-    openHub(4);
+    openHub(ScanType::ExhibitorGate);
     ASSERT_TRUE(scanAndWait(u"EX0001"_s, kExhibitor, [&] {
-        return !sounds.played().isEmpty() && top<HLBarScanController>()->carmenTipView;
+        return !sounds.played().isEmpty() && top<HLBarScanController>()->carmenTipView();
     }));
     EXPECT_FALSE(server.last(kExhibitor).params.contains(u"entrance_id"_s));
     EXPECT_EQ(server.last(kExhibitor).params.value(u"unique_code"_s), u"EX0001"_s);
@@ -224,7 +224,7 @@ TEST_F(GatesWithoutRecord, TheCardGateShowsItsTipForASecondAndRearmsAtOnce) {
         {"no such ticket", FakeReply::json(failure(98, u"没有该门票"_s)), kMismatch, u"没有该门票"_s, {}},
         {"refused", FakeReply::json(failure(96, u"该门票已作废"_s)), kMismatch, {}, u"该门票已作废"_s},
     };
-    HLBarScanController *hub = openHub(3, gate());
+    HLBarScanController *hub = openHub(ScanType::CardGate, gate());
     for (const TipCase &c : cases) {
         SCOPED_TRACE(c.name);
         server.reply(kReview, c.reply);
@@ -237,30 +237,30 @@ TEST_F(GatesWithoutRecord, TheCardGateShowsItsTipForASecondAndRearmsAtOnce) {
         EXPECT_FALSE(sent.params.contains(u"entrance_id"_s)) << "the card gate checks without a gate";
         if (c.tip.isEmpty()) {
             EXPECT_EQ(ui.hudText(hub->view()), c.toast);
-            EXPECT_TRUE(!hub->carmenTipView || !hub->carmenTipView->isVisible());
+            EXPECT_TRUE(!hub->carmenTipView() || !hub->carmenTipView()->isVisible());
         } else {
-            ASSERT_TRUE(hub->carmenTipView && hub->carmenTipView->isVisible());
-            EXPECT_EQ(hub->carmenTipView->messageLabel->text(), c.tip);
-            EXPECT_EQ(hub->carmenTipView->barcodeLabel->text(), u"票号 : 20001"_s);
+            ASSERT_TRUE(hub->carmenTipView() && hub->carmenTipView()->isVisible());
+            EXPECT_EQ(hub->carmenTipView()->messageLabel->text(), c.tip);
+            EXPECT_EQ(hub->carmenTipView()->barcodeLabel->text(), u"票号 : 20001"_s);
             if (c.sound == kMismatch) ui.snapshot(u"scanner_card_gate_tip"_s);
             settle(0.6);
-            EXPECT_TRUE(hub->carmenTipView->isVisible());
+            EXPECT_TRUE(hub->carmenTipView()->isVisible());
         }
         settle(0.6);
-        EXPECT_FALSE(hub->carmenTipView && hub->carmenTipView->isVisible());
+        EXPECT_FALSE(hub->carmenTipView() && hub->carmenTipView()->isVisible());
     }
 }
 
 TEST_F(GatesWithoutRecord, TwoCardGateTipsWithinASecondHideEarly) {
     server.reply(kReview, okWith(u"扫描成功"_s));
-    HLBarScanController *hub = openHub(3);
+    HLBarScanController *hub = openHub(ScanType::CardGate);
     ASSERT_TRUE(scanAndWait(u"20001"_s, kReview,
-                            [&] { return hub->carmenTipView && hub->carmenTipView->isVisible(); }));
+                            [&] { return hub->carmenTipView() && hub->carmenTipView()->isVisible(); }));
     settle(0.6);
     ASSERT_TRUE(scanAndWait(u"20002"_s, kReview,
-                            [&] { return hub->carmenTipView->barcodeLabel->text().endsWith(u"20002"_s); }));
+                            [&] { return hub->carmenTipView()->barcodeLabel->text().endsWith(u"20002"_s); }));
     settle(0.5);
-    EXPECT_FALSE(hub->carmenTipView->isVisible()) << "the first tip's timer hides the second";
+    EXPECT_FALSE(hub->carmenTipView()->isVisible()) << "the first tip's timer hides the second";
 }
 
 TEST_F(GatesWithoutRecord, TheExhibitorGateTipsUpTo999AndToastsAbove) {
@@ -270,7 +270,7 @@ TEST_F(GatesWithoutRecord, TheExhibitorGateTipsUpTo999AndToastsAbove) {
         {"1000", FakeReply::json(failure(1000, u"商家码无效"_s)), kMismatch, {}, u"商家码无效"_s},
         {"no reply", FakeReply::dropped(), kMismatch, u"请求超时，请稍后重试"_s, {}},
     };
-    HLBarScanController *hub = openHub(4, gate());
+    HLBarScanController *hub = openHub(ScanType::ExhibitorGate, gate());
     for (const TipCase &c : cases) {
         SCOPED_TRACE(c.name);
         server.reply(kExhibitor, c.reply);
@@ -281,10 +281,10 @@ TEST_F(GatesWithoutRecord, TheExhibitorGateTipsUpTo999AndToastsAbove) {
         EXPECT_EQ(server.last(kExhibitor).params.value(u"entrance_id"_s), u"7"_s);
         if (c.tip.isEmpty()) {
             EXPECT_EQ(ui.hudText(hub->view()), c.toast);
-            EXPECT_TRUE(!hub->carmenTipView || !hub->carmenTipView->isVisible());
+            EXPECT_TRUE(!hub->carmenTipView() || !hub->carmenTipView()->isVisible());
         } else {
-            ASSERT_TRUE(hub->carmenTipView && hub->carmenTipView->isVisible());
-            EXPECT_EQ(hub->carmenTipView->messageLabel->text(), c.tip);
+            ASSERT_TRUE(hub->carmenTipView() && hub->carmenTipView()->isVisible());
+            EXPECT_EQ(hub->carmenTipView()->messageLabel->text(), c.tip);
         }
         settle(1.2);
     }
@@ -295,13 +295,13 @@ TEST_F(GatesWithoutRecord, AnUnreadableReplyNeverSoundsOrShowsAsAPass) {
     const QString unreadable = u"请求失败，请稍后重试"_s;
     const struct {
         const char *name;
-        qint64 type;
+        ScanType type;
         QString method;
         bool tip;  // the exhibitor gate shows a failure under 1000 in its tip, the others in a toast
     } gates[] = {
-        {"homeowner gate", 2, kReview, false},
-        {"card gate", 3, kReview, false},
-        {"exhibitor gate", 4, kExhibitor, true},
+        {"homeowner gate", ScanType::HomeownerGate, kReview, false},
+        {"card gate", ScanType::CardGate, kReview, false},
+        {"exhibitor gate", ScanType::ExhibitorGate, kExhibitor, true},
     };
     const std::vector<orvotest::UnreadableReply> replies = orvotest::unreadableReplies();
     for (const auto &g : gates) {
@@ -315,11 +315,11 @@ TEST_F(GatesWithoutRecord, AnUnreadableReplyNeverSoundsOrShowsAsAPass) {
                 scanAndWait(u"2000%1"_s.arg(++round), g.method, [&] { return !sounds.played().isEmpty(); }));
             ui.flush();
             EXPECT_EQ(sounds.playedNames(), kMismatch);
-            const bool tipShown = hub->carmenTipView && hub->carmenTipView->isVisible();
+            const bool tipShown = hub->carmenTipView() && hub->carmenTipView()->isVisible();
             EXPECT_EQ(tipShown, g.tip);
             if (tipShown) {
-                EXPECT_EQ(hub->carmenTipView->messageLabel->text(), unreadable);
-                EXPECT_EQ(hub->carmenTipView->messageLabel->textColor(), colorWithHexString(u"FE4539"_s));
+                EXPECT_EQ(hub->carmenTipView()->messageLabel->text(), unreadable);
+                EXPECT_EQ(hub->carmenTipView()->messageLabel->textColor(), colorWithHexString(u"FE4539"_s));
             } else {
                 EXPECT_EQ(ui.hudText(hub->view()), unreadable);
             }
@@ -333,17 +333,17 @@ TEST_F(GatesWithoutRecord, AnUnreadableReplyNeverSoundsOrShowsAsAPass) {
 
 TEST_F(GatesWithoutRecord, PendingOpeningsAndTipHidingDieWithTheScanner) {
     server.reply(kReview, okWith(u"扫描成功"_s));
-    QPointer<HLBarScanController> hub = openHub(3);
+    QPointer<HLBarScanController> hub = openHub(ScanType::CardGate);
     ASSERT_TRUE(scanAndWait(u"20001"_s, kReview,
-                            [&] { return hub->carmenTipView && hub->carmenTipView->isVisible(); }));
+                            [&] { return hub->carmenTipView() && hub->carmenTipView()->isVisible(); }));
     hub->businessDelayFinish();
     ui.tap(hub->backButton);
     settle(0.3);
     EXPECT_TRUE(waitFor([&] { return hub.isNull(); }));
     settle(2);
 
-    // Type 1: the form takes the scanner's place while two openings are still due.
-    hub = openHub(1);
+    // The new-customer type: the form takes the scanner's place while two openings are still due.
+    hub = openHub(ScanType::NewCustomer);
     hub->businessDelayFinish();
     hub->businessDelayFinish();
     ASSERT_TRUE(scan(u"30001"_s));
@@ -361,9 +361,9 @@ TEST_F(GatesWithoutRecord, LogLinesCarryTheMethodAndTheCodeOnly) {
     platform::log::logger()->sinks().push_back(sink);
     server.reply(kReview, failure(96, u"该门票已作废 13900001111"_s));
     server.reply(kExhibitor, failure(1000, u"商家码无效"_s));
-    openHub(2);
+    openHub(ScanType::HomeownerGate);
     EXPECT_TRUE(scanAndWait(u"T-31415"_s, kReview, [&] { return !sounds.played().isEmpty(); }));
-    openHub(4);
+    openHub(ScanType::ExhibitorGate);
     sounds.clear();
     EXPECT_TRUE(scanAndWait(u"EX-27182"_s, kExhibitor, [&] { return !sounds.played().isEmpty(); }));
     platform::log::logger()->sinks().pop_back();
@@ -381,7 +381,7 @@ protected:
     void SetUp() override {
         ScanHubFixture::SetUp();
         server.reply(kReview, tickettest::recordedCheck(u"10004"_s));
-        hub = openHub(2);
+        hub = openHub(ScanType::HomeownerGate);
         ASSERT_TRUE(
             scanAndWait(u"10004"_s, kReview, [&] { return top<OVCheckTicketResultVC>() != nullptr; }));
         shown = top<OVCheckTicketResultVC>()->resultModel;

@@ -1,5 +1,5 @@
-// Welfare vouchers (scan type 8): the look-up by the whole "welfare:" text, the confirmations of coupons and
-// gift vouchers with their verification, the cash-back form, and the re-arming after each outcome.
+// Welfare vouchers: the look-up by the whole "welfare:" text, the confirmations of coupons and gift vouchers
+// with their verification, the cash-back form, and the re-arming after each outcome.
 #include "WelfareRouteFixture.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "support/UnreadableReplies.h"
@@ -29,7 +29,7 @@ TEST_F(WelfareRoute, TheWholeTextIsSentAndTheConfirmationVerifiesTheVoucher) {
         CustomAlertController *alert = confirmation();
         EXPECT_EQ(alert->modalPresentationStyle(), platform::ModalPresentationStyle::Custom);
         EXPECT_FALSE(hl_automaticallySetModalPresentationStyle(alert));
-        EXPECT_EQ(hub->welfareItem.welfare_id, u"W-%1"_s.arg(type));
+        EXPECT_EQ(hub->welfareItem().welfare_id, u"W-%1"_s.arg(type));
         EXPECT_TRUE(ui.showsText(type == 3 ? u"礼品福利"_s : u"家博会满减券"_s));
         EXPECT_TRUE(sounds.played().isEmpty()) << "the welfare route plays nothing";
         settle(1);
@@ -157,7 +157,7 @@ TEST_F(WelfareRoute, AnUnreadableWelfareReplyIsAFailure) {
     for (const auto &reply : replies) {
         SCOPED_TRACE(reply.name);
         // The look-up: a failure toast, no confirmation, and the scanner re-armed when the toast is done.
-        hub = openHub(8);
+        hub = openHub(ScanType::Welfare);
         server.reply(kGetWelfare, reply.reply);
         ASSERT_TRUE(scanAndWait(u"welfare:2026121400%1"_s.arg(++round), kGetWelfare,
                                 [&] { return ui.hudText(hub->view()) == kUnreadable; }));

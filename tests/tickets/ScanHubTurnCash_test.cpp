@@ -1,4 +1,4 @@
-// Balance to cash (scan type 6): the look-up shows the panel over the camera, "转现金" pays out once with
+// Balance to cash: the look-up shows the panel over the camera, "转现金" pays out once with
 // the panel's ticket number, and the scanner re-arms when the panel or the error toast is done.
 #include "ScanHubFixture.h"
 #include "platform/ui/Button.h"
@@ -39,9 +39,9 @@ protected:
             if (request.params.value(u"get"_s) == u"0"_s) return FakeReply::json(payout, held);
             return FakeReply::json(lookUp, held);
         });
-        hub = openHub(6);
+        hub = openHub(ScanType::TurnCash);
     }
-    bool panelShown() const { return hub->turnCashTipView && hub->turnCashTipView->isVisible(); }
+    bool panelShown() const { return hub->turnCashTipView() && hub->turnCashTipView()->isVisible(); }
     int payouts() const {
         int count = 0;
         for (const RecordedRequest &request : server.requests())
@@ -67,7 +67,7 @@ TEST_F(TurnCash, TheLookUpShowsThePanelAndOnePayoutRemovesIt) {
     EXPECT_EQ(sent.params.value(u"ticket_num"_s), u"SH20241012001"_s);
     EXPECT_EQ(sent.params.value(u"get"_s), u"1"_s);
     EXPECT_EQ(sounds.playedNames(), kBeep);
-    OVTurnCashTipView *panel = hub->turnCashTipView;
+    OVTurnCashTipView *panel = hub->turnCashTipView();
     // The freed panel's address may be handed out again, so identity is its own life, not its address.
     const QPointer<OVTurnCashTipView> firstPanel(panel);
     EXPECT_EQ(panel->moneyLabel->text(), u"¥30"_s) << "a numeric price shows as its decimal text";
@@ -95,15 +95,15 @@ TEST_F(TurnCash, TheLookUpShowsThePanelAndOnePayoutRemovesIt) {
     EXPECT_EQ(server.last(kRefund).params.value(u"ticket_num"_s), u"T-88"_s) << "the panel's ticket number";
     EXPECT_EQ(sounds.playedNames(), kBeep) << "the payout plays nothing";
     settle(1.1);
-    EXPECT_TRUE(hub->turnCashTipView) << "up until the toast ends";
+    EXPECT_TRUE(hub->turnCashTipView()) << "up until the toast ends";
     settle(0.5);
-    EXPECT_FALSE(hub->turnCashTipView);
+    EXPECT_FALSE(hub->turnCashTipView());
     EXPECT_TRUE(hub->enalbeScanRusultForDelay);
     settle(0.6);
     EXPECT_FALSE(hub->enalbeScanRusultForDelay) << "re-armed";
     ASSERT_TRUE(scanAndWait(u"SH20241012002"_s, kRefund, [&] { return panelShown(); }));
     EXPECT_FALSE(firstPanel) << "the first panel is gone";
-    EXPECT_TRUE(hub->turnCashTipView) << "a new panel for each look-up";
+    EXPECT_TRUE(hub->turnCashTipView()) << "a new panel for each look-up";
 }
 
 TEST_F(TurnCash, ARefusedPayoutAlsoRemovesThePanelWhenItsToastEnds) {
@@ -113,7 +113,7 @@ TEST_F(TurnCash, ARefusedPayoutAlsoRemovesThePanelWhenItsToastEnds) {
     ASSERT_TRUE(waitFor([&] { return ui.hudText(hub->view()) == u"余额已转出"_s; }));
     EXPECT_EQ(sounds.playedNames(), kBeep);
     settle(1.6);
-    EXPECT_FALSE(hub->turnCashTipView);
+    EXPECT_FALSE(hub->turnCashTipView());
     settle(0.6);
     EXPECT_FALSE(hub->enalbeScanRusultForDelay);
 }
@@ -122,7 +122,7 @@ TEST_F(TurnCash, CancelRemovesThePanelAndReArms) {
     ASSERT_TRUE(scanAndWait(u"SH20241012001"_s, kRefund, [&] { return panelShown(); }));
     ui.tap(u"取消"_s);
     ui.flush();
-    EXPECT_FALSE(hub->turnCashTipView);
+    EXPECT_FALSE(hub->turnCashTipView());
     EXPECT_FALSE(ui.showsText(u"转现金"_s));
     settle(0.6);
     EXPECT_FALSE(hub->enalbeScanRusultForDelay);
@@ -141,7 +141,7 @@ TEST_F(TurnCash, AFailedLookUpReArmsWhenItsToastEnds) {
         lookUp = failure(1, c.message);
         ASSERT_TRUE(scanAndWait(u"SH9"_s, kRefund, [&] { return ui.hudText(hub->view()) == c.message; }));
         EXPECT_EQ(sounds.playedNames(), kMismatch);
-        EXPECT_FALSE(hub->turnCashTipView);
+        EXPECT_FALSE(hub->turnCashTipView());
         settle(c.toast - 0.1);
         EXPECT_TRUE(hub->enalbeScanRusultForDelay) << "still blocked while the toast shows";
         settle(0.4);
@@ -161,7 +161,7 @@ TEST_F(TurnCash, FailuresLogTheMethodAndTheReplyCode) {
     lookUp = balance();
     payout = failure(44, u"转现失败 13812345678"_s);
     ASSERT_TRUE(scanAndWait(u"SH20241012001"_s, kRefund, [&] { return panelShown(); }));
-    ui.tap(hub->turnCashTipView->finishBtn);
+    ui.tap(hub->turnCashTipView()->finishBtn);
     ASSERT_TRUE(
         waitFor([&] { return payouts() == 1 && ui.hudText(hub->view()) == u"转现失败 13812345678"_s; }));
     const std::string logged = console.text();

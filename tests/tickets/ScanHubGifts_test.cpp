@@ -33,16 +33,16 @@ QJsonObject giftJson(int prizeId, const QString &name, int status, const QString
             {"status", status},     {"end_time", "2024-10-20"}, {"get_time", getTime}};
 }
 
-// The calls of one scan type: fair gifts (5) or exhibitor gifts (7).
+// The calls of one scan type: fair gifts or exhibitor gifts.
 struct GiftCalls {
-    qint64 type;
+    ScanType type;
     QString gifts, smsCode, grant;
     bool saleGift;
 };
 
-const GiftCalls kFair{5, u"harlo.erp.appgift.getUserGifts"_s, u"harlo.erp.appgift.app_gift_code"_s,
-                      u"harlo.erp.appgift.grant_gifts"_s, false};
-const GiftCalls kExhibitor{7, u"harlo.erp.appsellergift.getSellerUserGifts"_s,
+const GiftCalls kFair{ScanType::Gifts, u"harlo.erp.appgift.getUserGifts"_s,
+                      u"harlo.erp.appgift.app_gift_code"_s, u"harlo.erp.appgift.grant_gifts"_s, false};
+const GiftCalls kExhibitor{ScanType::SellerGifts, u"harlo.erp.appsellergift.getSellerUserGifts"_s,
                            u"harlo.erp.appsellergift.app_seller_gift_code"_s,
                            u"harlo.erp.appsellergift.grant_seller_gifts"_s, true};
 
@@ -58,21 +58,21 @@ protected:
         server.reply(u"harlo.erp.appsellergift.grant_seller_gifts"_s, ok());
         hub = openHub(calls.type);
     }
-    bool listShown() const { return hub->multiSelectView && hub->multiSelectView->isVisible(); }
+    bool listShown() const { return hub->multiSelectView() && hub->multiSelectView()->isVisible(); }
     OVGiftItemCell *row(int index) const {
-        return static_cast<OVGiftItemCell *>(hub->multiSelectView->tableView->cellForRow({0, index}));
+        return static_cast<OVGiftItemCell *>(hub->multiSelectView()->tableView->cellForRow({0, index}));
     }
     OVGiftInputPhoneView *openPhonePanel() {
         ui.tap(hub->inputPhoneButton);
         settle(0.3);
-        return hub->giftInputView;
+        return hub->giftInputView();
     }
     static QJsonObject giftList() {
         return ok(QJsonArray{giftJson(501, u"空气炸锅"_s, 0),
                              giftJson(502, u"定制购物袋"_s, 1, u"2024-10-12 10:21"_s)});
     }
     // The list's gift, as the hub and the list share it.
-    const OVGiftItem &gift(int index) const { return *hub->multiSelectView->giftItems()->at(index); }
+    const OVGiftItem &gift(int index) const { return *hub->multiSelectView()->giftItems()->at(index); }
 
     GiftCalls calls;
     HLBarScanController *hub = nullptr;
@@ -91,11 +91,12 @@ TEST_P(GiftRoutes, AScannedCodeListsTheGiftsAndBlocksTheScannerUntilTheListClose
     EXPECT_FALSE(sent.params.contains(u"sms_code"_s));
     EXPECT_EQ(sent.params.value(u"current"_s), u"1"_s);
     EXPECT_EQ(sent.params.value(u"rowCount"_s), u"100"_s);
-    EXPECT_EQ(server.count(calls.type == 5 ? kExhibitor.gifts : kFair.gifts), 0) << "the other variant";
-    EXPECT_EQ(hub->multiSelectView->currentCode(), u"GC20241012"_s);
-    EXPECT_EQ(hub->multiSelectView->tableView->numberOfRows(0), 2);
+    EXPECT_EQ(server.count(calls.type == ScanType::Gifts ? kExhibitor.gifts : kFair.gifts), 0)
+        << "the other variant";
+    EXPECT_EQ(hub->multiSelectView()->currentCode(), u"GC20241012"_s);
+    EXPECT_EQ(hub->multiSelectView()->tableView->numberOfRows(0), 2);
     EXPECT_TRUE(sounds.played().isEmpty()) << "a list with gifts plays nothing";
-    if (calls.type == 5) ui.snapshot(u"scanner_gift_list"_s);
+    if (calls.type == ScanType::Gifts) ui.snapshot(u"scanner_gift_list"_s);
 
     settle(2);
     ASSERT_TRUE(scan(u"GC20241013"_s));
@@ -111,7 +112,7 @@ TEST_P(GiftRoutes, AScannedCodeListsTheGiftsAndBlocksTheScannerUntilTheListClose
     ui.tap(card->cancelBtn);
     settle(0.5);
 
-    ui.tap(hub->multiSelectView->closeBtn);
+    ui.tap(hub->multiSelectView()->closeBtn);
     EXPECT_FALSE(listShown());
     settle(0.6);
     EXPECT_TRUE(scanAndWait(u"GC20241013"_s, calls.gifts, [&] { return listShown(); })) << "re-armed";
@@ -146,7 +147,7 @@ TEST_P(GiftRoutes, AHandOutAndAnIouAreWrittenBackWithTheirSounds) {
     // A refused grant plays the mismatch sound and leaves the gift alone.
     sounds.clear();
     server.reply(calls.grant, failure(1, u"礼品已发完"_s));
-    ui.tap(hub->multiSelectView->closeBtn);
+    ui.tap(hub->multiSelectView()->closeBtn);
     settle(0.6);
     server.reply(calls.gifts, ok(QJsonArray{giftJson(501, u"空气炸锅"_s, 0)}));
     ASSERT_TRUE(scanAndWait(u"GC20241012"_s, calls.gifts, [&] { return listShown(); }));
@@ -186,7 +187,7 @@ TEST_P(GiftRoutes, ThePhoneRoadSendsTheTypedCodeNeverTheTextedOne) {
     OVGiftInputPhoneView *panel = openPhonePanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
-    if (calls.type == 5) ui.snapshot(u"scanner_gift_phone_panel"_s);
+    if (calls.type == ScanType::Gifts) ui.snapshot(u"scanner_gift_phone_panel"_s);
     ui.type(panel->phoneField, u"1380013800"_s);
     ui.tap(panel->sendBtn);
     EXPECT_EQ(server.count(calls.smsCode), 0) << "ten digits send nothing";
@@ -229,7 +230,7 @@ TEST_P(GiftRoutes, ThePhoneRoadSendsTheTypedCodeNeverTheTextedOne) {
     EXPECT_EQ(sent.params.value(u"gift_code"_s), u"13800138000"_s);
     EXPECT_EQ(sent.params.value(u"sms_code"_s), u"1234"_s);
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(hub->multiSelectView->currentCode(), u"13800138000"_s);
+    EXPECT_EQ(hub->multiSelectView()->currentCode(), u"13800138000"_s);
 
     // Found by phone, the list blocks the scanner just the same.
     settle(1);

@@ -1,17 +1,15 @@
-// The gate routes: the homeowner gate (with its deposit question and the pushed refunds of the result it
-// opened), the card gate and the exhibitor gate.
-#include "tickets/HLBarScanController.h"
+#include "tickets/ScanHubGates.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+GateCheck.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/NavigationController.h"
-#include "tickets/HLBlueScanResultController.h"
 #include "tickets/OVCarmenTipView.h"
 #include "tickets/OVCheckTicketAlertView.h"
 #include "tickets/OVCheckTicketResultVC.h"
 #include "tickets/OVRefundDepositTipView.h"
+#include "tickets/ScanHubLink.h"
 #include "uikit/UIView+HLProgressHUD.h"
 
 #include <QJsonObject>
@@ -42,50 +40,64 @@ QString pushedText(const QJsonObject &content, const QString &key) {
 
 }  // namespace
 
-void HLBarScanController::checkTicketReq(const QString &ticketNumber, const QString &barCode, bool refund) {
-    hl_showActivityMessage(view(), refund ? u"退押金提交中"_s : u"正在检票"_s);
+ScanHubGates::ScanHubGates(ScanHubLink &hub) : hub_(hub) {}
+
+OVCarmenTipView *ScanHubGates::carmenTipView() const {
+    return carmenTipView_;
+}
+
+OVRefundDepositTipView *ScanHubGates::refundTipView() const {
+    return refundTipView_;
+}
+
+OVCheckTicketResultVC *ScanHubGates::checkTicketCtl() const {
+    return checkTicketCtl_;
+}
+
+void ScanHubGates::checkTicketReq(const QString &ticketNumber, const QString &barCode, bool refund) {
+    hl_showActivityMessage(hub_.view(), refund ? u"退押金提交中"_s : u"正在检票"_s);
     requests_.own(OVBaseReq::ticketsReviewReqForTicketNumber(
-        ticketNumber, ticketEntrance, QString(), barCode, refund,
+        ticketNumber, hub_.gate(), QString(), barCode, refund,
         platform::guard(this, [this, ticketNumber](bool success, int code,
                                                    const std::shared_ptr<OVCheckTicketResultModel> &result,
                                                    const QString &message) {
             if (success) {
-                playSystemSoundWithID(getBeepSoundID());
-                hl_hideHUD(view());
+                hub_.playBeep();
+                hl_hideHUD(hub_.view());
                 pushResult(result, true);
                 return;
             }
             if (code == kCodeDepositQuestion) {
                 // The deposit question is an answer the gate expects, not a failure.
-                hl_hideHUD(view());
+                hl_hideHUD(hub_.view());
                 OVRefundDepositTipView *panel = refundTip();
                 panel->configTicket(result);
                 panel->barCode = ticketNumber;
-                view()->bringSubviewToFront(panel);
+                hub_.view()->bringSubviewToFront(panel);
                 panel->setHidden(false);
                 return;
             }
-            playSystemSoundWithID(getMismatchSoundID());
+            hub_.playMismatch();
             if (code == kCodeSuspect) {
-                hl_hideHUD(view());
+                hl_hideHUD(hub_.view());
                 auto *alert =
-                    new OVCheckTicketAlertView(view()->bounds(), OVCheckTicketAlertView::TitleAndText);
+                    new OVCheckTicketAlertView(hub_.view()->bounds(), OVCheckTicketAlertView::TitleAndText);
                 alert->setTitleS(u"疑似问题票原因"_s);
                 alert->setContentS(message);
-                alert->didAlertViewDoneBlock = platform::guard(this, [this] { businessDelayFinish(); });
-                alert->didAlertViewCancelBlock = platform::guard(this, [this] { businessDelayFinish(); });
+                alert->didAlertViewDoneBlock = platform::guard(this, [this] { hub_.rearmScanner(); });
+                alert->didAlertViewCancelBlock = platform::guard(this, [this] { hub_.rearmScanner(); });
                 alert->showAlertView();
                 return;
             }
-            hl_showError(view(), message);
-            businessDelayFinish();
+            hl_showError(hub_.view(), message);
+            hub_.rearmScanner();
         })));
 }
 
-void HLBarScanController::refundDeposit(const std::shared_ptr<OVCheckTicketResultModel> &ticket,
-                                        const QString &barCode, bool refund) {
+void ScanHubGates::refundDeposit(const std::shared_ptr<OVCheckTicketResultModel> &ticket,
+                                 const QString &barCode, bool refund) {
     OVRefundDepositTipView *panel = refundTip();
-    view()->sendSubviewToBack(panel);
+    hub_.view()->sendSubviewToBack(panel);
     panel->setHidden(true);
     if (refund)
         checkTicketReq(ticket ? ticket->ticket_num : QString(), barCode, true);
@@ -93,66 +105,66 @@ void HLBarScanController::refundDeposit(const std::shared_ptr<OVCheckTicketResul
         pushResult(ticket, false);
 }
 
-void HLBarScanController::pushResult(const std::shared_ptr<OVCheckTicketResultModel> &ticket, bool keep) {
-    platform::NavigationController *stack = navigationController();
+void ScanHubGates::pushResult(const std::shared_ptr<OVCheckTicketResultModel> &ticket, bool keep) {
+    platform::NavigationController *stack = hub_.navigationController();
     if (!stack) return;
     auto *screen = new OVCheckTicketResultVC();
     screen->setResultModel(ticket);
-    if (keep) checkTicketCtl = screen;
+    if (keep) checkTicketCtl_ = screen;
     stack->pushViewController(screen, true);
 }
 
-void HLBarScanController::carmenChectStatusForBarcode(const QString &barcode) {
-    hl_showActivity(view());
+void ScanHubGates::carmenChectStatusForBarcode(const QString &barcode) {
+    hl_showActivity(hub_.view());
     requests_.own(OVBaseReq::ticketsReviewReqForTicketNumber(
         barcode, std::nullopt, kCardGateSource, QString(), false,
         platform::guard(
             this, [this, barcode](bool success, int code, const std::shared_ptr<OVCheckTicketResultModel> &,
                                   const QString &message) {
                 // An unreadable reply comes with code 0 too: only the success flag says the ticket passed.
-                playSystemSoundWithID(success ? getBeepSoundID() : getMismatchSoundID());
+                success ? hub_.playBeep() : hub_.playMismatch();
                 if (!success && code != kCodeNoSuchTicket) {
-                    hl_showError(view(), message);
-                    businessDelayFinish();
+                    hl_showError(hub_.view(), message);
+                    hub_.rearmScanner();
                     return;
                 }
-                hl_hideHUD(view());
+                hl_hideHUD(hub_.view());
                 showCarmenTip(message, barcode);
-                businessDelayFinish();
+                hub_.rearmScanner();
             })));
 }
 
-void HLBarScanController::checkSellerExhibitorCode(const QString &code) {
-    hl_showActivityMessage(view(), u"正在检票"_s);
+void ScanHubGates::checkSellerExhibitorCode(const QString &code) {
+    hl_showActivityMessage(hub_.view(), u"正在检票"_s);
     requests_.own(OVBaseReq::checkSellerExhibitorCode(
-        code, ticketEntrance,
+        code, hub_.gate(),
         platform::guard(
             this, [this, code](bool success, int replyCode, const std::shared_ptr<OVCheckTicketResultModel> &,
                                const QString &message) {
-                playSystemSoundWithID(success ? getBeepSoundID() : getMismatchSoundID());
+                success ? hub_.playBeep() : hub_.playMismatch();
                 if (replyCode > kLastTipCode) {
-                    hl_showError(view(), message);
-                    businessDelayFinish();
+                    hl_showError(hub_.view(), message);
+                    hub_.rearmScanner();
                     return;
                 }
-                hl_hideHUD(view());
+                hl_hideHUD(hub_.view());
                 showCarmenTip(message, code);
-                businessDelayFinish();
+                hub_.rearmScanner();
             })));
 }
 
-void HLBarScanController::showCarmenTip(const QString &message, const QString &ticketNumber) {
+void ScanHubGates::showCarmenTip(const QString &message, const QString &ticketNumber) {
     OVCarmenTipView *tip = carmenTip();
     tip->setMessage(message, ticketNumber);
-    view()->bringSubviewToFront(tip);
+    hub_.view()->bringSubviewToFront(tip);
     tip->setHidden(false);
     // Never cancelled: a tip shown within the second is hidden by the earlier tip's timer.
     platform::dispatch::after(kTipSeconds, this, [this] {
-        if (carmenTipView) carmenTipView->setHidden(true);
+        if (carmenTipView_) carmenTipView_->setHidden(true);
     });
 }
 
-void HLBarScanController::didReceiveDepositBackNoti(const QVariant &object) {
+void ScanHubGates::didReceiveDepositBackNoti(const QVariant &object) {
     QJsonObject content;
     if (object.typeId() == QMetaType::QJsonObject)
         content = object.toJsonObject();
@@ -163,8 +175,8 @@ void HLBarScanController::didReceiveDepositBackNoti(const QVariant &object) {
     const QString ticketNumber = pushedText(content, u"ticket_num"_s);
     const QString reviewId = pushedText(content, u"review_id"_s);
     const QString note = pushedText(content, u"note"_s);
-    if (!checkTicketCtl) return;
-    if (const std::shared_ptr<OVCheckTicketResultModel> &shown = checkTicketCtl->resultModel;
+    if (!checkTicketCtl_) return;
+    if (const std::shared_ptr<OVCheckTicketResultModel> &shown = checkTicketCtl_->resultModel;
         shown && shown->ticket_num == ticketNumber) {
         shown->refund_deposit = u"4"_s;
         for (OVCheckTicketHistoryModel &entry : shown->history_list) {
@@ -173,42 +185,39 @@ void HLBarScanController::didReceiveDepositBackNoti(const QVariant &object) {
             break;
         }
     }
-    checkTicketCtl->reloadData();
+    checkTicketCtl_->reloadData();
 }
 
-OVCarmenTipView *HLBarScanController::carmenTip() {
-    if (carmenTipView) return carmenTipView;
-    carmenTipView = new OVCarmenTipView();
-    carmenTipView->setHidden(true);
-    view()->addSubview(carmenTipView);
-    ConstraintMaker::make(carmenTipView)
-        .left(view()->anchors().left, 50)
-        .right(view()->anchors().right, -50)
-        .top(view()->safeArea().top, 100)
+OVCarmenTipView *ScanHubGates::carmenTip() {
+    if (carmenTipView_) return carmenTipView_;
+    carmenTipView_ = new OVCarmenTipView();
+    carmenTipView_->setHidden(true);
+    platform::View *view = hub_.view();
+    view->addSubview(carmenTipView_);
+    ConstraintMaker::make(carmenTipView_)
+        .left(view->anchors().left, 50)
+        .right(view->anchors().right, -50)
+        .top(view->safeArea().top, 100)
         .height(70);
-    return carmenTipView;
+    return carmenTipView_;
 }
 
-OVRefundDepositTipView *HLBarScanController::refundTip() {
-    if (refundTipView) return refundTipView;
-    refundTipView = new OVRefundDepositTipView();
-    refundTipView->setHidden(true);
-    refundTipView->opreateHandle = platform::guard(
+OVRefundDepositTipView *ScanHubGates::refundTip() {
+    if (refundTipView_) return refundTipView_;
+    refundTipView_ = new OVRefundDepositTipView();
+    refundTipView_->setHidden(true);
+    refundTipView_->opreateHandle = platform::guard(
         this,
         [this](bool refund, const QString &barCode, const std::shared_ptr<OVCheckTicketResultModel> &ticket) {
             refundDeposit(ticket, barCode, refund);
         });
-    view()->addSubview(refundTipView);
-    const double width = view()->bounds().width() - 100;
-    ConstraintMaker::make(refundTipView)
-        .left(view()->anchors().left, 50)
-        .right(view()->anchors().right, -50)
-        .centerY(view()->anchors().centerY)
-        .height(refundTipView->fittingHeight(width));
-    return refundTipView;
-}
-
-void HLBarScanController::clickBlueScanBtn() {
-    if (platform::NavigationController *stack = navigationController())
-        stack->pushViewController(new HLBlueScanResultController(), true);
+    platform::View *view = hub_.view();
+    view->addSubview(refundTipView_);
+    const double width = view->bounds().width() - 100;
+    ConstraintMaker::make(refundTipView_)
+        .left(view->anchors().left, 50)
+        .right(view->anchors().right, -50)
+        .centerY(view->anchors().centerY)
+        .height(refundTipView_->fittingHeight(width));
+    return refundTipView_;
 }

@@ -1,12 +1,11 @@
-// The welfare routes: a "welfare:" code is looked up; a coupon or gift voucher is verified on the hub's
-// confirmation, a cash-back voucher on the welfare folder's own form.
-#include "tickets/HLBarScanController.h"
+#include "tickets/ScanHubWelfare.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Welfare.h"
 #include "platform/foundation/Guard.h"
 #include "platform/ui/CustomAlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "tickets/HLWelfareFormFactory.h"
+#include "tickets/ScanHubLink.h"
 #include "uikit/HLControllerHelper.h"
 #include "uikit/OVAlertFactory.h"
 #include "uikit/UIView+HLProgressHUD.h"
@@ -22,19 +21,21 @@ constexpr quint64 kGiftVoucher = 3;
 
 }  // namespace
 
-void HLBarScanController::welfareCheck(const QString &code) {
-    hl_showActivityMessage(view(), u"获取信息中"_s);
+ScanHubWelfare::ScanHubWelfare(ScanHubLink &hub) : hub_(hub) {}
+
+void ScanHubWelfare::welfareCheck(const QString &code) {
+    hl_showActivityMessage(hub_.view(), u"获取信息中"_s);
     requests_.own(OVBaseReq::getUserWelfareReqForCode(
         code, platform::guard(this, [this](bool success, const std::optional<HLWelfareItem> &voucher,
                                            const QString &message) {
-            auto rearm = platform::guard(this, [this] { removeTurnCashTipView(); });
+            auto rearm = platform::guard(this, [this] { hub_.rearmScanner(); });
             if (!success) {
-                hl_showError(view(), message, rearm);
+                hl_showError(hub_.view(), message, rearm);
                 return;
             }
-            hl_hideHUD(view());
-            welfareItem = *voucher;
-            switch (welfareItem.type) {
+            hl_hideHUD(hub_.view());
+            welfareItem_ = *voucher;
+            switch (welfareItem_.type) {
                 case kCouponVoucher:
                 case kGiftVoucher:
                     showWelfareConfirmation();
@@ -43,46 +44,46 @@ void HLBarScanController::welfareCheck(const QString &code) {
                     openWelfareForm();
                     return;
                 default:
-                    hl_showError(view(), u"福利类型不支持"_s, rearm);
+                    hl_showError(hub_.view(), u"福利类型不支持"_s, rearm);
                     return;
             }
         })));
 }
 
 // Re-armed when the scanner shows again.
-void HLBarScanController::openWelfareForm() {
-    platform::NavigationController *stack = navigationController();
+void ScanHubWelfare::openWelfareForm() {
+    platform::NavigationController *stack = hub_.navigationController();
     if (!stack) return;
-    if (platform::ViewController *form = HLWelfareFormFactory::makeForm(welfareItem))
+    if (platform::ViewController *form = HLWelfareFormFactory::makeForm(welfareItem_))
         stack->pushViewController(form, true);
 }
 
-void HLBarScanController::showWelfareConfirmation() {
+void ScanHubWelfare::showWelfareConfirmation() {
     // A new voucher may be verified once, whatever became of the last one.
     verifying_.cancel();
     auto cancel = [this] { clickWelfareCancelBtn(); };
     auto confirm = [this] { clickWelfareConfirmBtn(); };
     platform::CustomAlertController *alert =
-        welfareItem.type == kGiftVoucher
-            ? OVAlertFactory::factoryWelfareGiftConfirmAlert(welfareItem, this, cancel, confirm)
-            : OVAlertFactory::factoryWelfareCouponConfirmAlert(welfareItem, this, cancel, confirm);
+        welfareItem_.type == kGiftVoucher
+            ? OVAlertFactory::factoryWelfareGiftConfirmAlert(welfareItem_, this, cancel, confirm)
+            : OVAlertFactory::factoryWelfareCouponConfirmAlert(welfareItem_, this, cancel, confirm);
     setHl_automaticallySetModalPresentationStyle(alert, false);
     alert->setModalPresentationStyle(platform::ModalPresentationStyle::Custom);
-    presentViewController(alert, true);
+    hub_.screen().presentViewController(alert, true);
 }
 
-void HLBarScanController::clickWelfareCancelBtn() {
-    if (!presentedViewController()) return;
-    dismissViewController(true, platform::guard(this, [this] { removeTurnCashTipView(); }));
+void ScanHubWelfare::clickWelfareCancelBtn() {
+    if (!hub_.screen().presentedViewController()) return;
+    hub_.screen().dismissViewController(true, platform::guard(this, [this] { hub_.rearmScanner(); }));
 }
 
-void HLBarScanController::clickWelfareConfirmBtn() {
+void ScanHubWelfare::clickWelfareConfirmBtn() {
     if (!verifying_.begin()) return;
     platform::ViewController *shown = HLControllerHelper::getTopDisplayCtl();
-    QPointer<platform::View> hudView = shown ? shown->view() : view();
+    QPointer<platform::View> hudView = shown ? shown->view() : hub_.view();
     hl_showActivityMessage(hudView, u"核销中"_s);
     requests_.own(OVBaseReq::welfareVerificationWithParamer(
-        {{u"u_welfare_id"_s, welfareItem.welfare_id}, {u"seller_id"_s, welfareItem.seller_id}},
+        {{u"u_welfare_id"_s, welfareItem_.welfare_id}, {u"seller_id"_s, welfareItem_.seller_id}},
         verifying_.end(platform::guard(this, [this, hudView](bool success, const QString &message) {
             if (!hudView) return;
             if (!success) {
