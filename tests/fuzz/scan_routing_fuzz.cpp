@@ -1,5 +1,5 @@
 // Scanned text through the scan hub's routing, with the routes faked. The first byte picks the scan type
-// (0 to 12: the hub's eight and some it hands back under); the rest is the text as the reader gives it.
+// (0 to 12: the hub's ten and some it hands back under); the rest is the text as the reader gives it.
 // Every scan takes exactly one route, with the whole text, and never one its type does not take: a web
 // address under any type, a "welfare:" code only under the welfare type, each gate, the gifts and the
 // balance only under their own.
@@ -42,7 +42,8 @@ bool startsWithAsciiFolded(const QByteArray &text, const char *prefix) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0) return 0;
-    const qint64 type = data[0] % 13;
+    const qint64 code = data[0] % 13;
+    const ScanType type = scanTypeFromCode(code);
     const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
     const QString text = QString::fromUtf8(bytes);
 
@@ -75,32 +76,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (web) return 0;
     switch (taken) {
         case Taken::NewCustomer:
-            require(type == HLBarScanRouter::NewCustomer);
+            require(type == ScanType::NewCustomer);
             break;
         case Taken::HomeownerGate:
-            require(type == HLBarScanRouter::HomeownerGate);
+            require(type == ScanType::HomeownerGate);
             break;
         case Taken::CardGate:
-            require(type == HLBarScanRouter::CardGate);
+            require(type == ScanType::CardGate);
             break;
         case Taken::ExhibitorGate:
-            require(type == HLBarScanRouter::ExhibitorGate);
+            require(type == ScanType::ExhibitorGate);
             break;
         case Taken::Gifts:
-            require(type == HLBarScanRouter::Gifts || type == HLBarScanRouter::SellerGifts);
+            require(type == ScanType::Gifts || type == ScanType::SellerGifts);
             break;
         case Taken::TurnCash:
-            require(type == HLBarScanRouter::TurnCash);
+            require(type == ScanType::TurnCash);
             break;
         case Taken::Welfare:
             // Compared as written: the prefix in capitals is no welfare code.
-            require(type == HLBarScanRouter::Welfare && bytes.startsWith("welfare:"));
+            require(type == ScanType::Welfare && bytes.startsWith("welfare:"));
             break;
         case Taken::Ignored:
-            require(type == HLBarScanRouter::Welfare && !bytes.startsWith("welfare:"));
+            require(type == ScanType::Welfare && !bytes.startsWith("welfare:"));
             break;
         case Taken::HandBack:
-            require(type < HLBarScanRouter::NewCustomer || type > HLBarScanRouter::Welfare);
+            // The hand-back type, the web page's own, and every number the hub does not know.
+            require(code == scanTypeCode(ScanType::HandBack) || code >= scanTypeCode(ScanType::WebPage));
             break;
         default:
             require(false);
