@@ -4,27 +4,22 @@
 #include "gifts/HLRedeemCommitAlerts.h"
 #include "gifts/HLRedeemListController.h"
 #include "gifts/HLRedeemLookups.h"
+#include "gifts/HLRedeemScanner.h"
 #include "gifts/HLRedeemScannerMetrics.h"
 #include "gifts/HLRedeemTab.h"
 #include "gifts/HLRedeemTopShade.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Json.h"
-#include "platform/scan/CameraPermission.h"
-#include "platform/scan/CodeReader.h"
-#include "platform/scan/ScanOverlayView.h"
-#include "platform/system/DisplayAwake.h"
 #include "platform/system/StatusBar.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "uikit/HLCollectionView.h"
 #include "uikit/HLPagedContainerView.h"
 #include "uikit/HLTabTitleBar.h"
 #include "uikit/OVAlertView.h"
-#include "uikit/OVSystemSettingHelper.h"
 #include "uikit/UIColor+HLHexString.h"
 
 using platform::ConstraintMaker;
@@ -52,31 +47,19 @@ HLRedeemContainerController::HLRedeemContainerController(quint64 ctlType, const 
 
 HLRedeemContainerController::~HLRedeemContainerController() = default;
 
-// The view loads here, so the first fair-list or announce-list request is out while the screen is made.
+// The view loads as the scanner puts its frame over it, so the first fair-list or announce-list request is
+// out while the screen is made.
 void HLRedeemContainerController::commonInit() {
     createParts();
     setTitle(HLRedeemTab::title(redeemCtlType_ == Announce ? JieJiang : Redeem));
-    rearm_ = new QObject(this);
-    const double width = platform::DeviceInfo::screenSize().width();
-    scannerHeight_ = HLRedeemScannerMetrics::scannerHeight(width);
-    qRScanView_ = new platform::scan::ScanOverlayView(
-        HLRedeemScannerMetrics::overlayFrame(width),
-        HLRedeemScannerMetrics::overlayStyle(HLRedeemScannerMetrics::hasBottomSafeArea()));
-    view()->insertSubview(qRScanView_, 1);
-
-    platform::scan::CameraPermission::requestOnMainThread(platform::guard(this, [this](bool granted) {
-        if (granted) {
-            startScan();
-            return;
-        }
-        qRScanView_->stopDeviceReadying();
-        showCameraDeniedAlert();
-    }));
-    createFlashButton();
+    scanner_->setUp();
 }
 
 void HLRedeemContainerController::createParts() {
     const HLRedeemScreenSide side{this, &alerts_, [this] { return currentDisplayCtl(); }};
+    scanner_ = std::make_unique<HLRedeemScanner>(HLRedeemScanner::Screen{
+        side, [this](const QString &code) { handBarcodeResult(code); }, [this] { return busy(); },
+        [this](const QString &code) { return lookups_->isLookingUp(code); }});
     commit_ = std::make_unique<HLRedeemCommitAlerts>(HLRedeemCommitAlerts::Screen{
         side, redeemCtlType_ == Announce, this,
         [this] { return currentTicketItem() ? currentTicketItem()->fairId : QString(); },
@@ -88,13 +71,12 @@ void HLRedeemContainerController::createParts() {
                 delete announce;
         }});
     lookups_ = std::make_unique<HLRedeemLookups>(
-        HLRedeemLookups::Screen{side, [this](const QString &code) { checkScanResult(code); },
-                                [this] { delayRestartScanner(); },
-                                [this](const HLRedeemOrderRef &order) { displayInputMoneyAlertCtlWithOrder(order); },
-                                [this] {
-                                    if (duijiangNoteState == 1 && !duijiangNoteList.isEmpty())
-                                        displayUpdateInfoAlert();
-                                }},
+        HLRedeemLookups::Screen{
+            side, [this](const QString &code) { checkScanResult(code); }, [this] { delayRestartScanner(); },
+            [this](const HLRedeemOrderRef &order) { displayInputMoneyAlertCtlWithOrder(order); },
+            [this] {
+                if (duijiangNoteState == 1 && !duijiangNoteList.isEmpty()) displayUpdateInfoAlert();
+            }},
         jieJiangParamer_);
 }
 
@@ -103,23 +85,17 @@ void HLRedeemContainerController::viewDidLoad() {
     setPrefersNavigationBarHidden(true);
     view()->setBackgroundColor(Qt::white);
     alerts_.acceptScans();
-    enalbeScanRusultForDelay_ = true;
     if (redeemCtlType_ == Announce)
         titles_ = QStringList{HLRedeemTab::title(JieJiang)};
     else
         for (quint64 type = Redeem; type <= Chargeback; ++type) titles_.append(HLRedeemTab::title(type));
-    setupScanner();
+    scanner_->setupScanner();
     setupViews();
     createNavBtn();
     if (redeemCtlType_ == Announce)
         reqForJieJiangDataWithScanResult(QString());
     else
         reqForFairListWithScanResult(QString());
-}
-
-void HLRedeemContainerController::setupScanner() {
-    preIdleTimerDisabled_ = platform::system::DisplayAwake::keepsAwake();
-    preStatusBarStyle_ = platform::system::StatusBar::style();
 }
 
 int HLRedeemContainerController::preferredStatusBarStyle() const {
@@ -141,7 +117,7 @@ void HLRedeemContainerController::createTabs() {
     listContainerView_ = new HLPagedContainerView;
     root->addSubview(listContainerView_);
     ConstraintMaker::make(listContainerView_)
-        .top(root->anchors().top, scannerHeight_ + kCodeStripHeight)
+        .top(root->anchors().top, scannerHeight() + kCodeStripHeight)
         .left(root->anchors().left)
         .right(root->anchors().right)
         .bottom(root->anchors().bottom);
@@ -191,7 +167,7 @@ void HLRedeemContainerController::createCodeStrip() {
     strip->setBackgroundColor(Qt::white);
     root->addSubview(strip);
     ConstraintMaker::make(strip)
-        .top(root->anchors().top, scannerHeight_)
+        .top(root->anchors().top, scannerHeight())
         .left(root->anchors().left)
         .right(root->anchors().right)
         .height(kCodeStripHeight);
@@ -238,54 +214,16 @@ void HLRedeemContainerController::createNavBtn() {
         .size({44, 44});
 }
 
-void HLRedeemContainerController::createFlashButton() {
-    platform::View *root = view();
-    flashButton_ = new platform::Button(platform::Button::Type::Custom);
-    flashButton_->setImage(platform::Image::named(u"vq_flashlight_normal"_s));
-    flashButton_->setImage(platform::Image::named(u"vq_flashlight_highlighted"_s),
-                           platform::Button::Selected);
-    connect(flashButton_, &platform::Button::touchUpInside, this, &HLRedeemContainerController::flashClicked);
-    root->addSubview(flashButton_);
-    ConstraintMaker::make(flashButton_)
-        .centerX(root->anchors().centerX)
-        .bottom(root->anchors().top, scannerHeight_ - 40);
-
-    flashTipLabel_ = new platform::Label(u"轻触照亮"_s);
-    flashTipLabel_->setTextColor(Qt::white);
-    flashTipLabel_->setFont(platform::Font::system(12));
-    flashTipLabel_->setTextAlignment(Qt::AlignCenter);
-    root->addSubview(flashTipLabel_);
-    ConstraintMaker::make(flashTipLabel_)
-        .centerX(root->anchors().centerX)
-        .bottom(root->anchors().top, scannerHeight_ - 20);
-}
-
 void HLRedeemContainerController::viewWillAppear(bool) {
-    platform::system::DisplayAwake::setKeepAwake(true);
-    platform::system::StatusBar::setStyle(platform::system::StatusBar::kStyleLightContent);
-    startScanning();
+    scanner_->viewWillAppear();
 }
 
 void HLRedeemContainerController::viewDidAppear(bool) {
-    appeared_ = true;
-    if (cameraDeniedPending_) showCameraDeniedAlert();
+    scanner_->viewDidAppear();
 }
 
 void HLRedeemContainerController::viewWillDisappear(bool) {
-    appeared_ = false;
-    stopScanning();
-    platform::system::DisplayAwake::setKeepAwake(preIdleTimerDisabled_);
-    platform::system::StatusBar::setStyle(preStatusBarStyle_);
-}
-
-void HLRedeemContainerController::showCameraDeniedAlert() {
-    // The answer may come while the screen is still being made: it is told once the screen shows.
-    if (!appeared_) {
-        cameraDeniedPending_ = true;
-        return;
-    }
-    cameraDeniedPending_ = false;
-    presentViewController(OVSystemSettingHelper::cameraDeniedAlert(), true);
+    scanner_->viewWillDisappear();
 }
 
 void HLRedeemContainerController::navLeftClick() {
@@ -298,24 +236,8 @@ void HLRedeemContainerController::navLeftClick() {
 
 // ---- The parts
 
-platform::scan::ScanOverlayView *HLRedeemContainerController::qRScanView() const {
-    return qRScanView_;
-}
-
-platform::scan::CodeReader *HLRedeemContainerController::barcodeReader() const {
-    return barcodeReader_;
-}
-
 platform::Button *HLRedeemContainerController::backButton() const {
     return backButton_;
-}
-
-platform::Button *HLRedeemContainerController::flashButton() const {
-    return flashButton_;
-}
-
-platform::Label *HLRedeemContainerController::flashTipLabel() const {
-    return flashTipLabel_;
 }
 
 HLTextField *HLRedeemContainerController::payInputTextField() const {
@@ -361,18 +283,6 @@ HLRedeemListController *HLRedeemContainerController::currentDisplayCtl() const {
     if (!categoryView_ || !listContainerView_) return nullptr;
     return qobject_cast<HLRedeemListController *>(
         listContainerView_->listAtIndex(categoryView_->selectedIndex()));
-}
-
-HLRedeemCodeDispatch::State HLRedeemContainerController::dispatchState() const {
-    HLRedeemCodeDispatch::State state;
-    state.announce = redeemCtlType_ == Announce;
-    if (const HLRedeemListController *list = currentDisplayCtl()) {
-        state.listType = list->listType();
-        state.ticketInputed = list->ticketInputed();
-        state.enableGiftInput = list->enableGiftInput();
-        state.listOrderCount = list->listOrderCount();
-    }
-    return state;
 }
 
 bool HLRedeemContainerController::shouldSelectTab(int index) {
@@ -486,7 +396,8 @@ void HLRedeemContainerController::displayUpdateInfoAlert() {
     presentViewController(note, false);
 }
 
-void HLRedeemContainerController::shouldDisplaySuccessAlertCtl(quint64 alertType, const QVariantMap &backParamer) {
+void HLRedeemContainerController::shouldDisplaySuccessAlertCtl(quint64 alertType,
+                                                               const QVariantMap &backParamer) {
     commit_->shouldDisplaySuccessAlertCtl(alertType, backParamer);
 }
 

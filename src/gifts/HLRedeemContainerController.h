@@ -1,12 +1,9 @@
 #pragma once
 
 #include "gifts/HLRedeemAlertSlot.h"
-#include "gifts/HLRedeemCodeDispatch.h"
 #include "gifts/HLRedeemGroupItem.h"
 #include "gifts/HLRedeemListCtlDelegate.h"
 #include "gifts/HLRedeemTicketItem.h"
-#include "platform/media/HapticImpact.h"
-#include "platform/scan/HeldCodeFilter.h"
 #include "platform/ui/CustomAlertController.h"
 #include "platform/ui/ViewController.h"
 #include "uikit/HLTextField.h"
@@ -16,14 +13,12 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace platform {
 class Button;
 class Label;
-class View;
 }  // namespace platform
 namespace platform::scan {
 class CodeReader;
@@ -33,15 +28,17 @@ class HLPagedContainerView;
 class HLRedeemCommitAlerts;
 class HLRedeemListController;
 class HLRedeemLookups;
+class HLRedeemScanner;
 class HLTabTitleBar;
 
 // The prize-redemption screen: a camera scanner over a code field and one redemption list per
 // operation. Each scanned or typed code is checked, looked up on the server and handed to the list on
 // show; in announce mode (揭奖) one list holds the orders of a finished redemption.
 //
-// The screen and its tabs live here, the scanner and the dispatch of a code in +Scanning. Its parts are
-// classes of their own that reach it through what it hands them: the calls for a code and their prompts
-// (HLRedeemLookups), and the alerts around a commit with the order amounts (HLRedeemCommitAlerts).
+// The screen and its tabs live here, the dispatch of a code in +Codes. Its parts are classes of their own
+// that reach it through what it hands them: the camera and the scan gate (HLRedeemScanner), the calls for a
+// code and their prompts (HLRedeemLookups), and the alerts around a commit with the order amounts
+// (HLRedeemCommitAlerts).
 class HLRedeemContainerController : public platform::ViewController,
                                     public HLTextFieldDelegate,
                                     public HLRedeemListCtlDelegate {
@@ -69,7 +66,7 @@ public:
     const QVariantMap &listCommitBackParamer() const;
     // The scan gate: false while one of the screen's alerts is up / from an accepted scan to its re-arm.
     bool enalbeScanRusultForAlert() const { return alerts_.acceptsScans(); }
-    bool enalbeScanRusultForDelay() const { return enalbeScanRusultForDelay_; }
+    bool enalbeScanRusultForDelay() const;
 
     // The list of a list type (0 兑奖 ... 5 退单, 6 揭奖); nullptr before its page exists.
     HLRedeemListController *listCtl(quint64 listType) const;
@@ -83,7 +80,7 @@ public:
     HLTabTitleBar *categoryView() const { return categoryView_; }
     HLPagedContainerView *listContainerView() const { return listContainerView_; }
     HLTextField *searchTextField() const { return searchTextField_; }
-    double scannerHeight() const { return scannerHeight_; }
+    double scannerHeight() const;
     platform::scan::ScanOverlayView *qRScanView() const;
     platform::scan::CodeReader *barcodeReader() const;
     platform::Button *backButton() const;
@@ -159,12 +156,10 @@ protected:
 private:
     // The screen and its tabs.
     void commonInit();
-    void setupScanner();
     void setupViews();
     void createCodeStrip();
     void createTabs();
     void createNavBtn();
-    void createFlashButton();
     void createParts();
     platform::ViewController *makeList(int index);
     bool shouldSelectTab(int index);
@@ -172,15 +167,6 @@ private:
     // A call for a code is out, or a list's commit: the scanner, the code field, the tabs and the
     // commit take nothing until the reply.
     bool busy() const;
-    HLRedeemCodeDispatch::State dispatchState() const;
-
-    // Scanning and dispatch.
-    void startScan();
-    void showCameraDeniedAlert();
-    void showNotice(const QString &text);
-    void resEnableScanner();
-    void dispatchLookUp(const HLRedeemCodeDispatch &dispatch, const QString &code);
-    void askBeforeReplacingTicket(std::function<void()> lookUp);
 
     quint64 redeemCtlType_ = Ordinary;
     QVariantMap jieJiangParamer_;
@@ -189,27 +175,12 @@ private:
     HLPagedContainerView *listContainerView_ = nullptr;
     std::array<QPointer<HLRedeemListController>, 7> lists_;  // by list type
     QPointer<HLTextField> searchTextField_;
-
-    double scannerHeight_ = 0;
-    QPointer<platform::View> cameraPreView_;
-    QPointer<platform::scan::ScanOverlayView> qRScanView_;
-    QPointer<platform::scan::CodeReader> barcodeReader_;
     QPointer<platform::Button> backButton_;
-    QPointer<platform::Button> flashButton_;
-    QPointer<platform::Label> flashTipLabel_;
-    std::unique_ptr<platform::media::HapticImpact> impactHeavy_;
-    bool preIdleTimerDisabled_ = false;
-    int preStatusBarStyle_ = 0;
-    bool enalbeScanRusultForDelay_ = true;
-    // Owner of the pending re-arm alone, so cancelling it leaves the screen's other delayed calls be.
-    QObject *rearm_ = nullptr;
-    bool cameraDeniedPending_ = false;
-    bool appeared_ = false;
-    platform::scan::HeldCodeFilter heldCode_;
 
     HLRedeemAlertSlot alerts_{this};
 
     // Last, so the parts' calls still out are cancelled before anything they would touch goes.
+    std::unique_ptr<HLRedeemScanner> scanner_;
     std::unique_ptr<HLRedeemCommitAlerts> commit_;
     std::unique_ptr<HLRedeemLookups> lookups_;
 };
