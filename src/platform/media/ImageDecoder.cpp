@@ -52,7 +52,18 @@ QSize valid(QSize size) {
     return size.isValid() ? size : QSize(0, 0);
 }
 
+// Qt's readers allocate by their own rule: a GIF's frame may be small while the screen it is drawn on, which
+// the reader allocates, is not. Qt's allocation limit is held to the cap at four bytes a pixel (Qt's own
+// default would refuse a phone camera's largest pictures), and what a reader gives is checked again.
+void holdQtToTheCap() {
+    constexpr qint64 kBytesPerPixel = 4;
+    constexpr qint64 kMiB = 1024 * 1024;
+    QImageReader::setAllocationLimit(int((cap.load() * kBytesPerPixel + kMiB - 1) / kMiB));
+}
+
 Image read(QImageReader &reader, QSize fill) {
+    static const bool held = (holdQtToTheCap(), true);
+    Q_UNUSED(held);
     // The bitmap stays as stored; its orientation travels with it.
     reader.setAutoTransform(false);
     const QSize stored = reader.size();
@@ -67,7 +78,8 @@ Image read(QImageReader &reader, QSize fill) {
                                        std::max(1, int(std::ceil(stored.height() * factor)))));
     }
     const QImage bitmap = reader.read();
-    return bitmap.isNull() ? Image() : Image(bitmap, 1, orientationOf(turn));
+    return bitmap.isNull() || !ImageDecoder::allowsPixels(bitmap.size()) ? Image()
+                                                                          : Image(bitmap, 1, orientationOf(turn));
 }
 
 Image readHeif(QIODevice &device, QSize fill) {
@@ -91,6 +103,7 @@ qint64 ImageDecoder::maxPixels() {
 
 void ImageDecoder::lowerMaxPixels(qint64 pixels) {
     cap.store(std::clamp<qint64>(pixels, 1, kMaxPixels));
+    holdQtToTheCap();
 }
 
 int ImageDecoder::maxSide() {

@@ -13,7 +13,8 @@ namespace platform::media {
 //
 // No picture of more than kMaxPixels is decoded, whatever its format: its size is read from its header
 // first, and a larger one (or one whose header tells no size) fails with a log line, before any pixel is
-// held. A phone camera's largest pictures (48 megapixels) stay well inside. libheif bounds sides, not
+// held, and a reader that builds a larger bitmap than the header told (a GIF's screen) is held to the cap
+// as well. A phone camera's largest pictures (48 megapixels) stay well inside. libheif bounds sides, not
 // areas, and may build a grid larger than the picture declares: a HEIC picture is decoded only within the
 // square of the cap (8192 a side) and within its own declared sides, whatever its grid says.
 class ImageDecoder {

@@ -209,6 +209,18 @@ TEST(ImageDecoder, APictureClaimingMorePixelsThanTheCapFailsBeforeAnyPixelIsHeld
     EXPECT_FALSE(ImageDecoder::decode(pngClaiming(16, 8)).isNull());
 }
 
+TEST(ImageDecoder, AGifDrawnOnAScreenLargerThanTheCapIsNotDecoded) {
+    // A 256 x 1 frame on a 65280 x 253 screen: the header tells the frame, the reader builds the screen.
+    const QByteArray gif = QByteArray::fromBase64("R0lGODlhAP/9AIAAAAAAAP///yH5BAEAAAAALAAAEAAAAQABAAACAkQBADs=");
+    ImageDecoder::lowerMaxPixels(1 << 20);
+    const Image lowered = ImageDecoder::decode(gif);
+    const Image loweredSmall = ImageDecoder::decode(gif, QSize(16, 12));
+    ImageDecoder::lowerMaxPixels(ImageDecoder::kMaxPixels);
+    EXPECT_TRUE(lowered.isNull());
+    EXPECT_TRUE(loweredSmall.isNull());
+    EXPECT_EQ(ImageDecoder::decode(gif).size().toSize(), QSize(65280, 253)) << "within the full cap it decodes";
+}
+
 TEST(ImageDecoder, AJpegDecodedForASmallCellIsNoLargerThanTheCellNeeds) {
     QImage big(1600, 800, QImage::Format_RGB32);
     big.fill(Qt::darkBlue);
