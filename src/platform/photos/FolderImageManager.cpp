@@ -28,12 +28,12 @@ ImageResultInfo failed(ImageResultInfo info, const QString &error) {
     return info;
 }
 
-// The picture of a file scaled down to fill the target (the maximum size keeps it whole), upright.
-Image scaledImage(const FolderFile &file, QSizeF targetSize) {
+// The picture of a file's bytes scaled down to fill the target (the maximum size keeps it whole), upright.
+Image scaledImage(const QByteArray &bytes, QSizeF targetSize) {
     // Decoded no larger than the target needs, where the format allows: a grid cell never holds a whole
     // camera picture.
     const QSize fill = isMaximum(targetSize) ? QSize() : targetSize.toSize().expandedTo({1, 1});
-    const Image decoded = media::ImageDecoder::decode(file.readAll(), fill);
+    const Image decoded = media::ImageDecoder::decode(bytes, fill);
     if (decoded.isNull()) return {};
     const QImage upright = decoded.uprightBitmap();
     if (isMaximum(targetSize)) return Image(upright);
@@ -133,14 +133,15 @@ ImageRequestId FolderImageManager::requestImage(const PhotoAsset &asset, QSizeF 
                  [=, this](const ImageResultInfo &info, bool readable) {
                      if (!handler) return;
                      if (!readable) return handler({}, info);
-                     const FolderFile file = fileOf(asset);
+                     // Read once: the degraded picture and the full one come from the same bytes.
+                     const QByteArray bytes = fileOf(asset).readAll();
                      if (degradedFirst) {
                          ImageResultInfo degraded = info;
                          degraded.degraded = true;
                          const QSizeF small = isMaximum(targetSize) ? kDegradedMaximum : targetSize / 4;
-                         handler(scaledImage(file, small), degraded);
+                         handler(scaledImage(bytes, small), degraded);
                      }
-                     const Image image = scaledImage(file, targetSize);
+                     const Image image = scaledImage(bytes, targetSize);
                      handler(image, image.isNull() ? failed(info, QStringLiteral("unreadable")) : info);
                  });
 }
@@ -170,7 +171,7 @@ ImageRequestId FolderImageManager::requestLivePhoto(const PhotoAsset &asset, QSi
                      if (!handler) return;
                      if (!readable) return handler({}, info);
                      if (!live) return handler({}, failed(info, QStringLiteral("not a live photo")));
-                     LivePhoto photo{scaledImage(fileOf(asset), targetSize), livePartner(path)};
+                     LivePhoto photo{scaledImage(fileOf(asset).readAll(), targetSize), livePartner(path)};
                      if (photo.isNull()) return handler({}, failed(info, QStringLiteral("unreadable")));
                      handler(photo, info);
                  });
