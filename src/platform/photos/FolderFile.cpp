@@ -40,6 +40,10 @@ int openByKernel(int folder, QByteArrayView relative, int flags) {
 
 }  // namespace
 
+int openRootFolder(const QString &root) {
+    return ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 bool isPathUnderFolder(QByteArrayView relative) {
     if (relative.isEmpty() || relative.contains('\0')) return false;
     qsizetype from = 0;
@@ -105,7 +109,7 @@ FolderFile FolderFile::openAt(int root, QByteArrayView relative) {
 }
 
 FolderFile FolderFile::open(const QString &root, QByteArrayView relative) {
-    const int rootFd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int rootFd = openRootFolder(root);
     if (rootFd < 0) return {};
     FolderFile file = openAt(rootFd, relative);
     ::close(rootFd);

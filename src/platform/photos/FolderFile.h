@@ -10,6 +10,10 @@ namespace platform::photos {
 // A path under a folder as a listing spells it: no part of it is empty, "." or "..".
 bool isPathUnderFolder(QByteArrayView relative);
 
+// The folder `root` names, where the name leads (a link to a folder counts): what lies beneath it is opened
+// from it. -1 when it cannot be opened; the caller closes it.
+int openRootFolder(const QString &root);
+
 // Opens `relative` (parts joined by single slashes, none empty, "." or "..") under the folder open as
 // `folder`, following a link in no part of it, the last one included: a part swapped for a link while
 // the library reads leads nowhere. `flags` are open(2)'s for the last part. -1 when it cannot be opened.

@@ -149,7 +149,7 @@ std::vector<ListedFile> listPlainFiles(const QString &root, QThreadPool *pool,
                                        const std::function<void(QByteArrayView folder)> &entering) {
     // The root is heard of even when it cannot be opened: it may be made later.
     if (entering) entering({});
-    const int rootFd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int rootFd = openRootFolder(root);
     if (rootFd < 0) return {};
     // Each batch is looked at on the pool's threads while the walk reads on.
     std::deque<Batch> batches;
@@ -180,7 +180,7 @@ std::vector<ListedFile> listPlainFiles(const QString &root, QThreadPool *pool,
 }
 
 QStringList listFolders(const QString &root) {
-    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = openRootFolder(root);
     DIR *entries = fd < 0 ? nullptr : ::fdopendir(fd);
     if (!entries) {
         if (fd >= 0) ::close(fd);

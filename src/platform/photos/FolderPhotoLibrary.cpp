@@ -7,7 +7,6 @@
 #include "platform/media/VideoFile.h"
 #include "platform/photos/FolderFile.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 #include <QBuffer>
 #include <QDir>
@@ -348,7 +347,7 @@ std::vector<FileFacts> FolderPhotoLibrary::readFacts(const std::vector<ListedFil
         unknown = takeKnown(files, CachedFiles{facts_->files}, facts);
     }
     // The heads of files not seen before are read on several threads: a large library opens sooner.
-    const int root = ::open(QFile::encodeName(root_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int root = openRootFolder(root_);
     runEach(readers(), unknown, [&](size_t at) {
         const ListedFile &file = files[at];
         facts[at] = factsOfFile(FolderFile::openAt(root, file.path), file.stamp);
