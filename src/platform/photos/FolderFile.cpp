@@ -87,11 +87,12 @@ int openBeneath(int folder, QByteArrayView relative, int flags) {
 }
 
 struct FolderFile::Descriptor {
-    explicit Descriptor(int fd) : fd(fd) {}
+    Descriptor(int fd, qint64 size) : fd(fd), size(size) {}
     ~Descriptor() { ::close(fd); }
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
     const int fd;
+    const qint64 size;  // when opened: how much a read reserves, not where it stops
 };
 
 FolderFile FolderFile::openAt(int root, QByteArrayView relative) {
@@ -104,7 +105,7 @@ FolderFile FolderFile::openAt(int root, QByteArrayView relative) {
         return {};
     }
     FolderFile file;
-    file.descriptor_ = std::make_shared<const Descriptor>(fd);
+    file.descriptor_ = std::make_shared<const Descriptor>(fd, qint64(facts.st_size));
     return file;
 }
 
@@ -123,9 +124,7 @@ FolderFile FolderFile::open(const QString &root, const QString &relative) {
 QByteArray FolderFile::read(qint64 limit) const {
     QByteArray bytes;
     if (!descriptor_) return bytes;
-    struct stat facts {};
-    const qint64 expected = ::fstat(descriptor_->fd, &facts) == 0 ? qint64(facts.st_size) : 0;
-    bytes.resize(qsizetype(std::min(limit, std::max<qint64>(expected, 0))));
+    bytes.resize(qsizetype(std::min(limit, std::max<qint64>(descriptor_->size, 0))));
     // Read by position: copies on other threads read the same descriptor at once.
     qint64 done = 0;
     while (done < limit) {
