@@ -86,6 +86,15 @@ QString livePartnerOf(const QString &relative) {
     return QDir::cleanPath(info.path() + u'/' + info.completeBaseName() + ".mov");
 }
 
+// Whether the listing, in path order, holds a plain file at this path under the root.
+bool isListed(const std::vector<ListedFile> &files, const QString &relative) {
+    const QByteArray path = QFile::encodeName(relative);
+    const auto found = std::lower_bound(
+        files.begin(), files.end(), QByteArrayView(path),
+        [](const ListedFile &file, QByteArrayView p) { return QByteArrayView(file.path) < p; });
+    return found != files.end() && found->path == path;
+}
+
 QString title(const SmartAlbum &album) {
     return QString::fromUtf16(englishTitles ? album.english : album.chinese);
 }
@@ -258,8 +267,8 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
         const QJsonObject ownCopy = manifested;  // each thread reads a copy of its own
         for (Made &m : share) {
             const ListedFile &file = files[m.at];
-            m.asset =
-                PhotoAsset(assetFacts(file, known[m.at], ownCopy.value(file.relative).toObject(), cache));
+            m.asset = PhotoAsset(
+                assetFacts(file, known[m.at], ownCopy.value(file.relative).toObject(), files, cache));
         }
     });
     // A live photo's movie is no asset of its own.
@@ -385,7 +394,7 @@ QString FolderPhotoLibrary::filePathOf(const QString &relative) const {
 }
 
 AssetFacts FolderPhotoLibrary::assetFacts(const ListedFile &entry, const FileFacts &file,
-                                          const QJsonObject &own,
+                                          const QJsonObject &own, const std::vector<ListedFile> &files,
                                           const std::shared_ptr<FactsCache> &cache) const {
     const Kind kind = Kind(file.kind);
     AssetFacts f;
@@ -410,7 +419,7 @@ AssetFacts FolderPhotoLibrary::assetFacts(const ListedFile &entry, const FileFac
     if (own.contains(QStringLiteral("created")))
         f.creationDate = QDateTime::fromString(own.value(QStringLiteral("created")).toString(), Qt::ISODate);
     if (kind == Kind::Image && own.value(QStringLiteral("live")).toBool() &&
-        FolderFile::open(root_, livePartnerOf(entry.relative)).isOpen())
+        isListed(files, livePartnerOf(entry.relative)))
         f.mediaSubtypes = kSubtypePhotoLive;
     // The manifest's length wins: a cloud placeholder's bytes are no playable movie.
     const double listed = own.value(QStringLiteral("duration")).toDouble(-1);

@@ -84,8 +84,9 @@ private:
     static std::vector<size_t> takeKnown(const std::vector<ListedFile> &files, const Record &record,
                                          std::vector<FileFacts> &facts);
     void saveIndexIfStale(qsizetype fileCount) const;
-    // A picture is live only with its movie beside it; both stay assets here.
+    // A picture is live only with its movie beside it in the listing `files`; both stay assets here.
     AssetFacts assetFacts(const ListedFile &entry, const FileFacts &file, const QJsonObject &own,
+                          const std::vector<ListedFile> &files,
                           const std::shared_ptr<FactsCache> &cache) const;
     QString filePathOf(const QString &relative) const;
     QJsonObject manifest() const;
