@@ -87,10 +87,12 @@ QString ensured(QStringView relative) {
 }  // namespace
 
 QString AppHome::refusal() {
-    // Each way down starts at the root, so the root is claimed with the first.
-    for (const QStringView folder : {kDocuments, kCaches, kPreferences, kTmp})
-        if (QString refusal = claimedDown(rootPath(), folder); !refusal.isEmpty()) return refusal;
-    return {};
+    // The root first, then each folder below it once, a parent before its children.
+    const QString root = rootPath();
+    QString refusal = claimedDown(root, {});
+    for (const QStringView folder : {kDocuments, kLibrary, kCaches, kPreferences, kTmp})
+        if (refusal.isEmpty()) refusal = claimed(root + u'/' + folder.toString(), false);
+    return refusal;
 }
 
 QString AppHome::root() {
