@@ -89,8 +89,7 @@ void ScanHubGates::checkTicketReq(const QString &ticketNumber, const QString &ba
                 alert->showAlertView();
                 return;
             }
-            hl_showError(hub_.view(), message);
-            hub_.rearmScanner();
+            hub_.showErrorAndRearm(message);
         })));
 }
 
@@ -124,8 +123,7 @@ void ScanHubGates::carmenChectStatusForBarcode(const QString &barcode) {
                 // An unreadable reply comes with code 0 too: only the success flag says the ticket passed.
                 success ? hub_.playBeep() : hub_.playMismatch();
                 if (!success && code != kCodeNoSuchTicket) {
-                    hl_showError(hub_.view(), message);
-                    hub_.rearmScanner();
+                    hub_.showErrorAndRearm(message);
                     return;
                 }
                 hl_hideHUD(hub_.view());
@@ -143,8 +141,7 @@ void ScanHubGates::checkSellerExhibitorCode(const QString &code) {
                                const QString &message) {
                 success ? hub_.playBeep() : hub_.playMismatch();
                 if (replyCode > kLastTipCode) {
-                    hl_showError(hub_.view(), message);
-                    hub_.rearmScanner();
+                    hub_.showErrorAndRearm(message);
                     return;
                 }
                 hl_hideHUD(hub_.view());

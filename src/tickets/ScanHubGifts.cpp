@@ -85,8 +85,7 @@ void ScanHubGifts::loadGiftsForCode(const QString &code, const QString &verifyCo
         this, [this, code](bool success, const QList<OVGiftItem> &gifts, const QString &message) {
             if (!success) {
                 hub_.playMismatch();
-                hl_showError(hub_.view(), message);
-                hub_.rearmScanner();
+                hub_.showErrorAndRearm(message);
                 return;
             }
             hideGiftInput();

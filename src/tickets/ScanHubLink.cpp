@@ -1,6 +1,7 @@
 #include "tickets/ScanHubLink.h"
 
 #include "platform/ui/ViewController.h"
+#include "uikit/UIView+HLProgressHUD.h"
 
 platform::View *ScanHubLink::view() {
     return screen().view();
@@ -8,4 +9,9 @@ platform::View *ScanHubLink::view() {
 
 platform::NavigationController *ScanHubLink::navigationController() {
     return screen().navigationController();
+}
+
+void ScanHubLink::showErrorAndRearm(const QString &message) {
+    hl_showError(view(), message);
+    rearmScanner();
 }

@@ -3,6 +3,7 @@
 #include "tickets/OVTicketEntrance.h"
 #include "tickets/ScanType.h"
 
+#include <QString>
 #include <optional>
 
 namespace platform {
@@ -29,6 +30,8 @@ public:
 
     platform::View *view();
     platform::NavigationController *navigationController();
+    // A refused code: its message as an error toast, and the scanner takes the next code at once.
+    void showErrorAndRearm(const QString &message);
 
 protected:
     ~ScanHubLink() = default;

@@ -193,7 +193,20 @@ TEST_F(HomeownerGate, RefusalsAndLostRepliesShowTheMessageAndRearmAtOnce) {
     EXPECT_TRUE(scanAndWait(u"10001"_s, kReview, [&] { return top<OVCheckTicketResultVC>() != nullptr; }));
 }
 
-class GatesWithoutRecord : public tickettest::ScanHubFixture {};
+class GatesWithoutRecord : public tickettest::ScanHubFixture {
+protected:
+    // Answers the method with the reply, shows the code and waits for the sound the answer plays.
+    bool scanForSound(const QString &code, const QString &method, const FakeReply &reply) {
+        server.reply(method, reply);
+        sounds.clear();
+        if (!scanAndWait(code, method, [&] { return !sounds.played().isEmpty(); })) return false;
+        ui.flush();
+        return true;
+    }
+    static bool tipShown(const HLBarScanController *hub) {
+        return hub->carmenTipView() && hub->carmenTipView()->isVisible();
+    }
+};
 
 TEST_F(GatesWithoutRecord, NoGateSendsNoEntrance) {
     server.reply(kReview, tickettest::recordedCheck(u"10001"_s));
@@ -227,19 +240,16 @@ TEST_F(GatesWithoutRecord, TheCardGateShowsItsTipForASecondAndRearmsAtOnce) {
     HLBarScanController *hub = openHub(ScanType::CardGate, gate());
     for (const TipCase &c : cases) {
         SCOPED_TRACE(c.name);
-        server.reply(kReview, c.reply);
-        sounds.clear();
-        ASSERT_TRUE(scanAndWait(u"20001"_s, kReview, [&] { return !sounds.played().isEmpty(); }));
-        ui.flush();
+        ASSERT_TRUE(scanForSound(u"20001"_s, kReview, c.reply));
         EXPECT_EQ(sounds.playedNames(), c.sound);
         const RecordedRequest sent = server.last(kReview);
         EXPECT_EQ(sent.params.value(u"source"_s), u"10"_s);
         EXPECT_FALSE(sent.params.contains(u"entrance_id"_s)) << "the card gate checks without a gate";
         if (c.tip.isEmpty()) {
             EXPECT_EQ(ui.hudText(hub->view()), c.toast);
-            EXPECT_TRUE(!hub->carmenTipView() || !hub->carmenTipView()->isVisible());
+            EXPECT_FALSE(tipShown(hub));
         } else {
-            ASSERT_TRUE(hub->carmenTipView() && hub->carmenTipView()->isVisible());
+            ASSERT_TRUE(tipShown(hub));
             EXPECT_EQ(hub->carmenTipView()->messageLabel->text(), c.tip);
             EXPECT_EQ(hub->carmenTipView()->barcodeLabel->text(), u"票号 : 20001"_s);
             if (c.sound == kMismatch) ui.snapshot(u"scanner_card_gate_tip"_s);
@@ -247,15 +257,14 @@ TEST_F(GatesWithoutRecord, TheCardGateShowsItsTipForASecondAndRearmsAtOnce) {
             EXPECT_TRUE(hub->carmenTipView()->isVisible());
         }
         settle(0.6);
-        EXPECT_FALSE(hub->carmenTipView() && hub->carmenTipView()->isVisible());
+        EXPECT_FALSE(tipShown(hub));
     }
 }
 
 TEST_F(GatesWithoutRecord, TwoCardGateTipsWithinASecondHideEarly) {
     server.reply(kReview, okWith(u"扫描成功"_s));
     HLBarScanController *hub = openHub(ScanType::CardGate);
-    ASSERT_TRUE(scanAndWait(u"20001"_s, kReview,
-                            [&] { return hub->carmenTipView() && hub->carmenTipView()->isVisible(); }));
+    ASSERT_TRUE(scanAndWait(u"20001"_s, kReview, [&] { return tipShown(hub); }));
     settle(0.6);
     ASSERT_TRUE(scanAndWait(u"20002"_s, kReview,
                             [&] { return hub->carmenTipView()->barcodeLabel->text().endsWith(u"20002"_s); }));
@@ -273,17 +282,14 @@ TEST_F(GatesWithoutRecord, TheExhibitorGateTipsUpTo999AndToastsAbove) {
     HLBarScanController *hub = openHub(ScanType::ExhibitorGate, gate());
     for (const TipCase &c : cases) {
         SCOPED_TRACE(c.name);
-        server.reply(kExhibitor, c.reply);
-        sounds.clear();
-        ASSERT_TRUE(scanAndWait(u"EX0001"_s, kExhibitor, [&] { return !sounds.played().isEmpty(); }));
-        ui.flush();
+        ASSERT_TRUE(scanForSound(u"EX0001"_s, kExhibitor, c.reply));
         EXPECT_EQ(sounds.playedNames(), c.sound);
         EXPECT_EQ(server.last(kExhibitor).params.value(u"entrance_id"_s), u"7"_s);
         if (c.tip.isEmpty()) {
             EXPECT_EQ(ui.hudText(hub->view()), c.toast);
-            EXPECT_TRUE(!hub->carmenTipView() || !hub->carmenTipView()->isVisible());
+            EXPECT_FALSE(tipShown(hub));
         } else {
-            ASSERT_TRUE(hub->carmenTipView() && hub->carmenTipView()->isVisible());
+            ASSERT_TRUE(tipShown(hub));
             EXPECT_EQ(hub->carmenTipView()->messageLabel->text(), c.tip);
         }
         settle(1.2);
@@ -309,15 +315,10 @@ TEST_F(GatesWithoutRecord, AnUnreadableReplyNeverSoundsOrShowsAsAPass) {
         int round = 0;
         for (const orvotest::UnreadableReply &reply : replies) {
             SCOPED_TRACE(std::string(g.name) + ", " + reply.name);
-            server.reply(g.method, reply.reply);
-            sounds.clear();
-            ASSERT_TRUE(
-                scanAndWait(u"2000%1"_s.arg(++round), g.method, [&] { return !sounds.played().isEmpty(); }));
-            ui.flush();
+            ASSERT_TRUE(scanForSound(u"2000%1"_s.arg(++round), g.method, reply.reply));
             EXPECT_EQ(sounds.playedNames(), kMismatch);
-            const bool tipShown = hub->carmenTipView() && hub->carmenTipView()->isVisible();
-            EXPECT_EQ(tipShown, g.tip);
-            if (tipShown) {
+            EXPECT_EQ(tipShown(hub), g.tip);
+            if (tipShown(hub)) {
                 EXPECT_EQ(hub->carmenTipView()->messageLabel->text(), unreadable);
                 EXPECT_EQ(hub->carmenTipView()->messageLabel->textColor(), colorWithHexString(u"FE4539"_s));
             } else {
@@ -334,8 +335,7 @@ TEST_F(GatesWithoutRecord, AnUnreadableReplyNeverSoundsOrShowsAsAPass) {
 TEST_F(GatesWithoutRecord, PendingOpeningsAndTipHidingDieWithTheScanner) {
     server.reply(kReview, okWith(u"扫描成功"_s));
     QPointer<HLBarScanController> hub = openHub(ScanType::CardGate);
-    ASSERT_TRUE(scanAndWait(u"20001"_s, kReview,
-                            [&] { return hub->carmenTipView() && hub->carmenTipView()->isVisible(); }));
+    ASSERT_TRUE(scanAndWait(u"20001"_s, kReview, [&] { return tipShown(hub); }));
     hub->businessDelayFinish();
     ui.tap(hub->backButton);
     settle(0.3);
