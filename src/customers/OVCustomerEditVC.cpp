@@ -460,20 +460,21 @@ void OVCustomerEditVC::didRefuseField(const OVCustomerEditCellModel &model, cons
 }
 
 std::shared_ptr<void> OVCustomerEditVC::holdScreen() {
-    ++holds_;
-    return std::shared_ptr<void>(nullptr, [self = QPointer(this)](void *) {
+    if (!hold_.expired()) return hold_.lock();
+    std::shared_ptr<void> hold(nullptr, [self = QPointer(this)](void *) {
         if (self) self->releaseHold();
     });
+    hold_ = hold;
+    return hold;
 }
 
 void OVCustomerEditVC::releaseHold() {
-    --holds_;
     // After the answer's own work (its toast, the alert) has run.
-    if (holds_ == 0 && deletePending_) platform::dispatch::after(0, this, [this] { deleteLater(); });
+    if (deletePending_) platform::dispatch::after(0, this, [this] { deleteLater(); });
 }
 
 bool OVCustomerEditVC::event(QEvent *event) {
-    if (event->type() == QEvent::DeferredDelete && holds_ > 0) {
+    if (event->type() == QEvent::DeferredDelete && !hold_.expired()) {
         deletePending_ = true;  // gone from the stack; deleted once the last hold is let go
         return true;
     }

@@ -84,9 +84,11 @@ private:
     // screen goes once the last share is dropped, whether its block ran or was dropped unrun (a call
     // cancelled by the sign-in's end, an alert taken down).
     std::shared_ptr<void> holdScreen();
+    // The last share has been dropped.
     void releaseHold();
 
-    int holds_ = 0;
+    // The shares handed out; expired when none is held.
+    std::weak_ptr<void> hold_;
     bool deletePending_ = false;
     // One field is saved at a time, whichever editor asks.
     platform::SubmitGuard saving_;

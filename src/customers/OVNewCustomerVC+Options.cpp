@@ -91,7 +91,7 @@ void OVNewCustomerVC::showOptionView(const QList<OVActivityListModel> &list) {
     optionList_.open(Fairs, list);
 }
 
-void OVNewCustomerVC::openValueList(SelectViewType type, void (OVNewCustomerVC::*again)()) {
+void OVNewCustomerVC::openValueList(OVNewCustomerOptionList::Type type, void (OVNewCustomerVC::*again)()) {
     view()->endEditing(true);
     if (!valueConfig) {
         requestForActionValuesWithShowHud(true, [this, again] { (this->*again)(); });

@@ -30,11 +30,9 @@ class TableViewCell;
 class OVNewCustomerVC : public platform::ViewController {
     Q_OBJECT
 public:
-    // Which list the popover shows (selectViewType).
-    using SelectViewType = OVNewCustomerOptionList::Type;
+    // The popover's lists by name, as selectViewType() gives them.
     using enum OVNewCustomerOptionList::Type;
     using Row = std::shared_ptr<OVCustomerInputModel>;
-    using Option = OVNewCustomerOptionList::Option;
 
     static inline const QString kSourceSelectTitle = QStringLiteral("来源");
 
@@ -55,9 +53,9 @@ public:
     Row ovSourceItem;        // a "来源" row; none of the form's own rows is one
     QList<OVPayTypeModel> payTypeArray;
     platform::PopoverList *optionSelectView() const { return optionList_.popover(); }
-    const QList<Option> &optionDataSource() const { return optionList_.options(); }
+    const QList<OVNewCustomerOptionList::Option> &optionDataSource() const { return optionList_.options(); }
     platform::IndexPath operateIndexPath;
-    SelectViewType selectViewType() const { return optionList_.type(); }
+    OVNewCustomerOptionList::Type selectViewType() const { return optionList_.type(); }
     QString ticket_name;
     std::optional<QList<OVGiftActivityModel>> gifActivityList;
     std::optional<QList<OVChannelTypeModel>> channelList;
@@ -118,7 +116,7 @@ private:
     platform::View *footerForSection(int section);
     double heightForRow(const platform::IndexPath &path) const;
     void runRowAction(const QString &methodS, const platform::IndexPath &indexPath);
-    void openValueList(SelectViewType type, void (OVNewCustomerVC::*again)());
+    void openValueList(OVNewCustomerOptionList::Type type, void (OVNewCustomerVC::*again)());
     void forgetTicketInfo();
     void showTicketName(const QString &text);
     // The text of the first row check of "完成" that fails, in the order the rows are checked.

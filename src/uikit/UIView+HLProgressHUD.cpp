@@ -34,10 +34,6 @@ void showMark(ProgressHUD *hud, const QString &name, const QString &text, std::f
     hideAfter(hud, duration);
 }
 
-}  // namespace
-
-namespace {
-
 // Marks the HUD of a waiting message: a notice leaves it up, and the request's end finds it under a
 // notice shown above it.
 constexpr char kWaitingMark[] = "hl_waiting";

@@ -49,11 +49,7 @@ protected:
 
     // "从手机相册选择" from the row's add tile; the grid once its first list shows.
     HLPhotoPickerPicListVC *openAlbum(Kind kind) {
-        auto *cell = cellOf<HLWelfareConfirmPicCell>(kind);
-        if (!cell) return nullptr;
-        const int addTile = int(form->rowOfType(kind)->picList.size()) - 1;
-        ui.tap(cell->mCollectionView->cellForItem({0, addTile}));
-        settle(1);
+        if (!tapTile(kind)) return nullptr;
         ui.tap(u"从手机相册选择"_s);
         settle(1);
         auto *stack = presented<HLNavigationController>();

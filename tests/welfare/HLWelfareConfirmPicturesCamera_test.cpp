@@ -6,10 +6,8 @@
 #include "platform/system/URLOpener.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CollectionView.h"
 #include "platform/ui/ImagePickerController.h"
 #include "uikit/HLFileManagerHelper.h"
-#include "welfare/HLWelfareConfirmPicCell.h"
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
@@ -22,18 +20,17 @@ namespace {
 
 class WelfareCamera : public welfaretest::WelfareFormFixture {
 protected:
-    void tapAddTile(Kind kind) {
-        auto *cell = cellOf<HLWelfareConfirmPicCell>(kind);
-        ASSERT_NE(cell, nullptr);
-        const int addTile = int(form->rowOfType(kind)->picList.size()) - 1;
-        ui.tap(cell->mCollectionView->cellForItem({0, addTile}));
+    // "拍摄" from the add tile of the picture row.
+    void chooseCamera(Kind kind) {
+        ASSERT_TRUE(tapTile(kind));
+        ui.tap(u"拍摄"_s);
         settle(1);
     }
 };
 
 TEST_F(WelfareCamera, ASidewaysCaptureIsStoredUprightBeforeTheAddTile) {
     pushForm();
-    tapAddTile(Kind::PayPic);
+    ASSERT_TRUE(tapTile(Kind::PayPic));
     EXPECT_TRUE(ui.showsText(u"从手机相册选择"_s));
     ui.snapshot(u"welfare_form_source_sheet"_s);
     ui.tap(u"拍摄"_s);
@@ -69,9 +66,7 @@ TEST_F(WelfareCamera, ARefusedCameraPointsToTheSettings) {
         SCOPED_TRACE(status);
         cameraPermission.status = status;
         platform::system::clearOpenedURLs();
-        tapAddTile(Kind::OrderPic);
-        ui.tap(u"拍摄"_s);
-        settle(1);
+        chooseCamera(Kind::OrderPic);
         auto *alert = presented<platform::AlertController>();
         ASSERT_NE(alert, nullptr);
         EXPECT_TRUE(ui.showsText(u"相机被禁用"_s));
@@ -89,9 +84,7 @@ TEST_F(WelfareCamera, ARefusedCameraPointsToTheSettings) {
 TEST_F(WelfareCamera, AFirstAskOpensTheCameraOnlyWhenAllowed) {
     pushForm();
     cameraPermission.status = CameraPermission::kNotDetermined;
-    tapAddTile(Kind::OrderPic);
-    ui.tap(u"拍摄"_s);
-    settle(1);
+    chooseCamera(Kind::OrderPic);
     ASSERT_TRUE(cameraPermission.hasPendingRequest());
     cameraPermission.answer(false);
     ASSERT_TRUE(waitFor([&] { return ui.showsText(u"相机被禁用"_s); }));
@@ -99,9 +92,7 @@ TEST_F(WelfareCamera, AFirstAskOpensTheCameraOnlyWhenAllowed) {
     settle(1);
 
     cameraPermission.status = CameraPermission::kNotDetermined;
-    tapAddTile(Kind::OrderPic);
-    ui.tap(u"拍摄"_s);
-    settle(1);
+    chooseCamera(Kind::OrderPic);
     cameraPermission.answer(true);
     ASSERT_TRUE(waitFor([&] { return presented<platform::ImagePickerController>() != nullptr; }));
 }
@@ -109,9 +100,7 @@ TEST_F(WelfareCamera, AFirstAskOpensTheCameraOnlyWhenAllowed) {
 TEST_F(WelfareCamera, NoCameraSaysSoAndPresentsNothing) {
     pushForm();
     welfaretest::FixtureCamera none({});
-    tapAddTile(Kind::OrderPic);
-    ui.tap(u"拍摄"_s);
-    settle(1);
+    chooseCamera(Kind::OrderPic);
     EXPECT_EQ(ui.hudText(form->view()), u"当前设备没有相机"_s);
     EXPECT_EQ(presented<platform::ImagePickerController>(), nullptr);
     settle(2);
@@ -119,9 +108,7 @@ TEST_F(WelfareCamera, NoCameraSaysSoAndPresentsNothing) {
 
 TEST_F(WelfareCamera, APhotoThatCannotBeWrittenAddsNoTile) {
     pushForm();
-    tapAddTile(Kind::OrderPic);
-    ui.tap(u"拍摄"_s);
-    settle(1);
+    chooseCamera(Kind::OrderPic);
     auto *picker = presented<platform::ImagePickerController>();
     ASSERT_NE(picker, nullptr);
     {
@@ -135,9 +122,7 @@ TEST_F(WelfareCamera, APhotoThatCannotBeWrittenAddsNoTile) {
 
 TEST_F(WelfareCamera, CancellingTheCameraAddsNothing) {
     pushForm();
-    tapAddTile(Kind::OrderPic);
-    ui.tap(u"拍摄"_s);
-    settle(1);
+    chooseCamera(Kind::OrderPic);
     auto *picker = presented<platform::ImagePickerController>();
     ASSERT_NE(picker, nullptr);
     ui.tap(picker->cancelButton);

@@ -28,13 +28,7 @@ class WelfarePager : public welfaretest::WelfareFormFixture {
 protected:
     // A tap on the row's picture tile; the pager once it is on top.
     HLPhotoPreviewChooseController *openPager(Kind kind, int tile) {
-        auto *cell = cellOf<HLWelfareConfirmPicCell>(kind);
-        if (!cell) return nullptr;
-        platform::CollectionViewCell *tileCell = cell->mCollectionView->cellForItem({0, tile});
-        if (!tileCell) return nullptr;
-        ui.tap(tileCell);
-        settle(1);
-        return top<HLPhotoPreviewChooseController>();
+        return tapTile(kind, tile) ? top<HLPhotoPreviewChooseController>() : nullptr;
     }
 
     QString title(HLPhotoPreviewChooseController *pager) const {

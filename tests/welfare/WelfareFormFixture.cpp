@@ -136,15 +136,20 @@ void WelfareFormFixture::chooseFair(const QString &id, const QString &title) {
     ASSERT_TRUE(waitFor([&] { return top<HLWelfareCheckConfirmController>() == form; }));
 }
 
+bool WelfareFormFixture::tapTile(Kind kind, int tile) {
+    auto *cell = cellOf<HLWelfareConfirmPicCell>(kind);
+    if (!cell) return false;
+    if (tile < 0) tile = int(form->rowOfType(kind)->picList.size()) - 1;
+    platform::CollectionViewCell *tileCell = cell->mCollectionView->cellForItem({0, tile});
+    if (!tileCell) return false;
+    ui.tap(tileCell);
+    settle(1);
+    return true;
+}
+
 void WelfareFormFixture::takeCameraPhoto(Kind kind) {
     const int before = realPictureCount(kind);
-    auto *cell = cellOf<HLWelfareConfirmPicCell>(kind);
-    ASSERT_NE(cell, nullptr);
-    const int addTile = int(form->rowOfType(kind)->picList.size()) - 1;
-    platform::CollectionViewCell *tile = cell->mCollectionView->cellForItem({0, addTile});
-    ASSERT_NE(tile, nullptr);
-    ui.tap(tile);
-    settle(1);
+    ASSERT_TRUE(tapTile(kind));
     ASSERT_TRUE(ui.showsText(u"拍摄"_s));
     ui.tap(u"拍摄"_s);
     settle(1);

@@ -52,6 +52,8 @@ protected:
     void chooseOrderType(bool fairOrder);
     // Opens the fair chooser of the form's fair row and takes the fair it lists.
     void chooseFair(const QString &id, const QString &title);
+    // Taps a tile of the picture row, its add tile when `tile` is -1; false when it is not on screen.
+    bool tapTile(Kind kind, int tile = -1);
     // "拍摄" from the add tile of the picture row, then the shutter; waits for the new tile.
     void takeCameraPhoto(Kind kind);
     // Everything the submit button needs, with pictures in both rows.
