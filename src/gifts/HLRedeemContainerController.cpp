@@ -274,10 +274,6 @@ bool HLRedeemContainerController::busy() const {
     return false;
 }
 
-bool HLRedeemContainerController::shouldHoldCommit() {
-    return lookups_->lookUpOut();
-}
-
 HLRedeemListController *HLRedeemContainerController::currentDisplayCtl() const {
     if (redeemCtlType_ == Announce) return listCtl(JieJiang);
     if (!categoryView_ || !listContainerView_) return nullptr;

@@ -144,7 +144,7 @@ public:
     platform::NavigationController *fetchCurrentNavCtl() override;
     void shouldStopScanner() override { stopScanning(); }
     void shouldStartScanner() override { startScanning(); }
-    bool shouldHoldCommit() override;
+    bool shouldHoldCommit() override { return busy(); }
 
     int preferredStatusBarStyle() const override;
 
