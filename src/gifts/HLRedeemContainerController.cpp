@@ -52,7 +52,7 @@ HLRedeemContainerController::~HLRedeemContainerController() = default;
 void HLRedeemContainerController::commonInit() {
     createParts();
     setTitle(HLRedeemTab::title(redeemCtlType_ == Announce ? JieJiang : Redeem));
-    scanner_->setUp();
+    scanner_->install();
 }
 
 void HLRedeemContainerController::createParts() {

@@ -34,7 +34,7 @@ HLRedeemScanner::HLRedeemScanner(Screen screen)
 
 HLRedeemScanner::~HLRedeemScanner() = default;
 
-void HLRedeemScanner::setUp() {
+void HLRedeemScanner::install() {
     const double width = platform::DeviceInfo::screenSize().width();
     qRScanView_ = new platform::scan::ScanOverlayView(
         HLRedeemScannerMetrics::overlayFrame(width),
