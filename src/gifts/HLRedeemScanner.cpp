@@ -4,6 +4,7 @@
 #include "gifts/HLRedeemScannerMetrics.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
+#include "platform/foundation/Scheduler.h"
 #include "platform/media/HapticImpact.h"
 #include "platform/media/SystemSound.h"
 #include "platform/scan/CameraPermission.h"
