@@ -5,7 +5,6 @@
 #include "gifts/HLRedeemLookups.h"
 #include "gifts/HLRedeemScanner.h"
 #include "platform/foundation/Guard.h"
-#include "uikit/OVAlertView.h"
 #include "uikit/UIView+HLProgressHUD.h"
 
 using namespace Qt::StringLiterals;
@@ -109,18 +108,9 @@ void HLRedeemContainerController::checkScanResult(const QString &text) {
     }
     // A new ticket empties the list; what the staff member entered goes only once they say so.
     hl_hideHUD(view());
-    const std::function<void()> replace =
-        platform::guardOnce(this, [this, dispatch, text] { lookUp(*lookups_, dispatch, text); });
-    auto *alert = new OVAlertView(u"切换会清空当前已有数据，您确认切换？"_s, QString(),
-                                  platform::guard(this,
-                                                  [this, replace](OVAlertView *, bool, qint64 index) {
-                                                      if (index == 1)
-                                                          replace();
-                                                      else
-                                                          delayRestartScanner();
-                                                  }),
-                                  u"取消"_s, {u"确定"_s});
-    alert->show();
+    askBeforeClearing(
+        platform::guardOnce(this, [this, dispatch, text] { lookUp(*lookups_, dispatch, text); }),
+        [this] { delayRestartScanner(); });
 }
 
 // ---- The scanner, handed on

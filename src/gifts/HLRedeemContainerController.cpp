@@ -52,7 +52,7 @@ HLRedeemContainerController::~HLRedeemContainerController() = default;
 void HLRedeemContainerController::commonInit() {
     createParts();
     setTitle(HLRedeemTab::title(redeemCtlType_ == Announce ? JieJiang : Redeem));
-    scanner_->setUp();
+    scanner_->install();
 }
 
 void HLRedeemContainerController::createParts() {
@@ -274,10 +274,6 @@ bool HLRedeemContainerController::busy() const {
     return false;
 }
 
-bool HLRedeemContainerController::shouldHoldCommit() {
-    return lookups_->lookUpOut();
-}
-
 HLRedeemListController *HLRedeemContainerController::currentDisplayCtl() const {
     if (redeemCtlType_ == Announce) return listCtl(JieJiang);
     if (!categoryView_ || !listContainerView_) return nullptr;
@@ -291,17 +287,25 @@ bool HLRedeemContainerController::shouldSelectTab(int index) {
     if (busy()) return false;
     HLRedeemListController *list = currentDisplayCtl();
     if (!list || !list->ticketInputed()) return true;
-    auto *alert = new OVAlertView(
-        u"切换会清空当前已有数据，您确认切换？"_s, QString(),
-        platform::guard(this,
-                        [this, index, list = QPointer(list)](OVAlertView *, bool, qint64 button) {
-                            if (button != 1) return;
-                            if (list) list->clearAllData();
-                            selectTab(index);
-                        }),
-        u"取消"_s, {u"确定"_s});
-    alert->show();
+    askBeforeClearing([this, index, list = QPointer(list)] {
+        if (list) list->clearAllData();
+        selectTab(index);
+    });
     return false;
+}
+
+void HLRedeemContainerController::askBeforeClearing(std::function<void()> confirmed,
+                                                    std::function<void()> declined) {
+    auto answered = [confirmed = std::move(confirmed), declined = std::move(declined)](OVAlertView *, bool,
+                                                                                       qint64 button) {
+        if (button == 1)
+            confirmed();
+        else if (declined)
+            declined();
+    };
+    auto *alert = new OVAlertView(u"切换会清空当前已有数据，您确认切换？"_s, QString(),
+                                  platform::guard(this, std::move(answered)), u"取消"_s, {u"确定"_s});
+    alert->show();
 }
 
 void HLRedeemContainerController::selectTab(int index) {

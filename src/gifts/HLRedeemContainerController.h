@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -143,7 +144,7 @@ public:
     platform::NavigationController *fetchCurrentNavCtl() override;
     void shouldStopScanner() override { stopScanning(); }
     void shouldStartScanner() override { startScanning(); }
-    bool shouldHoldCommit() override;
+    bool shouldHoldCommit() override { return busy(); }
 
     int preferredStatusBarStyle() const override;
 
@@ -164,6 +165,8 @@ private:
     platform::ViewController *makeList(int index);
     bool shouldSelectTab(int index);
     void selectTab(int index);
+    // Emptying a list that holds a ticket (a tab change, a new ticket) waits for 确定; 取消 runs declined.
+    void askBeforeClearing(std::function<void()> confirmed, std::function<void()> declined = {});
     // A call for a code is out, or a list's commit: the scanner, the code field, the tabs and the
     // commit take nothing until the reply.
     bool busy() const;

@@ -447,8 +447,7 @@ QString HLRedeemListController::fairIds() const {
 }
 
 void HLRedeemListController::didClickCommitBtn() {
-    // One commit at a time, and none before the screen's look-up has answered, whatever the waiting
-    // HUD does with the taps.
+    // One commit at a time, and none while the screen is busy, whatever the waiting HUD does with the taps.
     if (committing_.busy()) return;
     if (HLRedeemListCtlDelegate *screen = delegate(); screen && screen->shouldHoldCommit()) return;
     const std::optional<OVBaseReq::RedeemCommit> commit = HLRedeemCommitRequest::commitParams(

@@ -25,6 +25,7 @@ public:
     // The camera rests while the pop-up is up.
     virtual void shouldStopScanner() = 0;
     virtual void shouldStartScanner() = 0;
-    // The screen still looks up a code whose answer belongs in the list: the commit waits for it.
+    // The screen is busy (a code's look-up, whose answer belongs in the list, or a commit is out): the
+    // commit waits for it.
     virtual bool shouldHoldCommit() { return false; }
 };

@@ -4,6 +4,7 @@
 #include "gifts/HLRedeemScannerMetrics.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
+#include "platform/foundation/Scheduler.h"
 #include "platform/media/HapticImpact.h"
 #include "platform/media/SystemSound.h"
 #include "platform/scan/CameraPermission.h"
@@ -34,7 +35,7 @@ HLRedeemScanner::HLRedeemScanner(Screen screen)
 
 HLRedeemScanner::~HLRedeemScanner() = default;
 
-void HLRedeemScanner::setUp() {
+void HLRedeemScanner::install() {
     const double width = platform::DeviceInfo::screenSize().width();
     qRScanView_ = new platform::scan::ScanOverlayView(
         HLRedeemScannerMetrics::overlayFrame(width),

@@ -32,8 +32,9 @@ public:
     explicit HLRedeemScanner(Screen screen);
     ~HLRedeemScanner() override;
 
-    // Puts the scan frame over the screen's loaded view, asks for the camera and adds the torch switch.
-    void setUp();
+    // Puts the scan frame over the screen's view (which loads it), asks for the camera and adds the torch
+    // switch; the screen's viewDidLoad runs setupScanner meanwhile.
+    void install();
     // Keeps the idle timer and status bar the screen found, to put them back when it goes.
     void setupScanner();
     void viewWillAppear();

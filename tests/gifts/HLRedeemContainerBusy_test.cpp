@@ -5,7 +5,6 @@
 
 #include "gifts/HLRedeemBrandListController.h"
 #include "gifts/HLRedeemBrandListItem.h"
-#include "gifts/HLRedeemCommitView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
 #include "uikit/OVAlertView.h"
@@ -15,29 +14,15 @@
 
 using namespace Qt::StringLiterals;
 using namespace redeemscreen;
-using orvotest::FakeReply;
 using orvotest::ok;
 
 namespace {
 
 // The number under a product's own barcode: no code the screen takes.
 const QString kProductCode = u"6901234567892"_s;
-const QString kBind = kPrefix + u"set_unofficial_order"_s;
-
-FakeReply held(const QJsonObject &reply) {
-    return FakeReply::json(reply, FakeReply::Mode::Hold);
-}
 
 class RedeemBusy : public RedeemScreenFixture {
 protected:
-    // 兑奖 with a ticket and one order, the scanner re-armed: gifts are taken now.
-    void openWithAnOrder() {
-        open();
-        enterTicket();
-        type(kOrder);
-        ASSERT_TRUE(answered(kOrderInfo, 1, [&] { return entries(list(), 0) == 1; }));
-        settle(2.1);
-    }
     // The camera keeps the code in view for that long, a frame every 0.1 s.
     void keepInView(const QString &code, double seconds) {
         for (int frame = 0; frame < qRound(seconds * 10); ++frame) {
@@ -45,7 +30,6 @@ protected:
             settle(0.1);
         }
     }
-    void commit() { ui.tap(list()->commitView->commitBtn); }
     // An unofficial order looked up on 兑奖, its brand chosen and the bind's reply held, then let go:
     // the brands show "成功".
     HLRedeemBrandListController *bindUnofficialOrder(const QJsonObject &extra = {}) {

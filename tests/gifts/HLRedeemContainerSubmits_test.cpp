@@ -7,7 +7,6 @@
 #include "gifts/HLInputAlertController.h"
 #include "gifts/HLRedeemBrandListController.h"
 #include "gifts/HLRedeemBrandListItem.h"
-#include "gifts/HLRedeemCommitView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -27,26 +26,12 @@ namespace {
 const QString kReplaceQuestion = u"切换会清空当前已有数据，您确认切换？"_s;
 const QString kSetOrderPrice = kPrefix + u"set_order_price"_s;
 const QString kNote = kPrefix + u"set_tickets_duijiang_note"_s;
-const QString kBind = kPrefix + u"set_unofficial_order"_s;
 const QString kRefused = u"库存不足，请稍后再试"_s;
 const QString kUnreadable = u"请求失败，请稍后重试"_s;
 const QString kOrder2 = u"10241012002"_s;
 
-FakeReply held(const QJsonObject &reply) {
-    return FakeReply::json(reply, FakeReply::Mode::Hold);
-}
-
 class RedeemSubmits : public RedeemScreenFixture {
 protected:
-    // 兑奖 with a ticket and one order, the scanner re-armed.
-    void openWithAnOrder(const QJsonObject &order = orderJson()) {
-        server.reply(kOrderInfo, ok(order));
-        open();
-        enterTicket();
-        type(kOrder);
-        ASSERT_TRUE(answered(kOrderInfo, 1, [&] { return entries(list(), 0) == 1; }));
-        settle(2.1);
-    }
     // 换欠条 with a ticket and its IOU gift.
     void openWithAnIOU() {
         server.reply(kIOUGifts, ok(QJsonArray{QJsonObject{
@@ -57,7 +42,6 @@ protected:
         ASSERT_TRUE(answered(kIOUGifts, 1, [&] { return entries(list(), 8) == 1; }));
         settle(2.1);
     }
-    void commit() { ui.tap(list()->commitView->commitBtn); }
     [[nodiscard]] bool asked(const QString &question) {
         return waitFor([&] { return OVAlertView::currentAlertView() && ui.showsText(question); });
     }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "gifts/HLRedeemCommitView.h"
 #include "gifts/HLRedeemContainerController.h"
 #include "gifts/HLRedeemListController.h"
 #include "platform/media/HapticRecorder.h"
 #include "platform/media/SoundRecorder.h"
 #include "platform/system/DisplayAwakeRecorder.h"
 #include "platform/system/StatusBarRecorder.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "support/AppFixture.h"
 #include "support/FakeOrganiserServer.h"
@@ -27,6 +29,7 @@ inline const QString kAnnounceList = kPrefix + QStringLiteral("order_announce_aw
 inline const QString kExchange = kPrefix + QStringLiteral("order_gifts_exchange");
 inline const QString kRefund = kPrefix + QStringLiteral("order_gifts_refund");
 inline const QString kAnnounce = kPrefix + QStringLiteral("set_order_announce_award");
+inline const QString kBind = kPrefix + QStringLiteral("set_unofficial_order");
 
 inline const QString kTicket = QStringLiteral("202410120001");
 inline const QString kTicket2 = QStringLiteral("202410120002");
@@ -42,6 +45,10 @@ inline QJsonObject orderJson(const QString &number = kOrder, const QJsonObject &
     QJsonObject json{{"order_num", number}, {"brand_id", "31"}, {"brand_name", "欧派橱柜"}, {"order_type", 0}};
     for (auto it = extra.begin(); it != extra.end(); ++it) json.insert(it.key(), it.value());
     return json;
+}
+// A reply the server keeps until release().
+inline orvotest::FakeReply held(const QJsonObject &reply) {
+    return orvotest::FakeReply::json(reply, orvotest::FakeReply::Mode::Hold);
 }
 inline QJsonObject giftJson(const QString &code = kGift, const QString &name = QStringLiteral("不粘锅套装")) {
     return {{"bar_code", code}, {"gift_name", name}, {"useable_num", "8"}, {"get", "0"}, {"refund", "0"}};
@@ -111,6 +118,16 @@ protected:
         ASSERT_TRUE(answered(kFindTicket, before + 1, [&] { return list() && list()->ticketInputed(); }));
         settle(2.1);
     }
+    // 兑奖 with a ticket and one order, the scanner re-armed.
+    void openWithAnOrder(const QJsonObject &order = orderJson()) {
+        server.reply(kOrderInfo, orvotest::ok(order));
+        open();
+        enterTicket();
+        type(kOrder);
+        ASSERT_TRUE(answered(kOrderInfo, 1, [&] { return entries(list(), 0) == 1; }));
+        settle(2.1);
+    }
+    void commit() { ui.tap(list()->commitView->commitBtn); }
 
     orvotest::FakeOrganiserServer server;
     platform::media::SoundRecorder sounds;
