@@ -42,19 +42,10 @@ bool isWaiting(const ProgressHUD *hud) {
     return hud->property(kWaitingMark).toBool();
 }
 
-// The view's HUDs that are still up, the most recently added first.
-QList<ProgressHUD *> shownHUDs(platform::View *view) {
-    QList<ProgressHUD *> shown;
-    const QList<QWidget *> subviews = view ? view->subviews() : QList<QWidget *>{};
-    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
-        if (auto *hud = qobject_cast<ProgressHUD *>(*it); hud && !hud->isFinished()) shown.append(hud);
-    return shown;
-}
-
 // The HUD the next display takes over: a waiting message before any notice above it, so that what
 // ends a request ends its own wait; otherwise the most recent HUD.
 ProgressHUD *currentHUD(platform::View *view) {
-    const QList<ProgressHUD *> shown = shownHUDs(view);
+    const QList<ProgressHUD *> shown = ProgressHUD::HUDsForView(view);
     for (ProgressHUD *hud : shown)
         if (isWaiting(hud)) return hud;
     return shown.value(0);
@@ -62,7 +53,7 @@ ProgressHUD *currentHUD(platform::View *view) {
 
 // The messages a notice replaces: every HUD of the view but a waiting one, whose request is still out.
 QList<ProgressHUD *> replaceableHUDs(platform::View *view) {
-    QList<ProgressHUD *> replaceable = shownHUDs(view);
+    QList<ProgressHUD *> replaceable = ProgressHUD::HUDsForView(view);
     replaceable.removeIf(isWaiting);
     return replaceable;
 }

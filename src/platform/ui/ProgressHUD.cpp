@@ -46,14 +46,17 @@ ProgressHUD *ProgressHUD::showHUDAddedTo(View *view, bool animated) {
     return hud;
 }
 
-ProgressHUD *ProgressHUD::HUDForView(View *view) {
-    if (!view) return nullptr;
+QList<ProgressHUD *> ProgressHUD::HUDsForView(View *view) {
+    QList<ProgressHUD *> shown;
+    if (!view) return shown;
     const QList<QWidget *> subviews = view->subviews();
-    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-        auto *hud = qobject_cast<ProgressHUD *>(*it);
-        if (hud && !hud->finished_) return hud;
-    }
-    return nullptr;
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (auto *hud = qobject_cast<ProgressHUD *>(*it); hud && !hud->finished_) shown.append(hud);
+    return shown;
+}
+
+ProgressHUD *ProgressHUD::HUDForView(View *view) {
+    return HUDsForView(view).value(0);
 }
 
 bool ProgressHUD::hideHUDForView(View *view, bool animated) {

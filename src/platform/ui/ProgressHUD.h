@@ -2,6 +2,7 @@
 
 #include "platform/ui/View.h"
 
+#include <QList>
 #include <functional>
 
 namespace platform {
@@ -23,8 +24,9 @@ public:
     explicit ProgressHUD(View *view);
 
     static ProgressHUD *showHUDAddedTo(View *view, bool animated);
-    // The most recently added HUD among the view's own subviews that is not finished.
-    static ProgressHUD *HUDForView(View *view);
+    // The HUDs among the view's own subviews that are not finished, the most recently added first.
+    static QList<ProgressHUD *> HUDsForView(View *view);
+    static ProgressHUD *HUDForView(View *view);  // the first of them
     static bool hideHUDForView(View *view, bool animated);
 
     void showAnimated(bool animated);
