@@ -16,7 +16,7 @@
 #include <sanitizer/tsan_interface.h>
 #endif
 
-#include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -46,20 +46,44 @@ inline void takeOver([[maybe_unused]] const void *mark) {
 template <typename Kind>
 inline char markOf = 0;
 
-// A block handed to another thread (a pool, a queued call): it sees what the caller did before. Made
-// into the function that travels before the mark is set, so that its copy is part of what is handed.
+// A block handed to another thread (a pool, a queued call): it sees what the caller did before. Qt moves
+// the block into its own keeping on the way, so each copy marks the hand-over again once it is made, and the
+// block takes over before it reads anything of itself: when it runs, when it is copied, when it goes.
 template <typename Block>
-std::function<void()> handedOver(Block block) {
-    if constexpr (!kThreadSanitizer) {
-        return block;
-    } else {
-        std::function<void()> handed = [block = std::move(block)]() mutable {
-            takeOver(&markOf<Block>);
-            block();
-        };
-        handOff(&markOf<Block>);
-        return handed;
+class HandedOver {
+public:
+    explicit HandedOver(Block block) : block_(std::move(block)) { handOff(mark()); }
+    HandedOver(const HandedOver &other) : block_(taken(other.block_)) { handOff(mark()); }
+    HandedOver(HandedOver &&other) noexcept(std::is_nothrow_move_constructible_v<Block>)
+        : block_(taken(std::move(other.block_))) {
+        handOff(mark());
     }
+    HandedOver &operator=(const HandedOver &) = delete;
+    HandedOver &operator=(HandedOver &&) = delete;
+    ~HandedOver() { takeOver(mark()); }
+
+    void operator()() {
+        takeOver(mark());
+        block_();
+    }
+
+private:
+    static const void *mark() { return &markOf<Block>; }
+    template <typename Same>
+    static Same &&taken(Same &&block) {
+        takeOver(mark());
+        return std::forward<Same>(block);
+    }
+
+    Block block_;
+};
+
+template <typename Block>
+auto handedOver(Block block) {
+    if constexpr (!kThreadSanitizer)
+        return block;
+    else
+        return HandedOver<Block>(std::move(block));
 }
 
 }  // namespace platform
