@@ -275,19 +275,11 @@ void HLRedeemLookups::displayChooseTypeAlertCtl(const HLRedeemGiftRef &gift) {
 }
 
 void HLRedeemLookups::alertLeftClick() {
-    screen_.alerts->close();
-    const quint64 type = shownListType();
-    giftKindChosen(type == Change       ? std::optional<quint64>(6)
-                   : type == Chargeback ? std::optional<quint64>(10)
-                                        : std::nullopt);
+    giftKindChosen(false);
 }
 
 void HLRedeemLookups::alertRightClick() {
-    screen_.alerts->close();
-    const quint64 type = shownListType();
-    giftKindChosen(type == Change       ? std::optional<quint64>(7)
-                   : type == Chargeback ? std::optional<quint64>(11)
-                                        : std::nullopt);
+    giftKindChosen(true);
 }
 
 void HLRedeemLookups::alertCancelClick() {
@@ -295,7 +287,13 @@ void HLRedeemLookups::alertCancelClick() {
     screen_.rearm();
 }
 
-void HLRedeemLookups::giftKindChosen(std::optional<quint64> groupType) {
+// Left is the gift as it was, right the one in its place; each tab files the two under groups of its own.
+void HLRedeemLookups::giftKindChosen(bool isNewGift) {
+    screen_.alerts->close();
+    const quint64 type = shownListType();
+    const std::optional<quint64> groupType = type == Change       ? std::optional<quint64>(isNewGift ? 7 : 6)
+                                             : type == Chargeback ? std::optional<quint64>(isNewGift ? 11 : 10)
+                                                                  : std::nullopt;
     if (!groupType || !currentGiftItem_) {
         // No group for this tab: the scanner must not stay shut.
         screen_.rearm();
@@ -303,4 +301,3 @@ void HLRedeemLookups::giftKindChosen(std::optional<quint64> groupType) {
     }
     insertGiftAskingIfListed(currentGiftItem_, *groupType);
 }
-

@@ -64,7 +64,7 @@ private:
     void insertLookedUpOrder(const HLRedeemOrderRef &order);
     void pushBrandList(const HLRedeemOrderRef &order);
     void insertGiftAskingIfListed(const HLRedeemGiftRef &gift, quint64 groupType);
-    void giftKindChosen(std::optional<quint64> groupType);
+    void giftKindChosen(bool isNewGift);
 
     Screen screen_;
     QVariantMap announceParams_;
