@@ -12,7 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kReview = QString::fromLatin1(OVReqMethod::kTicketsReview);
 // A number no opener sets: the hub hands the text back as for its hand-back types.
 constexpr qint64 kUnknownScanCode = 12;
 constexpr ScanType kEveryScanType[] = {

@@ -23,8 +23,6 @@ using orvotest::RecordedRequest;
 
 namespace {
 
-const QString kReview = QString::fromLatin1(OVReqMethod::kTicketsReview);
-const QString kExhibitor = QString::fromLatin1(OVReqMethod::kCheckSellerExhibitorCode);
 const QString kGetWelfare = u"harlo.erp.vrk.getUserWelfare"_s;
 const QString kGifts = u"harlo.erp.appgift.getUserGifts"_s;
 const QString kRefund = u"harlo.erp.scene.ticket_refund"_s;

@@ -16,6 +16,12 @@ namespace tickettest {
 // organiser server on the virtual clock.
 class ScanHubFixture : public TicketCheckFixture {
 protected:
+    // The checks a gate sends, and the two sounds the hub plays for what a scan found.
+    static inline const QString kReview = QString::fromLatin1(OVReqMethod::kTicketsReview);
+    static inline const QString kExhibitor = QString::fromLatin1(OVReqMethod::kCheckSellerExhibitorCode);
+    static inline const QStringList kBeep{QStringLiteral("scannedCodeBeep")};
+    static inline const QStringList kMismatch{QStringLiteral("scannedCodeMismatch")};
+
     HLBarScanController *openHub(ScanType type, const std::optional<OVTicketEntrance> &gate = std::nullopt) {
         return openHubWithCode(scanTypeCode(type), gate);
     }

@@ -27,11 +27,6 @@ using orvotest::RecordedRequest;
 
 namespace {
 
-const QString kReview = QString::fromLatin1(OVReqMethod::kTicketsReview);
-const QString kExhibitor = QString::fromLatin1(OVReqMethod::kCheckSellerExhibitorCode);
-const QStringList kBeep{u"scannedCodeBeep"_s};
-const QStringList kMismatch{u"scannedCodeMismatch"_s};
-
 QJsonObject okWith(const QString &message) {
     QJsonObject reply = orvotest::ok();
     reply.insert(u"msg"_s, message);
@@ -193,6 +188,14 @@ TEST_F(HomeownerGate, RefusalsAndLostRepliesShowTheMessageAndRearmAtOnce) {
     EXPECT_TRUE(scanAndWait(u"10001"_s, kReview, [&] { return top<OVCheckTicketResultVC>() != nullptr; }));
 }
 
+struct TipCase {
+    const char *name;
+    FakeReply reply;
+    QStringList sound;
+    QString tip;  // empty: a toast instead
+    QString toast;
+};
+
 class GatesWithoutRecord : public tickettest::ScanHubFixture {
 protected:
     // Answers the method with the reply, shows the code and waits for the sound the answer plays.
@@ -205,6 +208,16 @@ protected:
     }
     static bool tipShown(const HLBarScanController *hub) {
         return hub->carmenTipView() && hub->carmenTipView()->isVisible();
+    }
+    // What a scan shows: a toast and no tip, or the tip with its message.
+    void expectTipOrToast(HLBarScanController *hub, const TipCase &c) {
+        if (c.tip.isEmpty()) {
+            EXPECT_EQ(ui.hudText(hub->view()), c.toast);
+            EXPECT_FALSE(tipShown(hub));
+            return;
+        }
+        ASSERT_TRUE(tipShown(hub));
+        EXPECT_EQ(hub->carmenTipView()->messageLabel->text(), c.tip);
     }
 };
 
@@ -223,14 +236,6 @@ TEST_F(GatesWithoutRecord, NoGateSendsNoEntrance) {
     EXPECT_EQ(server.last(kExhibitor).params.value(u"unique_code"_s), u"EX0001"_s);
 }
 
-struct TipCase {
-    const char *name;
-    FakeReply reply;
-    QStringList sound;
-    QString tip;  // empty: a toast instead
-    QString toast;
-};
-
 TEST_F(GatesWithoutRecord, TheCardGateShowsItsTipForASecondAndRearmsAtOnce) {
     const TipCase cases[] = {
         {"passed", FakeReply::json(okWith(u"扫描成功"_s)), kBeep, u"扫描成功"_s, {}},
@@ -245,12 +250,8 @@ TEST_F(GatesWithoutRecord, TheCardGateShowsItsTipForASecondAndRearmsAtOnce) {
         const RecordedRequest sent = server.last(kReview);
         EXPECT_EQ(sent.params.value(u"source"_s), u"10"_s);
         EXPECT_FALSE(sent.params.contains(u"entrance_id"_s)) << "the card gate checks without a gate";
-        if (c.tip.isEmpty()) {
-            EXPECT_EQ(ui.hudText(hub->view()), c.toast);
-            EXPECT_FALSE(tipShown(hub));
-        } else {
-            ASSERT_TRUE(tipShown(hub));
-            EXPECT_EQ(hub->carmenTipView()->messageLabel->text(), c.tip);
+        ASSERT_NO_FATAL_FAILURE(expectTipOrToast(hub, c));
+        if (!c.tip.isEmpty()) {
             EXPECT_EQ(hub->carmenTipView()->barcodeLabel->text(), u"票号 : 20001"_s);
             if (c.sound == kMismatch) ui.snapshot(u"scanner_card_gate_tip"_s);
             settle(0.6);
@@ -285,13 +286,7 @@ TEST_F(GatesWithoutRecord, TheExhibitorGateTipsUpTo999AndToastsAbove) {
         ASSERT_TRUE(scanForSound(u"EX0001"_s, kExhibitor, c.reply));
         EXPECT_EQ(sounds.playedNames(), c.sound);
         EXPECT_EQ(server.last(kExhibitor).params.value(u"entrance_id"_s), u"7"_s);
-        if (c.tip.isEmpty()) {
-            EXPECT_EQ(ui.hudText(hub->view()), c.toast);
-            EXPECT_FALSE(tipShown(hub));
-        } else {
-            ASSERT_TRUE(tipShown(hub));
-            EXPECT_EQ(hub->carmenTipView()->messageLabel->text(), c.tip);
-        }
+        expectTipOrToast(hub, c);
         settle(1.2);
     }
 }

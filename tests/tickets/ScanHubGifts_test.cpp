@@ -25,9 +25,6 @@ using orvotest::RecordedRequest;
 
 namespace {
 
-const QStringList kBeep{u"scannedCodeBeep"_s};
-const QStringList kMismatch{u"scannedCodeMismatch"_s};
-
 QJsonObject giftJson(int prizeId, const QString &name, int status, const QString &getTime = {}) {
     return {{"prizes_id", prizeId}, {"gifts_name", name},       {"gifts_num", 1},     {"gifts_img", ""},
             {"status", status},     {"end_time", "2024-10-20"}, {"get_time", getTime}};
@@ -42,9 +39,9 @@ struct GiftCalls {
 
 const GiftCalls kFair{ScanType::Gifts, u"harlo.erp.appgift.getUserGifts"_s,
                       u"harlo.erp.appgift.app_gift_code"_s, u"harlo.erp.appgift.grant_gifts"_s, false};
-const GiftCalls kExhibitor{ScanType::SellerGifts, u"harlo.erp.appsellergift.getSellerUserGifts"_s,
-                           u"harlo.erp.appsellergift.app_seller_gift_code"_s,
-                           u"harlo.erp.appsellergift.grant_seller_gifts"_s, true};
+const GiftCalls kSellerGifts{ScanType::SellerGifts, u"harlo.erp.appsellergift.getSellerUserGifts"_s,
+                             u"harlo.erp.appsellergift.app_seller_gift_code"_s,
+                             u"harlo.erp.appsellergift.grant_seller_gifts"_s, true};
 
 class GiftRoutes : public tickettest::ScanHubFixture, public ::testing::WithParamInterface<GiftCalls> {
 protected:
@@ -91,7 +88,7 @@ TEST_P(GiftRoutes, AScannedCodeListsTheGiftsAndBlocksTheScannerUntilTheListClose
     EXPECT_FALSE(sent.params.contains(u"sms_code"_s));
     EXPECT_EQ(sent.params.value(u"current"_s), u"1"_s);
     EXPECT_EQ(sent.params.value(u"rowCount"_s), u"100"_s);
-    EXPECT_EQ(server.count(calls.type == ScanType::Gifts ? kExhibitor.gifts : kFair.gifts), 0)
+    EXPECT_EQ(server.count(calls.type == ScanType::Gifts ? kSellerGifts.gifts : kFair.gifts), 0)
         << "the other variant";
     EXPECT_EQ(hub->multiSelectView()->currentCode(), u"GC20241012"_s);
     EXPECT_EQ(hub->multiSelectView()->tableView->numberOfRows(0), 2);
@@ -247,7 +244,7 @@ TEST_P(GiftRoutes, ThePhoneRoadSendsTheTypedCodeNeverTheTextedOne) {
     EXPECT_NE(logged.find(calls.gifts.toStdString() + " failed with code 42"), std::string::npos) << logged;
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, GiftRoutes, ::testing::Values(kFair, kExhibitor),
+INSTANTIATE_TEST_SUITE_P(Types, GiftRoutes, ::testing::Values(kFair, kSellerGifts),
                          [](const ::testing::TestParamInfo<GiftCalls> &info) {
                              return info.param.saleGift ? std::string("Exhibitor") : std::string("Fair");
                          });

@@ -17,8 +17,6 @@ using orvotest::RecordedRequest;
 namespace {
 
 const QString kRefund = u"harlo.erp.scene.ticket_refund"_s;
-const QStringList kBeep{u"scannedCodeBeep"_s};
-const QStringList kMismatch{u"scannedCodeMismatch"_s};
 
 QJsonObject balance() {
     QJsonObject reply = orvotest::ok(QJsonObject{{"fair_name", "2024上海秋季家博会"},

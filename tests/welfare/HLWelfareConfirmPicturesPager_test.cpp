@@ -35,13 +35,13 @@ protected:
         return pager->customNavigationView()->titleLabel()->text();
     }
 
-    // The bar has faded after the push: a tap on the page brings it back, then "删除" in the sheet.
-    void deleteShownPage(HLPhotoPreviewChooseController *pager) {
+    // The bar has faded after the push: a tap on the page brings it back, then the choice in its sheet.
+    void chooseInPageSheet(HLPhotoPreviewChooseController *pager, const QString &choice) {
         ui.tapAt(window->rect().center());
         settle(1);
         ui.tap(pager->customNavigationView()->rightBtn());
         settle(1);
-        ui.tap(u"删除"_s);
+        ui.tap(choice);
         settle(1);
     }
 };
@@ -69,7 +69,7 @@ TEST_F(WelfarePager, TheSecondOfThreeOpensAtItsPageAndADeleteTakesItFromTheRow) 
     ASSERT_NE(shown, nullptr);
     ASSERT_TRUE(waitFor([&] { return !shown->imageView()->image().isNull(); }));
 
-    deleteShownPage(pager);
+    chooseInPageSheet(pager, u"删除"_s);
     const auto &after = form->rowOfType(Kind::OrderPic)->picList;
     ASSERT_EQ(after.size(), 3u);
     EXPECT_EQ(after[0], before[0]);
@@ -122,7 +122,7 @@ TEST_F(WelfarePager, DeletingTheOnlyPictureEmptiesTheRowAndDisablesConfirm) {
     HLPhotoPreviewChooseController *pager = openPager(Kind::PayPic, 0);
     ASSERT_NE(pager, nullptr);
     EXPECT_EQ(title(pager), u"1/1"_s);
-    deleteShownPage(pager);
+    chooseInPageSheet(pager, u"删除"_s);
     EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form) << "the pager closes with its only page";
     ASSERT_EQ(form->rowOfType(Kind::PayPic)->picList.size(), 1u);
     EXPECT_TRUE(form->rowOfType(Kind::PayPic)->picList.front()->isDefalut);
@@ -136,12 +136,7 @@ TEST_F(WelfarePager, CancelInTheSheetKeepsThePicture) {
     HLPhotoPreviewChooseController *pager = openPager(Kind::OrderPic, 0);
     ASSERT_NE(pager, nullptr);
     EXPECT_EQ(title(pager), u"1/2"_s);
-    ui.tapAt(window->rect().center());
-    settle(1);
-    ui.tap(pager->customNavigationView()->rightBtn());
-    settle(1);
-    ui.tap(u"取消"_s);
-    settle(1);
+    chooseInPageSheet(pager, u"取消"_s);
     EXPECT_EQ(realPictureCount(Kind::OrderPic), 2);
     EXPECT_EQ(pager->modelArray()->size(), 2);
     EXPECT_TRUE(form->applyBtn->isEnabled());
