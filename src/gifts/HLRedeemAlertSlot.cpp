@@ -1,5 +1,6 @@
 #include "gifts/HLRedeemAlertSlot.h"
 
+#include "uikit/OVAlertView.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 
 void HLRedeemAlertSlot::show(platform::CustomAlertController *alert) {
@@ -18,4 +19,10 @@ void HLRedeemAlertSlot::close() {
 
 void HLRedeemAlertSlot::dismiss() {
     if (alert_) alert_->dismissViewController(true);
+}
+
+bool HLRedeemAlertSlot::waitsForAnswer() const {
+    if (screen_->presentedViewController()) return true;
+    const OVAlertView *alert = OVAlertView::currentAlertView();
+    return alert && alert->isVisible();
 }

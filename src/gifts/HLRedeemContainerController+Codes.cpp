@@ -80,8 +80,9 @@ bool HLRedeemContainerController::hl_textFieldShouldReturn(HLTextField *field) {
     // The code already being looked up, read by the camera while it was typed: one piece, one entry.
     const bool inHand = lookups_->isLookingUp(code);
     // Any other code waits in the field for after the reply: a commit clears the list it sent, and a
-    // look-up's answer may ask something first.
-    if (busy() && !inHand) return true;
+    // look-up's answer may ask something first. So it does while a card waits for the person's answer,
+    // which the code's own answer would cover.
+    if ((busy() || alerts_.waitsForAnswer()) && !inHand) return true;
     field->resignFirstResponder();
     field->setText(QString());
     if (inHand) return true;

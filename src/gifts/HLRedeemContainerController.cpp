@@ -195,6 +195,7 @@ void HLRedeemContainerController::createCodeStrip() {
         .left(strip->anchors().left, 16)
         .right(strip->anchors().right, -16)
         .height(33);
+    codeStrip_ = strip;
     searchTextField_ = field;
 }
 
@@ -224,6 +225,12 @@ void HLRedeemContainerController::viewDidAppear(bool) {
 
 void HLRedeemContainerController::viewWillDisappear(bool) {
     scanner_->viewWillDisappear();
+}
+
+// The code field stays above the screen's waiting messages, which hold everything else: a code typed
+// while a look-up is out waits in it for after the reply.
+void HLRedeemContainerController::viewDidLayoutSubviews() {
+    if (codeStrip_) view()->bringSubviewToFront(codeStrip_);
 }
 
 void HLRedeemContainerController::navLeftClick() {

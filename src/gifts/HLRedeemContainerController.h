@@ -153,6 +153,7 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
 private:
     // The screen and its tabs.
@@ -177,6 +178,7 @@ private:
     HLTabTitleBar *categoryView_ = nullptr;
     HLPagedContainerView *listContainerView_ = nullptr;
     std::array<QPointer<HLRedeemListController>, 7> lists_;  // by list type
+    QPointer<platform::View> codeStrip_;
     QPointer<HLTextField> searchTextField_;
     QPointer<platform::Button> backButton_;
 

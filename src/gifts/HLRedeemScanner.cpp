@@ -160,7 +160,9 @@ bool HLRedeemScanner::takes(const QString &code) {
         if (screen_.isLookingUp(code)) heldCode_.taken(code);
         return false;
     }
-    if (!fresh || !screen_.alerts->acceptsScans() || !enalbeScanRusultForDelay_) return false;
+    if (!fresh || !screen_.alerts->acceptsScans() || screen_.alerts->waitsForAnswer() ||
+        !enalbeScanRusultForDelay_)
+        return false;
     enalbeScanRusultForDelay_ = false;
     heldCode_.taken(code);
     static const platform::media::SoundId beep = platform::media::SystemSound::create(u"scannedCodeBeep"_s);

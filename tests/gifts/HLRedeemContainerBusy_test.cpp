@@ -120,6 +120,45 @@ TEST_F(RedeemBusy, ALookUpOutHoldsTheCommitAndTheTabsWhateverTakesTheWaitingMess
     }
 }
 
+// ---- A code typed while the spinner is up waits in the field
+
+TEST_F(RedeemBusy, ACodeTypedWhileTheSpinnerIsUpWaitsInTheFieldForAfterTheAnswer) {
+    const QString gift2 = u"6901234502"_s;
+    const struct {
+        const char *name;
+        bool sent;  // Return pressed while the spinner is up
+    } cases[] = {{"typed and sent", true}, {"typed only", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openWithAnOrder();
+        server.reply(kGiftInfo, held(ok(giftJson())));
+        type(kGift);
+        ASSERT_TRUE(waitFor([&] { return server.count(kGiftInfo) == 1; }));
+
+        ui.type(screen->searchTextField(), gift2);
+        if (c.sent) ui.pressReturn();
+        settle(0.5);
+        EXPECT_EQ(server.count(kGiftInfo), 1) << "nothing more asked while the spinner is up";
+
+        server.release();
+        ASSERT_TRUE(waitFor([&] { return entries(list(), 2) == 1; }));
+        settle(0.5);
+        EXPECT_EQ(screen->searchTextField()->text(), gift2) << "the second code waits in the field";
+        EXPECT_EQ(server.count(kGiftInfo), 1) << "until the person sends it";
+
+        server.reply(kGiftInfo, ok(giftJson(gift2, u"电饭煲"_s)));
+        ui.tap(screen->searchTextField());
+        ui.pressReturn();
+        ASSERT_TRUE(answered(kGiftInfo, 2, [&] { return entries(list(), 2) == 2; }));
+        EXPECT_EQ(server.last(kGiftInfo).params.value(u"bar_code"_s), gift2);
+        EXPECT_EQ(screen->searchTextField()->text(), QString());
+
+        navigation().popToRootViewController(false);
+        settle(1);
+        server.clearRequests();
+    }
+}
+
 // ---- One piece read twice is one entry
 
 TEST_F(RedeemBusy, AGiftTypedWhileTheCameraHoldsItIsLookedUpOnce) {

@@ -2,6 +2,7 @@
 // switch, the torch, the camera permission, and what it leaves behind when it goes.
 #include "RedeemScreenFixture.h"
 
+#include "gifts/HLInputAlertController.h"
 #include "platform/scan/CodeReader.h"
 #include "platform/scan/ScanOverlayView.h"
 #include "platform/system/DisplayAwake.h"
@@ -17,6 +18,8 @@ using namespace Qt::StringLiterals;
 using namespace redeemscreen;
 
 namespace {
+
+const QString kNote = kPrefix + u"set_tickets_duijiang_note"_s;
 
 class RedeemScanner : public RedeemScreenFixture {};
 
@@ -95,6 +98,78 @@ TEST_F(RedeemScanner, TypedCodesAreAlwaysTakenSilentlyAndAlertsHoldScansSilently
     ASSERT_TRUE(scan(kTicket));
     EXPECT_TRUE(answered(kFindTicket, 1, [&] { return list()->ticketInputed(); }));
     EXPECT_EQ(sounds.played().size(), 2);
+}
+
+// A card that waits for the person's answer, whoever put it up, holds the camera and the code field past
+// the re-arm: an open order read or typed behind it is looked up only once the card is answered, so the
+// order's amount card never takes the card's place.
+TEST_F(RedeemScanner, ACardThatWaitsForAnAnswerHoldsEveryCodeUntilItIsAnswered) {
+    const QJsonArray notes{u"朋友介绍"_s, u"电视广告"_s};
+    const struct {
+        const char *name;
+        // Puts the card up, an open order typed into the code field beneath it.
+        std::function<void()> raise;
+        std::function<bool()> up;
+        std::function<void()> answer;
+    } cases[] = {
+        {"the note card of a ticket made from a phone",
+         [&] {
+             open(1, notes);
+             server.reply(kFindTicket, orvotest::failure(2, u"未找到该手机号的门票"_s));
+             server.reply(kPhoneToTicket, held(orvotest::ok(ticketJson(u"202410120009"_s))));
+             type(kPhone);
+             ASSERT_TRUE(waitFor([&] { return ui.showsText(u"创建"_s); }));
+             ui.tap(u"创建"_s);
+             ASSERT_TRUE(waitFor([&] { return server.count(kPhoneToTicket) == 1; }));
+             ui.type(screen->searchTextField(), kOrder);
+             server.release();
+             ASSERT_TRUE(waitFor([&] { return presented<HLInputAlertController>() != nullptr; }));
+         },
+         [&] { return presented<HLInputAlertController>() != nullptr; },
+         [&] {
+             ui.tap(u"朋友介绍"_s);
+             ui.tap(presented<HLInputAlertController>()->doneBtn);
+             ASSERT_TRUE(waitFor([&] { return server.count(kNote) == 1 && !presented<HLInputAlertController>(); }));
+         }},
+        {"the switch question over a ticket",
+         [&] {
+             open();
+             enterTicket();
+             ui.type(screen->searchTextField(), kOrder);
+             ui.tap(screen->categoryView()->titleLabel(1));
+             ASSERT_TRUE(waitFor([&] { return ui.showsText(u"切换会清空当前已有数据，您确认切换？"_s); }));
+         },
+         [&] { return ui.showsText(u"切换会清空当前已有数据，您确认切换？"_s); }, [&] { ui.tap(u"取消"_s); }},
+    };
+    server.reply(kNote, orvotest::ok());
+    server.reply(kOrderInfo, orvotest::ok(orderJson(kOrder, {{"order_open", 1}})));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.raise();
+        settle(2.1);
+        const qsizetype beeps = sounds.played().size();
+        ASSERT_TRUE(scan(kOrder));
+        // Sends the typed order, where the field still has the keyboard.
+        ui.pressReturn();
+        settle(1);
+        EXPECT_EQ(server.count(kOrderInfo), 0) << "nothing looked up behind the card";
+        EXPECT_EQ(sounds.played().size(), beeps);
+        EXPECT_TRUE(c.up()) << "the card waits on";
+        EXPECT_EQ(screen->currentAlert(), nullptr);
+        EXPECT_EQ(screen->searchTextField()->text(), kOrder) << "the typed order waits in the field";
+
+        c.answer();
+        settle(0.5);
+        ASSERT_TRUE(scan(kOrder));
+        ASSERT_TRUE(answered(kOrderInfo, 1, [&] { return screen->currentAlert() != nullptr; }));
+        EXPECT_EQ(sounds.played().size(), beeps + 1);
+
+        settle(0.5);
+        if (auto *shown = presented<platform::ViewController>()) shown->dismissViewController(false);
+        navigation().popToRootViewController(false);
+        settle(1);
+        server.clearRequests();
+    }
 }
 
 TEST_F(RedeemScanner, NoFairOpenShowsItsNoticeAndAsksAgainWithTheNextScannedCode) {
