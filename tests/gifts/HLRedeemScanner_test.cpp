@@ -133,6 +133,7 @@ TEST_F(RedeemScanner, ACardThatWaitsForAnAnswerHoldsEveryCodeUntilItIsAnswered) 
          }},
         {"the switch question over a ticket",
          [&] {
+             server.reply(kFindTicket, orvotest::ok(ticketJson()));
              open();
              enterTicket();
              ui.type(screen->searchTextField(), kOrder);
