@@ -129,7 +129,8 @@ TEST_F(RedeemScanner, ACardThatWaitsForAnAnswerHoldsEveryCodeUntilItIsAnswered) 
          [&] {
              ui.tap(u"朋友介绍"_s);
              ui.tap(presented<HLInputAlertController>()->doneBtn);
-             ASSERT_TRUE(waitFor([&] { return server.count(kNote) == 1 && !presented<HLInputAlertController>(); }));
+             ASSERT_TRUE(
+                 waitFor([&] { return server.count(kNote) == 1 && !presented<HLInputAlertController>(); }));
          }},
         {"the switch question over a ticket",
          [&] {
