@@ -65,9 +65,15 @@ TEST_F(NewCustomerOptionList, AFieldTappedAfterTheNumberKeepsWhatIsTypedWhenTheL
                      orvotest::FakeReply::json(orvotest::ok(QJsonObject{{"fairtype_name", u"购物票"_s}}),
                                                orvotest::FakeReply::Mode::Hold));
         const OVNewCustomerVC::Row row = form->*c.row;
-        ui.type(inputCell(form->ovTicketItem)->inputTextField, u"20001"_s);
-        platform::TextField *field = inputCell(row)->inputTextField;
-        ui.tap(field);
+        // Both rows in sight at the top, as the form opens: nothing scrolls between the two fields.
+        const auto fieldOf = [&](const OVNewCustomerVC::Row &shown) {
+            auto *cell = qobject_cast<OVCustomerInputCell *>(
+                form->mTableView->cellForRow(form->indexPathOf(shown)));
+            return cell ? cell->inputTextField : nullptr;
+        };
+        ASSERT_NE(fieldOf(row), nullptr);
+        ui.type(fieldOf(form->ovTicketItem), u"20001"_s);
+        ui.tap(fieldOf(row));
         ASSERT_TRUE(waitFor([&] { return server.count(customertest::kFairInfo) == 1; }));
         server.release();
         ASSERT_TRUE(waitFor([&] { return form->ticket_name == u"购物票"_s; }));
@@ -76,7 +82,8 @@ TEST_F(NewCustomerOptionList, AFieldTappedAfterTheNumberKeepsWhatIsTypedWhenTheL
         ui.typeIntoFocus(c.typed);
         settle(0.5);
         EXPECT_FALSE(listShowing()) << "a list opened";
-        platform::TextField *typedInto = inputCell(row)->inputTextField;
+        platform::TextField *typedInto = fieldOf(row);
+        ASSERT_NE(typedInto, nullptr);
         EXPECT_TRUE(typedInto->isEditing()) << "the tapped field lost the focus";
         EXPECT_EQ(typedInto->text(), c.typed);
         form->view()->endEditing(true);
