@@ -184,7 +184,8 @@ TEST_F(ScreenChangeTest, KeysDuringAScreenChangeReachTheFocusedField) {
         ASSERT_GT(platform::ScreenChangeHold::heldFor(window.get()), 0);
         next->field->becomeFirstResponder();
         int returns = 0;
-        connect(next->field, &platform::TextField::returnKeyPressed, next, [&returns] { ++returns; });
+        QObject::connect(next->field, &platform::TextField::returnKeyPressed, next,
+                         [&returns] { ++returns; });
         ui.typeIntoFocus(QStringLiteral("123456789012"));
         ui.pressReturn();
         EXPECT_GT(platform::ScreenChangeHold::heldFor(window.get()), 0) << "typed while the change still held";

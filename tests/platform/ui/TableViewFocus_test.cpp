@@ -30,11 +30,11 @@ protected:
         table = new TableView(window->bounds(), TableView::Style::Plain, window.get());
         table->registerCell(QStringLiteral("field"), [this] {
             auto *cell = new FieldCell(QStringLiteral("field"));
-            connect(cell->field, &TextField::editingDidBegin, cell, [this] { ++begins; });
+            QObject::connect(cell->field, &TextField::editingDidBegin, cell, [this] { ++begins; });
             return cell;
         });
         table->dataSource.numberOfSections = [](TableView *) { return 2; };
-        table->dataSource.numberOfRows = [](TableView *, int) { return 8; };
+        table->dataSource.numberOfRows = [](TableView *, int) { return 20; };
         table->dataSource.cellForRow = [](TableView *t, IndexPath path) {
             auto *cell = static_cast<FieldCell *>(t->dequeueReusableCell(QStringLiteral("field"), path));
             cell->field->setPlaceholder(QStringLiteral("%1-%2").arg(path.section).arg(path.row));
@@ -67,7 +67,7 @@ protected:
 TEST_F(TableFocusTest, AFieldLeavingWithItsCellStopsEditingAndNoOtherBegins) {
     const std::map<std::string, std::function<void()>> leavings = {
         {"reload", [this] { table->reloadData(); }},
-        {"scrolled away", [this] { table->scrollToRow({1, 7}, TableView::ScrollPosition::Bottom); }},
+        {"scrolled away", [this] { table->scrollToRow({1, 19}, TableView::ScrollPosition::Bottom); }},
     };
     for (const auto &[name, leave] : leavings) {
         SCOPED_TRACE(name);
