@@ -72,9 +72,10 @@ TEST_F(NewCustomerOptionList, AFieldTappedAfterTheNumberKeepsWhatIsTypedWhenTheL
             return cell ? cell->inputTextField : nullptr;
         };
         ASSERT_NE(fieldOf(row), nullptr);
+        const int lookUps = server.count(customertest::kFairInfo);
         ui.type(fieldOf(form->ovTicketItem), u"20001"_s);
         ui.tap(fieldOf(row));
-        ASSERT_TRUE(waitFor([&] { return server.count(customertest::kFairInfo) == 1; }));
+        ASSERT_TRUE(waitFor([&] { return server.count(customertest::kFairInfo) == lookUps + 1; }));
         server.release();
         ASSERT_TRUE(waitFor([&] { return form->ticket_name == u"购物票"_s; }));
         settle(0.5);
