@@ -340,6 +340,7 @@ platform::View *OVNewCustomerVC::footerForSection(int section) {
     label->setFrame(QRectF(29, 0, width - 30, 20));
     label->setTextColor(Qt::red);
     label->setFont(platform::Font::system(15));
+    ticketNameLabel_ = label;
     return footer;
 }
 
@@ -386,7 +387,11 @@ void OVNewCustomerVC::forgetTicketInfo() {
 
 void OVNewCustomerVC::showTicketName(const QString &text) {
     ticket_name = text;
-    mTableView->reloadData();
+    // The answer comes while the person may be typing in a row below: the red line changes and the rows
+    // move with it, but they keep their cells, so that field keeps its focus and what is typed into it.
+    if (ticketNameLabel_) ticketNameLabel_->setText(text);
+    mTableView->beginUpdates();
+    mTableView->endUpdates();
 }
 
 QString OVNewCustomerVC::missingEntry() const {

@@ -17,6 +17,7 @@
 #include <optional>
 
 namespace platform {
+class Label;
 class SegmentedControl;
 class Switch;
 class TableView;
@@ -125,6 +126,7 @@ private:
     bool isGiftOn_ = false;
     PXNetWorking::Task ticket_task;
     quint64 ticketSerial_ = 0;  // the look-up whose answer may still show
+    QPointer<platform::Label> ticketNameLabel_;  // the red line under the first section, while it shows
     bool noteEdited_ = false;
     platform::net::RequestOwner requests_;
     OVNewCustomerOptionList optionList_;

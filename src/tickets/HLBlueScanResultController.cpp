@@ -72,11 +72,8 @@ void HLBlueScanResultController::viewWillAppear(bool) {
     platform::KeyboardManager::shared().setEnableAutoToolbar(false);
     platform::KeyboardManager::shared().setEnabled(false);
     platform::system::DisplayAwake::setKeepAwake(true);
-}
-
-void HLBlueScanResultController::viewDidAppear(bool) {
-    // The field began editing while the screen was still off the window; the gun's keys go to whatever
-    // holds the focus once it shows.
+    // The field began editing while the screen was still off the window. The gun may fire while the
+    // screen still comes in: its keys go to whatever holds the focus, which is the field from now on.
     if (inputTextField && !inputTextField->editor()->hasFocus())
         inputTextField->editor()->setFocus(Qt::OtherFocusReason);
 }

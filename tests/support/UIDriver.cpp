@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 #include <cmath>
 
 namespace orvotest {
@@ -37,6 +38,12 @@ void collect(QWidget *widget, QList<QWidget *> &out) {
         out.append(w);
         collect(w, out);
     }
+}
+
+// Keys go in where the window system puts them: through the window of the focused widget, past whatever
+// that window holds back.
+QWindow *windowOf(QWidget *focus) {
+    return focus ? focus->window()->windowHandle() : nullptr;
 }
 
 QString shownText(QWidget *w) {
@@ -76,6 +83,7 @@ QPointF UIDriver::centerOf(QWidget *widget) const {
 QWidget *UIDriver::focus() const {
     return QApplication::focusWidget();
 }
+
 
 void UIDriver::tap(QWidget *widget) {
     if (!widget) return;
@@ -170,11 +178,11 @@ void UIDriver::type(QWidget *field, const QString &text) {
 }
 
 void UIDriver::typeIntoFocus(const QString &text) {
-    QWidget *target = focus();
-    if (!target) return;
+    QWindow *keys = windowOf(focus());
+    if (!keys) return;
     for (const QChar c : text) {
         if (c.unicode() < 0x80 && c.isPrint())
-            QTest::keyClick(target, c.toLatin1());
+            QTest::keyClick(keys, c.toLatin1());
         else
             commit(QString(c));
     }
@@ -200,18 +208,18 @@ void UIDriver::commit(const QString &text) {
 
 void UIDriver::backspace(int times) {
     for (int i = 0; i < times; ++i)
-        if (QWidget *target = focus()) QTest::keyClick(target, Qt::Key_Backspace);
+        if (QWindow *keys = windowOf(focus())) QTest::keyClick(keys, Qt::Key_Backspace);
     flush();
 }
 
 void UIDriver::pressReturn() {
-    if (QWidget *target = focus()) QTest::keyClick(target, Qt::Key_Return);
+    if (QWindow *keys = windowOf(focus())) QTest::keyClick(keys, Qt::Key_Return);
     flush();
 }
 
 void UIDriver::paste(const QString &text) {
     QGuiApplication::clipboard()->setText(text);
-    if (QWidget *target = focus()) QTest::keySequence(target, QKeySequence::Paste);
+    if (QWindow *keys = windowOf(focus())) QTest::keySequence(keys, QKeySequence::Paste);
     flush();
 }
 

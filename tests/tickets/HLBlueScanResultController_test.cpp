@@ -10,6 +10,7 @@
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/ScreenChangeHold.h"
 #include "support/UnreadableReplies.h"
 #include "tickets/HLBarScanController.h"
 #include "uikit/UIColor+Theme.h"
@@ -87,6 +88,20 @@ TEST_F(ScannerGun, EachReturnChecksTheCodeAtTheCardGate) {
     EXPECT_FALSE(request.params.contains(u"refund_deposit"_s));
     EXPECT_TRUE(screen->inputTextField->text().isEmpty()) << "Return empties the field";
     ui.snapshot(u"bluetooth_success"_s);
+}
+
+// The gun fires as soon as the screen is there: its keys, typed while the screen still comes in and
+// taps are held, all reach the field, and the Return checks the code.
+TEST_F(ScannerGun, ACodeTypedAsTheScreenOpensIsChecked) {
+    ui.tap(navigation().navigationBar()->backButton());
+    settle(1);
+    ui.tap(u"蓝牙扫码"_s);
+    screen = top<HLBlueScanResultController>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GT(platform::ScreenChangeHold::heldFor(window.get()), 0);
+    server.reply(OVReqMethod::kTicketsReview, tickettest::recordedCheck(u"10001"_s));
+    scan(u"10001"_s);
+    EXPECT_EQ(server.last(OVReqMethod::kTicketsReview).params.value(u"ticket_num"_s), u"10001"_s);
 }
 
 TEST_F(ScannerGun, AnEmptyOrBlankReturnChecksNothing) {

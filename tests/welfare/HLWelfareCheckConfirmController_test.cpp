@@ -28,6 +28,14 @@ protected:
         return types;
     }
 
+    // The colour of "确认" beside its title, as the bar shows it.
+    QColor confirmColour() const {
+        const QImage bar = form->bottomView->grab().toImage();
+        const QPointF at = form->applyBtn->mapTo(form->bottomView, QPointF(form->applyBtn->width() / 8.0,
+                                                                           form->applyBtn->height() / 2.0));
+        return bar.pixelColor((at * bar.devicePixelRatio()).toPoint());
+    }
+
     static HLWelfareCheckConfirmController::Pic picture() {
         auto pic = std::make_shared<HLWelfareCheckConfirmPicItem>();
         pic->filepath = u"/nowhere/a.JPG"_s;
@@ -173,6 +181,28 @@ TEST_F(WelfareForm, ConfirmIsEnabledOnlyWhenTheRulesHold) {
         form->configApplyBtnStatus();
         EXPECT_EQ(form->applyBtn->isEnabled(), c.enabled);
     }
+}
+
+// With a photo missing "确认" is off and looks it: a tap on it starts nothing, and it shows lighter than
+// once the form is complete.
+TEST_F(WelfareForm, ConfirmLooksOffWhileAPhotoIsMissing) {
+    pushForm();
+    chooseOrderType(false);
+    typeInto(Kind::UserName, u"张三"_s);
+    typeInto(Kind::Amount, u"100"_s);
+    takeCameraPhoto(Kind::OrderPic);
+    ASSERT_FALSE(form->applyBtn->isEnabled());
+    const QColor off = confirmColour();
+    ui.tap(form->applyBtn);
+    settle(1);
+    EXPECT_TRUE(ui.hudText(form->view()).isEmpty());
+    EXPECT_TRUE(uploadJobs().isEmpty());
+
+    takeCameraPhoto(Kind::PayPic);
+    ASSERT_TRUE(form->applyBtn->isEnabled());
+    const QColor on = confirmColour();
+    EXPECT_GT(off.lightness(), on.lightness() + 40)
+        << "off " << off.name().toStdString() << ", on " << on.name().toStdString();
 }
 
 TEST_F(WelfareForm, DeletingTheOnlyPictureDisablesConfirmAgain) {

@@ -11,6 +11,12 @@
 
 namespace platform {
 
+namespace {
+
+constexpr double kDisabledBackgroundOpacity = 0.45;
+
+}  // namespace
+
 Button::Button(QWidget *parent) : Button(Type::Custom, parent) {}
 
 Button::Button(Type type, QWidget *parent)
@@ -169,6 +175,9 @@ void Button::layoutSubviews() {
 void Button::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     paintBackground(painter);
+    // As on a phone, a disabled button without a background of its own for that state shows its normal
+    // one lighter, so that it looks as off as it is.
+    if (!isEnabled() && !backgroundImages_.contains(state())) painter.setOpacity(kDisabledBackgroundOpacity);
     currentBackgroundImage().draw(painter, bounds());
 }
 

@@ -70,8 +70,6 @@ bool ScreenChangeHold::eventFilter(QObject *, QEvent *event) {
         case QEvent::TouchEnd:
         case QEvent::TouchCancel:
             return gesture(touchHeld_, Phase::End);
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
         case QEvent::Wheel:
             return left() > 0;
         default:

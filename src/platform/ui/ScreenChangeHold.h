@@ -9,8 +9,10 @@ class QWindow;
 namespace platform {
 
 // While a screen changes (the window's root is replaced; a screen is pushed, popped, presented or
-// dismissed) the window takes no taps, touches or keys, as a phone ignores them during a transition:
-// the second tap of a double tap, aimed at the screen that was, never lands on the one that comes.
+// dismissed) the window takes no taps, touches or wheel turns, as a phone ignores them during a
+// transition: the second tap of a double tap, aimed at the screen that was, never lands on the one that
+// comes. Keys go on to the field that has the focus: a scanner gun, or a person typing at once, aims at
+// no place on the screen.
 // Each change holds input for the length of a transition, animated or not, on the scheduler's clock;
 // a later change extends the hold. One per window, made with its first change. Main thread only.
 class ScreenChangeHold : public QObject {

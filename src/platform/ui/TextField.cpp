@@ -92,6 +92,13 @@ protected:
         field_->editorFocused(event->reason());
     }
 
+    // Hidden with the focus (its screen or its list cell goes), the editor would hand the focus on to the
+    // next editor of the window, which would then begin editing untapped: editing ends here instead.
+    void hideEvent(QHideEvent *event) override {
+        QLineEdit::hideEvent(event);
+        if (!event->spontaneous() && hasFocus()) field_->resignFirstResponder();
+    }
+
     void focusOutEvent(QFocusEvent *event) override {
         QLineEdit::focusOutEvent(event);
         if (changesEditing(event->reason()) && field_->gate_.dropComposition()) {

@@ -40,6 +40,12 @@ protected:
         view_->editorFocused(event->reason());
     }
 
+    // As a field's editor: hidden with the focus, editing ends rather than passing the focus on.
+    void hideEvent(QHideEvent *event) override {
+        QTextEdit::hideEvent(event);
+        if (!event->spontaneous() && hasFocus()) view_->resignFirstResponder();
+    }
+
     void focusOutEvent(QFocusEvent *event) override {
         QTextEdit::focusOutEvent(event);
         if (changesEditing(event->reason()) && view_->gate_.dropComposition()) {

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenChangeHold.h"
+#include "platform/ui/TextField.h"
 
 #include <QMouseEvent>
 
@@ -12,11 +13,13 @@ using platform::ViewController;
 
 namespace {
 
-// A screen that is one big button: it counts the taps that reach it and runs what a tap should do.
+// A screen that is one big button under a field: it counts the taps that reach it and runs what a tap
+// should do.
 class TapScreen : public ViewController {
 public:
     int taps = 0;
     std::function<void()> onTap;
+    platform::TextField *field = nullptr;
 
 protected:
     void viewDidLoad() override {
@@ -27,6 +30,8 @@ protected:
             ++taps;
             if (onTap) onTap();
         });
+        field = new platform::TextField(view());
+        field->setFrame(QRectF(20, 100, 335, 40));
     }
 };
 
@@ -165,6 +170,29 @@ TEST_F(ScreenChangeTest, ATapDuringAScreenChangeReachesNothingAndTheNextOneTheNe
                 finger.tap(point);
                 EXPECT_EQ(next->taps, 1) << "once the change is over the new screen takes taps";
             }
+}
+
+// Keys aim at no place on the screen: what a scanner gun or a quick person types into the field that has
+// the focus arrives whole, Return included, while the change still holds taps.
+TEST_F(ScreenChangeTest, KeysDuringAScreenChangeReachTheFocusedField) {
+    for (const Change &c : changes()) {
+        SCOPED_TRACE(c.name);
+        showHome();
+        QPointer<TapScreen> from = c.from();
+        settle();
+        TapScreen *next = c.change(from, c.canAnimate);
+        ASSERT_GT(platform::ScreenChangeHold::heldFor(window.get()), 0);
+        next->field->becomeFirstResponder();
+        int returns = 0;
+        QObject::connect(next->field, &platform::TextField::returnKeyPressed, next,
+                         [&returns] { ++returns; });
+        ui.typeIntoFocus(QStringLiteral("123456789012"));
+        ui.pressReturn();
+        EXPECT_GT(platform::ScreenChangeHold::heldFor(window.get()), 0) << "typed while the change still held";
+        EXPECT_EQ(next->field->text(), QStringLiteral("123456789012"));
+        EXPECT_EQ(returns, 1);
+        settle(ViewController::transitionDuration);
+    }
 }
 
 // Nothing holds a window that is not on show, nor the first root of an empty window: no tap can be
