@@ -359,11 +359,11 @@ TEST_F(FolderLibraryTest, SavesWriteNothingWhereALinkSwappedInLeads) {
     running = false;
     other.join();
 
-    EXPECT_EQ(QDir(outer.filePath("outside")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList({"profile"}));
+    EXPECT_EQ(QDir(outer.filePath("outside")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' '),
+              "profile");
     QFile profile(outer.filePath("outside/profile"));
     ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
-    EXPECT_EQ(profile.readAll(), "the person's own text");
+    EXPECT_EQ(profile.readAll().toStdString(), "the person's own text");
     EXPECT_GT(saved, 0) << "of " << saves;
 }
 
