@@ -35,38 +35,43 @@ QString failure(const QString &path, const char *what) {
         .arg(path, QLatin1String(what), QString::fromLocal8Bit(std::strerror(error)));
 }
 
-// Why a folder with these facts is not the person's alone; empty when it is. What other users could have
-// put in it (a link, a planted preference) cannot be told from the person's own.
-QString notOwn(const QString &path, const struct stat &facts) {
-    if (!S_ISDIR(facts.st_mode)) return path + QStringLiteral(" is not a folder");
-    if (facts.st_uid != ::geteuid()) return path + QStringLiteral(" belongs to another user");
-    if ((facts.st_mode & (S_IWGRP | S_IWOTH)) != 0) return path + QStringLiteral(" is writable by other users");
+// Why a folder cannot be one of the home's; empty once it can. `byOthers` when another user could have
+// changed what it holds (a link, a planted preference), which cannot be told from the person's own.
+struct Refusal {
+    QString why;
+    bool byOthers = false;
+};
+
+Refusal openToOthers(const QString &path, const struct stat &facts) {
+    if (facts.st_uid != ::geteuid()) return {path + QStringLiteral(" belongs to another user"), true};
+    if ((facts.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return {path + QStringLiteral(" is writable by other users"), true};
     return {};
 }
 
-// Why `path` cannot be one of the home's folders; empty once it is: made if missing, a folder (the root may
-// be a link the person made to one), and the person's alone. Read and search rights an earlier run left to
-// others are taken back.
-QString claimed(const QString &path, bool isRoot) {
+// Made if missing, a folder (the root may be a link the person made to one), and the person's alone. Read
+// and search rights an earlier run left to others are taken back.
+Refusal claimed(const QString &path, bool isRoot) {
     const QByteArray name = QFile::encodeName(path);
-    if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST) return failure(path, "cannot be made");
+    if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST) return {failure(path, "cannot be made")};
     struct stat facts {};
     if ((isRoot ? ::stat(name.constData(), &facts) : ::lstat(name.constData(), &facts)) != 0)
-        return failure(path, "cannot be read");
-    if (const QString why = notOwn(path, facts); !why.isEmpty()) return why;
+        return {failure(path, "cannot be read")};
+    if (!S_ISDIR(facts.st_mode)) return {path + QStringLiteral(" is not a folder")};
+    if (Refusal refusal = openToOthers(path, facts); !refusal.why.isEmpty()) return refusal;
     if ((facts.st_mode & ACCESSPERMS) != S_IRWXU && ::chmod(name.constData(), S_IRWXU) != 0)
-        return failure(path, "cannot be made the owner's alone");
+        return {failure(path, "cannot be made the owner's alone")};
     return {};
 }
 
-// Each folder from the home's root down to `relative` claimed in turn: the first refusal, else empty.
-QString claimedDown(const QString &root, QStringView relative) {
+// Each folder from the home's root down to `relative` claimed in turn: the first refusal, else none.
+Refusal claimedDown(const QString &root, QStringView relative) {
     ownerOnlyFromNowOn();
     QDir().mkpath(QFileInfo(root).path());
-    QString refusal = claimed(root, true);
+    Refusal refusal = claimed(root, true);
     QString path = root;
     for (const QStringView part : relative.split(u'/', Qt::SkipEmptyParts)) {
-        if (!refusal.isEmpty()) break;
+        if (!refusal.why.isEmpty()) break;
         path += u'/';
         path += part;
         refusal = claimed(path, false);
@@ -122,17 +127,24 @@ constexpr QStringView kTmp = u"tmp";
 // Where a home no longer used leads: /dev/null is no folder, so nothing is read or made under it.
 constexpr QStringView kUnusedHome = u"/dev/null/unused-app-home";
 
-// The home as the running app judges it: once it fails a check it stays unused. A home at another root
-// (a test moving it) is judged anew.
+// The home as the running app judges it: once another user could have changed it, it stays unused. A
+// folder that is only missing or in the way fails the one use. A home at another root (a test moving it)
+// is judged anew.
 struct Home {
     QString root;
     QString refusal;  // why it is no longer used; empty while it is
 
     bool used() const { return refusal.isEmpty(); }
-    void refuse(const QString &why) {
-        if (why.isEmpty() || !used()) return;
-        refusal = why;
-        log::error("the app home is no longer used: {}", log::safe(why));
+    // Whether the home may be used now, after `found`.
+    bool judge(const Refusal &found) {
+        if (found.why.isEmpty() || !used()) return used() && found.why.isEmpty();
+        if (found.byOthers) {
+            refusal = found.why;
+            log::error("the app home is no longer used: {}", log::safe(found.why));
+        } else {
+            log::error("an app home folder cannot be used: {}", log::safe(found.why));
+        }
+        return false;
     }
 };
 
@@ -152,7 +164,7 @@ QString ensured(QStringView relative) {
     const QString root = rootPath();
     QMutexLocker lock(&homeMutex());
     Home &home = homeAt(root);
-    if (home.used()) home.refuse(claimedDown(root, relative));
+    if (home.used()) home.judge(claimedDown(root, relative));
     const QString base = home.used() ? root : kUnusedHome.toString();
     return relative.isEmpty() ? base : base + u'/' + relative.toString();
 }
@@ -164,9 +176,9 @@ QString AppHome::refusal() {
     // folder below it once, a parent before its children.
     const QString root = rootPath();
     QString refusal = aboveRefusal(root);
-    if (refusal.isEmpty()) refusal = claimedDown(root, {});
+    if (refusal.isEmpty()) refusal = claimedDown(root, {}).why;
     for (const QStringView folder : {kDocuments, kLibrary, kCaches, kPreferences, kTmp})
-        if (refusal.isEmpty()) refusal = claimed(root + u'/' + folder.toString(), false);
+        if (refusal.isEmpty()) refusal = claimed(root + u'/' + folder.toString(), false).why;
     return refusal;
 }
 
@@ -201,17 +213,14 @@ bool AppHome::writeFile(const QString &path, QByteArrayView bytes) {
     {
         QMutexLocker lock(&homeMutex());
         Home &home = homeAt(root);
-        if (home.used()) home.refuse(claimedDown(root, {}));
-        if (!home.used()) return false;
+        if (!home.judge(claimedDown(root, {}))) return false;
         // The root is checked through the very descriptor the write goes through: a home swapped after
         // the check is not written into.
         folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat facts {};
-        if (folder < 0 || ::fstat(folder, &facts) != 0)
-            home.refuse(failure(root, "cannot be opened"));
-        else
-            home.refuse(notOwn(root, facts));
-        if (!home.used()) {
+        const bool held = folder >= 0 && ::fstat(folder, &facts) == 0 &&
+                          home.judge(openToOthers(root, facts));
+        if (!held) {
             if (folder >= 0) ::close(folder);
             return false;
         }
