@@ -1,13 +1,13 @@
 #include "photopicker/HLPhotoPickerHelper.h"
 
 #include "platform/device/DeviceInfo.h"
+#include "platform/foundation/FileReplace.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Image.h"
 #include "uikit/HLFileManagerHelper.h"
 #include "upload/HLUdpFileTaskManager.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <array>
 #include <utility>
 
@@ -17,15 +17,8 @@ namespace {
 
 QString writeAtomically(const QString &folder, const QByteArray &data, const QString &name) {
     if (!HLPhotoPickerHelper::isPlainFileName(name) || folder.isEmpty()) return QString();
-    if (!QDir().mkpath(folder)) return QString();
     const QString path = QDir(folder).filePath(name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return QString();
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return QString();
-    }
-    return file.commit() ? path : QString();
+    return platform::replaceFile(path, data) ? path : QString();
 }
 
 }  // namespace

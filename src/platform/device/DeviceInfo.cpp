@@ -1,6 +1,7 @@
 #include "platform/device/DeviceInfo.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileReplace.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QFile>
@@ -98,14 +99,15 @@ QString DeviceInfo::deviceName(const QString &machine) {
 QString DeviceInfo::vendorIdentifier() {
     static QMutex mutex;
     QMutexLocker lock(&mutex);
-    QFile file(AppHome::library() + QStringLiteral("/vendor-identifier"));
+    const QString path = AppHome::library() + QStringLiteral("/vendor-identifier");
+    QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         const QString stored = QString::fromLatin1(file.readAll()).trimmed();
         if (!QUuid::fromString(stored).isNull()) return stored;
-        file.close();
     }
     const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(made.toLatin1());
+    // A new file renamed over the name: a hard link planted there keeps what it had.
+    replaceFile(path, made.toLatin1());
     return made;
 }
 

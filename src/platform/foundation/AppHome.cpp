@@ -1,12 +1,17 @@
 #include "platform/foundation/AppHome.h"
 
+#include "platform/foundation/FileReplace.h"
 #include "platform/foundation/Logger.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
 #include <cerrno>
 #include <cstring>
 
@@ -30,38 +35,81 @@ QString failure(const QString &path, const char *what) {
         .arg(path, QLatin1String(what), QString::fromLocal8Bit(std::strerror(error)));
 }
 
-// Why `path` cannot be one of the home's folders; empty once it is: made if missing, a folder (the root may
-// be a link the person made to one), the person's own, and never open to other users' writes, since what
-// they could have put in it (a link, a planted preference) cannot be told from the person's own. Read and
-// search rights an earlier run left to others are taken back.
-QString claimed(const QString &path, bool isRoot) {
-    const QByteArray name = QFile::encodeName(path);
-    if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST) return failure(path, "cannot be made");
-    struct stat facts {};
-    if ((isRoot ? ::stat(name.constData(), &facts) : ::lstat(name.constData(), &facts)) != 0)
-        return failure(path, "cannot be read");
-    if (!S_ISDIR(facts.st_mode)) return path + QStringLiteral(" is not a folder");
-    if (facts.st_uid != ::geteuid()) return path + QStringLiteral(" belongs to another user");
+// Why a folder cannot be one of the home's; empty once it can. `byOthers` when another user could have
+// changed what it holds (a link, a planted preference), which cannot be told from the person's own.
+struct Refusal {
+    QString why;
+    bool byOthers = false;
+};
+
+Refusal openToOthers(const QString &path, const struct stat &facts) {
+    if (facts.st_uid != ::geteuid()) return {path + QStringLiteral(" belongs to another user"), true};
     if ((facts.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return path + QStringLiteral(" is writable by other users");
-    if ((facts.st_mode & ACCESSPERMS) != S_IRWXU && ::chmod(name.constData(), S_IRWXU) != 0)
-        return failure(path, "cannot be made the owner's alone");
+        return {path + QStringLiteral(" is writable by other users"), true};
     return {};
 }
 
-// Each folder from the home's root down to `relative` claimed in turn: the first refusal, else empty.
-QString claimedDown(const QString &root, QStringView relative) {
+// Made if missing, a folder (the root may be a link the person made to one), and the person's alone. Read
+// and search rights an earlier run left to others are taken back.
+Refusal claimed(const QString &path, bool isRoot) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST) return {failure(path, "cannot be made")};
+    struct stat facts {};
+    if ((isRoot ? ::stat(name.constData(), &facts) : ::lstat(name.constData(), &facts)) != 0)
+        return {failure(path, "cannot be read")};
+    if (!S_ISDIR(facts.st_mode)) return {path + QStringLiteral(" is not a folder")};
+    if (Refusal refusal = openToOthers(path, facts); !refusal.why.isEmpty()) return refusal;
+    if ((facts.st_mode & ACCESSPERMS) != S_IRWXU && ::chmod(name.constData(), S_IRWXU) != 0)
+        return {failure(path, "cannot be made the owner's alone")};
+    return {};
+}
+
+// Each folder from the home's root down to `relative` claimed in turn: the first refusal, else none.
+Refusal claimedDown(const QString &root, QStringView relative) {
     ownerOnlyFromNowOn();
     QDir().mkpath(QFileInfo(root).path());
-    QString refusal = claimed(root, true);
+    Refusal refusal = claimed(root, true);
     QString path = root;
     for (const QStringView part : relative.split(u'/', Qt::SkipEmptyParts)) {
-        if (!refusal.isEmpty()) break;
+        if (!refusal.why.isEmpty()) break;
         path += u'/';
         path += part;
         refusal = claimed(path, false);
     }
     return refusal;
+}
+
+// Why `folder`, above the home, lets another user rename what is in it; empty when it does not. It must
+// be the person's or the administrator's, and open to no other user's writes unless sticky: in a sticky
+// folder (as /tmp is) only an entry's owner may rename it. One still missing is made by the app, 0700.
+QString aboveNotSafe(const QString &folder) {
+    struct stat facts {};
+    if (::stat(QFile::encodeName(folder).constData(), &facts) != 0)
+        return errno == ENOENT ? QString() : failure(folder, "cannot be read");
+    const QString above = folder + QStringLiteral(", a folder above the app home,");
+    if (!S_ISDIR(facts.st_mode)) return above + QStringLiteral(" is not a folder");
+    if (facts.st_uid != ::geteuid() && facts.st_uid != 0) return above + QStringLiteral(" belongs to another user");
+    if ((facts.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (facts.st_mode & S_ISVTX) == 0)
+        return above + QStringLiteral(" is writable by other users");
+    return {};
+}
+
+// Whoever may rename a folder above the home may swap the home for their own while the app runs. Each
+// folder above it is checked, up to the person's own home (itself included) or the file system's root,
+// along the path as given and along the one its links lead to.
+QString aboveRefusal(const QString &root) {
+    const QString personal = QDir::cleanPath(QDir::homePath());
+    QSet<QString> seen;
+    for (const QString &start : {QFileInfo(root).absoluteFilePath(), QFileInfo(root).canonicalFilePath()}) {
+        QString folder = start;
+        while (!folder.isEmpty() && folder != personal && folder != u"/") {
+            folder = QFileInfo(folder).path();
+            if (seen.contains(folder)) break;  // and so was every folder above it
+            seen.insert(folder);
+            if (const QString why = aboveNotSafe(folder); !why.isEmpty()) return why;
+        }
+    }
+    return {};
 }
 
 QString rootPath() {
@@ -76,22 +124,61 @@ constexpr QStringView kCaches = u"Library/Caches";
 constexpr QStringView kPreferences = u"Library/Preferences";
 constexpr QStringView kTmp = u"tmp";
 
-// The start refused a home that is not the person's; a folder that changes under a running app is logged.
+// Where a home no longer used leads: /dev/null is no folder, so nothing is read or made under it.
+constexpr QStringView kUnusedHome = u"/dev/null/unused-app-home";
+
+// The home as the running app judges it: once another user could have changed it, it stays unused. A
+// folder that is only missing or in the way fails the one use. A home at another root (a test moving it)
+// is judged anew.
+struct Home {
+    QString root;
+    QString refusal;  // why it is no longer used; empty while it is
+
+    bool used() const { return refusal.isEmpty(); }
+    // Whether the home may be used now, after `found`.
+    bool judge(const Refusal &found) {
+        if (found.why.isEmpty() || !used()) return used() && found.why.isEmpty();
+        if (found.byOthers) {
+            refusal = found.why;
+            log::error("the app home is no longer used: {}", log::safe(found.why));
+        } else {
+            log::error("an app home folder cannot be used: {}", log::safe(found.why));
+        }
+        return false;
+    }
+};
+
+QMutex &homeMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+// Caller holds homeMutex().
+Home &homeAt(const QString &root) {
+    static Home home;
+    if (home.root != root) home = Home{root, {}};
+    return home;
+}
+
 QString ensured(QStringView relative) {
     const QString root = rootPath();
-    const QString refusal = claimedDown(root, relative);
-    if (!refusal.isEmpty()) log::error("the app home is not the owner's alone: {}", log::safe(refusal));
-    return relative.isEmpty() ? root : root + u'/' + relative.toString();
+    QMutexLocker lock(&homeMutex());
+    Home &home = homeAt(root);
+    if (home.used()) home.judge(claimedDown(root, relative));
+    const QString base = home.used() ? root : kUnusedHome.toString();
+    return relative.isEmpty() ? base : base + u'/' + relative.toString();
 }
 
 }  // namespace
 
 QString AppHome::refusal() {
-    // The root first, then each folder below it once, a parent before its children.
+    // The folders above first: in one that others can change, nothing is made. Then the root, then each
+    // folder below it once, a parent before its children.
     const QString root = rootPath();
-    QString refusal = claimedDown(root, {});
+    QString refusal = aboveRefusal(root);
+    if (refusal.isEmpty()) refusal = claimedDown(root, {}).why;
     for (const QStringView folder : {kDocuments, kLibrary, kCaches, kPreferences, kTmp})
-        if (refusal.isEmpty()) refusal = claimed(root + u'/' + folder.toString(), false);
+        if (refusal.isEmpty()) refusal = claimed(root + u'/' + folder.toString(), false).why;
     return refusal;
 }
 
@@ -113,6 +200,35 @@ QString AppHome::preferences() {
 }
 QString AppHome::tmp() {
     return ensured(kTmp);
+}
+
+bool AppHome::holds(const QString &path) {
+    return QDir::cleanPath(path).startsWith(rootPath() + u'/');
+}
+
+bool AppHome::writeFile(const QString &path, QByteArrayView bytes) {
+    if (!holds(path)) return false;
+    const QString root = rootPath();
+    int folder = -1;
+    {
+        QMutexLocker lock(&homeMutex());
+        Home &home = homeAt(root);
+        if (!home.judge(claimedDown(root, {}))) return false;
+        // The root is checked through the very descriptor the write goes through: a home swapped after
+        // the check is not written into.
+        folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat facts {};
+        const bool held = folder >= 0 && ::fstat(folder, &facts) == 0 &&
+                          home.judge(openToOthers(root, facts));
+        if (!held) {
+            if (folder >= 0) ::close(folder);
+            return false;
+        }
+    }
+    const bool written =
+        replaceFileBeneath(folder, QFile::encodeName(QDir::cleanPath(path).mid(root.size() + 1)), bytes);
+    ::close(folder);
+    return written;
 }
 
 }  // namespace platform

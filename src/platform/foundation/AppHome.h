@@ -1,24 +1,37 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace platform {
 
 // The application's private folders. $ORVO_HOME moves the whole home (tests use a temporary one);
-// each folder is created on first use. All of it is the owner's alone: folders 0700, and from the first
-// use on, every file the process creates 0600.
+// each folder is created on first use. All of it is the owner's alone: folders 0700, and every file the
+// process writes there 0600 (through writeFile).
 struct AppHome {
     // Why the home cannot be used, empty when it is the person's: each of its folders must be theirs and
-    // open to no other user's writes (read rights left to others are taken back). Made where missing. The
+    // open to no other user's writes (read rights left to others are taken back), and so must each folder
+    // above it up to the person's own home or the file system's root, unless sticky (as /tmp is), since
+    // whoever can rename a folder on the way can swap the home for their own. Made where missing. The
     // application refuses to start on any other answer.
     static QString refusal();
 
+    // A home that fails the check later, while the app runs (swapped for another user's, opened to other
+    // users' writes), is no longer used: a log line says why, and from then on these name a place where
+    // nothing can be read or made.
     static QString root();
     static QString documents();
     static QString caches();       // Library/Caches
     static QString preferences();  // Library/Preferences
     static QString library();      // Library
     static QString tmp();
+
+    // Whether `path` lies in the home (as its folders above spell it).
+    static bool holds(const QString &path);
+    // `bytes` as the file at `path` in the home, owner-only, its folders made where missing: through the
+    // home's root held open and checked as it is held, never through a name that could be swapped on the
+    // way (see replaceFileAt). False when the path is not in the home or the home is no longer used.
+    static bool writeFile(const QString &path, QByteArrayView bytes);
 };
 
 }  // namespace platform

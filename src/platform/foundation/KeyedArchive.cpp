@@ -1,8 +1,8 @@
 #include "platform/foundation/KeyedArchive.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "platform/foundation/FileReplace.h"
+
+#include <QFile>
 
 namespace platform {
 
@@ -27,12 +27,7 @@ std::optional<QJsonArray> KeyedArchive::readArray(const QString &path) {
 }
 
 bool KeyedArchive::writeDocument(const QJsonDocument &document, const QString &path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(document.toJson(QJsonDocument::Compact));
-    if (!file.commit()) return false;
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return replaceFile(path, document.toJson(QJsonDocument::Compact));
 }
 
 std::optional<QJsonDocument> KeyedArchive::readDocument(const QString &path) {

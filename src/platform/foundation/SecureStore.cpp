@@ -1,17 +1,16 @@
 #include "platform/foundation/SecureStore.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileReplace.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <cstdio>
 
 namespace platform {
 
 namespace {
 
-constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
@@ -49,24 +48,9 @@ std::optional<QByteArray> SecureStore::read(Scope scope, const QString &service,
 
 bool SecureStore::write(Scope scope, const QString &service, const QString &account,
                         const QByteArray &value) {
-    const QString path = itemPath(scope, service, account);
-    const QString temporary = path + QStringLiteral(".new");
-    QFile::remove(temporary);
-    {
-        // Created owner-only from the start, so the value is never readable by others, not even briefly.
-        QFile file(temporary);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile)) return false;
-        if (file.write(value) != value.size() || !file.flush()) {
-            file.remove();
-            return false;
-        }
-    }
-    // rename() replaces the old item in one step: a reader sees the old value or the new one.
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
+    // Made owner-only from the start and renamed over the old item: a reader sees the old value or the new
+    // one, and no other user ever sees either.
+    return replaceFile(itemPath(scope, service, account), value);
 }
 
 bool SecureStore::remove(Scope scope, const QString &service, const QString &account) {

@@ -2,20 +2,16 @@
 
 #include "platform/foundation/AppHome.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutexLocker>
 
 namespace platform {
 
-namespace {
-
-std::unique_ptr<QSettings> openSettings() {
-    return std::make_unique<QSettings>(AppHome::preferences() + QStringLiteral("/orvo.ini"),
-                                       QSettings::IniFormat);
+UserDefaults::UserDefaults() {
+    load();
 }
-
-}  // namespace
-
-UserDefaults::UserDefaults() : settings_(openSettings()) {}
 
 UserDefaults &UserDefaults::standard() {
     static UserDefaults defaults;
@@ -25,15 +21,26 @@ UserDefaults &UserDefaults::standard() {
 void UserDefaults::resetStandard() {
     UserDefaults &defaults = standard();
     QMutexLocker lock(&defaults.mutex_);
-    defaults.settings_->sync();
-    defaults.settings_ = openSettings();
     defaults.registered_.clear();
+    defaults.load();
+}
+
+// Caller holds the lock, or is the constructor.
+void UserDefaults::load() {
+    fileName_ = AppHome::preferences() + QStringLiteral("/orvo.json");
+    QFile file(fileName_);
+    stored_ = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object().toVariantMap()
+                                             : QVariantMap();
+}
+
+// Caller holds the lock.
+void UserDefaults::save() const {
+    AppHome::writeFile(fileName_, QJsonDocument(QJsonObject::fromVariantMap(stored_)).toJson());
 }
 
 QVariant UserDefaults::value(const QString &key) const {
     QMutexLocker lock(&mutex_);
-    if (settings_->contains(key)) return settings_->value(key);
-    return registered_.value(key);
+    return stored_.contains(key) ? stored_.value(key) : registered_.value(key);
 }
 
 QString UserDefaults::string(const QString &key) const {
@@ -43,17 +50,18 @@ QString UserDefaults::string(const QString &key) const {
 
 void UserDefaults::setValue(const QString &key, const QVariant &value) {
     QMutexLocker lock(&mutex_);
-    settings_->setValue(key, value);
+    stored_.insert(key, value);
+    save();
 }
 
 void UserDefaults::remove(const QString &key) {
     QMutexLocker lock(&mutex_);
-    settings_->remove(key);
+    if (stored_.remove(key) > 0) save();
 }
 
 bool UserDefaults::contains(const QString &key) const {
     QMutexLocker lock(&mutex_);
-    return settings_->contains(key) || registered_.contains(key);
+    return stored_.contains(key) || registered_.contains(key);
 }
 
 void UserDefaults::registerDefaults(const QVariantMap &defaults) {
@@ -61,14 +69,11 @@ void UserDefaults::registerDefaults(const QVariantMap &defaults) {
     for (auto it = defaults.begin(); it != defaults.end(); ++it) registered_.insert(it.key(), it.value());
 }
 
-void UserDefaults::synchronize() {
-    QMutexLocker lock(&mutex_);
-    settings_->sync();
-}
+void UserDefaults::synchronize() {}
 
 QString UserDefaults::fileName() const {
     QMutexLocker lock(&mutex_);
-    return settings_->fileName();
+    return fileName_;
 }
 
 }  // namespace platform

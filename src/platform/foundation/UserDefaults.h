@@ -1,15 +1,15 @@
 #pragma once
 
 #include <QMutex>
-#include <QSettings>
 #include <QString>
 #include <QVariant>
-#include <memory>
+#include <QVariantMap>
 
 namespace platform {
 
-// The application's preferences: an ini file in Library/Preferences of the app home. Registered
-// defaults answer reads when nothing is stored and are never written to the file.
+// The application's preferences: a JSON file in Library/Preferences of the app home, written whole at each
+// change through the home's own writer (AppHome::writeFile). Registered defaults answer reads when
+// nothing is stored and are never written to the file.
 class UserDefaults {
 public:
     static UserDefaults &standard();
@@ -22,15 +22,19 @@ public:
     void remove(const QString &key);
     bool contains(const QString &key) const;  // stored or registered
     void registerDefaults(const QVariantMap &defaults);
+    // Every change is written as it is made; kept for callers that ask for it.
     void synchronize();
 
     QString fileName() const;
 
 private:
     UserDefaults();
+    void load();
+    void save() const;
 
     mutable QMutex mutex_;
-    std::unique_ptr<QSettings> settings_;
+    QString fileName_;
+    QVariantMap stored_;
     QVariantMap registered_;
 };
 

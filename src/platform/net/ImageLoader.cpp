@@ -1,6 +1,7 @@
 #include "platform/net/ImageLoader.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileReplace.h"
 #include "platform/foundation/Md5.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/media/ImageDecoder.h"
@@ -8,11 +9,9 @@
 #include "platform/ui/ImageView.h"
 
 #include <QCache>
-#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QPointer>
-#include <QSaveFile>
 #include <QUrl>
 #include <optional>
 #include <vector>
@@ -69,9 +68,7 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
 
     void store(const QString &address, const QImage &image, const QByteArray &bytes) {
         memory.insert(address, new QImage(image), costOf(image));
-        if (!QDir().mkpath(folderPath())) return;
-        QSaveFile file(diskPath(address));
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) file.commit();
+        replaceFile(diskPath(address), bytes);
     }
 
     void finish(const QString &address, const Image &image, int errorCode) {

@@ -1,13 +1,12 @@
 #include "platform/photos/FolderIndex.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileReplace.h"
 #include "platform/photos/FolderFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
@@ -115,13 +114,8 @@ FolderIndex::Table FolderIndex::load() const {
 }
 
 void FolderIndex::save(const std::vector<IndexedFile> &entries) const {
-    const QString path = filePath();
     const QByteArray bytes = serialized(entries);
-    if (bytes.size() > kMaxBytes || !QDir().mkpath(QFileInfo(path).path())) return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(bytes);
-    file.commit();
+    if (bytes.size() <= kMaxBytes) replaceFile(filePath(), bytes);
 }
 
 QByteArray FolderIndex::serialized(const std::vector<IndexedFile> &entries) const {

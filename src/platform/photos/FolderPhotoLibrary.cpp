@@ -1,6 +1,7 @@
 #include "platform/photos/FolderPhotoLibrary.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileReplace.h"
 #include "platform/foundation/PoolWork.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/ImageDecoder.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QUuid>
 #include <algorithm>
@@ -67,10 +67,15 @@ bool isPlainComponent(const QString &name) {
 }
 
 // The library is what its folder holds: a symbolic link could lead anywhere on the phone, so links are
-// neither read (FolderFile) nor written through, wherever they point.
-bool isOwnEntry(const QString &path) {
-    const QFileInfo info(path);
-    return info.exists() && !info.isSymLink();
+// neither read (FolderFile) nor written through (replaceFileAt), wherever they point. Runs `work` on the
+// library's folder held open; false when it cannot be opened.
+template <typename Work>
+bool inRoot(const QString &root, Work work) {
+    const int folder = openRootFolder(root);
+    if (folder < 0) return false;
+    const bool done = work(folder);
+    ::close(folder);
+    return done;
 }
 
 // The library's own threads, reading its files: a reading started from the shared pool (the album
@@ -117,7 +122,8 @@ public:
             titles.insert(folder, title);
             manifest_.insert(QStringLiteral("albums"), titles);
         }
-        ok_ = ok_ && QDir(library_.root_).mkpath(folder);
+        ok_ = ok_ && inRoot(library_.root_,
+                            [&](int root) { return makeFolderBeneath(root, QFile::encodeName(folder)); });
         return QStringLiteral("album/") + folder;
     }
 
@@ -146,20 +152,16 @@ public:
     }
 
     bool commit() {
-        if (!ok_) return false;
-        for (auto it = files_.cbegin(); it != files_.cend(); ++it) {
-            const QString folder = targets_.value(it.key());
-            const QString album = QDir(library_.root_).filePath(folder);
-            if (!folder.isEmpty() && !(isOwnEntry(album) && QFileInfo(album).isDir())) return false;
-            const QString path =
-                QDir(library_.root_).filePath(folder.isEmpty() ? it.key() : folder + u'/' + it.key());
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(it.value()) != it.value().size() ||
-                !file.commit())
-                return false;
-        }
-        library_.writeManifest(manifest_);
-        return true;
+        const bool written = ok_ && inRoot(library_.root_, [this](int root) {
+            for (auto it = files_.cbegin(); it != files_.cend(); ++it) {
+                const QString folder = targets_.value(it.key());
+                const QString relative = folder.isEmpty() ? it.key() : folder + u'/' + it.key();
+                if (!replaceFileBeneath(root, QFile::encodeName(relative), it.value())) return false;
+            }
+            return true;
+        });
+        if (written) library_.writeManifest(manifest_);
+        return written;
     }
 
 private:
@@ -214,14 +216,9 @@ QJsonObject FolderPhotoLibrary::manifest() const {
 }
 
 void FolderPhotoLibrary::writeManifest(const QJsonObject &manifest) const {
-    const QString path = QDir(root_).filePath(kManifestName);
-    // A linked manifest would be written where the link points.
-    if (manifest.isEmpty() || QFileInfo(path).isSymLink()) return;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(manifest).toJson());
-        file.commit();
-    }
+    if (manifest.isEmpty()) return;
+    const QByteArray bytes = QJsonDocument(manifest).toJson();
+    inRoot(root_, [&](int root) { return replaceFileAt(root, QFile::encodeName(kManifestName), bytes); });
 }
 
 FolderPhotoLibrary::Reading FolderPhotoLibrary::reading() const {

@@ -2,6 +2,7 @@
 #include "platform/foundation/SecureStore.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include "support/ConsoleLog.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,16 @@ TEST(AppHomeTest, AHomeOfAnotherUserOrOpenToOthersWritesIsRefused) {
              ASSERT_EQ(::chown(QFile::encodeName(made(home, "Documents")), kStranger, kStranger), 0);
          },
          "Documents belongs to another user", true},
+        {"a folder above writable by everyone",
+         [](const QDir &home) { mode(QFileInfo(home.path()).path(), 0777); },
+         "a folder above the app home, is writable by other users"},
+        {"a folder above writable by everyone but sticky, as /tmp is",
+         [](const QDir &home) { mode(QFileInfo(home.path()).path(), 01777); }, nullptr},
+        {"a folder above another user's",
+         [](const QDir &home) {
+             ASSERT_EQ(::chown(QFile::encodeName(QFileInfo(home.path()).path()), kStranger, kStranger), 0);
+         },
+         "a folder above the app home, belongs to another user", true},
         {"a link inside to elsewhere",
          [](const QDir &home) {
              made(home, "Library");
@@ -130,6 +141,70 @@ TEST(AppHomeTest, AHomeOfAnotherUserOrOpenToOthersWritesIsRefused) {
             EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
         }
     }
+}
+
+// Accepted at the start, the home is then moved away by another user, who plants their own in its place
+// with a preference and a login item of theirs: the running app reads nothing of it, writes nothing into
+// it, and says so once.
+TEST(AppHomeTest, AHomeSwappedForAnotherUsersWhileTheAppRunsIsNoLongerUsed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives a folder away";
+    constexpr uid_t kStranger = 4321;
+    QTemporaryDir parent;
+    const QString home = parent.filePath("home");
+    QString preferences;
+    {
+        const orvotest::ScopedEnvironment moved("ORVO_HOME", home.toUtf8());
+        ASSERT_EQ(AppHome::refusal(), QString());
+        UserDefaults::resetStandard();
+        UserDefaults::standard().setValue(QStringLiteral("test.account"), QStringLiteral("mine"));
+        UserDefaults::standard().synchronize();
+        preferences = UserDefaults::standard().fileName();
+        ASSERT_TRUE(SecureStore::write(SecureStore::Scope::App, QStringLiteral("login"), QStringLiteral("a"),
+                                       "mine"));
+        const QString keychain = SecureStore::folder(SecureStore::Scope::App);
+        const QStringList items = QDir(keychain).entryList(QDir::Files);
+        ASSERT_EQ(items.size(), 1);
+
+        // The other user's home, in the same place, with the same names.
+        ASSERT_EQ(::rename(QFile::encodeName(home), QFile::encodeName(parent.filePath("moved"))), 0);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(preferences).path()));
+        ASSERT_TRUE(QDir().mkpath(keychain));
+        const auto plant = [](const QString &path, const QByteArray &bytes) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+            file.write(bytes);
+            file.close();
+            mode(path, 0666);
+        };
+        plant(preferences, "planted");
+        plant(QDir(keychain).filePath(items.first()), "planted");
+        QDirIterator everything(home, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (everything.hasNext())
+            ASSERT_EQ(::chown(QFile::encodeName(everything.next()), kStranger, kStranger), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(home), kStranger, kStranger), 0);
+        const QStringList planted = entries(QDir(home));
+
+        orvotest::ConsoleLog log;
+        EXPECT_EQ(SecureStore::read(SecureStore::Scope::App, QStringLiteral("login"), QStringLiteral("a")),
+                  std::nullopt);
+        UserDefaults::standard().setValue(QStringLiteral("test.account"), QStringLiteral("changed"));
+        UserDefaults::standard().synchronize();
+        EXPECT_FALSE(SecureStore::write(SecureStore::Scope::App, QStringLiteral("login"), QStringLiteral("a"),
+                                        "changed"));
+        UserDefaults::resetStandard();
+        EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("test.account")));
+
+        EXPECT_EQ(entries(QDir(home)), planted);
+        for (const QString &path : {preferences, QDir(keychain).filePath(items.first())}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), "planted") << path.toStdString();
+        }
+        EXPECT_FALSE(AppHome::preferences().startsWith(home));
+        EXPECT_EQ(QString::fromStdString(log.text()).count(QStringLiteral("the app home is no longer used")), 1)
+            << log.text();
+    }
+    UserDefaults::resetStandard();
 }
 
 TEST(UserDefaultsTest, RegisteredValuesAnswerOnlyUntilSomethingIsStoredAndNeverReachTheFile) {

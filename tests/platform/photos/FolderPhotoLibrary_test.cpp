@@ -21,8 +21,11 @@
 #include <QThreadPool>
 #include <QTimeZone>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
+#include <future>
+#include <thread>
 
 using namespace platform::photos;
 
@@ -309,6 +312,59 @@ TEST_F(FolderLibraryTest, LinksLeadNowhereOutsideTheFolder) {
     QFile outside(outer.filePath("outside/library.json"));
     ASSERT_TRUE(outside.open(QIODevice::ReadOnly));
     EXPECT_EQ(outside.readAll(), R"({"assets": {}})") << "nothing written through a linked manifest";
+}
+
+// Another user who can write the library folder swaps the manifest and an album for links to the person's
+// own file and folder, and back, again and again while pictures are saved: a save writes into the folder
+// or fails, never where a link leads.
+TEST_F(FolderLibraryTest, SavesWriteNothingWhereALinkSwappedInLeads) {
+    image("Trip/t.jpg");
+    bytes("library.json", R"({"assets": {}})");
+    bytes("../outside/profile", "the person's own text");
+    const auto at = [this](const char *name) { return QFile::encodeName(dir.filePath(name)); };
+    const auto exchange = [](const QByteArray &a, const QByteArray &b) {
+        ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE);
+    };
+    ASSERT_TRUE(QFile::link(outer.filePath("outside"), dir.filePath("Trip.link")));
+    std::atomic<bool> running{true};
+    std::thread other([&] {
+        while (running) {
+            // A save may have replaced the last link: each round swaps in a fresh one.
+            ::unlink(at("manifest.link").constData());
+            ::symlink(QFile::encodeName(outer.filePath("outside/profile")).constData(),
+                      at("manifest.link").constData());
+            exchange(at("library.json"), at("manifest.link"));
+            exchange(at("Trip"), at("Trip.link"));
+            std::this_thread::yield();
+            exchange(at("Trip"), at("Trip.link"));
+            exchange(at("library.json"), at("manifest.link"));
+        }
+    });
+    QImage tiny(1, 1, QImage::Format_RGB32);
+    tiny.fill(Qt::blue);
+    int saves = 0;
+    int saved = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (; saves < 3000 && clock.elapsed() < 5000; ++saves) {
+        std::promise<bool> done;
+        library.performChanges(
+            [&](ChangeRequests &changes) {
+                changes.createAssetCollection("a/b");  // a title the manifest keeps: it is written each time
+                changes.addAssets("album/Trip", {changes.createAssetFromImage(platform::Image(tiny))});
+            },
+            [&](bool ok) { done.set_value(ok); });
+        saved += done.get_future().get();
+    }
+    running = false;
+    other.join();
+
+    EXPECT_EQ(QDir(outer.filePath("outside")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' '),
+              "profile");
+    QFile profile(outer.filePath("outside/profile"));
+    ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(profile.readAll().toStdString(), "the person's own text");
+    EXPECT_GT(saved, 0) << "of " << saves;
 }
 
 TEST_F(FolderLibraryTest, AHeicMadeByLibheifHasItsSize) {

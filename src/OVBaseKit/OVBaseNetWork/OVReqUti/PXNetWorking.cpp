@@ -4,6 +4,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVSecurityHelper.h"
 #include "account/GeneralProperty.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileReplace.h"
 #include "platform/foundation/Logger.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/net/HeaderValue.h"
@@ -215,12 +216,10 @@ QString PXNetWorking::generateGETAbsoluteURL(const QString &url, const QVariantM
 void PXNetWorking::cacheResponseObject(const QVariant &responseObject, const QString &requestUrl,
                                        const QVariantMap &parameters) {
     if (!responseObject.isValid() || responseObject.isNull()) return;
-    QDir().mkpath(cacheFolder());
     const QByteArray bytes = responseObject.typeId() == QMetaType::QByteArray
                                  ? responseObject.toByteArray()
                                  : QJsonDocument::fromVariant(responseObject).toJson(QJsonDocument::Indented);
-    QFile file(cacheFilePath(requestUrl, parameters));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    if (!platform::replaceFile(cacheFilePath(requestUrl, parameters), bytes)) {
         // The address only: a query may carry parameters.
         platform::log::error("cache file error for request: {}",
                              QUrl(requestUrl).toString(QUrl::RemoveQuery));
