@@ -126,7 +126,7 @@ private:
     PXNetWorking::Task ticket_task;
     quint64 ticketSerial_ = 0;  // the look-up whose answer may still show
     bool noteEdited_ = false;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
     OVNewCustomerOptionList optionList_;
     OVNewCustomerSubmission submission_;
 };

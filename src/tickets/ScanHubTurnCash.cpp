@@ -14,7 +14,7 @@
 using platform::ConstraintMaker;
 using namespace Qt::StringLiterals;
 
-ScanHubTurnCash::ScanHubTurnCash(ScanHubLink &hub) : hub_(hub) {}
+ScanHubTurnCash::ScanHubTurnCash(ScanHubLink &hub) : QObject(&hub.screen()), hub_(hub) {}
 
 OVTurnCashTipView *ScanHubTurnCash::turnCashTipView() const {
     return turnCashTipView_;
