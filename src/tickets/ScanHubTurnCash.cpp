@@ -5,6 +5,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/ViewController.h"
 #include "tickets/OVTurnCashTipView.h"
 #include "tickets/ScanHubLink.h"
 #include "uikit/UIView+HLProgressHUD.h"

@@ -10,6 +10,7 @@
 #include "platform/net/Session.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -139,13 +140,13 @@ protected:
                 window->setRootViewController(new platform::NavigationController(new ViewController));
                 break;
             case Way::Dismiss:
-                subject->dismissViewController(true);
+                root->dismissViewController(true);
                 break;
             case Way::CoveredByPush:
                 nav->pushViewController(new ViewController, true);
                 break;
             case Way::CoveredByPresent: {
-                auto *cover = new ViewController;
+                auto *cover = new ViewController(subject);  // kept when a presentation is refused
                 cover->setModalPresentationStyle(platform::ModalPresentationStyle::FullScreen);
                 subject->presentViewController(cover, true);
                 break;
@@ -240,13 +241,16 @@ TEST_P(ScreenLeave, NothingOfALeftScreenRunsInItsTransition) {
         EXPECT_EQ(reply->isFinished(), leaves(way)) << "a left screen's calls are cancelled as it leaves";
     }
     fire();
-    if (leaves(way))
+    if (leaves(way)) {
         EXPECT_EQ(runs, 0) << "a left screen's work ran";
-    else
+    } else {
         EXPECT_GT(runs, 0) << "a screen that has not left must work as ever";
+    }
 
     settle();
-    if (leaves(way)) EXPECT_FALSE(subject) << "the screen did not leave";
+    if (leaves(way)) {
+        EXPECT_FALSE(subject) << "the screen did not leave";
+    }
 }
 
 std::vector<Case> cases() {
