@@ -252,7 +252,7 @@ TEST_F(WelfareSubmit, BackWhileTheSuccessFadesLeavesTheFormOnce) {
     confirm();
     ASSERT_TRUE(waitFor([&] { return hud() == u"核销成功"_s; }));
     settle(kToastSeconds + 0.1);
-    ASSERT_EQ(hud(), u"核销成功"_s) << "the toast fades";
+    ASSERT_EQ(top<HLWelfareCheckConfirmController>(), form) << "the toast fades over the form";
     QPointer<HLWelfareCheckConfirmController> left = std::exchange(form, nullptr);
     ui.tap(left->navigationItem()->leftBarButtonItem()->customView());
     settle(platform::ViewController::transitionDuration);
