@@ -24,9 +24,10 @@ struct Registry {
     std::vector<Watch> watches;
 };
 
+// Never destroyed: an object that goes after the statics still reaches it.
 Registry &registry() {
-    static Registry r;
-    return r;
+    static auto *r = new Registry;
+    return *r;
 }
 
 bool onMainThread() {
