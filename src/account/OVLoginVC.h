@@ -46,5 +46,5 @@ private:
     platform::Button *loginBtn_ = nullptr;
     // "登录" sends one SMS code at a time.
     platform::SubmitGuard requestingCode_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -44,5 +44,5 @@ private:
 
     // "确定" changes the password once per answer.
     platform::SubmitGuard resetting_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -41,5 +41,5 @@ private:
     // One sign-in with the code, and one new code, at a time.
     platform::SubmitGuard signingIn_;
     platform::SubmitGuard sendingCode_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

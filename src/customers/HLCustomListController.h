@@ -32,5 +32,5 @@ protected:
     virtual void didChooseRow(int row) = 0;
 
     // The pages asked for; they end with the list.
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -48,5 +48,5 @@ private:
 
     // "完成" saves the steps once; the answer is heard even after the chooser has gone.
     platform::SubmitGuard saving_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

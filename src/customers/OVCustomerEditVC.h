@@ -92,5 +92,5 @@ private:
     bool deletePending_ = false;
     // One field is saved at a time, whichever editor asks.
     platform::SubmitGuard saving_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

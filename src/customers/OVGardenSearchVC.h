@@ -48,5 +48,5 @@ private:
     void openLocationChooser();
 
     platform::WeakDelegate<OVGardenSearchVCDelegate> delegate_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -73,5 +73,5 @@ private:
     quint64 searchSerial_ = 0;
     // "新增小区"'s "确定" creates one compound at a time.
     platform::SubmitGuard addingGarden_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -69,5 +69,5 @@ private:
     // The fair and ticket number of the search whose rows are shown; the next pages keep to them.
     QString searchFairId_;
     QString searchTicketNo_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

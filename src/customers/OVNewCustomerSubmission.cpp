@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-OVNewCustomerSubmission::OVNewCustomerSubmission(Form form) : form_(std::move(form)) {}
+OVNewCustomerSubmission::OVNewCustomerSubmission(Form form) : QObject(form.screen), form_(std::move(form)) {}
 
 void OVNewCustomerSubmission::doneHandle() {
     if (submitting_.busy()) return;

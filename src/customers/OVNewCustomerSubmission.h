@@ -46,5 +46,5 @@ private:
     Form form_;
     // From "完成" until the member check, its alert or the creation ends.
     platform::SubmitGuard submitting_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

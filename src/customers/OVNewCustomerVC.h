@@ -128,7 +128,7 @@ private:
     quint64 ticketSerial_ = 0;  // the look-up whose answer may still show
     QPointer<platform::Label> ticketNameLabel_;  // the red line under the first section, while it shows
     bool noteEdited_ = false;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
     OVNewCustomerOptionList optionList_;
     OVNewCustomerSubmission submission_;
 };

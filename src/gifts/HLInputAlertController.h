@@ -49,5 +49,5 @@ private:
     void postFailed(const QString &message);
 
     platform::SubmitGuard saving_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -46,5 +46,5 @@ private:
     void didSelectRow(int row);
 
     platform::SubmitGuard binding_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -36,7 +36,8 @@ QString sentAmount(const HLTextField *field, bool given = true) {
 
 }  // namespace
 
-HLRedeemCommitAlerts::HLRedeemCommitAlerts(Screen screen) : screen_(std::move(screen)) {}
+HLRedeemCommitAlerts::HLRedeemCommitAlerts(Screen screen)
+    : QObject(screen.controller), screen_(std::move(screen)) {}
 
 void HLRedeemCommitAlerts::shouldDisplaySuccessAlertCtl(quint64 alertType,
                                                                const QVariantMap &backParamer) {

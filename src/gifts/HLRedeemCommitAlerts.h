@@ -68,5 +68,5 @@ private:
     platform::SubmitGuard pricing_;
 
     // Last, so a call still out is cancelled before anything it would touch goes.
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

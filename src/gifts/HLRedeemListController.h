@@ -86,5 +86,5 @@ private:
     quint64 listType_ = 0;
     platform::WeakDelegate<HLRedeemListCtlDelegate> delegate_;
     platform::SubmitGuard committing_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

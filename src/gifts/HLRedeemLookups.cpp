@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 using namespace HLRedeemTab;
 
 HLRedeemLookups::HLRedeemLookups(Screen screen, const QVariantMap &announceParams)
-    : screen_(std::move(screen)), announceParams_(announceParams) {}
+    : QObject(screen.controller), screen_(std::move(screen)), announceParams_(announceParams) {}
 
 // The type of the list on show, 兑奖 before any exists.
 quint64 HLRedeemLookups::shownListType() const {

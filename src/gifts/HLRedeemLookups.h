@@ -77,6 +77,6 @@ private:
 
     // Last, so the calls still out are cancelled before anything they would touch goes. The calls for a
     // code are held apart: the screen is busy exactly while one of them runs, whichever way it ends.
-    platform::net::RequestOwner requests_;
-    platform::net::RequestOwner lookUps_;
+    platform::net::RequestOwner requests_{this};
+    platform::net::RequestOwner lookUps_{this};
 };

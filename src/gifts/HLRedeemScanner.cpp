@@ -29,7 +29,8 @@ constexpr double kRearmSeconds = 2.0;
 }  // namespace
 
 HLRedeemScanner::HLRedeemScanner(Screen screen)
-    : screen_(std::move(screen)),
+    : QObject(screen.controller),
+      screen_(std::move(screen)),
       scannerHeight_(HLRedeemScannerMetrics::scannerHeight(platform::DeviceInfo::screenSize().width())),
       rearm_(new QObject(this)) {}
 

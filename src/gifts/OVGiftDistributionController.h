@@ -56,5 +56,5 @@ private:
     std::function<void(bool, bool)> distributeResultHandle_;
     // "确定" grants (or turns into an IOU) once per tap that reaches the server.
     platform::SubmitGuard granting_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -77,5 +77,5 @@ private:
     static bool hasBottomSafeArea();
 
     platform::location::LocationManager *locationManager_ = nullptr;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -34,5 +34,5 @@ private:
     void confirmSignOut();
 
     platform::SubmitGuard signingOut_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

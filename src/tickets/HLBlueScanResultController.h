@@ -43,5 +43,5 @@ protected:
 private:
     void showOutcome(const QString &barcode, const QString &message, const QString &ticketName,
                      const QString &mobile, const QString &name);
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -78,5 +78,5 @@ private:
     QList<OVCheckTicketCountModel> countList_;
     // "继续检票" files one note at a time.
     platform::SubmitGuard categorizing_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

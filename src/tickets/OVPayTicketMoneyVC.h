@@ -80,5 +80,5 @@ private:
     // Cancels the person has confirmed: a settlement sent before the latest one hands nothing to the
     // payment app.
     quint64 cancelsConfirmed_ = 0;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -66,5 +66,5 @@ private:
     platform::net::TaskPtr task;
     // Only the newest code request may fill the code area.
     quint64 codeGeneration_ = 0;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

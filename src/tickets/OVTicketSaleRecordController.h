@@ -37,5 +37,5 @@ private:
     void setupViews();
 
     QPointer<HLTabTitleBar> categoryView_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -39,5 +39,5 @@ private:
     // Takes a page of records; the first page also settles the total bar.
     qsizetype takePage(const QList<OVTicketSaleRecordItem> &rows, const QString &onlineAmount,
                        const QString &cashAmount, bool isAdd);
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

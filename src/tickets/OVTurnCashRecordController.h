@@ -57,5 +57,5 @@ private:
     qsizetype takePage(const QJsonObject &reply, bool add);
     void showTotal(const QString &total);
     void didSelectActivity(int row);
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -40,7 +40,7 @@ QString pushedText(const QJsonObject &content, const QString &key) {
 
 }  // namespace
 
-ScanHubGates::ScanHubGates(ScanHubLink &hub) : hub_(hub) {}
+ScanHubGates::ScanHubGates(ScanHubLink &hub) : QObject(&hub.screen()), hub_(hub) {}
 
 OVCarmenTipView *ScanHubGates::carmenTipView() const {
     return carmenTipView_;

@@ -42,5 +42,5 @@ private:
     QPointer<OVRefundDepositTipView> refundTipView_;
     // The result screen of the last successful homeowner check, while it lives.
     QPointer<OVCheckTicketResultVC> checkTicketCtl_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

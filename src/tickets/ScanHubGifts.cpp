@@ -14,7 +14,7 @@
 using platform::ConstraintMaker;
 using namespace Qt::StringLiterals;
 
-ScanHubGifts::ScanHubGifts(ScanHubLink &hub) : hub_(hub) {}
+ScanHubGifts::ScanHubGifts(ScanHubLink &hub) : QObject(&hub.screen()), hub_(hub) {}
 
 OVGiftInputPhoneView *ScanHubGifts::giftInputView() const {
     return giftInputView_;

@@ -41,5 +41,5 @@ private:
     QPointer<OVGiftMultiSelectView> multiSelectView_;
     // One SMS code out at a time.
     platform::SubmitGuard smsSending_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -5,6 +5,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/ViewController.h"
 #include "tickets/OVTurnCashTipView.h"
 #include "tickets/ScanHubLink.h"
 #include "uikit/UIView+HLProgressHUD.h"
@@ -14,7 +15,7 @@
 using platform::ConstraintMaker;
 using namespace Qt::StringLiterals;
 
-ScanHubTurnCash::ScanHubTurnCash(ScanHubLink &hub) : hub_(hub) {}
+ScanHubTurnCash::ScanHubTurnCash(ScanHubLink &hub) : QObject(&hub.screen()), hub_(hub) {}
 
 OVTurnCashTipView *ScanHubTurnCash::turnCashTipView() const {
     return turnCashTipView_;

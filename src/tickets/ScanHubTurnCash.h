@@ -27,5 +27,5 @@ private:
 
     ScanHubLink &hub_;
     QPointer<OVTurnCashTipView> turnCashTipView_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -21,7 +21,7 @@ constexpr quint64 kGiftVoucher = 3;
 
 }  // namespace
 
-ScanHubWelfare::ScanHubWelfare(ScanHubLink &hub) : hub_(hub) {}
+ScanHubWelfare::ScanHubWelfare(ScanHubLink &hub) : QObject(&hub.screen()), hub_(hub) {}
 
 void ScanHubWelfare::welfareCheck(const QString &code) {
     hl_showActivityMessage(hub_.view(), u"获取信息中"_s);

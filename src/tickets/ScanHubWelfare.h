@@ -30,5 +30,5 @@ private:
     HLWelfareItem welfareItem_;
     // One verification out at a time, and none after the voucher was used.
     platform::SubmitGuard verifying_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -61,5 +61,5 @@ private:
     QString url_;
     QPointer<platform::WebView> webView_;
     QPointer<platform::ProgressView> topProgressView_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -46,5 +46,5 @@ private:
     bool lists(const OVAssignMember &colleague) const;
     // Adding and removing colleagues: one change at a time.
     platform::SubmitGuard changing_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

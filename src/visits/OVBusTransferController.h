@@ -64,5 +64,5 @@ private:
     qsizetype selectedDateRow_ = -1;
     // A call binds a virtual number: one at a time.
     platform::SubmitGuard calling_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

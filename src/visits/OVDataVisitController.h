@@ -60,5 +60,5 @@ private:
                            const std::optional<OVAssignMember> &colleague);
     // Each look-up takes a homeowner from a pool: one at a time, or two taps push two surveys.
     platform::SubmitGuard takingFromPool_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

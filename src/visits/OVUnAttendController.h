@@ -34,5 +34,5 @@ private:
     void setupTableView();
     platform::net::TaskPtr requestPage(const HLPagedList::Page &page);
     void callCustomer(int row);
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

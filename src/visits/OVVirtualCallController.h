@@ -44,5 +44,5 @@ private:
     void setupViews();
     // The button binds or releases a number: one at a time.
     platform::SubmitGuard binding_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -100,5 +100,5 @@ private:
     QList<QMetaObject::Connection> observers_;
     // "提交" files one answer and takes the next homeowner before it opens again.
     platform::SubmitGuard committing_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

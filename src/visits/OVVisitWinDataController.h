@@ -62,5 +62,5 @@ private:
     void layoutContent();
     // "提交" files one result and draws the next winner before it opens again.
     platform::SubmitGuard committing_;
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -32,5 +32,5 @@ protected:
 private:
     void createUI();
 
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

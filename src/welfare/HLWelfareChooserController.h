@@ -50,5 +50,5 @@ protected:
     }
 
 private:
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -24,7 +24,7 @@ using platform::scan::CameraPermission;
 
 HLWelfareConfirmPictures::HLWelfareConfirmPictures(platform::ViewController *screen,
                                                    std::function<void()> changed)
-    : screen_(screen), changed_(std::move(changed)) {}
+    : QObject(screen), screen_(screen), changed_(std::move(changed)) {}
 
 void HLWelfareConfirmPictures::didTapTile(const Row &row, const Pic &pic) {
     currentPicItem = row;

@@ -4,6 +4,7 @@
 #include "account/OVUser.h"
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Leave.h"
 #include "platform/foundation/Logger.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
@@ -21,7 +22,17 @@ using Pic = HLWelfareCheckConfirmCellItem::Pic;
 HLWelfareConfirmSubmission::HLWelfareConfirmSubmission(platform::ViewController *screen,
                                                        const HLWelfareItem &voucher,
                                                        const std::vector<Row> &rows)
-    : screen_(screen), voucher_(voucher), rows_(rows) {}
+    : QObject(screen), screen_(screen), voucher_(voucher), rows_(rows) {
+    platform::onLeave(this, this, [this] { cancelUpload(); });
+}
+
+HLWelfareConfirmSubmission::~HLWelfareConfirmSubmission() {
+    cancelUpload();
+}
+
+void HLWelfareConfirmSubmission::cancelUpload() {
+    HLUdpFileTaskManager::shared().cancelUploadFileTaskWithGuid(std::exchange(upload_, {}));
+}
 
 void HLWelfareConfirmSubmission::submit() {
     // One submission at a time: a second tap while uploads or the verification run would upload again.
@@ -53,6 +64,7 @@ void HLWelfareConfirmSubmission::reqForUpload(const Row &row) {
     const qint32 uid = uploadUid(user ? user->account : QString());
     // The addresses belong to the pictures, which outlive the form; the rest of the chain does not.
     auto next = platform::guard(this, [this](bool stored) {
+        upload_.clear();
         if (stored) {
             reqForCheckWelfare();
             return;
@@ -60,7 +72,7 @@ void HLWelfareConfirmSubmission::reqForUpload(const Row &row) {
         hl_showError(screen_->view(), u"上传失败，请稍后重试"_s);
         submitting_.cancel();
     });
-    HLUdpFileTaskManager::shared().uploadFileWithModuleTypePathList(
+    upload_ = HLUdpFileTaskManager::shared().uploadFileWithModuleTypePathList(
         HLUdpFileTaskManager::OrdinaryFiles, paths, uid, [](const QString &, int, int, int, int, double) {},
         [pictures, next](int result, const QString &, const QStringList &urls, const QString &) mutable {
             // Fewer addresses than pictures would leave the row short and start the same upload again.

@@ -26,6 +26,7 @@ public:
     // `rows` are the form's. The screen owns this part, so all three outlive it.
     HLWelfareConfirmSubmission(platform::ViewController *screen, const HLWelfareItem &voucher,
                                const std::vector<Row> &rows);
+    ~HLWelfareConfirmSubmission() override;
 
     // Starts a submission unless one is running.
     void submit();
@@ -39,11 +40,15 @@ public:
 private:
     QVariantMap verificationParams() const;
     void postVerification();
+    // The running upload, if any, is given up: the form has left or goes.
+    void cancelUpload();
 
     platform::ViewController *screen_;
     const HLWelfareItem &voucher_;
     const std::vector<Row> &rows_;
     platform::SubmitGuard submitting_;
+    // The guid of the running upload.
+    QString upload_;
     // Last: the verification call is cancelled before anything it touches goes.
-    platform::net::RequestOwner requests_;
+    platform::net::RequestOwner requests_{this};
 };

@@ -1,11 +1,14 @@
 #include "account/OVUpdatePwVC.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/HLHash.h"
+#include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "account/GeneralProperty.h"
 #include "account/OVLoginCountInputView.h"
 #include "account/OVLoginVC.h"
 #include "account/OVTextInputCell.h"
 #include "home/OVMainVC.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
 #include "support/LaunchFixture.h"
 #include "support/SubmitTaps.h"
@@ -161,6 +164,30 @@ TEST_F(PasswordScreen, OneChangePerAnswer) {
         [&] { return top<OVUpdatePwVC>() ? top<OVUpdatePwVC>()->view() : nullptr; }};
     orvotest::SubmitTaps taps(server, [&](double seconds) { settle(seconds); });
     taps.check(change, u"原始密码错误"_s);
+}
+
+// "完成", then the back arrow while the change is out: the change is cancelled with the screen, and its
+// answer, landing in the slide-away, moves nothing.
+TEST_F(PasswordScreen, BackWhileTheChangeIsOutEndsTheCallWithTheScreen) {
+    const QString change = u"harlo.erp.appticket.reset_pwd"_s;
+    server.reply(change, orvotest::FakeReply::json(ok(), orvotest::FakeReply::Mode::Hold));
+    OVUpdatePwVC *screen = openFromSignIn();
+    ASSERT_NE(screen, nullptr);
+    fill(u"Old12345"_s, u"New12345"_s, u"New12345"_s);
+    ASSERT_TRUE(waitFor([&] { return server.count(change) == 1; }));
+
+    QPointer<OVUpdatePwVC> left = screen;
+    ui.tap(screen->navigationItem()->leftBarButtonItem()->customView());
+    const bool cancelled = waitFor([&] { return server.closedWhileHeld(change) == 1; }, 3000);
+    server.release();
+    ASSERT_TRUE(waitFor([] { return PXNetWorking::allTasks().isEmpty(); }));
+    ASSERT_TRUE(left) << "the answer must land while the screen still lives";
+    EXPECT_TRUE(cancelled) << "the change outlived its screen";
+
+    settle(1);
+    EXPECT_FALSE(left);
+    ASSERT_NE(top<OVLoginVC>(), nullptr);
+    EXPECT_EQ(navigation().viewControllers().size(), 1);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "WelfareFormFixture.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationItem.h"
 #include "support/SubmitTaps.h"
 #include "support/UnreadableReplies.h"
+#include "uikit/UIView+HLProgressHUD.h"
 #include "upload/HLUdpFileTaskManager.h"
 #include "welfare/HLWelfareConfirmPayTypeCell.h"
 #include "welfare/HLWelfareConfirmSubmission.h"
@@ -239,6 +242,50 @@ TEST_F(WelfareSubmit, AFormClosedWhileItsVerificationIsOutEndsTheCall) {
     settle(2);
     EXPECT_EQ(navigation().topViewController(), root);
     EXPECT_FALSE(ui.showsText(u"核销成功"_s));
+}
+
+// "确认", and the back arrow while "核销成功" fades: the toast ends inside the slide-away, and the form,
+// already left, pops nothing more.
+TEST_F(WelfareSubmit, BackWhileTheSuccessFadesLeavesTheFormOnce) {
+    pushForm();
+    fillForm(1, 1);
+    confirm();
+    ASSERT_TRUE(waitFor([&] { return hud() == u"核销成功"_s; }));
+    settle(kToastSeconds + 0.1);
+    ASSERT_EQ(top<HLWelfareCheckConfirmController>(), form) << "the toast fades over the form";
+    QPointer<HLWelfareCheckConfirmController> left = std::exchange(form, nullptr);
+    ui.tap(left->navigationItem()->leftBarButtonItem()->customView());
+    settle(platform::ViewController::transitionDuration);
+    settle(1);
+    EXPECT_FALSE(left);
+    EXPECT_EQ(navigation().viewControllers(), QList<platform::ViewController *>{root});
+}
+
+// Back while the payment pictures upload: the upload is given up with the form, and its late report
+// verifies nothing.
+TEST_F(WelfareSubmit, BackWhileTheLastPictureUploadsVerifiesNothing) {
+    pushForm();
+    fillForm(1, 1);
+    fileServer.setMode(FakeFileServer::Mode::Hold);
+    confirm();
+    ASSERT_TRUE(waitFor([&] { return fileServer.holding() == 1; }));
+    fileServer.release();
+    ASSERT_TRUE(waitFor([&] { return uploadJobs().size() == 2 && fileServer.holding() == 1; }));
+    const QString last = uploadJobs().last();
+
+    QPointer<HLWelfareCheckConfirmController> left = std::exchange(form, nullptr);
+    ui.tap(left->navigationItem()->leftBarButtonItem()->customView());
+    // The framework reports the job stored while the form slides away.
+    HLUdpFileTaskManager::shared().udpFileUploadFinishWithResult(HLUdpFileTaskManager::kResultStored, last,
+                                                                 {u"https://files.example/pay.JPG"_s});
+    ui.flush();
+    ASSERT_TRUE(left) << "the report must land while the form still lives";
+    EXPECT_TRUE(PXNetWorking::allTasks().isEmpty()) << "a left form posted its verification";
+
+    fileServer.release();
+    settle(2);
+    EXPECT_FALSE(left);
+    EXPECT_TRUE(verifications().isEmpty());
 }
 
 TEST(WelfareUploadUid, IsTheAccountsLeadingNumberHeldAtTheLimits) {

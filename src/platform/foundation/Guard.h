@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Leave.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QThread>
@@ -20,13 +22,14 @@ inline void checkReceiverThread([[maybe_unused]] const QPointer<QObject> &receiv
 }  // namespace detail
 
 // Binds an asynchronous block (a reply, a timer, a notification, another screen's hand-back) to the
-// life of the object it serves: once the receiver is destroyed the call is dropped, so nothing runs
-// into a closed screen. Call the result on the receiver's thread.
+// life of the object it serves: once the receiver is destroyed, or its screen has left (Leave.h), the
+// call is dropped, so nothing runs into a screen the person has left. Call the result on the
+// receiver's thread.
 template <typename Block>
 auto guard(QObject *receiver, Block &&block) {
     return [receiver = QPointer<QObject>(receiver), block = std::forward<Block>(block)](auto &&...args) mutable {
         detail::checkReceiverThread(receiver);
-        if (!receiver) return;
+        if (!receiver || hasLeft(receiver)) return;
         block(std::forward<decltype(args)>(args)...);
     };
 }
@@ -38,7 +41,7 @@ auto guardOnce(QObject *receiver, Block &&block) {
     auto ran = std::make_shared<std::atomic_bool>(false);
     return [receiver = QPointer<QObject>(receiver), ran, block = std::forward<Block>(block)](auto &&...args) mutable {
         detail::checkReceiverThread(receiver);
-        if (!receiver || ran->exchange(true)) return;
+        if (!receiver || hasLeft(receiver) || ran->exchange(true)) return;
         block(std::forward<decltype(args)>(args)...);
     };
 }

@@ -1,5 +1,6 @@
 #include "platform/foundation/NotificationCenter.h"
 
+#include "platform/foundation/Leave.h"
 #include "platform/foundation/Scheduler.h"
 
 #include <QMutexLocker>
@@ -42,7 +43,7 @@ void NotificationCenter::post(const QString &name, const QVariant &object) {
     }
     // Blocks run outside the lock: an observer may add or remove observers, or post again.
     for (const auto &[observer, block] : due) {
-        if (observer) (*block)(object);
+        if (observer && !hasLeft(observer)) (*block)(object);
     }
 }
 

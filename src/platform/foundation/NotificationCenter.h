@@ -10,8 +10,8 @@
 
 namespace platform {
 
-// Named in-app notifications. An observer is a QObject: once it is destroyed its blocks never run
-// again, so nobody has to remember to remove it.
+// Named in-app notifications. An observer is a QObject: once it is destroyed, or its screen has left
+// (Leave.h), its blocks never run again, so nobody has to remember to remove it.
 class NotificationCenter {
 public:
     using Block = std::function<void(const QVariant &object)>;

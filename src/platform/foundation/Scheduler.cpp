@@ -1,5 +1,6 @@
 #include "platform/foundation/Scheduler.h"
 
+#include "platform/foundation/Leave.h"
 #include "platform/foundation/TsanHandOff.h"
 
 #include <QCoreApplication>
@@ -123,7 +124,7 @@ void after(double seconds, QObject *context, std::function<void()> block) {
                 QMutexLocker lock(&groups.mutex);
                 groups.calls.remove(context, id->load());
             }
-            if (guard) block();
+            if (guard && !hasLeft(guard)) block();
         });
     id->store(scheduled);
     DelayedGroups &groups = delayedGroups();
@@ -145,7 +146,12 @@ void cancelPreviousPerformRequests(QObject *context) {
 void main(QObject *context, std::function<void()> block) {
     QObject *target = context ? context : QCoreApplication::instance();
     if (!target) return;
-    QMetaObject::invokeMethod(target, handedOver(std::move(block)), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        target,
+        handedOver([target = QPointer(target), block = std::move(block)] {
+            if (!hasLeft(target)) block();
+        }),
+        Qt::QueuedConnection);
 }
 
 void mainQueue(std::function<void()> block) {
@@ -248,6 +254,8 @@ void Timer::arm() {
     pending_ = Scheduler::current().schedule(interval_, [self] {
         if (!self || !self->valid_) return;
         self->arm();
+        // A timer of a screen that has left keeps quiet until it is released with it.
+        if (hasLeft(self)) return;
         // A tick may invalidate its own timer, which drops tick_: run a copy.
         const std::function<void()> tick = self->tick_;
         tick();

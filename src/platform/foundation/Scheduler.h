@@ -35,12 +35,13 @@ struct Clock {
 
 namespace dispatch {
 
-// Runs block on the main thread after `seconds`, only while context lives.
+// Runs block on the main thread after `seconds`, only while context lives and has not left (Leave.h).
 void after(double seconds, QObject *context, std::function<void()> block);
 // Drops every call that after() still holds for context: the group of delayed calls aimed at one
 // object. Calls aimed at other objects (a HUD's own hide timer among them) stay. Main thread.
 void cancelPreviousPerformRequests(QObject *context);
-// Runs block on the main thread at the next turn of the event loop, only while context lives.
+// Runs block on the main thread at the next turn of the event loop, only while context lives and has
+// not left.
 void main(QObject *context, std::function<void()> block);
 // Runs block on the main thread at the next turn of the event loop (no owner: process-wide singletons).
 void mainQueue(std::function<void()> block);
@@ -70,7 +71,8 @@ private:
 
 }  // namespace dispatch
 
-// A repeating timer bound to its context's life; invalidate() stops it for good.
+// A repeating timer bound to its context's life, silent once the context has left; invalidate() stops
+// it for good.
 class Timer : public QObject {
     Q_OBJECT
 public:

@@ -1,10 +1,15 @@
 #include "platform/net/RequestOwner.h"
 
+#include "platform/foundation/Leave.h"
 #include "platform/foundation/SequenceChecker.h"
 
 #include <algorithm>
 
 namespace platform::net {
+
+RequestOwner::RequestOwner(QObject *owner) : owner_(owner), leaveWatch_(std::make_unique<QObject>()) {
+    onLeave(owner, leaveWatch_.get(), [this] { cancelAll(); });
+}
 
 RequestOwner::~RequestOwner() {
     cancelAll();
@@ -17,7 +22,11 @@ TaskPtr RequestOwner::own(TaskPtr task) {
         const TaskPtr running = held.lock();
         return !running || running->isFinished();
     });
-    if (task) tasks_.push_back(task);
+    if (!task) return task;
+    if (hasLeft(owner_))
+        task->cancel();
+    else
+        tasks_.push_back(task);
     return task;
 }
 

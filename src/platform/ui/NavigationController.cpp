@@ -1,5 +1,6 @@
 #include "platform/ui/NavigationController.h"
 
+#include "platform/foundation/Leave.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationBar.h"
@@ -85,6 +86,7 @@ QList<ViewController *> NavigationController::popToViewController(ViewController
     if (index < 0 || index == screens.size() - 1) return {};
     ViewController *oldTop = screens.last();
     const QList<ViewController *> popped = screens.mid(index + 1);
+    for (ViewController *vc : popped) markLeft(vc);
     stack_.clear();
     for (ViewController *vc : screens.mid(0, index + 1)) stack_.append(vc);
     if (isViewLoaded())
@@ -100,6 +102,7 @@ void NavigationController::setViewControllers(const QList<ViewController *> &scr
     QList<ViewController *> leaving;
     for (ViewController *vc : viewControllers())
         if (!screens.contains(vc)) leaving.append(vc);
+    for (ViewController *vc : leaving) markLeft(vc);
     stack_.clear();
     for (ViewController *vc : screens) {
         if (!vc) continue;

@@ -1,5 +1,6 @@
 #include "platform/ui/ViewController.h"
 
+#include "platform/foundation/Leave.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -43,6 +44,7 @@ void ViewController::loadView() {
 
 void ViewController::setView(View *view) {
     view_ = view;
+    setBelongsTo(view, this);
     connect(view, &View::willLayoutSubviews, this, [this] { viewWillLayoutSubviews(); });
     connect(view, &View::didLayoutSubviews, this, [this] { viewDidLayoutSubviews(); });
 }
@@ -174,6 +176,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     QList<QPointer<ViewController>> chain;
     for (ViewController *vc = target; vc; vc = vc->presented_) chain.prepend(vc);
     for (const auto &vc : chain) {
+        markLeft(vc);
         vc->dismissing_ = true;
         vc->beginAppearanceTransition(false, animated);
     }

@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/device/DeviceInfo.h"
+#include "platform/foundation/Leave.h"
 #include "platform/ui/ScreenChangeHold.h"
 #include "platform/ui/ViewController.h"
 
@@ -44,6 +45,7 @@ void Window::setRootViewController(ViewController *root) {
     ViewController *old = root_;
     root_ = root;
     if (old) {
+        markLeft(old);
         ScreenChangeHold::begin(this);
         old->beginAppearanceTransition(false, false);
         if (old->isViewLoaded()) old->view()->hide();
