@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QSettings>
 
 namespace platform {
 
@@ -29,8 +30,18 @@ void UserDefaults::resetStandard() {
 void UserDefaults::load() {
     fileName_ = AppHome::preferences() + QStringLiteral("/orvo.json");
     QFile file(fileName_);
-    stored_ = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object().toVariantMap()
-                                             : QVariantMap();
+    if (file.open(QIODevice::ReadOnly)) {
+        stored_ = QJsonDocument::fromJson(file.readAll()).object().toVariantMap();
+        return;
+    }
+    stored_.clear();
+    // Preferences kept by an earlier version, an ini file: read once and carried over, so the saved
+    // account and choices survive the update.
+    const QString earlier = AppHome::preferences() + QStringLiteral("/orvo.ini");
+    if (!QFile::exists(earlier)) return;
+    const QSettings settings(earlier, QSettings::IniFormat);
+    for (const QString &key : settings.allKeys()) stored_.insert(key, settings.value(key));
+    if (!stored_.isEmpty()) save();
 }
 
 // Caller holds the lock.

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -231,6 +232,31 @@ TEST(UserDefaultsTest, RegisteredValuesAnswerOnlyUntilSomethingIsStoredAndNeverR
     EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("test.kept")), QStringLiteral("值"));
     EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("test.registered")));
     UserDefaults::standard().remove(QStringLiteral("test.kept"));
+}
+
+// An update finds the preferences of the version before, an ini file: the saved account and choices carry
+// over, and from then on the new file answers.
+TEST(UserDefaultsTest, PreferencesOfTheEarlierVersionCarryOver) {
+    QTemporaryDir parent;
+    {
+        const orvotest::ScopedEnvironment moved("ORVO_HOME", parent.filePath("home").toUtf8());
+        ASSERT_EQ(AppHome::refusal(), QString());
+        const QString earlier = AppHome::preferences() + QStringLiteral("/orvo.ini");
+        {
+            QSettings settings(earlier, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("OVUserDefaultsKeyOfUserAccount"), QStringLiteral("10001"));
+            settings.setValue(QStringLiteral("original"), true);
+        }
+        UserDefaults::resetStandard();
+        EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("OVUserDefaultsKeyOfUserAccount")), u"10001");
+        EXPECT_TRUE(UserDefaults::standard().value(QStringLiteral("original")).toBool());
+        EXPECT_TRUE(QFile::exists(UserDefaults::standard().fileName()));
+
+        UserDefaults::standard().setValue(QStringLiteral("original"), false);
+        UserDefaults::resetStandard();
+        EXPECT_FALSE(UserDefaults::standard().value(QStringLiteral("original")).toBool());
+    }
+    UserDefaults::resetStandard();
 }
 
 class SecureStoreTest : public ::testing::TestWithParam<SecureStore::Scope> {};
