@@ -1,12 +1,13 @@
 #include "gifts/HLRedeemAlertSlot.h"
 
+#include "uikit/UIViewController+HLOnTop.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 
 void HLRedeemAlertSlot::show(platform::CustomAlertController *alert) {
     if (alert_) alert_->dismissViewController(false);
     setHl_automaticallySetModalPresentationStyle(alert, false);
     alert->setModalPresentationStyle(platform::ModalPresentationStyle::Custom);
-    screen_->presentViewController(alert, true);
+    if (!hl_presentIfOnTop(screen_, alert)) return;
     alert_ = alert;
     acceptsScans_ = false;
 }
