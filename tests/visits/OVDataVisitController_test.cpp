@@ -404,7 +404,8 @@ TEST_F(DataVisitScreen, TheColleaguesLateAnswerOpensNoSheetOverTheSurvey) {
     EXPECT_NE(survey(), nullptr);
     EXPECT_TRUE(sheetTitles().isEmpty()) << "no colleague sheet over the survey";
     EXPECT_EQ(screen->presentedViewController(), nullptr);
-    EXPECT_TRUE(ui.hudText(screen->view()).isEmpty()) << "the colleagues' waiting message ended with its call";
+    EXPECT_TRUE(ui.hudText(screen->view()).isEmpty())
+        << "the colleagues' waiting message ended with its call";
 
     // Back on the call-back home, the colleagues are asked for again as usual.
     navigation().popToViewController(screen, false);
