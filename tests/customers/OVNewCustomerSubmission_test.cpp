@@ -321,6 +321,7 @@ TEST_F(NewCustomerSubmission, RowsChangedDuringTheMemberCheckAreNotSent) {
     EXPECT_EQ(presented<platform::AlertController>()->message(),
               u"请再次确认该【13900000000】与业主的手机号是否一致"_s);
     ui.tap(u"确认"_s);
+    ASSERT_TRUE(settleWhile([&] { return presented<platform::AlertController>() != nullptr; }));
     ASSERT_TRUE(waitFor([&] { return server.count(kAdd) == 1; }));
     const QMap<QString, QString> sent = server.last(kAdd).params;
     EXPECT_EQ(sent.value(u"owner_phone"_s), u"13900000000"_s) << "the phone that was checked and confirmed";
