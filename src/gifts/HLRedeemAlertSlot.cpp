@@ -1,13 +1,12 @@
 #include "gifts/HLRedeemAlertSlot.h"
 
-#include "uikit/UIViewController+HLOnTop.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 
 void HLRedeemAlertSlot::show(platform::CustomAlertController *alert) {
     if (alert_) alert_->dismissViewController(false);
     setHl_automaticallySetModalPresentationStyle(alert, false);
     alert->setModalPresentationStyle(platform::ModalPresentationStyle::Custom);
-    if (!hl_presentIfOnTop(screen_, alert)) return;
+    screen_->presentViewController(alert, true);
     alert_ = alert;
     acceptsScans_ = false;
 }
