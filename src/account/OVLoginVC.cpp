@@ -11,10 +11,10 @@
 #include "platform/ui/ConstraintMaker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "uikit/UIColor+HLHexString.h"
 #include "uikit/UIView+HLProgressHUD.h"
 #include "uikit/UIView+XXKit.h"
+#include "uikit/UIViewController+HLOnTop.h"
 
 using namespace Qt::StringLiterals;
 using platform::ConstraintMaker;
@@ -119,7 +119,7 @@ void OVLoginVC::jumpVerifyCodeVC(qint32 seconds) {
     auto *verify = new OVVerifyCodeVC;
     verify->setDelegate(this);
     verify->countTime = seconds;
-    navigationController()->pushViewController(verify, true);
+    hl_pushIfOnTop(this, verify);
 }
 
 void OVLoginVC::freshInputViews() {

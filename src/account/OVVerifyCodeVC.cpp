@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "uikit/OVRootSwitcher.h"
 #include "uikit/UIView+HLProgressHUD.h"
+#include "uikit/UIViewController+HLOnTop.h"
 
 using namespace Qt::StringLiterals;
 using platform::ConstraintMaker;
@@ -105,7 +106,7 @@ void OVVerifyCodeVC::reSendPhoneCode() {
 
 void OVVerifyCodeVC::jumpUpdatePwVC() {
     view()->endEditing(false);
-    navigationController()->pushViewController(new OVUpdatePwVC, true);
+    hl_pushIfOnTop(this, new OVUpdatePwVC);
 }
 
 void OVVerifyCodeVC::loginSuccess() {

@@ -9,6 +9,7 @@
 #include "tickets/OVPayTicketMoneyVC.h"
 #include "uikit/OVAlertView.h"
 #include "uikit/UIView+HLProgressHUD.h"
+#include "uikit/UIViewController+HLOnTop.h"
 
 #include <utility>
 
@@ -24,11 +25,12 @@ void OVNewCustomerSubmission::doneHandle() {
         return;
     }
     submitting_.begin();
+    entry_ = {form_.phone(), form_.isElectronic(), form_.ticketParameters()};
     verifyUserInfo();
 }
 
 void OVNewCustomerSubmission::verifyUserInfo() {
-    const QString phone = form_.phone();
+    const QString phone = entry_.phone;
     requests_.own(OVBaseReq::getMemberForPhoneNumber(
         phone, platform::guard(this, [this, phone](bool success, int, int state, const QString &message) {
             if (!success) {
@@ -38,7 +40,7 @@ void OVNewCustomerSubmission::verifyUserInfo() {
             }
             if (state != 0)
                 showConfirmAlert(u"该业主疑似为：商家/礼品团/学习\n继续添加"_s, u"继续添加"_s);
-            else if (form_.isElectronic())
+            else if (entry_.electronic)
                 showConfirmAlert(u"请再次确认该【%1】与业主的手机号是否一致"_s.arg(phone), u"确认"_s);
             else
                 showConfirmAlert(u"请再次确认该【家博会门票】与业主手里的是否一致"_s, u"确认"_s);
@@ -51,12 +53,13 @@ void OVNewCustomerSubmission::showConfirmAlert(const QString &message, const QSt
     alert->addAction({.title = u"取消"_s,
                       .style = platform::AlertAction::Style::Cancel,
                       .handler = platform::guard(this, [this] { endSubmission(); })});
-    form_.screen->presentViewController(alert, true);
+    // Nothing to confirm over a screen opened since "完成": the road ends there.
+    if (!hl_presentIfOnTop(form_.screen, alert)) endSubmission();
 }
 
 void OVNewCustomerSubmission::addTicket() {
     hl_showActivityMessage(view(), u"正在请求，请稍后"_s);
-    const std::optional<QVariantMap> params = form_.ticketParameters();
+    const std::optional<QVariantMap> params = entry_.ticketParameters;
     if (!params) {
         hl_showError(view(), u"请选择赠送礼品"_s);
         endSubmission();
@@ -76,10 +79,10 @@ void OVNewCustomerSubmission::addTicket() {
 }
 
 void OVNewCustomerSubmission::didAddTicket(const QVariantMap &params, const QJsonObject &data) {
-    platform::NavigationController *stack = form_.screen->navigationController();
     const QString payState = params.value(u"pay_state"_s).toString();
     if (payState == "1"_L1 || payState == "3"_L1) {
-        if (stack) stack->popViewController(true);
+        if (platform::NavigationController *stack = form_.screen->navigationController())
+            stack->popViewController(true);
         return;
     }
     const QString price = platform::textValue(data.value("ticket_price"_L1));
@@ -95,13 +98,12 @@ void OVNewCustomerSubmission::didAddTicket(const QVariantMap &params, const QJso
         alert->show();
         return;
     }
-    if (!stack) return;
     auto *deposit = new OVPayTicketMoneyVC;
     deposit->ticket_id = platform::textValue(data.value("super_id"_L1));
     deposit->fair_id = platform::textValue(data.value("fair_id"_L1));
     deposit->ticket_price = price;
     deposit->ticket_num = platform::textValue(data.value("ticket_num"_L1));
-    stack->pushViewController(deposit, true);
+    hl_pushIfOnTop(form_.screen, deposit);
 }
 
 platform::View *OVNewCustomerSubmission::view() const {

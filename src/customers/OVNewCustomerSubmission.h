@@ -33,17 +33,26 @@ public:
     explicit OVNewCustomerSubmission(Form form);
 
     void doneHandle();
+    // Both run on what "完成" read of the rows.
     void verifyUserInfo();
     void addTicket();
     bool isSubmitting() const { return submitting_.busy(); }
 
 private:
+    // The rows as "完成" found them.
+    struct Entry {
+        QString phone;
+        bool electronic = false;
+        std::optional<QVariantMap> ticketParameters;
+    };
+
     void showConfirmAlert(const QString &message, const QString &confirmTitle);
     void didAddTicket(const QVariantMap &params, const QJsonObject &data);
     void endSubmission();
     platform::View *view() const;
 
     Form form_;
+    Entry entry_;
     // From "完成" until the member check, its alert or the creation ends.
     platform::SubmitGuard submitting_;
     platform::net::RequestOwner requests_{this};

@@ -21,6 +21,7 @@
 #include "uikit/HLTabTitleBar.h"
 #include "uikit/OVAlertView.h"
 #include "uikit/UIColor+HLHexString.h"
+#include "uikit/UIViewController+HLOnTop.h"
 
 using platform::ConstraintMaker;
 using namespace Qt::StringLiterals;
@@ -404,7 +405,7 @@ void HLRedeemContainerController::displayUpdateInfoAlert() {
     for (const QJsonValue &text : duijiangNoteList) note->duijiangNoteList.append(platform::textValue(text));
     note->fairIds = fairIds();
     note->ticketNum = currentTicketItem() ? currentTicketItem()->ticketNum : QString();
-    presentViewController(note, false);
+    hl_presentIfOnTop(this, note, false);
 }
 
 void HLRedeemContainerController::shouldDisplaySuccessAlertCtl(quint64 alertType,

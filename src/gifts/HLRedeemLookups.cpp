@@ -9,10 +9,10 @@
 #include "platform/foundation/Json.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/NavigationController.h"
 #include "uikit/OVAlertFactory.h"
 #include "uikit/OVAlertView.h"
 #include "uikit/UIView+HLProgressHUD.h"
+#include "uikit/UIViewController+HLOnTop.h"
 
 using namespace Qt::StringLiterals;
 using namespace HLRedeemTab;
@@ -185,10 +185,7 @@ void HLRedeemLookups::pushBrandList(const HLRedeemOrderRef &order) {
             order->brandName = brand.brandName;
             insertLookedUpOrder(order);
         });
-    if (platform::NavigationController *navigation = screen_.controller->navigationController())
-        navigation->pushViewController(brands, true);
-    else
-        delete brands;
+    hl_pushIfOnTop(screen_.controller, brands);
 }
 
 void HLRedeemLookups::reqForGiftInfoWithGift(const QString &code) {

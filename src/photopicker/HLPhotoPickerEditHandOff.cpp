@@ -5,6 +5,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "uikit/UIView+HLProgressHUD.h"
+#include "uikit/UIViewController+HLOnTop.h"
 
 using platform::photos::PhotoEditorViewController;
 
@@ -22,8 +23,8 @@ void HLPhotoPickerEditHandOff::openEditor(const HLPhotoItemPtr &item, platform::
             auto *handOff = new HLPhotoPickerEditHandOff(screen, image, finished);
             platform::ViewController *editor =
                 PhotoEditorViewController::make(image, platform::photos::PhotoEditorSettings{}, handOff);
-            if (platform::NavigationController *stack = screen->navigationController())
-                stack->pushViewController(editor, true);
+            // A picture kept in the cloud comes after a download: the person may have moved on.
+            hl_pushIfOnTop(screen, editor);
         }));
 }
 

@@ -26,6 +26,7 @@
 #include "uikit/UIColor+HLHexString.h"
 #include "uikit/UIView+HLProgressHUD.h"
 #include "uikit/UIView+XXKit.h"
+#include "uikit/UIViewController+HLOnTop.h"
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +63,7 @@ void OVPayTicketMoneyVC::viewDidLoad() {
 
 void OVPayTicketMoneyVC::viewDidDisappear(bool) {
     platform::dispatch::cancelPreviousPerformRequests(this);
+    closeCancelPrompt();
 }
 
 void OVPayTicketMoneyVC::configNavigationItem() {
@@ -252,6 +254,8 @@ void OVPayTicketMoneyVC::payOrderIdPushed(const QString &orderId) {
 }
 
 void OVPayTicketMoneyVC::payOrderSuccess() {
+    // A paid order is not cancelled: the question goes, unanswered.
+    closeCancelPrompt();
     auto present = platform::guard(this, [this] {
         CKAlertViewController *alert =
             CKAlertViewController::alertControllerWithTitle(u"支付提示"_s, u"支付成功！"_s);
@@ -260,7 +264,7 @@ void OVPayTicketMoneyVC::payOrderSuccess() {
                                                if (navigationController())
                                                    navigationController()->popToRootViewController(true);
                                            })));
-        presentViewController(alert, false);
+        hl_presentIfOnTop(this, alert, false);
     });
     if (presentedViewController())
         dismissViewController(false, std::move(present));
@@ -331,7 +335,12 @@ void OVPayTicketMoneyVC::cancelHandle() {
                                                       if (buttonIndex == 1) cancelTicket();
                                                   }),
                                   u"取消"_s, {u"确定"_s});
+    cancelPrompt_ = alert;
     alert->show();
+}
+
+void OVPayTicketMoneyVC::closeCancelPrompt() {
+    if (cancelPrompt_) cancelPrompt_->dismissWithClickedButtonIndex(0, false);
 }
 
 void OVPayTicketMoneyVC::cancelTicket() {

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class OVAlertView;
+
 namespace platform {
 class ImageView;
 class Label;
@@ -69,6 +71,7 @@ private:
     void confirmPaidOnce();
     void payOrderIdPushed(const QString &orderId);
     void refreshTapped();
+    void closeCancelPrompt();
 
     QPointer<platform::Label> remindLabel;
     // Polls of an older order id's series answer into nothing: only the newest series reschedules.
@@ -80,5 +83,7 @@ private:
     // Cancels the person has confirmed: a settlement sent before the latest one hands nothing to the
     // payment app.
     quint64 cancelsConfirmed_ = 0;
+    // "是否取消此订单？" while it is up. It sits on the window, not on the screen, so it is closed by hand.
+    QPointer<OVAlertView> cancelPrompt_;
     platform::net::RequestOwner requests_{this};
 };

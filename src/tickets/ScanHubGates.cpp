@@ -4,13 +4,13 @@
 #include "platform/foundation/Guard.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/ConstraintMaker.h"
-#include "platform/ui/NavigationController.h"
 #include "tickets/OVCarmenTipView.h"
 #include "tickets/OVCheckTicketAlertView.h"
 #include "tickets/OVCheckTicketResultVC.h"
 #include "tickets/OVRefundDepositTipView.h"
 #include "tickets/ScanHubLink.h"
 #include "uikit/UIView+HLProgressHUD.h"
+#include "uikit/UIViewController+HLOnTop.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -105,12 +105,10 @@ void ScanHubGates::refundDeposit(const std::shared_ptr<OVCheckTicketResultModel>
 }
 
 void ScanHubGates::pushResult(const std::shared_ptr<OVCheckTicketResultModel> &ticket, bool keep) {
-    platform::NavigationController *stack = hub_.navigationController();
-    if (!stack) return;
     auto *screen = new OVCheckTicketResultVC();
     screen->setResultModel(ticket);
     if (keep) checkTicketCtl_ = screen;
-    stack->pushViewController(screen, true);
+    hl_pushIfOnTop(&hub_.screen(), screen);
 }
 
 void ScanHubGates::carmenChectStatusForBarcode(const QString &barcode) {

@@ -7,10 +7,6 @@ platform::View *ScanHubLink::view() {
     return screen().view();
 }
 
-platform::NavigationController *ScanHubLink::navigationController() {
-    return screen().navigationController();
-}
-
 void ScanHubLink::showErrorAndRearm(const QString &message) {
     hl_showError(view(), message);
     rearmScanner();

@@ -7,7 +7,6 @@
 #include <optional>
 
 namespace platform {
-class NavigationController;
 class View;
 class ViewController;
 }  // namespace platform
@@ -16,7 +15,8 @@ class ViewController;
 // reach each other.
 class ScanHubLink {
 public:
-    // The hub as a screen: the view its panels and toasts go on, its stack, what it presents.
+    // The hub as a screen: the view its panels and toasts go on, what it pushes and presents (a reply's
+    // screen through the on-top rule).
     virtual platform::ViewController &screen() = 0;
     virtual ScanType scanType() const = 0;
     // The gate chosen for a gate check; absent when the fair has none.
@@ -29,7 +29,6 @@ public:
     virtual void playMismatch() = 0;
 
     platform::View *view();
-    platform::NavigationController *navigationController();
     // A refused code: its message as an error toast, and the scanner takes the next code at once.
     void showErrorAndRearm(const QString &message);
 

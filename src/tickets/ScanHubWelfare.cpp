@@ -3,12 +3,12 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Welfare.h"
 #include "platform/foundation/Guard.h"
 #include "platform/ui/CustomAlertController.h"
-#include "platform/ui/NavigationController.h"
 #include "tickets/HLWelfareFormFactory.h"
 #include "tickets/ScanHubLink.h"
 #include "uikit/HLControllerHelper.h"
 #include "uikit/OVAlertFactory.h"
 #include "uikit/UIView+HLProgressHUD.h"
+#include "uikit/UIViewController+HLOnTop.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 
 using namespace Qt::StringLiterals;
@@ -52,10 +52,8 @@ void ScanHubWelfare::welfareCheck(const QString &code) {
 
 // Re-armed when the scanner shows again.
 void ScanHubWelfare::openWelfareForm() {
-    platform::NavigationController *stack = hub_.navigationController();
-    if (!stack) return;
     if (platform::ViewController *form = HLWelfareFormFactory::makeForm(welfareItem_))
-        stack->pushViewController(form, true);
+        hl_pushIfOnTop(&hub_.screen(), form);
 }
 
 void ScanHubWelfare::showWelfareConfirmation() {
@@ -69,7 +67,7 @@ void ScanHubWelfare::showWelfareConfirmation() {
             : OVAlertFactory::factoryWelfareCouponConfirmAlert(welfareItem_, this, cancel, confirm);
     setHl_automaticallySetModalPresentationStyle(alert, false);
     alert->setModalPresentationStyle(platform::ModalPresentationStyle::Custom);
-    hub_.screen().presentViewController(alert, true);
+    hl_presentIfOnTop(&hub_.screen(), alert);
 }
 
 void ScanHubWelfare::clickWelfareCancelBtn() {

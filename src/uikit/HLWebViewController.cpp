@@ -16,6 +16,7 @@
 #include "uikit/HLScannerFactory.h"
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIView+VQPlaceholderView.h"
+#include "uikit/UIViewController+HLOnTop.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -185,7 +186,8 @@ void HLWebViewController::registerJavascriptMethod() {
             if (!isOrganiserPage(message.documentUrl) || !navigationController()) return;
             platform::ViewController *scanner =
                 HLScannerFactory::makeScanner(u"扫码"_s, [respond](const QString &text) { respond(text); });
-            if (scanner) navigationController()->pushViewController(scanner, true);
+            // The page asks when it likes: the scanner opens only over this screen.
+            if (scanner) hl_pushIfOnTop(this, scanner);
         }));
 
     jsBridge->registerHandler(

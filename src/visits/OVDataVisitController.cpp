@@ -186,7 +186,7 @@ void OVDataVisitController::displayAssignMembers(const QList<OVAssignMember> &me
                           platform::guard(this, [this, member] { visitAssignMember(member); }), QColor()});
     }
     sheet->addAction({u"取消"_s, platform::AlertAction::Style::Cancel, {}, QColor()});
-    presentViewController(sheet, true);
+    hl_presentIfOnTop(this, sheet);
 }
 
 void OVDataVisitController::visitAssignMember(const OVAssignMember &member) {

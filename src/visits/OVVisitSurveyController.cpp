@@ -15,6 +15,7 @@
 #include "platform/ui/Switch.h"
 #include "uikit/UIColor+HLHexString.h"
 #include "uikit/UIView+HLProgressHUD.h"
+#include "uikit/UIViewController+HLOnTop.h"
 #include "visits/OVAssignOtherController.h"
 #include "visits/OVVisitAttendView.h"
 #include "visits/OVVisitNotSureView.h"
@@ -241,7 +242,8 @@ void OVVisitSurveyController::showActionWithTitles(const QStringList &titles, OV
         sheet->addAction({title, platform::AlertAction::Style::Default, pick, QColor()});
     }
     sheet->addAction({u"取消"_s, platform::AlertAction::Style::Cancel, {}, QColor()});
-    presentViewController(sheet, true);
+    // The bus lines come from a reply the first time.
+    hl_presentIfOnTop(this, sheet);
 }
 
 void OVVisitSurveyController::showBusLines() {

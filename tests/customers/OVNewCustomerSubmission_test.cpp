@@ -295,6 +295,69 @@ TEST_F(NewCustomerSubmission, DoneIsIgnoredWhileItsRoadRuns) {
     EXPECT_EQ(server.count(kAdd), 2);
 }
 
+// The person corrects the rows while the member check is out: the confirmation and the creation both
+// keep to the rows as "完成" found them, so nothing unchecked is sent.
+TEST_F(NewCustomerSubmission, RowsChangedDuringTheMemberCheckAreNotSent) {
+    open();
+    fillRows();
+    electronic();
+    server.reply(kMember, FakeReply::json(ok(QJsonObject{{"state", 0}}), FakeReply::Mode::Hold));
+    ui.tap(u"完成"_s);
+    ASSERT_TRUE(waitFor([&] { return server.count(kMember) == 1; }));
+    ui.tap(inputCell(form->ovPhoneItem)->inputTextField);
+    ui.backspace();
+    ui.typeIntoFocus(u"8"_s);
+    ui.tap(inputCell(form->ovNameItem)->inputTextField);
+    ui.typeIntoFocus(u"x"_s);
+    form->view()->endEditing(true);
+    settle(0.3);
+    ASSERT_EQ(form->ovPhoneItem->text, u"13900000008"_s);
+    ASSERT_EQ(form->ovNameItem->text, u"王芳x"_s);
+    EXPECT_EQ(server.last(kMember).params.value(u"phone"_s), u"13900000000"_s);
+
+    server.release();
+    ASSERT_TRUE(waitFor([&] { return presented<platform::AlertController>() != nullptr; }));
+    settle(0.5);
+    EXPECT_EQ(presented<platform::AlertController>()->message(),
+              u"请再次确认该【13900000000】与业主的手机号是否一致"_s);
+    ui.tap(u"确认"_s);
+    ASSERT_TRUE(settleWhile([&] { return presented<platform::AlertController>() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return server.count(kAdd) == 1; }));
+    const QMap<QString, QString> sent = server.last(kAdd).params;
+    EXPECT_EQ(sent.value(u"owner_phone"_s), u"13900000000"_s) << "the phone that was checked and confirmed";
+    EXPECT_EQ(sent.value(u"owner_name"_s), u"王芳"_s);
+    EXPECT_EQ(sent.value(u"paper"_s), u"2"_s);
+    settle(1);
+    EXPECT_EQ(form->ovPhoneItem->text, u"13900000008"_s) << "the rows keep what the person typed";
+}
+
+// The member check shows no waiting message, so the rows stay open while it is out: a screen the person
+// opens meanwhile is not covered by the confirmation, and the road ends so that "完成" works again.
+TEST_F(NewCustomerSubmission, TheConfirmationNeverCoversAScreenOpenedDuringTheCheck) {
+    open();
+    fillRows();
+    server.reply(kMember, FakeReply::json(ok(QJsonObject{{"state", 0}}), FakeReply::Mode::Hold));
+    ui.tap(u"完成"_s);
+    ASSERT_TRUE(waitFor([&] { return server.count(kMember) == 1; }));
+    ui.tap(inputCell(form->ovLocItem)->actBtn);
+    settle(1);
+    ASSERT_NE(top<OVLocationChooseVC>(), nullptr);
+
+    server.release();
+    ASSERT_TRUE(waitFor([] { return platform::net::Session::runningCount() == 0; }));
+    settle(1);
+    EXPECT_NE(top<OVLocationChooseVC>(), nullptr);
+    EXPECT_EQ(presented<platform::AlertController>(), nullptr);
+    EXPECT_FALSE(form->isSubmitting());
+
+    navigation().popViewController(false);
+    settle(1);
+    server.reply(kMember, ok(QJsonObject{{"state", 0}}));
+    submit();
+    EXPECT_EQ(server.count(kMember), 2);
+    EXPECT_EQ(server.count(kAdd), 1);
+}
+
 // The person goes back while the creation is out: the call ends with the form, and its late answer
 // opens nothing over the screen below.
 TEST_F(NewCustomerSubmission, AFormLeftWhileItsCreationRunsEndsItsCall) {

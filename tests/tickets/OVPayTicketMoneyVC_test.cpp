@@ -373,6 +373,25 @@ TEST_F(DepositScreen, APaymentDuringTheCancelEndsOnAHomeThatTakesATap) {
     EXPECT_EQ(homeTaps, 1);
 }
 
+// "取消" asks "是否取消此订单？"; the payment is pushed while the question is still open. A paid order is no
+// longer offered for cancelling: the question goes with the payment, and nothing of it stays over home.
+TEST_F(DepositScreen, APaymentPushedWhileTheCancelIsAskedTakesTheQuestionAway) {
+    open();
+    ui.tap(u"取消"_s);
+    settle(0.5);
+    ASSERT_TRUE(ui.showsText(u"是否取消此订单？"_s));
+
+    pushPaid(u"123"_s);
+    settle(1);
+    ASSERT_TRUE(successShown());
+    EXPECT_FALSE(ui.showsText(u"是否取消此订单？"_s));
+    ui.tap(u"确定"_s);
+    settle(1);
+    EXPECT_EQ(navigation().topViewController(), root);
+    EXPECT_FALSE(ui.showsText(u"是否取消此订单？"_s)) << "no question left over home";
+    EXPECT_EQ(server.count(kCancel), 0);
+}
+
 // The person confirms the cancel while the settlement is out: whichever answers first, the payment app never
 // opens for that order; a refused cancel leaves the screen ready for another try.
 TEST_F(DepositScreen, NoPaymentIsHandedOverOnceTheCancelIsConfirmed) {

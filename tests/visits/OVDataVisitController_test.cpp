@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <future>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using orvotest::FakeReply;
@@ -38,6 +40,22 @@ QJsonObject colleagues() {
         {"rows", QJsonArray{QJsonObject{{"id", 7}, {"my_userid", 301}, {"employee_name", u"张敏"_s}},
                             QJsonObject{{"id", 8}, {"my_userid", 302}, {"employee_name", u"刘洋"_s}}}}});
 }
+
+// Holds a scripted answer on the server's thread until open(); opens at the latest when it goes, so no
+// server thread waits past the test.
+class Gate {
+public:
+    ~Gate() { open(); }
+    std::shared_future<void> opened() const { return opened_; }
+    void open() {
+        if (!std::exchange(isOpen_, true)) promise_.set_value();
+    }
+
+private:
+    std::promise<void> promise_;
+    std::shared_future<void> opened_ = promise_.get_future().share();
+    bool isOpen_ = false;
+};
 
 class DataVisitScreen : public SurveyFixture {
 protected:
@@ -359,6 +377,43 @@ TEST_F(DataVisitScreen, ALateAnswerNeverOpensOverAScreenOpenedSince) {
         navigation().popToViewController(screen, false);
         settle(1);
     }
+}
+
+// "回访自己数据", then "回访他人数据": the own pool answers first and its survey opens; the colleagues'
+// answer, later, opens no sheet over the survey being filled.
+TEST_F(DataVisitScreen, TheColleaguesLateAnswerOpensNoSheetOverTheSurvey) {
+    // The colleagues' answer waits until the test lets it go, after the own pool's.
+    Gate colleaguesAnswer;
+    server.handle(kOthers, [opened = colleaguesAnswer.opened()](const orvotest::RecordedRequest &) {
+        opened.wait();
+        return FakeReply::json(colleagues());
+    });
+    OVDataVisitController *screen = openHome();
+    server.reply(kGetLocker, FakeReply::json(pool({homeowner()}), FakeReply::Mode::Hold));
+    tapButton(screen->visitOwnBtn);
+    ASSERT_TRUE(waitFor([&] { return server.count(kGetLocker) == 1; }));
+    tapButton(screen->visitOtherBtn);
+    ASSERT_TRUE(waitFor([&] { return server.count(kOthers) == 1; }));
+
+    server.release();
+    ASSERT_TRUE(waitFor([&] { return survey() != nullptr; }));
+    settle(0.5);
+    colleaguesAnswer.open();
+    ASSERT_TRUE(waitFor([] { return PXNetWorking::allTasks().isEmpty(); }));
+    settle(1);
+    EXPECT_NE(survey(), nullptr);
+    EXPECT_TRUE(sheetTitles().isEmpty()) << "no colleague sheet over the survey";
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_TRUE(ui.hudText(screen->view()).isEmpty())
+        << "the colleagues' waiting message ended with its call";
+
+    // Back on the call-back home, the colleagues are asked for again as usual.
+    navigation().popToViewController(screen, false);
+    settle(1);
+    tapButton(screen->visitOtherBtn);
+    ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
+    settle(0.5);
+    EXPECT_EQ(sheetTitles(), (QStringList{u"张敏"_s, u"刘洋"_s, u"取消"_s}));
 }
 
 }  // namespace
