@@ -184,11 +184,15 @@ TEST(ImageDecoder, OnlyTheFormatsTheAppTakesAreRead) {
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(data);
     };
-    const QByteArray svg("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'><rect width='9' "
-                         "height='9'/></svg>");
+    const QByteArray svg(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'><rect width='9' "
+        "height='9'/></svg>");
     QList<std::pair<const char *, QByteArray>> refused = {
-        {"SVG", svg}, {"SVGZ", orvotest::svgz()}, {"BMP", encoded(quarters(), "BMP")},
-        {"ICO", encoded(quarters(), "ICO")}, {"PPM", encoded(quarters(), "PPM")},
+        {"SVG", svg},
+        {"SVGZ", orvotest::svgz()},
+        {"BMP", encoded(quarters(), "BMP")},
+        {"ICO", encoded(quarters(), "ICO")},
+        {"PPM", encoded(quarters(), "PPM")},
         {"XPM", encoded(quarters(), "XPM")},
     };
     if (QImageWriter::supportedImageFormats().contains("webp"))

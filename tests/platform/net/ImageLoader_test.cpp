@@ -76,7 +76,11 @@ private:
     bool letGo = false;
 };
 
-const QByteArray kHeicHead("\0\0\0\x18" "ftypheic\0\0\0\0" "mif1heic", 24);
+const QByteArray kHeicHead(
+    "\0\0\0\x18"
+    "ftypheic\0\0\0\0"
+    "mif1heic",
+    24);
 
 class RemoteImages : public orvotest::ClockFixture {
 protected:

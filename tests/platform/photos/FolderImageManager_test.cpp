@@ -292,15 +292,13 @@ TEST_F(FolderImages, APictureFileOverItsLimitIsAnItemThatFailed) {
         SCOPED_TRACE(c.size);
         ASSERT_TRUE(picture.resize(c.size));  // the picture, then a hole after its end
         Deliveries<platform::Image> thumbnails;
-        images().requestImage(asset("a.jpg"), {40, 30}, kContentModeAspectFill, {},
-                              [&](const platform::Image &image, const ImageResultInfo &info) {
-                                  thumbnails.add(image, info);
-                              });
+        images().requestImage(
+            asset("a.jpg"), {40, 30}, kContentModeAspectFill, {},
+            [&](const platform::Image &image, const ImageResultInfo &info) { thumbnails.add(image, info); });
         Deliveries<QByteArray> data;
-        images().requestImageData(asset("a.jpg"), {},
-                                  [&](const QByteArray &bytes, int, const ImageResultInfo &info) {
-                                      data.add(bytes, info);
-                                  });
+        images().requestImageData(
+            asset("a.jpg"), {},
+            [&](const QByteArray &bytes, int, const ImageResultInfo &info) { data.add(bytes, info); });
         ASSERT_TRUE(waitUntil([&] { return thumbnails.size() && data.size(); }));
         EXPECT_EQ(thumbnails.values.last().isNull(), !c.read);
         EXPECT_EQ(thumbnails.infos.last().error.isEmpty(), c.read);

@@ -512,14 +512,16 @@ TEST_F(FolderLibraryTest, AnIndexOrManifestThatIsNoPlainFileWithinItsLimitReadsA
     const struct {
         const char *standing;
         std::function<bool()> index, manifest;
+        bool indexRead;
     } cases[] = {
-        {"the index a pipe", pipe(index.filePath()), file(manifestPath, "{}")},
-        {"the manifest a pipe", file(index.filePath(), told), pipe(manifestPath)},
-        {"the index a link", link(index.filePath(), told), file(manifestPath, "{}")},
-        {"the manifest a link", file(index.filePath(), told), link(manifestPath, manifest)},
+        {"the index a pipe", pipe(index.filePath()), file(manifestPath, "{}"), false},
+        {"the manifest a pipe", file(index.filePath(), told), pipe(manifestPath), true},
+        {"the index a link", link(index.filePath(), told), file(manifestPath, "{}"), false},
+        {"the manifest a link", file(index.filePath(), told), link(manifestPath, manifest), true},
         {"the index past its limit", file(index.filePath(), told, FolderIndex::kMaxBytes + 1),
-         file(manifestPath, "{}")},
-        {"the manifest past its limit", file(index.filePath(), told), file(manifestPath, overLimit + manifest)},
+         file(manifestPath, "{}"), false},
+        {"the manifest past its limit", file(index.filePath(), told),
+         file(manifestPath, overLimit + manifest), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.standing);
@@ -539,9 +541,7 @@ TEST_F(FolderLibraryTest, AnIndexOrManifestThatIsNoPlainFileWithinItsLimitReadsA
         const QList<PhotoAsset> roll = reading.get();
         ASSERT_EQ(roll.size(), 2);
         EXPECT_TRUE(roll.first().facts().tags.isEmpty()) << "the manifest read as none";
-        const bool indexRead = QFileInfo(index.filePath()).isFile() && !QFileInfo(index.filePath()).isSymLink() &&
-                               QFileInfo(index.filePath()).size() <= FolderIndex::kMaxBytes;
-        EXPECT_EQ(roll.last().duration(), indexRead ? 12 : 0) << "the index's length or the movie's own";
+        EXPECT_EQ(roll.last().duration(), c.indexRead ? 12 : 0) << "the index's length or the movie's own";
         QFile::remove(index.filePath() + ".real");
         QFile::remove(manifestPath + ".real");
     }
