@@ -4,7 +4,9 @@
 //
 // Under libFuzzer the cap is lowered to a megapixel and any one allocation larger than the largest
 // picture that cap allows (16 bytes a pixel, Qt's widest format) ends the run as a finding, so a decoder
-// that holds pixels past the cap, even briefly, is caught.
+// that holds pixels past the cap, even briefly, is caught. So does an input that takes longer than a few
+// seconds: a picture within the cap decodes in well under one, while a JPEG of thousands of scans or a
+// vector picture of nested copies holds the screen for minutes.
 #include "FuzzApp.h"
 #include "platform/media/ImageDecoder.h"
 
@@ -21,6 +23,7 @@ namespace {
 
 constexpr qint64 kFuzzMaxPixels = 1 << 20;
 constexpr qint64 kWidestPixelBytes = 16;
+constexpr int kSecondsPerInput = 10;
 
 void require(bool holds) {
     if (!holds) std::abort();
@@ -32,13 +35,15 @@ QSize seen(const platform::Image &image) {
 
 }  // namespace
 
-// libFuzzer reads its flags after this: the limit goes first, so one given on the command line still wins.
+// libFuzzer reads its flags after this: the limits go first, so one given on the command line still wins.
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     ImageDecoder::lowerMaxPixels(kFuzzMaxPixels);
-    static const std::string limit =
+    static const std::string memory =
         "-malloc_limit_mb=" + std::to_string(kFuzzMaxPixels * kWidestPixelBytes / (1024 * 1024) + 1);
+    static const std::string time = "-timeout=" + std::to_string(kSecondsPerInput);
     static std::vector<char *> arguments(*argv, *argv + *argc);
-    arguments.insert(arguments.begin() + 1, const_cast<char *>(limit.c_str()));
+    arguments.insert(arguments.begin() + 1,
+                     {const_cast<char *>(memory.c_str()), const_cast<char *>(time.c_str())});
     arguments.push_back(nullptr);
     *argc = int(arguments.size()) - 1;
     *argv = arguments.data();

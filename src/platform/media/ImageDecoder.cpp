@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace platform::media {
 
@@ -61,6 +62,73 @@ void holdQtToTheCap() {
     QImageReader::setAllocationLimit(int((cap.load() * kBytesPerPixel + kMiB - 1) / kMiB));
 }
 
+// Start-of-scan markers of a JPEG, counted up to one past `most`. Segments are stepped over by their
+// lengths, so markers inside them (an EXIF thumbnail's) do not count; in coded data a marker byte is always
+// followed by a zero, a restart marker or the next segment.
+int scansOf(QByteArrayView jpeg, int most) {
+    const auto *bytes = reinterpret_cast<const uchar *>(jpeg.data());
+    const qsizetype size = jpeg.size();
+    int scans = 0;
+    qsizetype at = 2;  // past the start of the picture
+    while (scans <= most && at + 1 < size) {
+        const void *marker = std::memchr(bytes + at, 0xFF, size_t(size - at));
+        if (!marker) break;
+        at = static_cast<const uchar *>(marker) - bytes;
+        if (at + 1 >= size) break;
+        const uchar kind = bytes[at + 1];
+        if (kind == 0xD9) break;  // the end of the picture
+        const bool standalone =
+            kind == 0x00 || kind == 0xFF || kind == 0x01 || (kind >= 0xD0 && kind <= 0xD7);
+        if (standalone || at + 3 >= size) {
+            at += kind == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (kind == 0xDA) ++scans;
+        at += 2 + ((qsizetype(bytes[at + 2]) << 8) | bytes[at + 3]);
+    }
+    return scans;
+}
+
+// Qt's own name of the reader for a format it reads; none for HEIC and for anything not taken.
+const char *qtReaderOf(ImageDecoder::Format format) {
+    switch (format) {
+        case ImageDecoder::Format::Jpeg:
+            return "jpeg";
+        case ImageDecoder::Format::Png:
+            return "png";
+        case ImageDecoder::Format::Gif:
+            return "gif";
+        case ImageDecoder::Format::Tiff:
+            return "tiff";
+        case ImageDecoder::Format::Heic:
+        case ImageDecoder::Format::None:
+            break;
+    }
+    return nullptr;
+}
+
+// The one reader the format names, never one Qt would choose from the bytes.
+struct Reader {
+    Reader(QIODevice &device, const char *format) : reader(&device, format) {
+        reader.setAutoDetectImageFormat(false);
+    }
+    QImageReader reader;
+};
+
+// Whether bytes of this format (their head, or all of a JPEG's) may go to a reader; a refusal says why.
+bool isTaken(ImageDecoder::Format format, QByteArrayView bytes) {
+    if (format == ImageDecoder::Format::None) {
+        log::error("picture not decoded: not a format the app takes");
+        return false;
+    }
+    if (format == ImageDecoder::Format::Jpeg &&
+        scansOf(bytes, ImageDecoder::kMaxJpegScans) > ImageDecoder::kMaxJpegScans) {
+        log::error("picture not decoded: a JPEG of more than {} scans", ImageDecoder::kMaxJpegScans);
+        return false;
+    }
+    return true;
+}
+
 Image read(QImageReader &reader, QSize fill) {
     static const bool held = (holdQtToTheCap(), true);
     Q_UNUSED(held);
@@ -78,8 +146,9 @@ Image read(QImageReader &reader, QSize fill) {
                                        std::max(1, int(std::ceil(stored.height() * factor)))));
     }
     const QImage bitmap = reader.read();
-    return bitmap.isNull() || !ImageDecoder::allowsPixels(bitmap.size()) ? Image()
-                                                                          : Image(bitmap, 1, orientationOf(turn));
+    return bitmap.isNull() || !ImageDecoder::allowsPixels(bitmap.size())
+               ? Image()
+               : Image(bitmap, 1, orientationOf(turn));
 }
 
 Image readHeif(QIODevice &device, QSize fill) {
@@ -89,10 +158,13 @@ Image readHeif(QIODevice &device, QSize fill) {
     return bitmap.isNull() || !ImageDecoder::allowsPixels(bitmap.size()) ? Image() : Image(bitmap);
 }
 
+// The size from the header; a JPEG's scans are not counted for it, as no scan is read.
 QSize sizeOf(QIODevice &device) {
-    if (ImageDecoder::isHeif(device.peek(16))) return valid(HeifDecoder::shared().pixelSize(device));
-    QImageReader reader(&device);
-    return seenSize(reader);
+    const ImageDecoder::Format format = ImageDecoder::formatOf(device.peek(16));
+    if (format == ImageDecoder::Format::Heic) return valid(HeifDecoder::shared().pixelSize(device));
+    if (!qtReaderOf(format)) return {0, 0};
+    Reader reader(device, qtReaderOf(format));
+    return seenSize(reader.reader);
 }
 
 }  // namespace
@@ -127,21 +199,37 @@ bool ImageDecoder::isHeif(const QByteArray &head) {
     return std::find(brands.begin(), brands.end(), brand) != brands.end();
 }
 
+ImageDecoder::Format ImageDecoder::formatOf(QByteArrayView head) {
+    if (head.startsWith("\xFF\xD8\xFF")) return Format::Jpeg;
+    if (head.startsWith("\x89PNG\r\n\x1A\n")) return Format::Png;
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) return Format::Gif;
+    if (head.startsWith(QByteArrayView("II*\0", 4)) || head.startsWith(QByteArrayView("MM\0*", 4)))
+        return Format::Tiff;
+    if (isHeif(head.first(std::min<qsizetype>(head.size(), 12)).toByteArray())) return Format::Heic;
+    return Format::None;
+}
+
 Image ImageDecoder::decode(const QByteArray &data, QSize fill) {
+    const Format format = formatOf(data);
+    if (!isTaken(format, data)) return {};
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    if (isHeif(data)) return readHeif(buffer, fill);
-    QImageReader reader(&buffer);
-    return read(reader, fill);
+    if (format == Format::Heic) return readHeif(buffer, fill);
+    Reader reader(buffer, qtReaderOf(format));
+    return read(reader.reader, fill);
 }
 
 Image ImageDecoder::decodeFile(const QString &path, QSize fill) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    if (isHeif(file.peek(16))) return readHeif(file, fill);
-    QImageReader reader(&file);
-    return read(reader, fill);
+    if (file.size() > kMaxFileBytes) {
+        log::error("picture file of {} bytes not read: more than {}", file.size(), kMaxFileBytes);
+        return {};
+    }
+    // Read to one byte past the limit: a file that grew since it was looked at is no smaller.
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    return bytes.size() > kMaxFileBytes ? Image() : decode(bytes, fill);
 }
 
 QSize ImageDecoder::pixelSize(const QByteArray &data) {

@@ -11,6 +11,11 @@ namespace platform::media {
 // Pictures from their bytes: JPEG, PNG, GIF and TIFF through Qt's readers, HEIC through the HEIF decoder.
 // A picture keeps the orientation its file gives, as the camera stored it.
 //
+// The format is told by the bytes' own signature, and only these formats are read: bytes of any other
+// kind fail with a log line before a reader is made, so none of Qt's other readers (vector pictures,
+// compressed ones among them) ever sees outside bytes. A JPEG with more scans than cameras and encoders
+// write fails the same way, before decoding: each scan is one more pass over the whole picture.
+//
 // No picture of more than kMaxPixels is decoded, whatever its format: its size is read from its header
 // first, and a larger one (or one whose header tells no size) fails with a log line, before any pixel is
 // held, and a reader that builds a larger bitmap than the header told (a GIF's screen) is held to the cap
@@ -20,6 +25,14 @@ namespace platform::media {
 class ImageDecoder {
 public:
     static constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
+    // The largest picture file read: a camera's largest pictures take a fraction of it.
+    static constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
+    // Cameras and encoders write a dozen scans or so; hardened decoders stop at this many.
+    static constexpr int kMaxJpegScans = 100;
+
+    enum class Format { None, Jpeg, Png, Gif, Tiff, Heic };
+    // The format the bytes' signature gives; None for every other kind.
+    static Format formatOf(QByteArrayView head);
 
     // The cap in force: kMaxPixels unless lowered. A fuzz target lowers it so that an allocation limit
     // just above it turns any picture held past the cap into a finding.
@@ -34,7 +47,8 @@ public:
     // Bytes that start like a HEIF file (an "ftyp" box of a HEIC brand).
     static bool isHeif(const QByteArray &head);
 
-    // Null when the bytes are no picture we read or the picture is too large. With a `fill` size (as the
+    // Null when the bytes are no picture we read or the picture is too large (a file: or larger than
+    // kMaxFileBytes). With a `fill` size (as the
     // picture is seen), the picture comes at least that large where it is, and no larger than needed
     // where the format can decode smaller (JPEG's scaled decoding, a HEIC's stored thumbnails).
     static Image decode(const QByteArray &data, QSize fill = {});

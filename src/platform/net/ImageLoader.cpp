@@ -3,6 +3,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/FileReplace.h"
 #include "platform/foundation/Md5.h"
+#include "platform/foundation/PoolWork.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/net/Session.h"
@@ -10,6 +11,7 @@
 
 #include <QCache>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QPointer>
 #include <QUrl>
@@ -53,17 +55,16 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
         return std::nullopt;
     }
 
-    std::optional<QImage> fromDisk(const QString &address) {
-        QFile file(diskPath(address));
-        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-        const QImage image = media::ImageDecoder::decode(file.readAll()).bitmap();
-        file.close();
-        if (image.isNull()) {
-            file.remove();
-            return std::nullopt;
-        }
-        memory.insert(address, new QImage(image), costOf(image));
-        return image;
+    // Decodes on a pool thread and hands the picture (null when it failed) to `then` on the main thread,
+    // while the loader lives: a picture slow to decode never holds the screen.
+    void decodeThen(std::function<Image()> decode, std::function<void(Impl &, const QImage &)> then) {
+        PoolTask::start(*QThreadPool::globalInstance(),
+                        [weak = weak_from_this(), decode = std::move(decode), then = std::move(then)] {
+                            const QImage image = decode().bitmap();
+                            dispatch::mainQueue([weak, then, image] {
+                                if (const std::shared_ptr<Impl> impl = weak.lock()) then(*impl, image);
+                            });
+                        });
     }
 
     void store(const QString &address, const QImage &image, const QByteArray &bytes) {
@@ -78,6 +79,7 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
     }
 
     void load(const QString &address, Finish completion, Progress progress = {});
+    void fetch(const QString &address, Progress progress);
 };
 
 ImageLoader &ImageLoader::shared() {
@@ -120,17 +122,30 @@ void ImageLoader::Impl::load(const QString &address, Finish completion, Progress
         deliverLater(Image(*image), kNoError);
         return;
     }
-    if (const std::optional<QImage> image = fromDisk(address)) {
-        deliverLater(Image(*image), kNoError);
-        return;
-    }
     auto found = waiting.find(address);
     if (found != waiting.end()) {
         found->push_back(std::move(completion));
         return;
     }
     waiting[address].push_back(std::move(completion));
+    const QString path = diskPath(address);
+    if (!QFileInfo::exists(path)) {
+        fetch(address, std::move(progress));
+        return;
+    }
+    decodeThen([path] { return media::ImageDecoder::decodeFile(path); },
+               [address, path, progress = std::move(progress)](Impl &impl, const QImage &image) {
+                   if (image.isNull()) {
+                       QFile::remove(path);
+                       impl.fetch(address, progress);
+                       return;
+                   }
+                   impl.memory.insert(address, new QImage(image), costOf(image));
+                   impl.finish(address, Image(image), kNoError);
+               });
+}
 
+void ImageLoader::Impl::fetch(const QString &address, Progress progress) {
     Request request;
     request.method = Request::Method::Get;
     request.url = QUrl(address, QUrl::StrictMode);
@@ -141,10 +156,13 @@ void ImageLoader::Impl::load(const QString &address, Finish completion, Progress
         [weak, address](const QByteArray &bytes) {
             const std::shared_ptr<Impl> impl = weak.lock();
             if (!impl) return;
-            const QImage image = media::ImageDecoder::decode(bytes).bitmap();
-            if (!image.isNull()) impl->store(address, image, bytes);
-            impl->finish(address, image.isNull() ? Image() : Image(image),
-                         image.isNull() ? kNotAPicture : kNoError);
+            // Only a picture that decoded is kept, in memory and on disk.
+            impl->decodeThen([bytes] { return media::ImageDecoder::decode(bytes); },
+                             [address, bytes](Impl &impl, const QImage &image) {
+                                 if (!image.isNull()) impl.store(address, image, bytes);
+                                 impl.finish(address, image.isNull() ? Image() : Image(image),
+                                             image.isNull() ? kNotAPicture : kNoError);
+                             });
         },
         [weak, address](const Error &) {
             if (const std::shared_ptr<Impl> impl = weak.lock())

@@ -14,8 +14,9 @@ namespace platform::net {
 
 // Pictures from http and https addresses, with the HTTP client's full TLS checks, kept in a memory cache
 // and a disk cache under the app's caches folder. Any other address (file:, data:, a relative or empty
-// text) fails without touching the disk or the network. Completions run on the main thread, never
-// inside the call that asked; a null image means the load failed. Used on the main thread.
+// text) fails without touching the disk or the network. Pictures are decoded on pool threads, and only
+// one that decoded is kept. Completions run on the main thread, never inside the call that asked; a null
+// image means the load failed. Used on the main thread.
 class ImageLoader {
 public:
     using Completion = std::function<void(const Image &image)>;

@@ -1,5 +1,7 @@
 #include "platform/photos/FolderFile.h"
 
+#include "platform/foundation/Logger.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -8,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <limits>
 
 #ifdef SYS_openat2
 #include <linux/openat2.h>
@@ -87,12 +88,11 @@ int openBeneath(int folder, QByteArrayView relative, int flags) {
 }
 
 struct FolderFile::Descriptor {
-    Descriptor(int fd, qint64 size) : fd(fd), size(size) {}
+    explicit Descriptor(int fd) : fd(fd) {}
     ~Descriptor() { ::close(fd); }
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
     const int fd;
-    const qint64 size;  // when opened: how much a read reserves, not where it stops
 };
 
 FolderFile FolderFile::openAt(int root, QByteArrayView relative) {
@@ -105,7 +105,7 @@ FolderFile FolderFile::openAt(int root, QByteArrayView relative) {
         return {};
     }
     FolderFile file;
-    file.descriptor_ = std::make_shared<const Descriptor>(fd, qint64(facts.st_size));
+    file.descriptor_ = std::make_shared<const Descriptor>(fd);
     return file;
 }
 
@@ -121,10 +121,10 @@ FolderFile FolderFile::open(const QString &root, const QString &relative) {
     return open(root, QByteArrayView(QFile::encodeName(relative)));
 }
 
-QByteArray FolderFile::read(qint64 limit) const {
+QByteArray FolderFile::read(qint64 limit, qint64 expected) const {
     QByteArray bytes;
     if (!descriptor_) return bytes;
-    bytes.resize(qsizetype(std::min(limit, std::max<qint64>(descriptor_->size, 0))));
+    bytes.resize(qsizetype(std::clamp<qint64>(expected, 0, limit)));
     // Read by position: copies on other threads read the same descriptor at once.
     qint64 done = 0;
     while (done < limit) {
@@ -140,11 +140,21 @@ QByteArray FolderFile::read(qint64 limit) const {
 }
 
 QByteArray FolderFile::head(qsizetype count) const {
-    return read(count);
+    return read(count, count);
 }
 
-QByteArray FolderFile::readAll() const {
-    return read(std::numeric_limits<qsizetype>::max());
+std::optional<QByteArray> FolderFile::readWithin(qint64 limit) const {
+    // The size a file claims is looked at before a byte is held; one byte past the limit is read to see
+    // whether it grew past it since.
+    struct stat facts {};
+    if (!descriptor_ || ::fstat(descriptor_->fd, &facts) != 0) return std::nullopt;
+    QByteArray bytes = facts.st_size > limit ? QByteArray() : read(limit + 1, qint64(facts.st_size));
+    if (facts.st_size > limit || bytes.size() > limit) {
+        log::error("file of {} bytes or more not read: more than {}",
+                   std::max<qint64>(facts.st_size, bytes.size()), limit);
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 QString FolderFile::path() const {

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace platform::photos {
 
@@ -34,7 +35,9 @@ public:
     bool isOpen() const { return bool(descriptor_); }
     // Up to `count` bytes from its start.
     QByteArray head(qsizetype count) const;
-    QByteArray readAll() const;
+    // The whole file when it holds at most `limit` bytes, as it stands when read (it may have grown since
+    // it was opened); none when it holds more, also when it grows past the limit while read.
+    std::optional<QByteArray> readWithin(qint64 limit) const;
     // A name of this very file, for readers that only take a path (the movie reader): it names the
     // file held here, not whatever its own name leads to now. Good while this handle or a copy lives.
     QString path() const;
@@ -43,7 +46,8 @@ public:
 
 private:
     struct Descriptor;
-    QByteArray read(qint64 limit) const;
+    // Up to `limit` bytes from the start; `expected` only sizes the first buffer.
+    QByteArray read(qint64 limit, qint64 expected) const;
 
     std::shared_ptr<const Descriptor> descriptor_;
 };

@@ -53,6 +53,10 @@ FolderFile FolderImageManager::fileOf(const PhotoAsset &asset) const {
     return FolderFile::open(root_, asset.localIdentifier());
 }
 
+QByteArray FolderImageManager::pictureBytes(const PhotoAsset &asset) const {
+    return fileOf(asset).readWithin(media::ImageDecoder::kMaxFileBytes).value_or(QByteArray());
+}
+
 ImageRequestId FolderImageManager::start(const PhotoAsset &asset, bool networkAccessAllowed, bool synchronous,
                                          const ImageProgressHandler &progress, Work work) {
     const ImageRequestId id = nextId_++;
@@ -134,7 +138,7 @@ ImageRequestId FolderImageManager::requestImage(const PhotoAsset &asset, QSizeF 
                      if (!handler) return;
                      if (!readable) return handler({}, info);
                      // Read once: the degraded picture and the full one come from the same bytes.
-                     const QByteArray bytes = fileOf(asset).readAll();
+                     const QByteArray bytes = pictureBytes(asset);
                      if (degradedFirst) {
                          ImageResultInfo degraded = info;
                          degraded.degraded = true;
@@ -154,7 +158,7 @@ ImageRequestId FolderImageManager::requestImageData(const PhotoAsset &asset,
                      if (!readable) return handler({}, 0, info);
                      // The bytes handed out are those of the file opened beneath the root, never what a
                      // link put in its place since the listing leads to.
-                     const QByteArray data = fileOf(asset).readAll();
+                     const QByteArray data = pictureBytes(asset);
                      const Image image = media::ImageDecoder::decode(data);
                      if (image.isNull()) return handler({}, 0, failed(info, QStringLiteral("unreadable")));
                      handler(data, int(image.orientation()), info);
@@ -171,7 +175,7 @@ ImageRequestId FolderImageManager::requestLivePhoto(const PhotoAsset &asset, QSi
                      if (!handler) return;
                      if (!readable) return handler({}, info);
                      if (!live) return handler({}, failed(info, QStringLiteral("not a live photo")));
-                     LivePhoto photo{scaledImage(fileOf(asset).readAll(), targetSize), livePartner(path)};
+                     LivePhoto photo{scaledImage(pictureBytes(asset), targetSize), livePartner(path)};
                      if (photo.isNull()) return handler({}, failed(info, QStringLiteral("unreadable")));
                      handler(photo, info);
                  });

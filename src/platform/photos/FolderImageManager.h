@@ -41,6 +41,8 @@ private:
     using Work = std::function<void(const ImageResultInfo &info, bool readable)>;
 
     FolderFile fileOf(const PhotoAsset &asset) const;
+    // The picture file's bytes; none when it holds more than any picture read (it then fails to decode).
+    QByteArray pictureBytes(const PhotoAsset &asset) const;
     ImageRequestId start(const PhotoAsset &asset, bool networkAccessAllowed, bool synchronous,
                          const ImageProgressHandler &progress, Work work);
     void download(ImageRequestId id, const std::shared_ptr<Request> &request, const PhotoAsset &asset,

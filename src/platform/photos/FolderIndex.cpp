@@ -108,9 +108,9 @@ const FileFacts *FolderIndex::Table::find(QByteArrayView path) const {
 }
 
 FolderIndex::Table FolderIndex::load() const {
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes) return {};
-    return parse(file.read(kMaxBytes));
+    // Opened as a library file is: a link, a pipe or a device in its place reads as no index.
+    const QFileInfo path(filePath());
+    return parse(FolderFile::open(path.path(), path.fileName()).readWithin(kMaxBytes).value_or(QByteArray()));
 }
 
 void FolderIndex::save(const std::vector<IndexedFile> &entries) const {
@@ -121,7 +121,9 @@ void FolderIndex::save(const std::vector<IndexedFile> &entries) const {
 QByteArray FolderIndex::serialized(const std::vector<IndexedFile> &entries) const {
     std::vector<const IndexedFile *> inOrder;
     inOrder.reserve(entries.size());
-    for (const IndexedFile &entry : entries) inOrder.push_back(&entry);
+    // A path longer than an index reads is left out: its file is read again next time, the others are not.
+    for (const IndexedFile &entry : entries)
+        if (entry.path.size() <= kMaxPathBytes) inOrder.push_back(&entry);
     const auto byPath = [](const IndexedFile *a, const IndexedFile *b) {
         return QByteArrayView(a->path) < QByteArrayView(b->path);
     };

@@ -29,6 +29,8 @@ namespace platform::photos {
 namespace {
 
 const QString kManifestName = QStringLiteral("library.json");
+// What tells a file's kind: a picture's signature, a movie's first box.
+constexpr qsizetype kHeadBytes = 16;
 const QString kDeletedFolder = QStringLiteral(".deleted");
 
 std::atomic<bool> englishTitles{false};
@@ -53,10 +55,7 @@ enum class Kind { None, Image, Video };
 
 // The kind of a file from its first bytes, never from its name.
 Kind kindOf(const QByteArray &head) {
-    if (head.startsWith("\xFF\xD8") || head.startsWith("\x89PNG") || head.startsWith("GIF8") ||
-        head.startsWith("II*") || head.startsWith("MM\0*"))
-        return Kind::Image;
-    if (media::ImageDecoder::isHeif(head)) return Kind::Image;
+    if (media::ImageDecoder::formatOf(head) != media::ImageDecoder::Format::None) return Kind::Image;
     if (head.size() >= 12 && head.mid(4, 4) == "ftyp") return Kind::Video;
     return Kind::None;
 }
@@ -212,7 +211,9 @@ void FolderPhotoLibrary::requestAuthorization(std::function<void(AuthorizationSt
 }
 
 QJsonObject FolderPhotoLibrary::manifest() const {
-    return QJsonDocument::fromJson(FolderFile::open(root_, kManifestName).readAll()).object();
+    return QJsonDocument::fromJson(
+               FolderFile::open(root_, kManifestName).readWithin(kMaxManifestBytes).value_or(QByteArray()))
+        .object();
 }
 
 void FolderPhotoLibrary::writeManifest(const QJsonObject &manifest) const {
@@ -332,8 +333,7 @@ std::vector<size_t> FolderPhotoLibrary::takeKnown(const std::vector<ListedFile> 
         const ListedFile &file = files[at];
         const QByteArrayView path(file.path);
         while (known < record.size() && record.path(known) < path) ++known;
-        if (known < record.size() && record.path(known) == path &&
-            record.facts(known).describes(file.stamp))
+        if (known < record.size() && record.path(known) == path && record.facts(known).describes(file.stamp))
             facts[at] = record.facts(known);
         else
             unknown.push_back(at);
@@ -430,7 +430,7 @@ AssetFacts FolderPhotoLibrary::assetFacts(const ListedFile &entry, const FileFac
 FileFacts FolderPhotoLibrary::factsOfFile(const FolderFile &file, const FileStamp &stamp) {
     FileFacts facts;
     facts.stamp = stamp;
-    const Kind kind = kindOf(file.head(16));
+    const Kind kind = kindOf(file.head(kHeadBytes));
     facts.kind = int(kind);
     if (kind == Kind::Video) {
         const media::VideoFile video(file.path());

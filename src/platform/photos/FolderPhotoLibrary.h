@@ -33,6 +33,8 @@ public:
     // Smart albums carry the phone's English titles instead of the Chinese ones (tests of title rules).
     static void setEnglishTitles(bool english);
     static const QString kAuthorizationKey;  // user default holding the access state
+    // The manifest is read whole only up to this: one of tens of thousands of assets takes a few megabytes.
+    static constexpr qint64 kMaxManifestBytes = 16 << 20;
 
     QString root() const { return root_; }
 

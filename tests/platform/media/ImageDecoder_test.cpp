@@ -1,6 +1,7 @@
 #include "platform/media/ImageDecoder.h"
 
 #include "support/FakeHeifDecoder.h"
+#include "support/HostilePictures.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -171,6 +172,85 @@ TEST(ImageDecoder, BytesThatAreNoPicture) {
     }
     EXPECT_TRUE(ImageDecoder::decodeFile(QStringLiteral("/nonexistent/p.jpg")).isNull());
     EXPECT_TRUE(ImageDecoder::pixelSizeOfFile(QStringLiteral("/nonexistent/p.jpg")).isEmpty());
+}
+
+// Qt reads many more formats than the app takes (vector pictures among them, whose size alone may take
+// minutes to learn): bytes of any of them are refused before a reader is made, from bytes and from files.
+TEST(ImageDecoder, OnlyTheFormatsTheAppTakesAreRead) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture"));
+    const auto asFile = [&](const QByteArray &data) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    };
+    const QByteArray svg(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'><rect width='9' "
+        "height='9'/></svg>");
+    QList<std::pair<const char *, QByteArray>> refused = {
+        {"SVG", svg},
+        {"SVGZ", orvotest::svgz()},
+        {"BMP", encoded(quarters(), "BMP")},
+        {"ICO", encoded(quarters(), "ICO")},
+        {"PPM", encoded(quarters(), "PPM")},
+        {"XPM", encoded(quarters(), "XPM")},
+    };
+    if (QImageWriter::supportedImageFormats().contains("webp"))
+        refused.append({"WEBP", encoded(quarters(), "WEBP")});
+    for (const auto &[format, data] : refused) {
+        SCOPED_TRACE(format);
+        ASSERT_FALSE(QImage::fromData(data).isNull()) << "Qt itself reads it";
+        EXPECT_EQ(ImageDecoder::formatOf(data), ImageDecoder::Format::None);
+        EXPECT_TRUE(ImageDecoder::decode(data).isNull());
+        EXPECT_TRUE(ImageDecoder::pixelSize(data).isEmpty());
+        asFile(data);
+        EXPECT_TRUE(ImageDecoder::decodeFile(path).isNull());
+        EXPECT_TRUE(ImageDecoder::pixelSizeOfFile(path).isEmpty());
+    }
+    // A picture of a format taken is read by that format's reader only, whatever Qt would make of it.
+    const QByteArray pngAfterAJpegSignature = QByteArray("\xFF\xD8\xFF", 3) + encoded(quarters(), "PNG");
+    EXPECT_EQ(ImageDecoder::formatOf(pngAfterAJpegSignature), ImageDecoder::Format::Jpeg);
+    EXPECT_TRUE(ImageDecoder::decode(pngAfterAJpegSignature).isNull());
+}
+
+// Each scan of a progressive JPEG is a pass over the whole picture: a few thousand scans on a large one
+// take minutes. Up to the most any camera or encoder writes, a JPEG decodes; one more is refused, also
+// when the scans are counted past an EXIF block that holds markers of its own.
+TEST(ImageDecoder, AJpegOfMoreScansThanEncodersWriteIsRefusedBeforeDecoding) {
+    const QByteArray most = orvotest::manyScanJpeg(ImageDecoder::kMaxJpegScans);
+    const Image decoded = ImageDecoder::decode(most);
+    ASSERT_FALSE(decoded.isNull());
+    EXPECT_EQ(decoded.bitmap().size(), QSize(64, 64));
+    // An application block may hold anything, start-of-scan markers too: it is stepped over whole.
+    QByteArray markers;
+    for (int i = 0; i < 2 * ImageDecoder::kMaxJpegScans; ++i) markers += QByteArray("\xFF\xDA\x00\x02", 4);
+    QByteArray block("\xFF\xE9", 2);
+    block += char((markers.size() + 2) >> 8);
+    block += char((markers.size() + 2) & 0xFF);
+    EXPECT_FALSE(ImageDecoder::decode(most.left(2) + block + markers + most.mid(2)).isNull());
+
+    const QByteArray tooMany = orvotest::manyScanJpeg(ImageDecoder::kMaxJpegScans + 1);
+    ASSERT_FALSE(QImage::fromData(tooMany).isNull()) << "Qt itself decodes it";
+    EXPECT_TRUE(ImageDecoder::decode(tooMany).isNull());
+    EXPECT_TRUE(ImageDecoder::decode(tooMany, QSize(8, 8)).isNull());
+    // Its size comes from its header: no scan is read for it.
+    EXPECT_EQ(ImageDecoder::pixelSize(tooMany), QSize(64, 64));
+}
+
+// A picture file is read whole only up to the largest a picture may be; a larger one is no picture,
+// however little of it is on disk.
+TEST(ImageDecoder, APictureFileLargerThanAnyPictureIsNotRead) {
+    QTemporaryDir dir;
+    const QByteArray jpeg = encoded(quarters(), "JPEG");
+    for (const qint64 size : {ImageDecoder::kMaxFileBytes, ImageDecoder::kMaxFileBytes + 1}) {
+        const QString path = dir.filePath(QString::number(size));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(jpeg);
+        ASSERT_TRUE(file.resize(size));  // the rest a hole, after the picture's end
+        file.close();
+        EXPECT_EQ(ImageDecoder::decodeFile(path).isNull(), size > ImageDecoder::kMaxFileBytes) << size;
+    }
 }
 
 TEST(ImageDecoder, APictureClaimingMorePixelsThanTheCapFailsBeforeAnyPixelIsHeld) {

@@ -2,15 +2,21 @@
 // the view binding that keeps a reused view from showing an earlier picture.
 #include "platform/net/ImageLoader.h"
 
+#include "platform/media/HeifDecoder.h"
 #include "platform/ui/ImageView.h"
 #include "support/ClockFixture.h"
 #include "support/EncodedImage.h"
 #include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
+#include "support/HostilePictures.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +37,50 @@ FakeReply picture(const QByteArray &bytes, const QByteArray &type = "image/png")
     reply.contentType = type;
     return reply;
 }
+
+// Stands in for the HEIF decoder: holds each picture it decodes until let go (a picture slow to decode),
+// and tells which thread decoded it.
+class HeldHeifDecoder : public platform::media::HeifDecoder {
+public:
+    HeldHeifDecoder() { setShared(this); }
+    ~HeldHeifDecoder() override {
+        release();
+        setShared(nullptr);
+    }
+    HeldHeifDecoder(const HeldHeifDecoder &) = delete;
+    HeldHeifDecoder &operator=(const HeldHeifDecoder &) = delete;
+
+    QSize pixelSize(QIODevice &) const override { return {4, 3}; }
+    QImage decode(const QByteArray &, QSize) const override {
+        std::unique_lock locker(mutex);
+        decodingThread = QThread::currentThread();
+        started = true;
+        // Held a few seconds at most: a decode on the screen's thread would hold the test as well.
+        released.wait_for(locker, std::chrono::seconds(3), [this] { return letGo; });
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        return picture;
+    }
+    void release() {
+        const std::lock_guard locker(mutex);
+        letGo = true;
+        released.notify_all();
+    }
+
+    mutable std::atomic<bool> started{false};
+    mutable std::atomic<QThread *> decodingThread{nullptr};
+
+private:
+    mutable std::mutex mutex;
+    mutable std::condition_variable released;
+    bool letGo = false;
+};
+
+const QByteArray kHeicHead(
+    "\0\0\0\x18"
+    "ftypheic\0\0\0\0"
+    "mif1heic",
+    24);
 
 class RemoteImages : public orvotest::ClockFixture {
 protected:
@@ -221,6 +271,54 @@ TEST_F(RemoteImages, CancellingAViewsLoadEndsItAtOnceAndOnlyOnce) {
     EXPECT_TRUE(view.image().isNull());
     loader.cancelLoad(&view);
     EXPECT_EQ(codes.size(), 1);
+}
+
+// A picture slow to decode never holds the screen: it is decoded on another thread while the screen goes
+// on (another load completes meanwhile), and comes to its view once decoded.
+TEST_F(RemoteImages, APictureIsDecodedOffTheScreensThread) {
+    HeldHeifDecoder heif;
+    server.route(u"/slow.heic"_s, [](const RecordedRequest &) { return picture(kHeicHead, "image/heic"); });
+    ImageLoader loader(cacheDir.path());
+    ASSERT_FALSE(load(loader, server.url(u"/red.png"_s)).image->isNull());
+
+    platform::ImageView view;
+    const Image placeholder(QImage(2, 2, QImage::Format_ARGB32));
+    std::optional<int> code;
+    loader.loadInto(&view, server.url(u"/slow.heic"_s), placeholder,
+                    [&](const Image &, int errorCode) { code = errorCode; });
+    ASSERT_TRUE(orvotest::waitUntil([&] { return heif.started.load(); }));
+    EXPECT_FALSE(code) << "the decode held the screen until it ended";
+    Outcome meanwhile;
+    loader.load(server.url(u"/red.png"_s), record(meanwhile));
+    EXPECT_TRUE(orvotest::waitUntil([&] { return meanwhile.calls > 0; }, 2000));
+    EXPECT_TRUE(view.image().isSameImage(placeholder));
+
+    heif.release();
+    ASSERT_TRUE(orvotest::waitUntil([&] { return code.has_value(); }));
+    EXPECT_EQ(*code, ImageLoader::kNoError);
+    EXPECT_EQ(view.image().bitmap().pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_NE(heif.decodingThread.load(), QThread::currentThread());
+}
+
+// A picture refused by the decoder (a format the app never takes, a JPEG of more scans than encoders
+// write) fails at once and is kept nowhere: each later load asks the server again.
+TEST_F(RemoteImages, ARefusedPictureIsNeverCached) {
+    server.route(u"/scans.jpg"_s,
+                 [](const RecordedRequest &) { return picture(orvotest::manyScanJpeg(1000), "image/jpeg"); });
+    server.route(u"/vector.svgz"_s,
+                 [](const RecordedRequest &) { return picture(orvotest::svgz(), "image/svg+xml"); });
+    ImageLoader loader(cacheDir.path());
+    for (const QString &path : {u"/scans.jpg"_s, u"/vector.svgz"_s}) {
+        SCOPED_TRACE(path.toStdString());
+        for (int round = 1; round <= 2; ++round) {
+            const Outcome outcome = load(loader, server.url(path));
+            ASSERT_TRUE(outcome.image);
+            EXPECT_TRUE(outcome.image->isNull());
+            EXPECT_FALSE(loader.isInMemory(server.url(path)));
+            EXPECT_EQ(diskFiles(), 0);
+            EXPECT_EQ(server.count(path), round);
+        }
+    }
 }
 
 }  // namespace

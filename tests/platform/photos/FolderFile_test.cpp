@@ -87,7 +87,7 @@ TEST_F(Beneath, OpensOnlyWhatLiesBeneathTheRootThroughNoLink) {
         const FolderFile file = FolderFile::open(outer.filePath("library"), QByteArrayView(c.relative));
         EXPECT_EQ(file.isOpen(), c.plainFile);
         if (c.plainFile) {
-            EXPECT_EQ(file.readAll(), "own");
+            EXPECT_EQ(file.readWithin(3), "own");
         }
     }
     ::close(root);
@@ -103,10 +103,34 @@ TEST_F(Beneath, AnOpenedFileStaysTheFileOpened) {
     ASSERT_TRUE(QFile::remove(inRoot("a.jpg")));
     ASSERT_TRUE(QFile::link(outside("secret.jpg"), inRoot("a.jpg")));
     EXPECT_EQ(file.head(3), "own");
-    EXPECT_EQ(file.readAll(), "own bytes");
+    EXPECT_EQ(file.readWithin(9), "own bytes");
     QFile byName(file.path());
     ASSERT_TRUE(byName.open(QIODevice::ReadOnly));
     EXPECT_EQ(byName.readAll(), "own bytes");
+}
+
+// A whole file is read only within its limit, as it stands when read: one a byte past the limit reads as
+// none, though it is nearly all a hole on disk, and so does one that grew past it since it was opened.
+TEST_F(Beneath, AWholeFileIsReadOnlyWithinItsLimit) {
+    constexpr qint64 kLimit = 64 << 20;
+    write(inRoot("at.jpg"), "own");
+    write(inRoot("past.jpg"), "own");
+    ASSERT_TRUE(QFile::resize(inRoot("at.jpg"), kLimit));
+    ASSERT_TRUE(QFile::resize(inRoot("past.jpg"), kLimit + 1));
+    const QString root = outer.filePath("library");
+    EXPECT_EQ(FolderFile::open(root, QByteArrayView("at.jpg")).readWithin(kLimit).value_or("").size(),
+              kLimit);
+    EXPECT_FALSE(FolderFile::open(root, QByteArrayView("past.jpg")).readWithin(kLimit));
+
+    write(inRoot("growing.jpg"), "own");
+    const FolderFile growing = FolderFile::open(root, QByteArrayView("growing.jpg"));
+    EXPECT_EQ(growing.readWithin(3), "own");
+    QFile more(inRoot("growing.jpg"));
+    ASSERT_TRUE(more.open(QIODevice::Append));
+    more.write("!");
+    more.close();
+    EXPECT_FALSE(growing.readWithin(3));
+    EXPECT_EQ(growing.readWithin(4), "own!");
 }
 
 // A folder swapped for a link while the folder is walked: neither the walk going down through it nor the

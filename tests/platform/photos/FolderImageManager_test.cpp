@@ -1,6 +1,7 @@
 #include "platform/photos/FolderImageManager.h"
 
 #include "platform/media/ExportSession.h"
+#include "platform/media/ImageDecoder.h"
 #include "platform/photos/FolderPhotoLibrary.h"
 #include "support/ClipWriter.h"
 #include "support/ClockFixture.h"
@@ -275,5 +276,33 @@ TEST_F(FolderImages, AFileSwappedForALinkAfterTheFetchHandsOutNothingFromOutside
 
         ASSERT_TRUE(QFile::remove(dir.filePath(c.entry)));
         ASSERT_TRUE(QDir().rename(outside.filePath("moved"), dir.filePath(c.entry)));
+    }
+}
+
+// A picture file is read whole only within the largest a picture may be: one past it, though nearly all
+// of it is a hole on disk, fails as an unreadable item, for a thumbnail and for its bytes alike.
+TEST_F(FolderImages, APictureFileOverItsLimitIsAnItemThatFailed) {
+    const qint64 limit = platform::media::ImageDecoder::kMaxFileBytes;
+    QFile picture(dir.filePath("a.jpg"));
+    const struct {
+        qint64 size;
+        bool read;
+    } cases[] = {{limit, true}, {limit + 1, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        ASSERT_TRUE(picture.resize(c.size));  // the picture, then a hole after its end
+        Deliveries<platform::Image> thumbnails;
+        images().requestImage(
+            asset("a.jpg"), {40, 30}, kContentModeAspectFill, {},
+            [&](const platform::Image &image, const ImageResultInfo &info) { thumbnails.add(image, info); });
+        Deliveries<QByteArray> data;
+        images().requestImageData(
+            asset("a.jpg"), {},
+            [&](const QByteArray &bytes, int, const ImageResultInfo &info) { data.add(bytes, info); });
+        ASSERT_TRUE(waitUntil([&] { return thumbnails.size() && data.size(); }));
+        EXPECT_EQ(thumbnails.values.last().isNull(), !c.read);
+        EXPECT_EQ(thumbnails.infos.last().error.isEmpty(), c.read);
+        EXPECT_EQ(data.values.last().size(), c.read ? c.size : 0);
+        EXPECT_EQ(data.infos.last().error.isEmpty(), c.read);
     }
 }

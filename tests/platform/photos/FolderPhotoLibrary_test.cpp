@@ -534,6 +534,104 @@ TEST_F(FolderLibraryTest, TheIndexServesUnchangedFilesAndADamagedOneIsRebuilt) {
     }
 }
 
+// The index and the manifest are read only as plain files within their limits, opened through no link and
+// without waiting: a pipe in their place would hold the first reading until someone wrote to it. Whatever
+// stands there instead, the library reads as if there were none.
+TEST_F(FolderLibraryTest, AnIndexOrManifestThatIsNoPlainFileWithinItsLimitReadsAsNone) {
+    image("a.jpg");
+    bytes("clip.mp4", kMp4);
+    const FolderIndex index(dir.path());
+    const QByteArray told = index.serialized({{"clip.mp4", indexedAs(dir.filePath("clip.mp4"), kVideo, 12)}});
+    const QByteArray manifest = R"({"assets": {"a.jpg": {"tags": ["favorite"]}}})";
+    const QString manifestPath = dir.filePath("library.json");
+    const auto place = [](const QString &path, const std::function<bool()> &make) {
+        QFile::remove(path);
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(make()) << path.toStdString();
+    };
+    const auto pipe = [](const QString &path) {
+        return [path] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
+    };
+    const auto file = [](const QString &path, const QByteArray &content, qint64 size = -1) {
+        return [=] {
+            QFile out(path);
+            return out.open(QIODevice::WriteOnly) && out.write(content) == content.size() &&
+                   (size < 0 || out.resize(size));
+        };
+    };
+    const auto link = [&](const QString &path, const QByteArray &content) {
+        return [=] { return file(path + ".real", content)() && QFile::link(path + ".real", path); };
+    };
+    // Padded with spaces, the manifest is still good JSON: only its size is wrong.
+    const QByteArray overLimit = QByteArray(FolderPhotoLibrary::kMaxManifestBytes + 1 - manifest.size(), ' ');
+    const struct {
+        const char *standing;
+        std::function<bool()> index, manifest;
+        bool indexRead;
+    } cases[] = {
+        {"the index a pipe", pipe(index.filePath()), file(manifestPath, "{}"), false},
+        {"the manifest a pipe", file(index.filePath(), told), pipe(manifestPath), true},
+        {"the index a link", link(index.filePath(), told), file(manifestPath, "{}"), false},
+        {"the manifest a link", file(index.filePath(), told), link(manifestPath, manifest), true},
+        {"the index past its limit", file(index.filePath(), told, FolderIndex::kMaxBytes + 1),
+         file(manifestPath, "{}"), false},
+        {"the manifest past its limit", file(index.filePath(), told),
+         file(manifestPath, overLimit + manifest), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.standing);
+        place(index.filePath(), c.index);
+        place(manifestPath, c.manifest);
+        const FolderPhotoLibrary fresh(dir.path());
+        // Read on a thread of its own: a reading held by a pipe fails here, then is let go.
+        auto reading = std::async(std::launch::async, [&] {
+            return fresh.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
+        });
+        const bool ended = reading.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        EXPECT_TRUE(ended) << "the first reading waits on a pipe";
+        for (const QString &path : {index.filePath(), manifestPath}) {
+            const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        const QList<PhotoAsset> roll = reading.get();
+        ASSERT_EQ(roll.size(), 2);
+        EXPECT_TRUE(roll.first().facts().tags.isEmpty()) << "the manifest read as none";
+        EXPECT_EQ(roll.last().duration(), c.indexRead ? 12 : 0) << "the index's length or the movie's own";
+        QFile::remove(index.filePath() + ".real");
+        QFile::remove(manifestPath + ".real");
+    }
+}
+
+// A path longer than an index reads back is left out of it: the index keeps every other file.
+TEST_F(FolderLibraryTest, AFileWithAPathLongerThanTheIndexTakesIsLeftOutOfItAlone) {
+    image("a.jpg");
+    image("b.jpg");
+    // Folders of long names, one in the other, made each from the one before, as deep as a folder the
+    // listing still opens; the file's own long name takes its path past what the index reads.
+    int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    const QByteArray name(250, 'd');
+    qsizetype length = 0;
+    while (length + name.size() + 1 < 4096) {
+        ASSERT_EQ(::mkdirat(folder, name.constData(), 0700), 0);
+        const int inner = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(folder);
+        ASSERT_GE(folder = inner, 0);
+        length += name.size() + 1;
+    }
+    const QByteArray fileName = QByteArray(200, 'f') + ".jpg";
+    ASSERT_GT(length + fileName.size(), 4096);
+    const int file = ::openat(folder, fileName.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(file, 0);
+    ::close(file);
+    ::close(folder);
+
+    EXPECT_EQ(idsOf("smart/cameraRoll"), QStringList({"a.jpg", "b.jpg"}));
+    const FolderIndex::Table saved = FolderIndex(dir.path()).load();
+    EXPECT_EQ(saved.size(), 2);
+    EXPECT_TRUE(saved.find("a.jpg"));
+    EXPECT_TRUE(saved.find("b.jpg"));
+}
+
 // Entries of the index only answer for files the folder lists as they stand: a changed file is read
 // again, a removed one is gone, and a link is no file of the library whatever the index says.
 TEST_F(FolderLibraryTest, TheIndexNamesNoFileTheFolderDoesNotHold) {

@@ -1,0 +1,84 @@
+#include "support/HostilePictures.h"
+
+#include <QString>
+#include <QtEndian>
+
+namespace orvotest {
+
+namespace {
+
+QByteArray segment(char marker, const QByteArray &body) {
+    QByteArray out("\xFF");
+    out += marker;
+    QByteArray length(2, '\0');
+    qToBigEndian(quint16(body.size() + 2), length.data());
+    return out + length + body;
+}
+
+// A Huffman table of one code, "0", for one symbol.
+QByteArray oneCodeTable(char classAndId, char symbol) {
+    QByteArray counts(16, '\0');
+    counts[0] = 1;
+    return segment('\xC4', QByteArray(1, classAndId) + counts + symbol);
+}
+
+quint32 crc32(const QByteArray &bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+}  // namespace
+
+QByteArray manyScanJpeg(int scans, int side) {
+    const int blocks = (side / 8) * (side / 8);
+    QByteArray frame;
+    frame += char(8);
+    QByteArray sides(4, '\0');
+    qToBigEndian(quint16(side), sides.data());
+    qToBigEndian(quint16(side), sides.data() + 2);
+    frame += sides;
+    frame += QByteArray("\x01\x01\x11\x00", 4);  // one component, no subsampling, table 0
+    QByteArray jpeg("\xFF\xD8");
+    jpeg += segment('\xDB', QByteArray(1, '\0') + QByteArray(64, '\x01'));
+    jpeg += segment('\xC2', frame);
+    jpeg += oneCodeTable('\x00', '\x00');  // DC: every difference zero
+    // AC: an end-of-band run of 2^14 blocks or fewer with fourteen more bits, all zero, so the run is
+    // exactly 2^14; a smaller picture ends its run at its last block.
+    jpeg += oneCodeTable('\x10', '\xE0');
+    // The DC scan: one "0" bit a block.
+    jpeg += segment('\xDA', QByteArray("\x01\x01\x00\x00\x00\x00", 6));
+    jpeg += QByteArray((blocks + 7) / 8, '\0');
+    // Each AC scan: the code and its fourteen bits (fifteen zeros), padded with ones.
+    const QByteArray acScan =
+        segment('\xDA', QByteArray("\x01\x01\x00\x01\x3F\x00", 6)) + QByteArray("\x00\x01", 2);
+    for (int i = 1; i < scans; ++i) jpeg += acScan;
+    return jpeg + "\xFF\xD9";
+}
+
+QByteArray svgz(int levels, int copies) {
+    QString svg = QStringLiteral(
+        "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+        "width='4000' height='3000'><defs><rect id='l0' width='9' height='9'/>");
+    for (int level = 1; level <= levels; ++level) {
+        svg += QStringLiteral("<g id='l%1'>").arg(level);
+        for (int copy = 0; copy < copies; ++copy)
+            svg += QStringLiteral("<use xlink:href='#l%1' x='%2'/>").arg(level - 1).arg(copy);
+        svg += QStringLiteral("</g>");
+    }
+    svg += QStringLiteral("</defs><use xlink:href='#l%1'/></svg>").arg(levels);
+    const QByteArray plain = svg.toUtf8();
+    // qCompress gives a four-byte length, a zlib header and trailer around the raw deflate stream that
+    // gzip wraps in its own.
+    const QByteArray deflated = qCompress(plain).mid(6).chopped(4);
+    QByteArray gzip("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    QByteArray trailer(8, '\0');
+    qToLittleEndian(crc32(plain), trailer.data());
+    qToLittleEndian(quint32(plain.size()), trailer.data() + 4);
+    return gzip + deflated + trailer;
+}
+
+}  // namespace orvotest
