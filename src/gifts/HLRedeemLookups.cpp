@@ -55,9 +55,8 @@ void HLRedeemLookups::reqForFairListWithScanResult(const QString &text) {
                 listFailed(text, u"所在城市无活动信息"_s);
                 return;
             }
-            if (text.isEmpty()) return;
-            hl_hideHUD(screen_.view());
-            screen_.dispatch(text);
+            // The wait stays up into the code's own look-up, or comes down with this call.
+            if (!text.isEmpty()) screen_.dispatch(text);
         })));
 }
 

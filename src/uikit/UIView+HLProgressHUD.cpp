@@ -34,12 +34,10 @@ void showMark(ProgressHUD *hud, const QString &name, const QString &text, std::f
     hideAfter(hud, duration);
 }
 
-// Marks the HUD of a waiting message: a notice leaves it up, and the request's end finds it under a
-// notice shown above it.
-constexpr char kWaitingMark[] = "hl_waiting";
-
+// A waiting message's HUD: a notice leaves it up, what ends its request finds it under a notice shown
+// above it, and it hides by itself once the calls of its turn have ended.
 bool isWaiting(const ProgressHUD *hud) {
-    return hud->property(kWaitingMark).toBool();
+    return hud->isWaiting();
 }
 
 // The HUD the next display takes over: a waiting message before any notice above it, so that what
@@ -70,14 +68,24 @@ ProgressHUD *addHUD(platform::View *view) {
 
 }  // namespace
 
-ProgressHUD *buildHUDIfNeed(platform::View *view) {
+namespace {
+
+// The view's current HUD emptied of its texts and custom view, or a new one.
+ProgressHUD *emptiedHUD(platform::View *view) {
     ProgressHUD *hud = currentHUD(view);
     if (!hud) return addHUD(view);
     hud->label()->setText(QString());
     hud->detailsLabel()->setText(QString());
     hud->setCustomView(nullptr);
+    return hud;
+}
+
+}  // namespace
+
+ProgressHUD *buildHUDIfNeed(platform::View *view) {
+    ProgressHUD *hud = emptiedHUD(view);
     // Whatever shows next on it is a result, unless it is another wait.
-    hud->setProperty(kWaitingMark, false);
+    hud->setWaiting(false);
     return hud;
 }
 
@@ -88,13 +96,14 @@ ProgressHUD *hl_showActivity(platform::View *view) {
 namespace {
 
 // A waiting message holds the screen until its request ends, whatever HUD it takes over: a toast's
-// pass-through, timed hide and completion would let taps in or drop the message mid-request.
+// pass-through, timed hide and completion would let taps in or drop the message mid-request. A wait
+// shown again on its own HUD still waits for the calls it waited for.
 ProgressHUD *buildWaitingHUD(platform::View *view) {
-    ProgressHUD *hud = buildHUDIfNeed(view);
+    ProgressHUD *hud = emptiedHUD(view);
     hud->cancelTimedHide();
     hud->completionBlock = {};
     hud->setUserInteractionEnabled(true);
-    hud->setProperty(kWaitingMark, true);
+    hud->setWaiting(true);
     return hud;
 }
 

@@ -8,7 +8,9 @@
 // Progress and result messages over a view (a screen's root view, or the key window for messages
 // that must outlive the screen). A display reuses the view's HUD while one is up and gives it new
 // content; only a notice always starts afresh. A waiting message stays up until hl_hideHUD() or a
-// result display ends it: a notice shown meanwhile goes above it and leaves it in place.
+// result display ends it, or at the latest until the calls it waits for have ended (the calls of the
+// turn that shows it, and those their answers start: platform::WaitedCall). A notice shown meanwhile
+// goes above it and leaves it in place.
 
 // How long a result or notice stays up unless the screen has a time of its own.
 inline constexpr double kToastSeconds = 1.2;
@@ -17,8 +19,8 @@ inline constexpr double kToastSeconds = 1.2;
 // custom view, or adds a new one in the app's look.
 platform::ProgressHUD *buildHUDIfNeed(platform::View *view);
 platform::ProgressHUD *hl_showActivity(platform::View *view);
-// A spinner over the text; blocks touches and stays until hl_hideHUD() or a toast ends it, also on a
-// HUD taken over from a toast (whose timed hide and completion are dropped).
+// A spinner over the text; blocks touches and stays until hl_hideHUD(), a toast or the end of its calls
+// ends it, also on a HUD taken over from a toast (whose timed hide and completion are dropped).
 platform::ProgressHUD *hl_showActivityMessage(platform::View *view, const QString &text);
 // A plain text toast; lets touches through.
 void hl_showMessage(platform::View *view, const QString &text, double duration = kToastSeconds,

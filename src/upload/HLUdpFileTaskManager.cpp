@@ -3,6 +3,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/HLHash.h"
 #include "platform/fileupload/HLFileTransfer.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/ui/WaitedCall.h"
 #include "upload/PXUdpFileTask.h"
 #include "upload/RefCountedObject.h"
 
@@ -150,8 +151,18 @@ QString HLUdpFileTaskManager::start(const QString &guid, quint32 moduleType, con
                                     ProgressHandler progressHandler, CompletionHandler completionHandler) {
     // A job still running under this guid would otherwise report into the new job's blocks.
     if (itemForGuid(guid)) HLFileTransfer::Instance().CancelSendFile(guid);
+    // A waiting message shown with the upload comes down once its completion has run, or once the job is
+    // cancelled and dropped.
+    CompletionHandler completion = [call = platform::WaitedCall::start(),
+                                    completionHandler = std::move(completionHandler)](
+                                       int result, const QString &job, const QStringList &urls,
+                                       const QString &message) {
+        call->end([&] {
+            if (completionHandler) completionHandler(result, job, urls, message);
+        });
+    };
     auto item = std::make_shared<HLUdpFileTaskItem>(
-        HLUdpFileTaskItem{guid, std::move(completionHandler), std::move(progressHandler)});
+        HLUdpFileTaskItem{guid, std::move(completion), std::move(progressHandler)});
     {
         std::lock_guard guard(lock);
         mutableUploadTaskKeyedByGuid[guid] = item;

@@ -8,6 +8,8 @@
 #include "gifts/HLRedeemBrandListController.h"
 #include "gifts/HLRedeemBrandListItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/ProgressHUD.h"
 #include "uikit/OVAlertView.h"
 
 #include <gtest/gtest.h>
@@ -380,6 +382,72 @@ TEST_F(RedeemLookups, LeavingWithALookUpOutCancelsIt) {
     settle(1);
     EXPECT_EQ(navigation().topViewController(), home);
     EXPECT_EQ(ui.hudText(home->view()), QString());
+}
+
+// On 揭奖 with no order listed, a scanned code reloads the announce list under a spinner and is then
+// refused with a notice: the spinner comes down with the list's call, and the back button works again.
+TEST_F(RedeemLookups, AnAnnounceCodeRefusedAfterTheListReloadsLeavesNoSpinner) {
+    const struct {
+        QString code;
+        QString refusal;
+    } codes[] = {
+        {kGift, u"请先录入订单信息"_s},
+        {kTicket, u"请录入礼品"_s},
+        {u"12345"_s, u"请输入正确的门票/订单/礼品编码"_s},
+    };
+    for (const auto &c : codes)
+        for (const bool firstListAnswered : {true, false}) {
+            SCOPED_TRACE(c.refusal.toStdString() + (firstListAnswered ? ", list empty" : ", list not yet answered"));
+            server.clearRequests();
+            server.reply(kAnnounceList, firstListAnswered ? orvotest::FakeReply::json(orvotest::ok(QJsonArray()))
+                                                          : held(orvotest::ok(QJsonArray())));
+            home = show(new platform::ViewController);
+            screen = new HLRedeemContainerController(HLRedeemContainerController::Announce,
+                                                     {{u"num"_s, kTicket}, {u"order_num"_s, kOrder}});
+            navigation().pushViewController(screen, false);
+            settle(0.5);
+            ASSERT_TRUE(waitFor([&] { return server.count(kAnnounceList) == 1; }));
+            settle(0.5);
+
+            server.reply(kAnnounceList, held(orvotest::ok(QJsonArray())));
+            ASSERT_TRUE(scan(c.code));
+            ASSERT_TRUE(waitFor([&] { return server.count(kAnnounceList) == 2; }));
+            const QPointer<platform::ProgressHUD> spinner = platform::ProgressHUD::HUDForView(screen->view());
+            ASSERT_TRUE(spinner && spinner->isWaiting()) << "the reload shows its spinner";
+
+            server.release();
+            ASSERT_TRUE(waitFor([&] { return notice() == c.refusal; }));
+            EXPECT_TRUE(!spinner || spinner->isFinished()) << "the spinner ends with the list's call";
+            settle(0.5);
+            ui.tap(navigation().navigationBar()->backButton());
+            settle(1);
+            EXPECT_EQ(navigation().topViewController(), home) << "the back button takes the tap";
+        }
+}
+
+// A code that came before the fairs waits for them and then for its own look-up under one spinner,
+// never hidden and shown again between the two calls.
+TEST_F(RedeemLookups, ACodeThatWaitsForTheFairsKeepsOneSpinnerIntoItsLookUp) {
+    server.reply(kFairList, orvotest::failure(1, u"暂无活动"_s));
+    server.reply(kFindTicket, held(orvotest::ok(ticketJson())));
+    open(0, {}, false);
+    ASSERT_TRUE(waitFor([&] { return notice() == u"暂无活动"_s; }));
+    settle(2);
+
+    server.reply(kFairList, held(orvotest::ok(QJsonArray{QJsonObject{{"id", 12}}})));
+    ASSERT_TRUE(scan(kTicket));
+    ASSERT_TRUE(waitFor([&] { return server.count(kFairList) == 2; }));
+    const QPointer<platform::ProgressHUD> spinner = platform::ProgressHUD::HUDForView(screen->view());
+    ASSERT_TRUE(spinner && spinner->isWaiting());
+    server.release();
+    ASSERT_TRUE(waitFor([&] { return server.count(kFindTicket) == 1; }));
+    settle(platform::ProgressHUD::animationDuration);
+    EXPECT_TRUE(spinner && !spinner->isFinished()) << "the fairs' answer leaves the spinner up";
+    EXPECT_EQ(platform::ProgressHUD::HUDsForView(screen->view()).size(), 1);
+
+    server.release();
+    ASSERT_TRUE(waitFor([&] { return list()->ticketInputed(); }));
+    EXPECT_TRUE(!spinner || spinner->isFinished());
 }
 
 }  // namespace

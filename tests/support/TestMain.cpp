@@ -1,7 +1,10 @@
 // The one main of every test binary: a QApplication on the offscreen platform, a private app home, the
-// organiser's time zone whoever starts the binary, and a clean window state at the start of every test.
+// organiser's time zone whoever starts the binary, a clean window state at the start of every test, and
+// no waiting message left up without its call at the end of one.
 #include "platform/media/SoundRecorder.h"
 #include "platform/net/TrustStore.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "support/OrganiserTimeZone.h"
 
@@ -24,6 +27,21 @@ class WindowSweeper : public ::testing::EmptyTestEventListener {
     }
 };
 
+// A test that ends with a waiting message up whose calls have all ended leaves its screen blocked for good.
+// A test that stops while a call is out may leave its wait up: that call still ends it.
+class StuckWaitCheck : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo &) override {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            for (const platform::ProgressHUD *hud : top->findChildren<platform::ProgressHUD *>()) {
+                if (hud->isVisibleTo(top) && !hud->isFinished() && hud->isWaiting() && !hud->waitsForCall())
+                    ADD_FAILURE() << "a waiting message is still up with no call out: \""
+                                  << hud->detailsLabel()->text().toStdString() << "\" over a "
+                                  << hud->parent()->metaObject()->className();
+            }
+        }
+    }
+};
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -40,7 +58,11 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     const platform::media::SoundRecorder silence;
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new WindowSweeper);
+    // Listeners hear a test's end last first: the check reads the windows as the test left them, and
+    // reports before the result is printed.
+    ::testing::TestEventListeners &listeners = ::testing::UnitTest::GetInstance()->listeners();
+    listeners.Append(new WindowSweeper);
+    listeners.Append(new StuckWaitCheck);
     // The system's roots take seconds to read under the sanitizers: read once here, not inside the first
     // test's waiting time for its first TLS connection.
     platform::net::trustedRoots();

@@ -5,6 +5,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/WaitedCall.h"
 #include "uikit/PodBundleHelp.h"
 #include "uikit/UIView+HLProgressHUD.h"
 #include "uikit/UIView+OVProgressHUD.h"
@@ -368,6 +369,8 @@ TEST_F(HUDTest, ZeroDurationStaysUntilHiddenAndTwoWaitsShareOneHUD) {
 }
 
 TEST_F(HUDTest, TheKeyWindowsHUDAndAScreensHUDAreApart) {
+    // The calls the two waits wait for stay out.
+    const auto calls = platform::WaitedCall::start();
     hl_showActivityMessage(view, QStringLiteral("加载中"));
     hl_showActivityMessage(window.get(), QStringLiteral("注销中，请稍后"));
     EXPECT_TRUE(hl_hideHUD(window.get()));
@@ -415,6 +418,8 @@ TEST_F(HUDTest, TheSpinnerTurnsWithTheClockAndKeepsNoTimerOnceStoppedOrUnseen) {
 }
 
 TEST_F(HUDTest, TheLoadingToastTurnsThroughItsSeventeenPicturesOnTheClock) {
+    // The call it waits for stays out.
+    const auto call = platform::WaitedCall::start();
     ProgressHUD *loading = hl_showPMBMessage(view, QStringLiteral("加载中"));
     EXPECT_EQ(loading->mode(), ProgressHUD::Mode::CustomView);
     EXPECT_TRUE(loading->isSquare());

@@ -5,8 +5,10 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/WaitedCall.h"
 
 #include <QEvent>
+#include <algorithm>
 
 namespace platform {
 
@@ -97,6 +99,19 @@ void ProgressHUD::done() {
     removeFromSuperview();
     // The completion may show the next message on the same view: this HUD is out of the way.
     if (auto completion = std::exchange(completionBlock, {})) completion();
+}
+
+void ProgressHUD::setWaiting(bool waiting) {
+    if (waiting != waiting_) calls_.clear();
+    waiting_ = waiting;
+    if (waiting) WaitedCall::waitShown(this);
+}
+
+bool ProgressHUD::waitsForCall() const {
+    return std::ranges::any_of(calls_, [](const std::weak_ptr<WaitedCall> &held) {
+        const std::shared_ptr<WaitedCall> call = held.lock();
+        return call && !call->hasEnded();
+    });
 }
 
 void ProgressHUD::setMode(Mode mode) {

@@ -4,11 +4,14 @@
 
 #include <QList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
 class ActivityIndicator;
 class Label;
+class WaitedCall;
 
 // A box of progress or result over a view: a spinner, a custom view or nothing above a title and
 // a details text. It covers the whole view; while it takes touches the view beneath gets none.
@@ -36,6 +39,14 @@ public:
     // Drops a pending timed hide: the HUD stays until hidden again.
     void cancelTimedHide() { ++hideGeneration_; }
     bool isFinished() const { return finished_; }
+
+    // A waiting HUD stays until hidden, and hides by itself once the calls it waits for have ended (see
+    // WaitedCall). Shown waiting again, it keeps the calls it waits for; shown as anything else, it
+    // waits for none.
+    void setWaiting(bool waiting);
+    bool isWaiting() const { return waiting_; }
+    // Whether it waits for a call that has not ended.
+    bool waitsForCall() const;
 
     Mode mode() const { return mode_; }
     void setMode(Mode mode);
@@ -68,6 +79,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class WaitedCall;
     void done();
     void applyBezel();
 
@@ -85,6 +97,8 @@ private:
     bool square_ = false;
     bool finished_ = false;
     quint64 hideGeneration_ = 0;
+    bool waiting_ = false;
+    std::vector<std::weak_ptr<WaitedCall>> calls_;
 };
 
 }  // namespace platform

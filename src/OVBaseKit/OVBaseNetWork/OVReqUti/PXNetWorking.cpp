@@ -8,6 +8,7 @@
 #include "platform/foundation/Logger.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/net/HeaderValue.h"
+#include "platform/ui/WaitedCall.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -105,8 +106,10 @@ PXNetWorking::Task PXNetWorking::requestWithUrl(const QString &url, bool, int ht
             params.value(u"method"_s).toString(), "User-Agent", user->currentAgent);
         if (!agent) {
             // Ends like a request the server never answered, at the next turn as a real failure would.
-            platform::dispatch::mainQueue([fail = std::move(fail)] {
-                if (fail) fail({QNetworkReply::ProtocolInvalidOperationError, 0, u"refused header"_s, false});
+            platform::dispatch::mainQueue([fail = std::move(fail), call = platform::WaitedCall::start()] {
+                call->end([&] {
+                    if (fail) fail({QNetworkReply::ProtocolInvalidOperationError, 0, u"refused header"_s, false});
+                });
             });
             return nullptr;
         }
@@ -132,13 +135,19 @@ PXNetWorking::Task PXNetWorking::normalGetWithUrl(const QString &url, bool, Succ
 
 PXNetWorking::Task PXNetWorking::track(platform::net::Request request, const platform::net::Session &session,
                                        Success success, Failure fail) {
-    auto onSuccess = [success = std::move(success)](const QByteArray &reply) {
-        if (success) success(reply);
-        removeEndedTasks();
+    // A waiting message shown with the request comes down once the request's block has run.
+    const std::shared_ptr<platform::WaitedCall> call = platform::WaitedCall::start();
+    auto onSuccess = [success = std::move(success), call](const QByteArray &reply) {
+        call->end([&] {
+            if (success) success(reply);
+            removeEndedTasks();
+        });
     };
-    auto onFailure = [fail = std::move(fail)](const platform::net::Error &error) {
-        removeEndedTasks();
-        if (fail) fail(error);
+    auto onFailure = [fail = std::move(fail), call](const platform::net::Error &error) {
+        call->end([&] {
+            removeEndedTasks();
+            if (fail) fail(error);
+        });
     };
     TaskList &list = taskList();
     // Held across the start, so a request started off the main thread cannot end before it is listed.
