@@ -393,15 +393,17 @@ void OVCustomerEditVC::reqForSetCustomerInfo(const OVCustomerEditCellModel &mode
     if (keyS == u"xiaoqu_id"_s && !row(T::kCompound).mId.isEmpty())
         params.insert(u"xiaoqu_id"_s, row(T::kCompound).mId);
     if (keyS == u"residence"_s && !contentS.isNull()) params.insert(u"custom_location"_s, contentS);
-    // The block holds the screen (see event()), so the answer lands even after going back.
-    requests_.own(OVBaseReq::customerReqForUpdateUserInfo(
-        params, saving_.end(platform::guard(this, [this, model, keyS, valueS, contentS, hold = holdScreen()](
-                                                      bool success, const QString &message) {
+    // The block holds the screen (see event()), so the answer lands even after going back: it asks only
+    // whether the screen lives, not whether it has left.
+    saves_.own(OVBaseReq::customerReqForUpdateUserInfo(
+        params, saving_.end([self = QPointer(this), model, keyS, valueS, contentS, hold = holdScreen()](
+                                bool success, const QString &message) {
+            if (!self) return;
             if (success)
-                didSaveField(model, valueS, contentS);
+                self->didSaveField(model, valueS, contentS);
             else
-                didRefuseField(model, keyS, valueS, contentS, message);
-        }))));
+                self->didRefuseField(model, keyS, valueS, contentS, message);
+        })));
 }
 
 void OVCustomerEditVC::didSaveField(const OVCustomerEditCellModel &model, const QString &valueS,
@@ -446,15 +448,13 @@ void OVCustomerEditVC::didRefuseField(const OVCustomerEditCellModel &model, cons
         message, QString(),
         // The alert's block holds the screen as a save does: "重新提交" still sends the save after going
         // back.
-        platform::guard(this,
-                        [this, model, keyS, valueS, contentS, hold = holdScreen()](OVAlertView *, bool,
-                                                                                   qint64 buttonIndex) {
-                            if (buttonIndex != 1) return;
-                            // The compound is resent as its row shows it now.
-                            const QString value =
-                                model.editType == T::kCompound ? row(T::kCompound).mId : valueS;
-                            reqForSetCustomerInfo(row(model.editType), keyS, value, contentS);
-                        }),
+        [self = QPointer(this), model, keyS, valueS, contentS, hold = holdScreen()](OVAlertView *, bool,
+                                                                                    qint64 buttonIndex) {
+            if (!self || buttonIndex != 1) return;
+            // The compound is resent as its row shows it now.
+            const QString value = model.editType == T::kCompound ? self->row(T::kCompound).mId : valueS;
+            self->reqForSetCustomerInfo(self->row(model.editType), keyS, value, contentS);
+        },
         u"取消"_s, {u"重新提交"_s});
     alert->show();
 }
@@ -470,7 +470,7 @@ std::shared_ptr<void> OVCustomerEditVC::holdScreen() {
 
 void OVCustomerEditVC::releaseHold() {
     // After the answer's own work (its toast, the alert) has run.
-    if (deletePending_) platform::dispatch::after(0, this, [this] { deleteLater(); });
+    if (deletePending_) deleteLater();
 }
 
 bool OVCustomerEditVC::event(QEvent *event) {

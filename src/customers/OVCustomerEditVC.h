@@ -93,4 +93,6 @@ private:
     // One field is saved at a time, whichever editor asks.
     platform::SubmitGuard saving_;
     platform::net::RequestOwner requests_{this};
+    // Saves already sent: they land after going back too, so only the screen's end cancels them.
+    platform::net::RequestOwner saves_;
 };

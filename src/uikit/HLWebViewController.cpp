@@ -164,10 +164,11 @@ void HLWebViewController::registerJavascriptMethod() {
 
     jsBridge->registerHandler(u"hlWebJSMethodOfNavBack"_s, [weakSelf](const WebBridge::Message &message,
                                                                       const WebBridge::Responder &respond) {
+        // The page has its answer before its screen leaves: a screen that has left answers nothing.
+        respond(message.body);
         if (weakSelf && weakSelf->navigationController()) {
             weakSelf->navigationController()->popViewController(true);
         }
-        respond(message.body);
     });
 
     jsBridge->registerHandler(u"hlFetchSession"_s, [weakSelf](const WebBridge::Message &message,

@@ -292,8 +292,11 @@ TEST_F(FolderImages, APictureFileOverItsLimitIsAnItemThatFailed) {
         SCOPED_TRACE(c.size);
         ASSERT_TRUE(picture.resize(c.size));  // the picture, then a hole after its end
         Deliveries<platform::Image> thumbnails;
+        // One delivery: an opportunistic request would hand a second while the first is read.
+        ImageRequestOptions once;
+        once.deliveryMode = ImageDeliveryMode::HighQualityFormat;
         images().requestImage(
-            asset("a.jpg"), {40, 30}, kContentModeAspectFill, {},
+            asset("a.jpg"), {40, 30}, kContentModeAspectFill, once,
             [&](const platform::Image &image, const ImageResultInfo &info) { thumbnails.add(image, info); });
         Deliveries<QByteArray> data;
         images().requestImageData(
