@@ -470,7 +470,11 @@ std::shared_ptr<void> OVCustomerEditVC::holdScreen() {
 
 void OVCustomerEditVC::releaseHold() {
     // After the answer's own work (its toast, the alert) has run.
-    if (deletePending_) deleteLater();
+    // Its own delayed calls are dropped once it has left: this one hangs from the application.
+    if (deletePending_)
+        platform::dispatch::after(0, QCoreApplication::instance(), [self = QPointer(this)] {
+            if (self) self->deleteLater();
+        });
 }
 
 bool OVCustomerEditVC::event(QEvent *event) {
