@@ -22,6 +22,8 @@ QByteArray oneCodeTable(char classAndId, char symbol) {
     return segment('\xC4', QByteArray(1, classAndId) + counts + symbol);
 }
 
+}  // namespace
+
 quint32 crc32(const QByteArray &bytes) {
     quint32 crc = 0xFFFFFFFFu;
     for (const char byte : bytes) {
@@ -30,8 +32,6 @@ quint32 crc32(const QByteArray &bytes) {
     }
     return ~crc;
 }
-
-}  // namespace
 
 QByteArray manyScanJpeg(int scans, int side) {
     const int blocks = (side / 8) * (side / 8);

@@ -13,4 +13,7 @@ QByteArray manyScanJpeg(int scans, int side = 64);
 // `levels` levels of copies.
 QByteArray svgz(int levels = 3, int copies = 4);
 
+// The checksum of PNG chunks and gzip trailers.
+quint32 crc32(const QByteArray &bytes);
+
 }  // namespace orvotest

@@ -15,6 +15,8 @@
 using platform::Image;
 using platform::media::ImageDecoder;
 
+using orvotest::crc32;
+
 namespace {
 
 // 16 x 8 with a different colour in each quarter, so every turn and mirror gives another picture.
@@ -50,15 +52,6 @@ QByteArray withExifOrientation(const QByteArray &jpeg, int orientation) {
     segment += char(length >> 8);
     segment += char(length & 0xFF);
     return jpeg.left(2) + segment + app1 + jpeg.mid(2);
-}
-
-quint32 crc32(const QByteArray &bytes) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
 }
 
 // A picture whose header claims a size its few bytes never hold.
