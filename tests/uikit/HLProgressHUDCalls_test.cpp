@@ -1,5 +1,5 @@
 // A waiting message comes down with the calls it waits for, whatever the screen does once they end.
-#include "support/AppFixture.h"
+#include "uikit/TouchScreenFixture.h"
 #include "support/FakeOrganiserServer.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqCall.h"
@@ -23,32 +23,8 @@ orvotest::FakeReply heldError() {
     return reply;
 }
 
-// A screen covered by one big button, to see whether a HUD lets touches through.
-class TouchScreen : public platform::ViewController {
-public:
-    platform::Button *button = nullptr;
-    int taps = 0;
-
+class WaitForCalls : public orvotest::TouchScreenFixture {
 protected:
-    void viewDidLoad() override {
-        button = new platform::Button(view());
-        button->setFrame(QRectF(0, 0, 375, 600));
-        connect(button, &platform::Button::touchUpInside, this, [this] { ++taps; });
-    }
-};
-
-class WaitForCalls : public orvotest::AppFixture {
-protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        screen = show(new TouchScreen);
-        view = screen->view();
-    }
-    bool touchesReachTheScreen() {
-        const int before = screen->taps;
-        ui.tapAt(QPointF(187, 300));
-        return screen->taps > before;
-    }
     // A wait and its call, started in one turn as a screen starts them; the block runs on any ending
     // that reaches the screen.
     PXNetWorking::Task waitAndCall(const QString &method, std::function<void()> ended) {
@@ -60,8 +36,6 @@ protected:
     bool gone(const QPointer<ProgressHUD> &hud) { return !hud || hud->isFinished(); }
 
     orvotest::FakeOrganiserServer server;
-    TouchScreen *screen = nullptr;
-    platform::View *view = nullptr;
     QPointer<ProgressHUD> waiting;
 };
 

@@ -1,4 +1,4 @@
-#include "support/AppFixture.h"
+#include "uikit/TouchScreenFixture.h"
 
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
@@ -16,37 +16,10 @@ using platform::ProgressHUD;
 
 namespace {
 
-// A screen covered by one big button, to see whether a HUD lets touches through.
-class TouchScreen : public platform::ViewController {
-public:
-    platform::Button *button = nullptr;
-    int taps = 0;
-
+class HUDTest : public orvotest::TouchScreenFixture {
 protected:
-    void viewDidLoad() override {
-        view()->setBackgroundColor(Qt::white);
-        button = new platform::Button(view());
-        button->setFrame(QRectF(0, 0, 375, 600));
-        connect(button, &platform::Button::touchUpInside, this, [this] { ++taps; });
-    }
-};
-
-class HUDTest : public orvotest::AppFixture {
-protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        screen = show(new TouchScreen);
-        view = screen->view();
-    }
     ProgressHUD *hud() const { return ProgressHUD::HUDForView(view); }
-    bool touchesReachTheScreen() {
-        const int before = screen->taps;
-        ui.tapAt(QPointF(187, 300));
-        return screen->taps > before;
-    }
 
-    TouchScreen *screen = nullptr;
-    platform::View *view = nullptr;
 };
 
 // Short error texts show the failed mark for the duration given; 8 UTF-16 units or more make a
