@@ -1,12 +1,14 @@
 #include "HeapPeak.h"
 
+#include "AddressSanitizer.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef ORVO_ASAN
 #define ORVO_HEAP_HOOKS 1
 extern "C" {
 int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void *, size_t),

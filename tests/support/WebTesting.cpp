@@ -1,6 +1,7 @@
 #include "support/WebTesting.h"
 
 #include "platform/web/WebView.h"
+#include "support/AddressSanitizer.h"
 #include "support/EventLoop.h"
 
 #include <QSignalSpy>
@@ -45,7 +46,7 @@ bool waitForScript(platform::WebView *view, const QString &expression, int timeo
 
 }  // namespace orvotest
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef ORVO_ASAN
 // Only binaries that drive the web engine link this file. The engine's prebuilt library frees some of its
 // objects with a smaller size than it allocated them with, and keeps process-long objects (its own, udev's
 // and fontconfig's) past exit; neither is ours to fix, and both would hide real reports of our own code.

@@ -313,6 +313,8 @@ struct LateAnswer {
     // What the person opens meanwhile, and how to tell it is on top.
     std::function<void(OVDataVisitController *)> openAnother;
     std::function<bool()> anotherOnTop;
+    // How many look-ups of the held method the steps send: the last one is held.
+    int sent = 1;
 };
 
 // The pool and winner look-ups show no waiting message, so the other entries stay free while one is out: the
@@ -337,7 +339,7 @@ TEST_F(DataVisitScreen, ALateAnswerNeverOpensOverAScreenOpenedSince) {
              server.reply(kGetLocker, FakeReply::json(pool({homeowner()}), FakeReply::Mode::Hold));
              pick(u"不确定业主（2）"_s);
          },
-         openWinner, winnerOnTop},
+         openWinner, winnerOnTop, 2},
         {"colleague's pool's survey", kGetLockerNew, pool({homeowner()}),
          [this](OVDataVisitController *screen) {
              tapButton(screen->visitOtherBtn);
@@ -362,7 +364,7 @@ TEST_F(DataVisitScreen, ALateAnswerNeverOpensOverAScreenOpenedSince) {
         server.reply(c.heldMethod, FakeReply::json(c.heldReply, FakeReply::Mode::Hold));
         const int before = server.count(c.heldMethod);
         c.ask(screen);
-        ASSERT_TRUE(waitFor([&] { return server.count(c.heldMethod) == before + 1; }));
+        ASSERT_TRUE(waitFor([&] { return server.count(c.heldMethod) == before + c.sent; }));
         EXPECT_TRUE(ui.hudText(screen->view()).isEmpty()) << "no waiting message holds the screen";
         c.openAnother(screen);
         settle(0.5);
