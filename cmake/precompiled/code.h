@@ -1,5 +1,5 @@
 // What most of the code's files include: parsed once per build (under clang) instead of once per file.
-// Every file still includes what it uses; the gcc builds, which take no precompiled header, check that.
+// Every file still includes what it uses: a build with -DORVO_PRECOMPILED=OFF shows one that does not.
 #pragma once
 
 #include <algorithm>

@@ -262,7 +262,7 @@ TEST_F(Launch, SigningInOpensThePushChannelWhoseMessagesReachTheScreensUntilTheS
     launch();
     signIn();
 
-    ASSERT_TRUE(waitFor([this] { return HLMessageParserManager::shared().parserState() == u"1"_s; }));
+    ASSERT_TRUE(waitFor([] { return HLMessageParserManager::shared().parserState() == u"1"_s; }));
     EXPECT_EQ(push.lastLoginFrame().value(u"uid"_s).toInteger(), 10001);
     EXPECT_EQ(push.lastHeader("Cookie"), "session_id=TOKEN-10001");
 
@@ -292,7 +292,7 @@ TEST_P(ChannelEnds, TheLoginScreenClosesThePushChannelForGoodAndForgetsItsIdenti
         [&](const QVariant &object) { sold << object.toJsonObject().value(u"marker"_s).toString(); });
     launch();
     signIn();
-    ASSERT_TRUE(waitFor([this] { return HLMessageParserManager::shared().parserState() == u"1"_s; }));
+    ASSERT_TRUE(waitFor([] { return HLMessageParserManager::shared().parserState() == u"1"_s; }));
     ASSERT_EQ(push.openConnectionCount(), 1);
 
     if (GetParam()) {
@@ -322,7 +322,7 @@ TEST_P(ChannelEnds, TheLoginScreenClosesThePushChannelForGoodAndForgetsItsIdenti
     if (GetParam()) ui.tap(u"确定"_s);
     settle(0.5);
     signIn();
-    ASSERT_TRUE(waitFor([this] { return HLMessageParserManager::shared().parserState() == u"1"_s; }));
+    ASSERT_TRUE(waitFor([] { return HLMessageParserManager::shared().parserState() == u"1"_s; }));
     EXPECT_EQ(push.connectionCount(), 2) << "no reconnection after the sign-in ended";
     EXPECT_EQ(push.lastHeader("Cookie"), "session_id=TOKEN-10001");
 }
