@@ -1,4 +1,5 @@
-// What most of the code's files include: parsed once per build (under clang) instead of once per file.
+// What most of the code's files include: parsed once per build (under clang) instead of once per file. Only the
+// system's headers: what is precompiled counts as a system header, whose warnings are not shown.
 // Every file still includes what it uses: a build with -DORVO_PRECOMPILED=OFF shows one that does not.
 #pragma once
 

@@ -18,10 +18,14 @@ constexpr double kGridSpacing = 8;
 // The grid shows over this share of the frame's height behind the sweep's front.
 constexpr double kGridTrail = 0.6;
 
+Image lineImageOf(const ScanOverlayStyle &style) {
+    return style.lineImageName.isEmpty() ? Image() : Image::named(style.lineImageName);
+}
+
 }  // namespace
 
 ScanOverlayView::ScanOverlayView(const QRectF &frame, const ScanOverlayStyle &style, QWidget *parent)
-    : View(frame, parent), style_(style) {
+    : View(frame, parent), style_(style), lineImage_(lineImageOf(style)) {
     setUserInteractionEnabled(false);
     spinner_ = new ActivityIndicator(this);
     spinner_->setHidden(true);
@@ -53,6 +57,11 @@ QRectF ScanOverlayView::decodingRect(const QRectF &previewBounds, const ScanOver
     return frameRect(previewBounds.size(), style).translated(previewBounds.topLeft());
 }
 
+void ScanOverlayView::setStyle(const ScanOverlayStyle &style) {
+    style_ = style;
+    lineImage_ = lineImageOf(style);
+}
+
 void ScanOverlayView::startScanAnimation() {
     if (timer_ || style_.animation == ScanOverlayStyle::Animation::None) return;
     sweep_ = 0;
@@ -69,7 +78,8 @@ void ScanOverlayView::stopScanAnimation() {
 void ScanOverlayView::step() {
     sweep_ += kAnimationInterval / kSweepSeconds;
     if (sweep_ >= 1) sweep_ = 0;
-    update();
+    // The sweep is drawn within the frame only: the rest of the overlay stays as it was.
+    update(frameRect().toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void ScanOverlayView::startDeviceReadying(const QString &text) {
@@ -168,7 +178,7 @@ void ScanOverlayView::drawSweep(QPainter &painter, const QRectF &frame) const {
         const QSizeF size = style_.lineImageSize;
         const QRectF target(frame.center().x() - size.width() / 2, front - size.height() / 2, size.width(),
                             size.height());
-        Image::named(style_.lineImageName).draw(painter, target);
+        lineImage_.draw(painter, target);
         painter.restore();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Scheduler.h"
 #include "platform/scan/ScanOverlayStyle.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -25,7 +26,7 @@ public:
     ~ScanOverlayView() override;
 
     const ScanOverlayStyle &style() const { return style_; }
-    void setStyle(const ScanOverlayStyle &style) { style_ = style; }
+    void setStyle(const ScanOverlayStyle &style);
     // Draws again with the current style and size.
     void redraw();
 
@@ -56,6 +57,8 @@ private:
     void step();
 
     ScanOverlayStyle style_;
+    // The sweep's line picture, read once for the style rather than at every step.
+    Image lineImage_;
     QPointer<Timer> timer_;
     double sweep_ = 0;
     bool readying_ = false;
