@@ -335,10 +335,16 @@ std::vector<size_t> FolderPhotoLibrary::takeKnown(const std::vector<ListedFile> 
     for (const ListedFile &file : files) {
         const QByteArrayView path(file.path);
         while (known < record.size() && record.path(known) < path) ++known;
-        const bool same =
-            known < record.size() && record.path(known) == path && record.facts(known).describes(file.stamp);
-        if (!same) unknown.push_back(facts.size());
-        facts.push_back({file.path, same ? record.facts(known) : FileFacts()});
+        if (known < record.size() && record.path(known) == path) {
+            // Read once: the index reads its entries from its bytes when asked.
+            const auto &kept = record.facts(known);
+            if (kept.describes(file.stamp)) {
+                facts.push_back({file.path, kept});
+                continue;
+            }
+        }
+        unknown.push_back(facts.size());
+        facts.push_back({file.path, FileFacts()});
     }
     return unknown;
 }
