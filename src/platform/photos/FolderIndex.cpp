@@ -126,7 +126,8 @@ std::optional<FileFacts> FolderIndex::Table::find(QByteArrayView path) const {
     const auto row = std::lower_bound(
         rows_.cbegin(), rows_.cend(), path,
         [this](const Row &r, QByteArrayView p) { return QByteArrayView(bytes_).sliced(r.at, r.length) < p; });
-    if (row == rows_.cend() || QByteArrayView(bytes_).sliced(row->at, row->length) != path) return std::nullopt;
+    if (row == rows_.cend() || QByteArrayView(bytes_).sliced(row->at, row->length) != path)
+        return std::nullopt;
     return facts(row - rows_.cbegin());
 }
 
@@ -192,8 +193,7 @@ FolderIndex::Table FolderIndex::parse(QByteArray bytes) const {
         const qsizetype at = in.at() - relative.size();
         const bool sane = isSane(takeFacts(in));
         // Strictly in order: no path twice.
-        if (!in.ok() || !sane || !isPathUnderFolder(relative) || (i > 0 && !(previous < relative)))
-            return {};
+        if (!in.ok() || !sane || !isPathUnderFolder(relative) || (i > 0 && !(previous < relative))) return {};
         previous = relative;
         table.rows_.push_back({at, relative.size()});
     }
