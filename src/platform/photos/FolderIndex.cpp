@@ -78,6 +78,7 @@ public:
     }
     bool ok() const { return ok_; }
     qsizetype remaining() const { return bytes_.size() - at_; }
+    qsizetype at() const { return at_; }
 
 private:
     bool has(qsizetype count) {
@@ -90,6 +91,22 @@ private:
     bool ok_ = true;
 };
 
+// An entry's facts, which follow its path.
+FileFacts takeFacts(Reader &in) {
+    FileFacts facts;
+    facts.stamp.size = in.take<qint64>();
+    facts.stamp.modified = in.take<qint64>();
+    facts.stamp.changed = in.take<qint64>();
+    facts.stamp.inode = in.take<quint64>();
+    facts.stamp.device = in.take<quint64>();
+    facts.kind = in.take<quint8>();
+    const qint32 width = in.take<qint32>();
+    const qint32 height = in.take<qint32>();
+    if (width != -1 || height != -1) facts.pixels = QSize(width, height);
+    facts.duration = in.takeDouble();
+    return facts;
+}
+
 }  // namespace
 
 FolderIndex::FolderIndex(const QString &root) : root_(QDir(root).absolutePath()) {}
@@ -99,12 +116,19 @@ QString FolderIndex::filePath() const {
     return QDir(AppHome::caches()).filePath(QStringLiteral("PhotoLibraryIndex/") + name);
 }
 
-const FileFacts *FolderIndex::Table::find(QByteArrayView path) const {
+FileFacts FolderIndex::Table::facts(qsizetype i) const {
+    // Checked whole when parsed: the facts read again the same.
+    Reader in(QByteArrayView(bytes_).sliced(rows_[i].at + rows_[i].length));
+    return takeFacts(in);
+}
+
+std::optional<FileFacts> FolderIndex::Table::find(QByteArrayView path) const {
     const auto row = std::lower_bound(
         rows_.cbegin(), rows_.cend(), path,
         [this](const Row &r, QByteArrayView p) { return QByteArrayView(bytes_).sliced(r.at, r.length) < p; });
-    return row != rows_.cend() && QByteArrayView(bytes_).sliced(row->at, row->length) == path ? &row->facts
-                                                                                              : nullptr;
+    if (row == rows_.cend() || QByteArrayView(bytes_).sliced(row->at, row->length) != path)
+        return std::nullopt;
+    return facts(row - rows_.cbegin());
 }
 
 FolderIndex::Table FolderIndex::load() const {
@@ -166,23 +190,12 @@ FolderIndex::Table FolderIndex::parse(QByteArray bytes) const {
     QByteArrayView previous;
     for (quint32 i = 0; i < count; ++i) {
         const QByteArrayView relative = in.takeText(kMaxPathBytes);
-        Table::Row row{relative.data() - body.data(), relative.size(), {}};
-        FileFacts &facts = row.facts;
-        facts.stamp.size = in.take<qint64>();
-        facts.stamp.modified = in.take<qint64>();
-        facts.stamp.changed = in.take<qint64>();
-        facts.stamp.inode = in.take<quint64>();
-        facts.stamp.device = in.take<quint64>();
-        facts.kind = in.take<quint8>();
-        const qint32 width = in.take<qint32>();
-        const qint32 height = in.take<qint32>();
-        if (width != -1 || height != -1) facts.pixels = QSize(width, height);
-        facts.duration = in.takeDouble();
+        const qsizetype at = in.at() - relative.size();
+        const bool sane = isSane(takeFacts(in));
         // Strictly in order: no path twice.
-        if (!in.ok() || !isPathUnderFolder(relative) || !isSane(facts) || (i > 0 && !(previous < relative)))
-            return {};
+        if (!in.ok() || !sane || !isPathUnderFolder(relative) || (i > 0 && !(previous < relative))) return {};
         previous = relative;
-        table.rows_.push_back(row);
+        table.rows_.push_back({at, relative.size()});
     }
     if (in.remaining() != 0) return {};
     table.bytes_ = std::move(bytes);

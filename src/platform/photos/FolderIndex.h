@@ -35,24 +35,24 @@ struct IndexedFile {
 // Its entries are in the byte order of their paths, as the listing's, so the two are matched side by side.
 class FolderIndex {
 public:
-    // The entries as read: the file's bytes are kept whole and each path is a view into them, so a large
-    // index costs no allocation per entry.
+    // The entries as read: the file's bytes are kept whole, checked, and each entry is read from them
+    // when asked for, so a large index costs no allocation per entry and little memory beside its bytes.
     class Table {
     public:
         qsizetype size() const { return qsizetype(rows_.size()); }
         QByteArrayView path(qsizetype i) const {
             return QByteArrayView(bytes_).sliced(rows_[i].at, rows_[i].length);
         }
-        const FileFacts &facts(qsizetype i) const { return rows_[i].facts; }
+        FileFacts facts(qsizetype i) const;
         // The facts kept for a path, or none.
-        const FileFacts *find(QByteArrayView path) const;
+        std::optional<FileFacts> find(QByteArrayView path) const;
 
     private:
         friend class FolderIndex;
+        // Where an entry's path lies in the bytes; its facts follow it.
         struct Row {
             qsizetype at = 0;
             qsizetype length = 0;
-            FileFacts facts;
         };
         QByteArray bytes_;
         std::vector<Row> rows_;

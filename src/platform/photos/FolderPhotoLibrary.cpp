@@ -182,6 +182,7 @@ FolderPhotoLibrary::FolderPhotoLibrary() : FolderPhotoLibrary(defaultRoot()) {}
 FolderPhotoLibrary::FolderPhotoLibrary(QString root)
     : root_(std::move(root)),
       filesPrefix_(QDir(root_).path() + u'/'),
+      facts_(std::make_shared<FactsCache>(root_)),
       index_(root_),
       watch_(root_),
       imageManager_(root_) {}
@@ -241,8 +242,8 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
     }
     const std::vector<ListedFile> files = listFiles();
     const std::optional<FolderIndex::Table> table = stored ? std::optional(stored->take()) : std::nullopt;
-    const std::vector<FileFacts> known = readFacts(files, table ? &*table : nullptr);
-    saveIndexIfStale(qsizetype(files.size()));
+    bool learnt = false;
+    std::vector<IndexedFile> known = readFacts(files, table ? &*table : nullptr, learnt);
     const QJsonObject manifested = manifest().value(QStringLiteral("assets")).toObject();
     // Each asset is made on its own: a large library's are made on several threads.
     struct Made {
@@ -252,7 +253,7 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
     std::vector<Made> made;
     made.reserve(files.size());
     for (size_t at = 0; at < files.size(); ++at)
-        if (Kind(known[at].kind) != Kind::None) made.push_back({at, {}});
+        if (Kind(known[at].facts.kind) != Kind::None) made.push_back({at, {}});
     // Every asset holds the cache; each share of them holds it once for its own, so the threads do not
     // all count on one counter.
     constexpr size_t kShare = 256;
@@ -266,7 +267,7 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
         for (Made &m : share) {
             const ListedFile &file = files[m.at];
             m.asset = PhotoAsset(
-                assetFacts(file, known[m.at], ownCopy.value(file.relative).toObject(), files, cache));
+                assetFacts(file, known[m.at].facts, ownCopy.value(file.relative).toObject(), files, cache));
         }
     });
     // A live photo's movie is no asset of its own.
@@ -285,7 +286,7 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
         if (file.path.startsWith(deletedPrefix)) {
             reading.deleted.append(std::move(m.asset));
         } else {
-            videos += Kind(known[m.at].kind) == Kind::Video;
+            videos += Kind(known[m.at].facts.kind) == Kind::Video;
             reading.roll.append(std::move(m.asset));
         }
     }
@@ -298,6 +299,7 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
         for (const PhotoAsset &a : std::as_const(reading.roll))
             (a.mediaType() == MediaType::Video ? reading.rollVideos : reading.rollPictures).append(a);
     }
+    keepFacts(std::move(known), table ? std::optional(table->size()) : std::nullopt, learnt);
     return reading;
 }
 
@@ -322,28 +324,36 @@ struct CachedFiles {
 
 }  // namespace
 
-// Gives each listed file the facts the record holds for it as it stands now, and answers the files left
-// unknown. Both are in the byte order of their paths: one walk side by side matches them.
+// Gives each listed file, in turn, the facts the record holds for it as it stands now (none when it holds
+// none), and answers the files left unknown. Both are in the byte order of their paths: one walk side by
+// side matches them.
 template <typename Record>
 std::vector<size_t> FolderPhotoLibrary::takeKnown(const std::vector<ListedFile> &files, const Record &record,
-                                                  std::vector<FileFacts> &facts) {
+                                                  std::vector<IndexedFile> &facts) {
     std::vector<size_t> unknown;
     qsizetype known = 0;
-    for (size_t at = 0; at < files.size(); ++at) {
-        const ListedFile &file = files[at];
+    for (const ListedFile &file : files) {
         const QByteArrayView path(file.path);
         while (known < record.size() && record.path(known) < path) ++known;
-        if (known < record.size() && record.path(known) == path && record.facts(known).describes(file.stamp))
-            facts[at] = record.facts(known);
-        else
-            unknown.push_back(at);
+        if (known < record.size() && record.path(known) == path) {
+            // Read once: the index reads its entries from its bytes when asked.
+            const auto &kept = record.facts(known);
+            if (kept.describes(file.stamp)) {
+                facts.push_back({file.path, kept});
+                continue;
+            }
+        }
+        unknown.push_back(facts.size());
+        facts.push_back({file.path, FileFacts()});
     }
     return unknown;
 }
 
-std::vector<FileFacts> FolderPhotoLibrary::readFacts(const std::vector<ListedFile> &files,
-                                                     const FolderIndex::Table *stored) const {
-    std::vector<FileFacts> facts(files.size());
+std::vector<IndexedFile> FolderPhotoLibrary::readFacts(const std::vector<ListedFile> &files,
+                                                       const FolderIndex::Table *stored, bool &learnt) const {
+    // One entry for each file, kept by the cache afterwards: a large library copies no facts around.
+    std::vector<IndexedFile> facts;
+    facts.reserve(files.size());
     std::vector<size_t> unknown;
     if (stored) {
         // The index's paths are only keys: the folder's own listing decides which files there are.
@@ -352,28 +362,27 @@ std::vector<FileFacts> FolderPhotoLibrary::readFacts(const std::vector<ListedFil
         QMutexLocker locker(&facts_->mutex);
         unknown = takeKnown(files, CachedFiles{facts_->files}, facts);
     }
+    learnt = !unknown.empty();
+    if (!learnt) return facts;
     // The heads of files not seen before are read on several threads: a large library opens sooner.
     const int root = openRootFolder(root_);
     runEach(readers(), unknown, [&](size_t at) {
         const ListedFile &file = files[at];
-        facts[at] = factsOfFile(FolderFile::openAt(root, file.path), file.stamp);
+        facts[at].facts = factsOfFile(FolderFile::openAt(root, file.path), file.stamp);
     });
     if (root >= 0) ::close(root);
-    std::vector<IndexedFile> cached;
-    cached.reserve(files.size());
-    for (size_t at = 0; at < files.size(); ++at) cached.push_back({files[at].path, facts[at]});
-    QMutexLocker locker(&facts_->mutex);
-    facts_->files = std::move(cached);
-    if (stored) facts_->indexed = stored->size();
-    if (!unknown.empty()) facts_->unsaved = true;
     return facts;
 }
 
-void FolderPhotoLibrary::saveIndexIfStale(qsizetype fileCount) const {
+void FolderPhotoLibrary::keepFacts(std::vector<IndexedFile> facts, std::optional<qsizetype> indexed,
+                                   bool learnt) const {
     std::vector<IndexedFile> entries;
     {
         QMutexLocker locker(&facts_->mutex);
-        if (!facts_->unsaved && facts_->indexed == fileCount) return;
+        facts_->files = std::move(facts);
+        if (indexed) facts_->indexed = *indexed;
+        if (learnt) facts_->unsaved = true;
+        if (!facts_->unsaved && facts_->indexed == qsizetype(facts_->files.size())) return;
         entries = facts_->files;
         facts_->unsaved = false;
         facts_->indexed = qsizetype(entries.size());
@@ -405,8 +414,8 @@ AssetFacts FolderPhotoLibrary::assetFacts(const ListedFile &entry, const FileFac
         f.pixelWidth = file.pixels->width();
         f.pixelHeight = file.pixels->height();
     } else {
-        f.readPixelSize = [cache, root = root_, relative = entry.path, stamp = entry.stamp] {
-            return pixelsOfPicture(*cache, root, relative, stamp);
+        f.readPixelSize = [cache, relative = entry.path, stamp = entry.stamp] {
+            return pixelsOfPicture(*cache, relative, stamp);
         };
     }
     f.duration = file.duration;
@@ -440,7 +449,7 @@ FileFacts FolderPhotoLibrary::factsOfFile(const FolderFile &file, const FileStam
     return facts;
 }
 
-QSize FolderPhotoLibrary::pixelsOfPicture(FactsCache &cache, const QString &root, const QByteArray &relative,
+QSize FolderPhotoLibrary::pixelsOfPicture(FactsCache &cache, const QByteArray &relative,
                                           const FileStamp &stamp) {
     const auto known = [&]() -> FileFacts * {
         const auto found = std::lower_bound(cache.files.begin(), cache.files.end(), relative,
@@ -455,7 +464,7 @@ QSize FolderPhotoLibrary::pixelsOfPicture(FactsCache &cache, const QString &root
         QMutexLocker locker(&cache.mutex);
         if (const FileFacts *facts = known(); facts && facts->pixels) return *facts->pixels;
     }
-    const FolderFile file = FolderFile::open(root, QByteArrayView(relative));
+    const FolderFile file = FolderFile::open(cache.root, QByteArrayView(relative));
     const QSize pixels = file.isOpen() ? media::ImageDecoder::pixelSizeOfFile(file.path()) : QSize(0, 0);
     QMutexLocker locker(&cache.mutex);
     if (FileFacts *facts = known()) {

@@ -54,6 +54,9 @@ private:
     // opens again without reading every file, in this process and, through the index, in the next.
     // Shared with the assets, which fill in pixel sizes as they are read.
     struct FactsCache {
+        explicit FactsCache(QString root) : root(std::move(root)) {}
+        // Read in place by every asset's pixel reader: one text shared by all, never copied for each.
+        const QString root;
         QMutex mutex;
         std::vector<IndexedFile> files;  // the folder's files as last read, in path order
         bool indexLoaded = false;
@@ -62,8 +65,7 @@ private:
         qsizetype indexed = 0;
     };
     static FileFacts factsOfFile(const FolderFile &file, const FileStamp &stamp);
-    static QSize pixelsOfPicture(FactsCache &cache, const QString &root, const QByteArray &relative,
-                                 const FileStamp &stamp);
+    static QSize pixelsOfPicture(FactsCache &cache, const QByteArray &relative, const FileStamp &stamp);
 
     // The assets of one reading of the folder, in the library's order, also split the ways the
     // camera roll is fetched most.
@@ -76,16 +78,19 @@ private:
     // The last reading while nothing under the root changed, else a new one.
     Reading reading() const;
     // A reading in steps: the folder's files, each one's facts (known, else read from its head), the
-    // index kept up to date, then the assets.
+    // assets, then the facts kept and the index kept up to date.
     Reading readAssets() const;
     std::vector<ListedFile> listFiles() const;
-    // Each file's facts; known ones come from the index when given (a first reading), else from the cache.
-    std::vector<FileFacts> readFacts(const std::vector<ListedFile> &files,
-                                     const FolderIndex::Table *stored) const;
+    // Each listed file's facts, in the listing's order; known ones come from the index when given (a first
+    // reading), else from the cache. `learnt` tells whether any file's head was read.
+    std::vector<IndexedFile> readFacts(const std::vector<ListedFile> &files, const FolderIndex::Table *stored,
+                                       bool &learnt) const;
     template <typename Record>
     static std::vector<size_t> takeKnown(const std::vector<ListedFile> &files, const Record &record,
-                                         std::vector<FileFacts> &facts);
-    void saveIndexIfStale(qsizetype fileCount) const;
+                                         std::vector<IndexedFile> &facts);
+    // The reading's facts become the cache's; the index is written when it holds other entries.
+    // `indexed`: the entries of the index read for this reading, if one was.
+    void keepFacts(std::vector<IndexedFile> facts, std::optional<qsizetype> indexed, bool learnt) const;
     // A picture is live only with its movie beside it in the listing `files`; both stay assets here.
     AssetFacts assetFacts(const ListedFile &entry, const FileFacts &file, const QJsonObject &own,
                           const std::vector<ListedFile> &files,
@@ -97,7 +102,7 @@ private:
     QString root_;
     QString filesPrefix_;  // the root and a slash: a file's path is this and its path under the root
     mutable QMutex changeMutex_;
-    std::shared_ptr<FactsCache> facts_ = std::make_shared<FactsCache>();
+    std::shared_ptr<FactsCache> facts_;
     FolderIndex index_;
     mutable QMutex readMutex_;
     mutable FolderWatch watch_;

@@ -528,7 +528,7 @@ TEST_F(FolderLibraryTest, TheIndexServesUnchangedFilesAndADamagedOneIsRebuilt) {
         EXPECT_EQ(clipLength(), 0) << "the movie's own length";
         const FolderIndex::Table rebuilt = index.load();
         EXPECT_EQ(rebuilt.size(), 2) << "written anew from the folder";
-        const FileFacts *clip = rebuilt.find("clip.mp4");
+        const std::optional<FileFacts> clip = rebuilt.find("clip.mp4");
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->duration, 0);
     }
