@@ -331,8 +331,9 @@ TEST_F(FolderLibraryTest, SavesWriteNothingWhereALinkSwappedInLeads) {
         while (running) {
             // A save may have replaced the last link: each round swaps in a fresh one.
             ::unlink(at("manifest.link").constData());
-            ::symlink(QFile::encodeName(outer.filePath("outside/profile")).constData(),
-                      at("manifest.link").constData());
+            // Refused only while the other side has the old link in place: part of the race.
+            [[maybe_unused]] const int linked = ::symlink(
+                QFile::encodeName(outer.filePath("outside/profile")).constData(), at("manifest.link").constData());
             exchange(at("library.json"), at("manifest.link"));
             exchange(at("Trip"), at("Trip.link"));
             std::this_thread::yield();
