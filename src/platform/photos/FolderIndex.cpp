@@ -78,7 +78,6 @@ public:
     }
     bool ok() const { return ok_; }
     qsizetype remaining() const { return bytes_.size() - at_; }
-    qsizetype at() const { return at_; }
 
 private:
     bool has(qsizetype count) {
@@ -190,12 +189,11 @@ FolderIndex::Table FolderIndex::parse(QByteArray bytes) const {
     QByteArrayView previous;
     for (quint32 i = 0; i < count; ++i) {
         const QByteArrayView relative = in.takeText(kMaxPathBytes);
-        const qsizetype at = in.at() - relative.size();
         const bool sane = isSane(takeFacts(in));
         // Strictly in order: no path twice.
         if (!in.ok() || !sane || !isPathUnderFolder(relative) || (i > 0 && !(previous < relative))) return {};
         previous = relative;
-        table.rows_.push_back({at, relative.size()});
+        table.rows_.push_back({relative.data() - body.data(), relative.size()});
     }
     if (in.remaining() != 0) return {};
     table.bytes_ = std::move(bytes);
