@@ -57,4 +57,33 @@ TEST(AppHomeRefusal, TheProgramEndsWithTheReasonOnAHomeOthersCanChange) {
     }
 }
 
+// Under a umask of 002, what user-private groups give, every folder made on the way is writable by the
+// person's own group: the program starts there all the same.
+TEST(AppHomeRefusal, TheProgramStartsOnAHomeMadeUnderAUmaskOf002) {
+    if (::geteuid() != 0) GTEST_SKIP() << "root's group is its own; another account's may be shared";
+    QTemporaryDir folder;
+    const mode_t earlier = ::umask(002);
+    const bool madeAll = QDir().mkpath(folder.filePath(u"checkout/out/demo"_s));
+    ::umask(earlier);
+    ASSERT_TRUE(madeAll);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()), 0775), 0);
+
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"ORVO_HOME"_s, folder.filePath(u"checkout/out/demo/home"_s));
+    environment.insert(u"ORVO_KEYCHAIN_DIR"_s, folder.filePath(u"checkout/out/demo/keychain"_s));
+    environment.insert(u"ORVO_EXIT_AFTER_FIRST_FRAME"_s, u"1"_s);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
+    app.setProcessEnvironment(environment);
+    app.start(QCoreApplication::applicationDirPath() + u"/../orvo"_s, {});
+    ASSERT_TRUE(app.waitForStarted()) << app.errorString().toStdString();
+    ASSERT_TRUE(app.waitForFinished(120000));
+    const QByteArray said = app.readAllStandardError() + app.readAllStandardOutput();
+
+    EXPECT_EQ(app.exitCode(), 0) << said.toStdString();
+    EXPECT_FALSE(said.contains("the app home cannot be used")) << said.toStdString();
+    EXPECT_TRUE(said.contains("first-frame")) << said.toStdString();
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include "platform/foundation/Logger.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
@@ -42,10 +44,51 @@ struct Refusal {
     bool byOthers = false;
 };
 
+// Whether `group` is the person's own private group: their primary group, named as they are, with no
+// other member, listed or by its being another account's primary group. Such a group's write bit (what a
+// umask of 002 leaves) opens a folder to nobody else.
+bool privateGroup(gid_t group) {
+    const uid_t person = ::geteuid();
+    QByteArray buffer(1 << 14, '\0');
+    struct passwd entry {};
+    struct passwd *own = nullptr;
+    while (::getpwuid_r(person, &entry, buffer.data(), size_t(buffer.size()), &own) == ERANGE &&
+           buffer.size() < (1 << 24))
+        buffer.resize(buffer.size() * 2);
+    if (!own || own->pw_gid != group) return false;
+    const QByteArray name(own->pw_name);
+
+    QByteArray groupBuffer(1 << 14, '\0');
+    struct group groupEntry {};
+    struct group *found = nullptr;
+    while (::getgrgid_r(group, &groupEntry, groupBuffer.data(), size_t(groupBuffer.size()), &found) == ERANGE &&
+           groupBuffer.size() < (1 << 24))
+        groupBuffer.resize(groupBuffer.size() * 2);
+    if (!found || name != found->gr_name) return false;
+    for (char **member = found->gr_mem; *member; ++member)
+        if (name != *member) return false;
+
+    // The account list is walked only for a folder that is group-writable at all; the walk is not
+    // reentrant, so one at a time.
+    static QMutex accounts;
+    QMutexLocker lock(&accounts);
+    bool alone = true;
+    ::setpwent();
+    while (const struct passwd *other = ::getpwent())
+        if (other->pw_gid == group && other->pw_uid != person) alone = false;
+    ::endpwent();
+    return alone;
+}
+
+// Whether others than the person (and the administrator, who can anyway) may write into the folder.
+bool othersMayWrite(const struct stat &facts) {
+    if ((facts.st_mode & S_IWOTH) != 0) return true;
+    return (facts.st_mode & S_IWGRP) != 0 && !privateGroup(facts.st_gid);
+}
+
 Refusal openToOthers(const QString &path, const struct stat &facts) {
     if (facts.st_uid != ::geteuid()) return {path + QStringLiteral(" belongs to another user"), true};
-    if ((facts.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return {path + QStringLiteral(" is writable by other users"), true};
+    if (othersMayWrite(facts)) return {path + QStringLiteral(" is writable by other users"), true};
     return {};
 }
 
@@ -89,9 +132,22 @@ QString aboveNotSafe(const QString &folder) {
     const QString above = folder + QStringLiteral(", a folder above the app home,");
     if (!S_ISDIR(facts.st_mode)) return above + QStringLiteral(" is not a folder");
     if (facts.st_uid != ::geteuid() && facts.st_uid != 0) return above + QStringLiteral(" belongs to another user");
-    if ((facts.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (facts.st_mode & S_ISVTX) == 0)
+    if (othersMayWrite(facts) && (facts.st_mode & S_ISVTX) == 0)
         return above + QStringLiteral(" is writable by other users");
     return {};
+}
+
+// `path` with its links resolved, also while its last folders are still to be made (as at the first
+// start): the nearest one that exists, resolved, and the rest as spelled.
+QString resolved(const QString &path) {
+    QString existing = QFileInfo(path).absoluteFilePath();
+    QString rest;
+    while (!QFileInfo::exists(existing) && existing != u"/") {
+        rest.prepend(u'/' + QFileInfo(existing).fileName());
+        existing = QFileInfo(existing).path();
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return canonical.isEmpty() ? QString() : QDir::cleanPath(canonical + rest);
 }
 
 // Whoever may rename a folder above the home may swap the home for their own while the app runs. Each
@@ -100,7 +156,7 @@ QString aboveNotSafe(const QString &folder) {
 QString aboveRefusal(const QString &root) {
     const QString personal = QDir::cleanPath(QDir::homePath());
     QSet<QString> seen;
-    for (const QString &start : {QFileInfo(root).absoluteFilePath(), QFileInfo(root).canonicalFilePath()}) {
+    for (const QString &start : {QFileInfo(root).absoluteFilePath(), resolved(root)}) {
         QString folder = start;
         while (!folder.isEmpty() && folder != personal && folder != u"/") {
             folder = QFileInfo(folder).path();

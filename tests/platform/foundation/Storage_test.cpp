@@ -80,8 +80,15 @@ TEST(AppHomeTest, AHomeOfAnotherUserOrOpenToOthersWritesIsRefused) {
          nullptr},
         {"writable by everyone", [](const QDir &home) { mode(home.path(), 0777); },
          "is writable by other users"},
-        {"writable by the group", [](const QDir &home) { mode(home.path(), 0770); },
-         "is writable by other users"},
+        {"writable by a shared group",
+         [](const QDir &home) {
+             mode(home.path(), 0770);
+             ASSERT_EQ(::chown(QFile::encodeName(home.path()), uid_t(-1), kStranger), 0);
+         },
+         "is writable by other users", true},
+        // What a umask of 002 leaves under user-private groups; root's group is its own on this system.
+        {"writable by the person's own private group", [](const QDir &home) { mode(home.path(), 0770); },
+         nullptr, true},
         {"a folder inside writable by everyone",
          [](const QDir &home) { mode(made(home, "Library/Preferences"), 0777); },
          "Preferences is writable by other users"},
@@ -98,6 +105,15 @@ TEST(AppHomeTest, AHomeOfAnotherUserOrOpenToOthersWritesIsRefused) {
         {"a folder above writable by everyone",
          [](const QDir &home) { mode(QFileInfo(home.path()).path(), 0777); },
          "a folder above the app home, is writable by other users"},
+        {"a folder above writable by the person's own private group",
+         [](const QDir &home) { mode(QFileInfo(home.path()).path(), 0775); }, nullptr, true},
+        {"a folder above writable by a shared group",
+         [](const QDir &home) {
+             const QString above = QFileInfo(home.path()).path();
+             mode(above, 0775);
+             ASSERT_EQ(::chown(QFile::encodeName(above), uid_t(-1), kStranger), 0);
+         },
+         "a folder above the app home, is writable by other users", true},
         {"a folder above writable by everyone but sticky, as /tmp is",
          [](const QDir &home) { mode(QFileInfo(home.path()).path(), 01777); }, nullptr},
         {"a folder above another user's",
@@ -142,6 +158,27 @@ TEST(AppHomeTest, AHomeOfAnotherUserOrOpenToOthersWritesIsRefused) {
             EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
         }
     }
+}
+
+// A link above the home that leads into a folder others can write is refused at the first start, when
+// the home is still to be made, as at every later one.
+TEST(AppHomeTest, ALinkAboveIntoAFolderOpenToAllIsRefusedFromTheFirstStart) {
+    QTemporaryDir parent;
+    const QDir top(parent.path());
+    mode(made(top, "open"), 0777);
+    made(top, "open/target");
+    ASSERT_TRUE(QFile::link(top.filePath("open/target"), top.filePath("link")));
+    const orvotest::ScopedEnvironment moved("ORVO_HOME", top.filePath("link/home").toUtf8());
+
+    const auto refusedForTheOpenFolder = [] {
+        const QString refusal = AppHome::refusal();
+        EXPECT_TRUE(refusal.contains(u"open, a folder above the app home, is writable by other users"))
+            << refusal.toStdString();
+    };
+    refusedForTheOpenFolder();
+    EXPECT_FALSE(QFileInfo::exists(top.filePath("open/target/home")));
+    QDir().mkpath(top.filePath("open/target/home"));  // as an earlier version would have made it
+    refusedForTheOpenFolder();
 }
 
 // Accepted at the start, the home is then moved away by another user, who plants their own in its place
