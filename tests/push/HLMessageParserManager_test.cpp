@@ -238,7 +238,7 @@ TEST_F(HLMessageParserManagerTest, MessagesFromAnotherThreadBecomeMainThreadNoti
         parser.receivedOnlineMessage(u""_s);  // ignored
     });
     pushThread.join();
-    settle();
+    step();  // a message handled by an earlier test may still hold this one for a spacing
     EXPECT_EQ(handled, QStringList({u"Deposit:refund"_s}));
     EXPECT_TRUE(onMain);
 }
