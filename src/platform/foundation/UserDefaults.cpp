@@ -34,7 +34,7 @@ namespace {
 // A few keys of short texts: a file far beyond this is no preferences file of the app's.
 constexpr qint64 kMaxBytes = 1 << 20;
 
-// The ini file of an earlier version, carried over once and then renamed to this.
+// The ini file of the earlier version, and the name it takes once carried over.
 const QString kEarlierName = QStringLiteral("/orvo.ini");
 const QString kCarriedName = QStringLiteral("/orvo.ini.carried-over");
 
