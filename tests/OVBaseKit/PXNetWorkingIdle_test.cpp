@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 using platform::net::Challenge;
@@ -48,6 +51,27 @@ TEST(PXNetWorkingCache, StoresReadsSizesAndClears) {
     PXNetWorking::clearCaches();
     EXPECT_EQ(PXNetWorking::totalCacheSize(), 0);
     EXPECT_TRUE(PXNetWorking::cahceResponseWithURL(u"https://a.test/list"_s, params).isEmpty());
+}
+
+// A cached reply is read through the home's held folder as a plain file: a link put at its name, to a
+// file of the person's, reads as no reply.
+TEST(PXNetWorkingCache, ALinkAtACachedReplysNameReadsAsNone) {
+    PXNetWorking::clearCaches();
+    const QVariantMap params{{u"page"_s, 1}};
+    PXNetWorking::cacheResponseObject(QByteArray("{\"code\":0}"), u"https://a.test/list"_s, params);
+    const QDir folder(platform::AppHome::documents() + u"/PXNetworkingCaches"_s);
+    const QStringList files = folder.entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    QTemporaryDir outside(QFileInfo(platform::AppHome::root()).path() + u"/outside-XXXXXX"_s);
+    QFile own(outside.filePath(u"profile"_s));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("the person's own text");
+    own.close();
+    ASSERT_TRUE(QFile::remove(folder.filePath(files[0])));
+    ASSERT_TRUE(QFile::link(own.fileName(), folder.filePath(files[0])));
+
+    EXPECT_TRUE(PXNetWorking::cahceResponseWithURL(u"https://a.test/list"_s, params).isEmpty());
+    PXNetWorking::clearCaches();
 }
 
 TEST(PXNetWorkingSSLHelper, RefusesFailedTrustAndRepeatedChallenges) {

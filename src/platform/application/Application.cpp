@@ -79,6 +79,7 @@ int applicationMain(int argc, char **argv,
         log::error("the app home cannot be used, the app does not start: {}", log::safe(refusal));
         return 1;
     }
+    AppHome::removeLeftSideFiles();
     // The web engine, opened with the first web view, shares OpenGL contexts with the application; only
     // the application object's making can set that up.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

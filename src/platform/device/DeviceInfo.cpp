@@ -1,10 +1,10 @@
 #include "platform/device/DeviceInfo.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileRead.h"
 #include "platform/foundation/FileReplace.h"
 #include "platform/foundation/UserDefaults.h"
 
-#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkInterface>
@@ -100,9 +100,9 @@ QString DeviceInfo::vendorIdentifier() {
     static QMutex mutex;
     QMutexLocker lock(&mutex);
     const QString path = AppHome::library() + QStringLiteral("/vendor-identifier");
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QString stored = QString::fromLatin1(file.readAll()).trimmed();
+    // An identifier and a line end, read within a small bound.
+    if (const std::optional<QByteArray> bytes = readFile(path, 256).read()) {
+        const QString stored = QString::fromLatin1(*bytes).trimmed();
         if (!QUuid::fromString(stored).isNull()) return stored;
     }
     const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();

@@ -1,5 +1,6 @@
 #include "platform/foundation/AppHome.h"
 
+#include "platform/foundation/FileRead.h"
 #include "platform/foundation/FileReplace.h"
 #include "platform/foundation/Logger.h"
 
@@ -262,29 +263,52 @@ bool AppHome::holds(const QString &path) {
     return QDir::cleanPath(path).startsWith(rootPath() + u'/');
 }
 
+namespace {
+
+// The home's root held open, -1 when the home is no longer used. The root is checked through the very
+// descriptor the caller goes through: a home swapped after the check is neither read nor written.
+int heldRoot(const QString &root) {
+    QMutexLocker lock(&homeMutex());
+    Home &home = homeAt(root);
+    if (!home.judge(claimedDown(root, {}))) return -1;
+    const int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat facts {};
+    const bool held = folder >= 0 && ::fstat(folder, &facts) == 0 && home.judge(openToOthers(root, facts));
+    if (!held && folder >= 0) ::close(folder);
+    return held ? folder : -1;
+}
+
+// `path` beneath the home's root.
+QByteArray beneathRoot(const QString &root, const QString &path) {
+    return QFile::encodeName(QDir::cleanPath(path).mid(root.size() + 1));
+}
+
+}  // namespace
+
 bool AppHome::writeFile(const QString &path, QByteArrayView bytes) {
     if (!holds(path)) return false;
     const QString root = rootPath();
-    int folder = -1;
-    {
-        QMutexLocker lock(&homeMutex());
-        Home &home = homeAt(root);
-        if (!home.judge(claimedDown(root, {}))) return false;
-        // The root is checked through the very descriptor the write goes through: a home swapped after
-        // the check is not written into.
-        folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        struct stat facts {};
-        const bool held = folder >= 0 && ::fstat(folder, &facts) == 0 &&
-                          home.judge(openToOthers(root, facts));
-        if (!held) {
-            if (folder >= 0) ::close(folder);
-            return false;
-        }
-    }
-    const bool written =
-        replaceFileBeneath(folder, QFile::encodeName(QDir::cleanPath(path).mid(root.size() + 1)), bytes);
+    const int folder = heldRoot(root);
+    if (folder < 0) return false;
+    const bool written = replaceFileBeneath(folder, beneathRoot(root, path), bytes);
     ::close(folder);
     return written;
+}
+
+FileContents AppHome::readFile(const QString &path, qint64 limit) {
+    const QString root = rootPath();
+    const int folder = holds(path) ? heldRoot(root) : -1;
+    if (folder < 0) return {FileContents::Found::Unreadable, {}};
+    const FileContents contents = readFileBeneath(folder, beneathRoot(root, path), limit);
+    ::close(folder);
+    return contents;
+}
+
+void AppHome::removeLeftSideFiles() {
+    const int folder = heldRoot(rootPath());
+    if (folder < 0) return;
+    removeLeftSideFilesBeneath(folder);
+    ::close(folder);
 }
 
 }  // namespace platform

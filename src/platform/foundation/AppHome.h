@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/FileRead.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -32,6 +34,11 @@ struct AppHome {
     // home's root held open and checked as it is held, never through a name that could be swapped on the
     // way (see replaceFileAt). False when the path is not in the home or the home is no longer used.
     static bool writeFile(const QString &path, QByteArrayView bytes);
+    // The file at `path` in the home, through the home's root held open as writeFile's is (see FileRead).
+    // Unreadable when the path is not in the home or the home is no longer used.
+    static FileContents readFile(const QString &path, qint64 limit);
+    // Removes the side files that writes of earlier runs, killed before their rename, left in the home.
+    static void removeLeftSideFiles();
 };
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/foundation/FileReplace.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileRead.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <vector>
 
 namespace platform {
 
@@ -18,8 +23,22 @@ namespace {
 // Set as asked, never taken from a file that stood at the name before.
 constexpr mode_t kOwnerOnlyFile = S_IRUSR | S_IWUSR;
 constexpr mode_t kOwnerOnlyFolder = S_IRWXU;
+// What a shared folder lends what is made in it: read, and search for folders, never write.
+constexpr mode_t kSharedFileBits = S_IRGRP | S_IROTH;
+constexpr mode_t kSharedFolderBits = S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH;
 // A side name is taken when an earlier write died before its rename, or another user put a link there.
 constexpr int kSideNameTries = 8;
+// A side name ends in a random number in base 36, 13 digits (earlier versions wrote no leading zeros).
+constexpr qsizetype kSideDigits = 13;
+constexpr qsizetype kFewestSideDigits = 11;
+
+// When this run began, on the clock file times are stamped by: a side file older than that is no write
+// of this run.
+const timespec kRunStart = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}();
 
 bool isPart(QByteArrayView part) {
     return !part.isEmpty() && part != "." && part != ".." && !part.contains('/') && !part.contains('\0');
@@ -27,7 +46,8 @@ bool isPart(QByteArrayView part) {
 
 // A hidden name beside `name` that no other file has yet.
 QByteArray sideName(QByteArrayView name) {
-    return '.' + name.toByteArray() + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    const QByteArray random = QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    return '.' + name.toByteArray() + '.' + QByteArray(kSideDigits - random.size(), '0') + random;
 }
 
 bool writeWhole(int fd, QByteArrayView bytes) {
@@ -41,10 +61,45 @@ bool writeWhole(int fd, QByteArrayView bytes) {
     return true;
 }
 
+// The bits of `folder`'s mode among `lent`.
+mode_t lentBy(int folder, mode_t lent) {
+    struct stat facts {};
+    return ::fstat(folder, &facts) == 0 ? facts.st_mode & lent : 0;
+}
+
+// The permission bits of the file that replaces `name` in `folder`.
+mode_t fileMode(int folder, const QByteArray &name, Access access) {
+    if (access == Access::OwnerOnly) return kOwnerOnlyFile;
+    struct stat replaced {};
+    if (::fstatat(folder, name.constData(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(replaced.st_mode))
+        return replaced.st_mode & ACCESSPERMS;
+    return kOwnerOnlyFile | lentBy(folder, kSharedFileBits);
+}
+
+// The folder `part` in the folder open as `at`, made where missing, not following a link.
+int openPart(int at, const QByteArray &part, Access access) {
+    if (!isPart(part)) return -1;
+    const bool made = ::mkdirat(at, part.constData(), kOwnerOnlyFolder) == 0;
+    if (!made && errno != EEXIST) return -1;
+    const int next = ::openat(at, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // Given its bits once open: the folder in hand is the one made, whatever its name leads to now.
+    if (next >= 0 && made && access == Access::LikeFolder)
+        ::fchmod(next, kOwnerOnlyFolder | lentBy(at, kSharedFolderBits));
+    return next;
+}
+
+bool isLeftByAnEarlierRun(const struct stat &facts) {
+    const timespec &made = facts.st_mtim;
+    return S_ISREG(facts.st_mode) && facts.st_uid == ::geteuid() &&
+           (made.tv_sec < kRunStart.tv_sec ||
+            (made.tv_sec == kRunStart.tv_sec && made.tv_nsec < kRunStart.tv_nsec));
+}
+
 }  // namespace
 
-bool replaceFileAt(int folder, QByteArrayView name, QByteArrayView bytes) {
+bool replaceFileAt(int folder, QByteArrayView name, QByteArrayView bytes, Access access) {
     if (folder < 0 || !isPart(name)) return false;
+    const QByteArray target = name.toByteArray();
     QByteArray side;
     int fd = -1;
     for (int tries = 0; fd < 0 && tries < kSideNameTries; ++tries) {
@@ -55,38 +110,40 @@ bool replaceFileAt(int folder, QByteArrayView name, QByteArrayView bytes) {
         if (fd < 0 && errno != EEXIST) return false;
     }
     if (fd < 0) return false;
-    bool written = writeWhole(fd, bytes) && ::fsync(fd) == 0;
+    // Set whatever the process's mask: a shared file is read by others.
+    bool written =
+        ::fchmod(fd, fileMode(folder, target, access)) == 0 && writeWhole(fd, bytes) && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     // The rename replaces whatever stands at the name, a link included, and never writes where it leads.
-    written = written && ::renameat(folder, side.constData(), folder, name.toByteArray().constData()) == 0;
+    written = written && ::renameat(folder, side.constData(), folder, target.constData()) == 0;
     if (!written) ::unlinkat(folder, side.constData(), 0);
-    return written;
+    // The rename itself lasts only once the folder is on disk.
+    return written && ::fsync(folder) == 0;
 }
 
-int openFolderBeneath(int folder, QByteArrayView relative) {
+int openFolderBeneath(int folder, QByteArrayView relative, Access access) {
     int at = folder < 0 ? -1 : ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
     if (relative.isEmpty()) return at;
     for (const QByteArray &part : relative.toByteArray().split('/')) {
         if (at < 0) return -1;
-        const bool made = isPart(part) && (::mkdirat(at, part.constData(), kOwnerOnlyFolder) == 0 || errno == EEXIST);
-        const int next =
-            made ? ::openat(at, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+        const int next = openPart(at, part, access);
         ::close(at);
         at = next;
     }
     return at;
 }
 
-bool makeFolderBeneath(int folder, QByteArrayView relative) {
-    const int made = openFolderBeneath(folder, relative);
+bool makeFolderBeneath(int folder, QByteArrayView relative, Access access) {
+    const int made = openFolderBeneath(folder, relative, access);
     if (made >= 0) ::close(made);
     return made >= 0;
 }
 
-bool replaceFileBeneath(int folder, QByteArrayView relative, QByteArrayView bytes) {
+bool replaceFileBeneath(int folder, QByteArrayView relative, QByteArrayView bytes, Access access) {
     const qsizetype slash = relative.lastIndexOf('/');
-    const int parent = openFolderBeneath(folder, slash < 0 ? QByteArrayView() : relative.first(slash));
-    const bool written = replaceFileAt(parent, relative.sliced(slash + 1), bytes);
+    const int parent =
+        openFolderBeneath(folder, slash < 0 ? QByteArrayView() : relative.first(slash), access);
+    const bool written = replaceFileAt(parent, relative.sliced(slash + 1), bytes, access);
     if (parent >= 0) ::close(parent);
     return written;
 }
@@ -99,6 +156,42 @@ bool replaceFile(const QString &path, QByteArrayView bytes) {
     const bool written = replaceFileAt(folder, QFile::encodeName(file.fileName()), bytes);
     if (folder >= 0) ::close(folder);
     return written;
+}
+
+bool isSideName(QByteArrayView name) {
+    const qsizetype dot = name.lastIndexOf('.');
+    const qsizetype digits = name.size() - dot - 1;
+    if (!name.startsWith('.') || dot < 2 || digits < kFewestSideDigits || digits > kSideDigits) return false;
+    for (const char c : name.sliced(dot + 1))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
+    return true;
+}
+
+void removeLeftSideFilesBeneath(int folder) {
+    // One folder open at a time, each opened from `folder` again: a folder swapped for a link since it
+    // was seen leads nowhere.
+    std::vector<QByteArray> folders{QByteArray()};
+    while (!folders.empty()) {
+        const QByteArray relative = folders.back();
+        folders.pop_back();
+        const int fd = openExistingFolderBeneath(folder, relative);
+        DIR *entries = fd < 0 ? nullptr : ::fdopendir(fd);
+        if (!entries) {
+            if (fd >= 0) ::close(fd);
+            continue;
+        }
+        while (const dirent *entry = ::readdir(entries)) {
+            const QByteArrayView name(entry->d_name, qsizetype(std::strlen(entry->d_name)));
+            struct stat facts {};
+            if (!isPart(name) || ::fstatat(fd, entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (S_ISDIR(facts.st_mode))
+                folders.push_back(relative.isEmpty() ? name.toByteArray()
+                                                     : relative + '/' + name.toByteArray());
+            else if (isSideName(name) && isLeftByAnEarlierRun(facts))
+                ::unlinkat(fd, entry->d_name, 0);
+        }
+        ::closedir(entries);
+    }
 }
 
 }  // namespace platform

@@ -7,26 +7,39 @@ namespace platform {
 
 // How every file the app writes is put in place. A name in a folder that others can write (a shared photo
 // library, a home swapped under the app) may be swapped for a link at any moment, so no file is ever
-// opened for writing by its name: a new file is made beside it, owner-only whatever stood there before,
-// written, synced, and renamed over the name. A link or a hard link at the name is replaced, never
-// written through.
+// opened for writing by its name: a new file is made beside it under a side name, written, synced, given
+// its permission bits, renamed over the name, and the folder synced, so that a save reported as done
+// survives a power loss. A link or a hard link at the name is replaced, never written through.
+
+// Who may read what is written. The app's own files are the owner's alone, whatever stood at the name. A
+// shared folder (a photo library others use) stays shared: a file that replaces another keeps the
+// permission bits of the one it replaces, and a new file or folder takes its folder's read and search bits
+// for group and others, never their write bits.
+enum class Access { OwnerOnly, LikeFolder };
 
 // `bytes` as the file `name` (one part, no slash) in the folder open as `folder`. False when any step
 // fails; no new file is left behind then.
-bool replaceFileAt(int folder, QByteArrayView name, QByteArrayView bytes);
+bool replaceFileAt(int folder, QByteArrayView name, QByteArrayView bytes, Access access = Access::OwnerOnly);
 
 // The folder `relative` (parts joined by single slashes, none empty, "." or "..") beneath the folder open
-// as `folder`, each part made 0700 where missing, no link followed in any part. -1 when it cannot be
-// opened; the caller closes it.
-int openFolderBeneath(int folder, QByteArrayView relative);
+// as `folder`, each part made where missing, no link followed in any part. -1 when it cannot be opened;
+// the caller closes it.
+int openFolderBeneath(int folder, QByteArrayView relative, Access access = Access::OwnerOnly);
 // The same folder made where missing, not kept open: whether it stands now.
-bool makeFolderBeneath(int folder, QByteArrayView relative);
+bool makeFolderBeneath(int folder, QByteArrayView relative, Access access = Access::OwnerOnly);
 
 // `bytes` as the file at `relative` beneath the folder open as `folder`, its folders made where missing.
-bool replaceFileBeneath(int folder, QByteArrayView relative, QByteArrayView bytes);
+bool replaceFileBeneath(int folder, QByteArrayView relative, QByteArrayView bytes,
+                        Access access = Access::OwnerOnly);
 
 // `bytes` as the file at `path`: in the app home through the home's held folder (AppHome::writeFile),
 // elsewhere through the path's folder, made where missing and opened once.
 bool replaceFile(const QString &path, QByteArrayView bytes);
+
+// Whether `name` (one part) is a side name: a write killed before its rename leaves its side file behind.
+bool isSideName(QByteArrayView name);
+// Removes the side files beneath the folder open as `folder`, in it and in every folder under it (no link
+// followed), that are the process owner's and older than this run: no write of this run is cut short.
+void removeLeftSideFilesBeneath(int folder);
 
 }  // namespace platform

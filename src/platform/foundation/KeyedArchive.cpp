@@ -1,10 +1,16 @@
 #include "platform/foundation/KeyedArchive.h"
 
+#include "platform/foundation/FileRead.h"
 #include "platform/foundation/FileReplace.h"
 
-#include <QFile>
-
 namespace platform {
+
+namespace {
+
+// Archives hold lists of fairs and form settings: a file far beyond this is none of the app's.
+constexpr qint64 kMaxBytes = 16 << 20;
+
+}  // namespace
 
 bool KeyedArchive::archiveRootDictionary(const QJsonObject &dictionary, const QString &path) {
     return writeDocument(QJsonDocument(dictionary), path);
@@ -31,10 +37,10 @@ bool KeyedArchive::writeDocument(const QJsonDocument &document, const QString &p
 }
 
 std::optional<QJsonDocument> KeyedArchive::readDocument(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const std::optional<QByteArray> bytes = readFile(path, kMaxBytes).read();
+    if (!bytes) return std::nullopt;
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
     if (error.error != QJsonParseError::NoError) return std::nullopt;
     return document;
 }

@@ -1,6 +1,7 @@
 #include "platform/foundation/SecureStore.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileRead.h"
 #include "platform/foundation/FileReplace.h"
 
 #include <QCryptographicHash>
@@ -13,6 +14,8 @@ namespace {
 
 constexpr QFileDevice::Permissions kOwnerOnlyFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+// Items are tokens and keys: a file far beyond this is none of the store's.
+constexpr qint64 kMaxItemBytes = 1 << 20;
 
 // Service and account never become path text: the file is named by a digest of both.
 QString itemPath(SecureStore::Scope scope, const QString &service, const QString &account) {
@@ -41,9 +44,7 @@ QString SecureStore::folder(Scope scope) {
 }
 
 std::optional<QByteArray> SecureStore::read(Scope scope, const QString &service, const QString &account) {
-    QFile file(itemPath(scope, service, account));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return file.readAll();
+    return readFile(itemPath(scope, service, account), kMaxItemBytes).read();
 }
 
 bool SecureStore::write(Scope scope, const QString &service, const QString &account,

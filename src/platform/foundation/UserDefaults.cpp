@@ -1,12 +1,15 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/Logger.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QSettings>
+#include <QTemporaryFile>
+#include <cstdio>
 
 namespace platform {
 
@@ -26,27 +29,60 @@ void UserDefaults::resetStandard() {
     defaults.load();
 }
 
+namespace {
+
+// A few keys of short texts: a file far beyond this is no preferences file of the app's.
+constexpr qint64 kMaxBytes = 1 << 20;
+
+// The ini file of the earlier version, and the name it takes once carried over.
+const QString kEarlierName = QStringLiteral("/orvo.ini");
+const QString kCarriedName = QStringLiteral("/orvo.ini.carried-over");
+
+}  // namespace
+
 // Caller holds the lock, or is the constructor.
 void UserDefaults::load() {
     fileName_ = AppHome::preferences() + QStringLiteral("/orvo.json");
-    QFile file(fileName_);
-    if (file.open(QIODevice::ReadOnly)) {
-        stored_ = QJsonDocument::fromJson(file.readAll()).object().toVariantMap();
+    stored_.clear();
+    const FileContents current = AppHome::readFile(fileName_, kMaxBytes);
+    // A file that stands but cannot be read is not written over: what it holds is not lost to a change.
+    writable_ = current.found != FileContents::Found::Unreadable;
+    if (current.found == FileContents::Found::Read)
+        stored_ = QJsonDocument::fromJson(current.bytes).object().toVariantMap();
+    else if (!writable_)
+        log::error("the preferences cannot be read, nothing is stored this run: {}", log::safe(fileName_));
+    else
+        carryOverEarlier();
+}
+
+// Caller holds the lock, or is the constructor. Preferences kept by an earlier version, an ini file, are
+// read once and carried over, so the saved account and choices survive the update; the ini is then
+// renamed away, so that no later start reads it again.
+void UserDefaults::carryOverEarlier() {
+    const QString earlier = AppHome::preferences() + kEarlierName;
+    const FileContents ini = AppHome::readFile(earlier, kMaxBytes);
+    if (ini.found == FileContents::Found::Absent) return;
+    if (ini.found == FileContents::Found::Unreadable) {
+        log::error("the earlier preferences cannot be read, they are not carried over: {}",
+                   log::safe(earlier));
         return;
     }
-    stored_.clear();
-    // Preferences kept by an earlier version, an ini file: read once and carried over, so the saved
-    // account and choices survive the update.
-    const QString earlier = AppHome::preferences() + QStringLiteral("/orvo.ini");
-    if (!QFile::exists(earlier)) return;
-    const QSettings settings(earlier, QSettings::IniFormat);
-    for (const QString &key : settings.allKeys()) stored_.insert(key, settings.value(key));
-    if (!stored_.isEmpty()) save();
+    {
+        // The settings reader takes only a name: the bytes read are parsed from a private copy.
+        QTemporaryFile copy(AppHome::tmp() + QStringLiteral("/earlier-preferences-XXXXXX"));
+        if (!copy.open() || copy.write(ini.bytes) != ini.bytes.size() || !copy.flush()) return;
+        const QSettings settings(copy.fileName(), QSettings::IniFormat);
+        for (const QString &key : settings.allKeys()) stored_.insert(key, settings.value(key));
+    }
+    if (stored_.isEmpty() || save())
+        ::rename(QFile::encodeName(earlier).constData(),
+                 QFile::encodeName(AppHome::preferences() + kCarriedName).constData());
 }
 
 // Caller holds the lock.
-void UserDefaults::save() const {
-    AppHome::writeFile(fileName_, QJsonDocument(QJsonObject::fromVariantMap(stored_)).toJson());
+bool UserDefaults::save() const {
+    return writable_ &&
+           AppHome::writeFile(fileName_, QJsonDocument(QJsonObject::fromVariantMap(stored_)).toJson());
 }
 
 QVariant UserDefaults::value(const QString &key) const {

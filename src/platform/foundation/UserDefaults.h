@@ -7,9 +7,10 @@
 
 namespace platform {
 
-// The application's preferences: a JSON file in Library/Preferences of the app home, written whole at each
-// change through the home's own writer (AppHome::writeFile). Registered defaults answer reads when
-// nothing is stored and are never written to the file.
+// The application's preferences: a JSON file in Library/Preferences of the app home, read and written whole
+// through the home's own reader and writer (AppHome::readFile, AppHome::writeFile). Registered defaults
+// answer reads when nothing is stored and are never written to the file. A file that stands but cannot be
+// read is never taken for none: it is left as it is, and changes hold only until the app ends.
 class UserDefaults {
 public:
     static UserDefaults &standard();
@@ -30,12 +31,14 @@ public:
 private:
     UserDefaults();
     void load();
-    void save() const;
+    void carryOverEarlier();
+    bool save() const;
 
     mutable QMutex mutex_;
     QString fileName_;
     QVariantMap stored_;
     QVariantMap registered_;
+    bool writable_ = true;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/net/ImageLoader.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileRead.h"
 #include "platform/foundation/FileReplace.h"
 #include "platform/foundation/Md5.h"
 #include "platform/foundation/PoolWork.h"
@@ -133,7 +134,12 @@ void ImageLoader::Impl::load(const QString &address, Finish completion, Progress
         fetch(address, std::move(progress));
         return;
     }
-    decodeThen([path] { return media::ImageDecoder::decodeFile(path); },
+    // Through the home's held folder, as a plain file within the decoder's bound.
+    const auto decodeStored = [path] {
+        return media::ImageDecoder::decode(
+            readFile(path, media::ImageDecoder::kMaxFileBytes).read().value_or(QByteArray()));
+    };
+    decodeThen(decodeStored,
                [address, path, progress = std::move(progress)](Impl &impl, const QImage &image) {
                    if (image.isNull()) {
                        QFile::remove(path);

@@ -121,9 +121,9 @@ FolderFile FolderFile::open(const QString &root, const QString &relative) {
     return open(root, QByteArrayView(QFile::encodeName(relative)));
 }
 
-QByteArray FolderFile::read(qint64 limit, qint64 expected) const {
+std::optional<QByteArray> FolderFile::read(qint64 limit, qint64 expected) const {
     QByteArray bytes;
-    if (!descriptor_) return bytes;
+    if (!descriptor_) return std::nullopt;
     bytes.resize(qsizetype(std::clamp<qint64>(expected, 0, limit)));
     // Read by position: copies on other threads read the same descriptor at once.
     qint64 done = 0;
@@ -132,14 +132,15 @@ QByteArray FolderFile::read(qint64 limit, qint64 expected) const {
         const ssize_t got =
             ::pread(descriptor_->fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
         done += got;
     }
     bytes.truncate(qsizetype(done));
     return bytes;
 }
 
-QByteArray FolderFile::head(qsizetype count) const {
+std::optional<QByteArray> FolderFile::head(qsizetype count) const {
     return read(count, count);
 }
 
@@ -148,10 +149,11 @@ std::optional<QByteArray> FolderFile::readWithin(qint64 limit) const {
     // whether it grew past it since.
     struct stat facts {};
     if (!descriptor_ || ::fstat(descriptor_->fd, &facts) != 0) return std::nullopt;
-    QByteArray bytes = facts.st_size > limit ? QByteArray() : read(limit + 1, qint64(facts.st_size));
-    if (facts.st_size > limit || bytes.size() > limit) {
+    const std::optional<QByteArray> bytes =
+        facts.st_size > limit ? QByteArray() : read(limit + 1, qint64(facts.st_size));
+    if (bytes && (facts.st_size > limit || bytes->size() > limit)) {
         log::error("file of {} bytes or more not read: more than {}",
-                   std::max<qint64>(facts.st_size, bytes.size()), limit);
+                   std::max<qint64>(facts.st_size, bytes->size()), limit);
         return std::nullopt;
     }
     return bytes;

@@ -33,10 +33,11 @@ public:
     static FolderFile openAt(int root, QByteArrayView relative);
 
     bool isOpen() const { return bool(descriptor_); }
-    // Up to `count` bytes from its start.
-    QByteArray head(qsizetype count) const;
+    // Up to `count` bytes from its start; none when reading fails (an I/O error).
+    std::optional<QByteArray> head(qsizetype count) const;
     // The whole file when it holds at most `limit` bytes, as it stands when read (it may have grown since
-    // it was opened); none when it holds more, also when it grows past the limit while read.
+    // it was opened); none when it holds more, also when it grows past the limit while read, or when
+    // reading fails.
     std::optional<QByteArray> readWithin(qint64 limit) const;
     // A name of this very file, for readers that only take a path (the movie reader): it names the
     // file held here, not whatever its own name leads to now. Good while this handle or a copy lives.
@@ -46,8 +47,8 @@ public:
 
 private:
     struct Descriptor;
-    // Up to `limit` bytes from the start; `expected` only sizes the first buffer.
-    QByteArray read(qint64 limit, qint64 expected) const;
+    // Up to `limit` bytes from the start; `expected` only sizes the first buffer. None when reading fails.
+    std::optional<QByteArray> read(qint64 limit, qint64 expected) const;
 
     std::shared_ptr<const Descriptor> descriptor_;
 };

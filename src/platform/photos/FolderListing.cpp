@@ -1,5 +1,6 @@
 #include "platform/photos/FolderListing.h"
 
+#include "platform/foundation/FileReplace.h"
 #include "platform/foundation/PoolWork.h"
 #include "platform/photos/FolderFile.h"
 
@@ -119,7 +120,8 @@ void walk(int root, const std::function<void(QByteArrayView)> &entering,
             const char *name = entry->d_name;
             if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
             const unsigned char type = typeOf(fd, entry);
-            if (type == DT_REG) {
+            // A write cut short leaves its side file: no file of the folder's yet.
+            if (type == DT_REG && !isSideName(QByteArrayView(name, qsizetype(std::strlen(name))))) {
                 if (batch.spans.empty()) {
                     batch.spans.reserve(kBatchSize);
                     batch.paths.reserve(kBatchSize * 32);

@@ -33,9 +33,10 @@ struct ListedFile {
 };
 
 // Every plain file under the folder, hidden ones and those of hidden folders included, in the byte order
-// of their paths. A symbolic link could lead anywhere on the phone, so links are neither listed nor
-// entered, in any part of a path, also when a folder is swapped for a link while the walk goes on; pipes,
-// sockets and devices are no files either. Each file's stamp is read on the pool's threads. `entering`
+// of their paths; side files of writes not done (isSideName) are no files of the folder yet. A symbolic
+// link could lead anywhere on the phone, so links are neither listed nor entered, in any part of a path,
+// also when a folder is swapped for a link while the walk goes on; pipes, sockets and devices are no
+// files either. Each file's stamp is read on the pool's threads. `entering`
 // hears of each folder (its path under the root, empty for the root) before its names are read.
 std::vector<ListedFile> listPlainFiles(const QString &root, QThreadPool *pool,
                                        const std::function<void(QByteArrayView folder)> &entering = {});

@@ -120,9 +120,11 @@ public:
             QJsonObject titles = manifest_.value(QStringLiteral("albums")).toObject();
             titles.insert(folder, title);
             manifest_.insert(QStringLiteral("albums"), titles);
+            titled_ = true;
         }
-        ok_ = ok_ && inRoot(library_.root_,
-                            [&](int root) { return makeFolderBeneath(root, QFile::encodeName(folder)); });
+        ok_ = ok_ && inRoot(library_.root_, [&](int root) {
+                  return makeFolderBeneath(root, QFile::encodeName(folder), Access::LikeFolder);
+              });
         return QStringLiteral("album/") + folder;
     }
 
@@ -152,15 +154,18 @@ public:
 
     bool commit() {
         const bool written = ok_ && inRoot(library_.root_, [this](int root) {
-            for (auto it = files_.cbegin(); it != files_.cend(); ++it) {
-                const QString folder = targets_.value(it.key());
-                const QString relative = folder.isEmpty() ? it.key() : folder + u'/' + it.key();
-                if (!replaceFileBeneath(root, QFile::encodeName(relative), it.value())) return false;
-            }
-            return true;
-        });
-        if (written) library_.writeManifest(manifest_);
-        return written;
+                                 for (auto it = files_.cbegin(); it != files_.cend(); ++it) {
+                                     const QString folder = targets_.value(it.key());
+                                     const QString relative =
+                                         folder.isEmpty() ? it.key() : folder + u'/' + it.key();
+                                     if (!replaceFileBeneath(root, QFile::encodeName(relative), it.value(),
+                                                             Access::LikeFolder))
+                                         return false;
+                                 }
+                                 return true;
+                             });
+        // A title that could not be kept (another user's manifest in a sticky folder) fails the block.
+        return written && (!titled_ || library_.writeManifest(manifest_));
     }
 
 private:
@@ -174,6 +179,7 @@ private:
     QJsonObject manifest_;
     QMap<QString, QByteArray> files_;
     QMap<QString, QString> targets_;
+    bool titled_ = false;  // whether the manifest changed
     bool ok_ = true;
 };
 
@@ -217,10 +223,11 @@ QJsonObject FolderPhotoLibrary::manifest() const {
         .object();
 }
 
-void FolderPhotoLibrary::writeManifest(const QJsonObject &manifest) const {
-    if (manifest.isEmpty()) return;
+bool FolderPhotoLibrary::writeManifest(const QJsonObject &manifest) const {
     const QByteArray bytes = QJsonDocument(manifest).toJson();
-    inRoot(root_, [&](int root) { return replaceFileAt(root, QFile::encodeName(kManifestName), bytes); });
+    return inRoot(root_, [&](int root) {
+        return replaceFileAt(root, QFile::encodeName(kManifestName), bytes, Access::LikeFolder);
+    });
 }
 
 FolderPhotoLibrary::Reading FolderPhotoLibrary::reading() const {
@@ -228,22 +235,37 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::reading() const {
     QMutexLocker locker(&readMutex_);
     if (reading_ && !watch_.changed()) return *reading_;
     watch_.arm();
-    reading_ = readAssets();
-    return *reading_;
+    Reading read = readAssets();
+    // A reading that left a file out is not kept: the next fetch tries that file again.
+    if (read.whole)
+        reading_ = read;
+    else
+        reading_.reset();
+    return read;
 }
 
 FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
-    // A first reading reads the index beside the listing and waits for the slower of the two only.
+    // A first reading reads the index beside the listing and waits for the slower of the two only. It also
+    // clears what saves of earlier runs, cut short, left behind.
     std::optional<PoolResult<FolderIndex::Table>> stored;
+    std::shared_ptr<PoolTask> clearing;
     {
         QMutexLocker locker(&facts_->mutex);
-        if (!facts_->indexLoaded) stored.emplace(readers(), [index = index_] { return index.load(); });
+        if (!facts_->indexLoaded) {
+            stored.emplace(readers(), [index = index_] { return index.load(); });
+            clearing = PoolTask::start(readers(), [root = root_] {
+                inRoot(root, [](int folder) {
+                    removeLeftSideFilesBeneath(folder);
+                    return true;
+                });
+            });
+        }
         facts_->indexLoaded = true;
     }
-    const std::vector<ListedFile> files = listFiles();
+    std::vector<ListedFile> files = listFiles();
     const std::optional<FolderIndex::Table> table = stored ? std::optional(stored->take()) : std::nullopt;
-    bool learnt = false;
-    std::vector<IndexedFile> known = readFacts(files, table ? &*table : nullptr, learnt);
+    FactsRead read = readFacts(files, table ? &*table : nullptr);
+    const std::vector<IndexedFile> &known = read.facts;
     const QJsonObject manifested = manifest().value(QStringLiteral("assets")).toObject();
     // Each asset is made on its own: a large library's are made on several threads.
     struct Made {
@@ -299,7 +321,9 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
         for (const PhotoAsset &a : std::as_const(reading.roll))
             (a.mediaType() == MediaType::Video ? reading.rollVideos : reading.rollPictures).append(a);
     }
-    keepFacts(std::move(known), table ? std::optional(table->size()) : std::nullopt, learnt);
+    reading.whole = read.whole;
+    keepFacts(std::move(read), table ? std::optional(table->size()) : std::nullopt);
+    if (clearing) clearing->wait();
     return reading;
 }
 
@@ -349,39 +373,61 @@ std::vector<size_t> FolderPhotoLibrary::takeKnown(const std::vector<ListedFile> 
     return unknown;
 }
 
-std::vector<IndexedFile> FolderPhotoLibrary::readFacts(const std::vector<ListedFile> &files,
-                                                       const FolderIndex::Table *stored, bool &learnt) const {
+FolderPhotoLibrary::FactsRead FolderPhotoLibrary::readFacts(std::vector<ListedFile> &files,
+                                                            const FolderIndex::Table *stored) const {
     // One entry for each file, kept by the cache afterwards: a large library copies no facts around.
-    std::vector<IndexedFile> facts;
-    facts.reserve(files.size());
+    FactsRead read;
+    read.facts.reserve(files.size());
     std::vector<size_t> unknown;
     if (stored) {
         // The index's paths are only keys: the folder's own listing decides which files there are.
-        unknown = takeKnown(files, *stored, facts);
+        unknown = takeKnown(files, *stored, read.facts);
     } else {
         QMutexLocker locker(&facts_->mutex);
-        unknown = takeKnown(files, CachedFiles{facts_->files}, facts);
+        unknown = takeKnown(files, CachedFiles{facts_->files}, read.facts);
     }
-    learnt = !unknown.empty();
-    if (!learnt) return facts;
-    // The heads of files not seen before are read on several threads: a large library opens sooner.
+    // Opened again after the listing: a folder renamed away meanwhile (or never made) ends the reading
+    // here.
     const int root = openRootFolder(root_);
+    read.finished = root >= 0;
+    // The heads of files not seen before are read on several threads: a large library opens sooner.
+    std::vector<char> lost(files.size(), 0);
     runEach(readers(), unknown, [&](size_t at) {
         const ListedFile &file = files[at];
-        facts[at].facts = factsOfFile(FolderFile::openAt(root, file.path), file.stamp);
+        if (const std::optional<FileFacts> facts =
+                factsOfFile(FolderFile::openAt(root, file.path), file.stamp))
+            read.facts[at].facts = *facts;
+        else
+            lost[at] = 1;
     });
     if (root >= 0) ::close(root);
-    return facts;
+    // A file that could not be read (no descriptor left, an I/O error) is left out of this reading: what
+    // it holds is not known, so it is no file of no picture either.
+    size_t kept = 0;
+    for (size_t at = 0; at < files.size(); ++at) {
+        if (lost[at]) continue;
+        if (kept != at) {
+            files[kept] = std::move(files[at]);
+            read.facts[kept] = std::move(read.facts[at]);
+        }
+        ++kept;
+    }
+    read.learnt = unknown.size() > files.size() - kept;
+    read.whole = read.finished && kept == files.size();
+    files.erase(files.begin() + std::ptrdiff_t(kept), files.end());
+    read.facts.erase(read.facts.begin() + std::ptrdiff_t(kept), read.facts.end());
+    return read;
 }
 
-void FolderPhotoLibrary::keepFacts(std::vector<IndexedFile> facts, std::optional<qsizetype> indexed,
-                                   bool learnt) const {
+void FolderPhotoLibrary::keepFacts(FactsRead read, std::optional<qsizetype> indexed) const {
     std::vector<IndexedFile> entries;
     {
         QMutexLocker locker(&facts_->mutex);
-        facts_->files = std::move(facts);
+        facts_->files = std::move(read.facts);
         if (indexed) facts_->indexed = *indexed;
-        if (learnt) facts_->unsaved = true;
+        if (read.learnt) facts_->unsaved = true;
+        // A reading that could not finish leaves the index as it was.
+        if (!read.finished) return;
         if (!facts_->unsaved && facts_->indexed == qsizetype(facts_->files.size())) return;
         entries = facts_->files;
         facts_->unsaved = false;
@@ -436,10 +482,12 @@ AssetFacts FolderPhotoLibrary::assetFacts(const ListedFile &entry, const FileFac
     return f;
 }
 
-FileFacts FolderPhotoLibrary::factsOfFile(const FolderFile &file, const FileStamp &stamp) {
+std::optional<FileFacts> FolderPhotoLibrary::factsOfFile(const FolderFile &file, const FileStamp &stamp) {
+    const std::optional<QByteArray> head = file.head(kHeadBytes);
+    if (!head) return std::nullopt;
     FileFacts facts;
     facts.stamp = stamp;
-    const Kind kind = kindOf(file.head(kHeadBytes));
+    const Kind kind = kindOf(*head);
     facts.kind = int(kind);
     if (kind == Kind::Video) {
         const media::VideoFile video(file.path());
@@ -465,7 +513,9 @@ QSize FolderPhotoLibrary::pixelsOfPicture(FactsCache &cache, const QByteArray &r
         if (const FileFacts *facts = known(); facts && facts->pixels) return *facts->pixels;
     }
     const FolderFile file = FolderFile::open(cache.root, QByteArrayView(relative));
-    const QSize pixels = file.isOpen() ? media::ImageDecoder::pixelSizeOfFile(file.path()) : QSize(0, 0);
+    // A file that cannot be opened now (its folder renamed away for a moment) tells nothing to keep.
+    if (!file.isOpen()) return QSize(0, 0);
+    const QSize pixels = media::ImageDecoder::pixelSizeOfFile(file.path());
     QMutexLocker locker(&cache.mutex);
     if (FileFacts *facts = known()) {
         facts->pixels = pixels;

@@ -64,7 +64,8 @@ private:
         bool unsaved = false;
         qsizetype indexed = 0;
     };
-    static FileFacts factsOfFile(const FolderFile &file, const FileStamp &stamp);
+    // None when the file cannot be read.
+    static std::optional<FileFacts> factsOfFile(const FolderFile &file, const FileStamp &stamp);
     static QSize pixelsOfPicture(FactsCache &cache, const QByteArray &relative, const FileStamp &stamp);
 
     // The assets of one reading of the folder, in the library's order, also split the ways the
@@ -74,6 +75,7 @@ private:
         QList<PhotoAsset> rollPictures;
         QList<PhotoAsset> rollVideos;
         QList<PhotoAsset> deleted;
+        bool whole = true;  // every listed file was read
     };
     // The last reading while nothing under the root changed, else a new one.
     Reading reading() const;
@@ -81,23 +83,29 @@ private:
     // assets, then the facts kept and the index kept up to date.
     Reading readAssets() const;
     std::vector<ListedFile> listFiles() const;
-    // Each listed file's facts, in the listing's order; known ones come from the index when given (a first
-    // reading), else from the cache. `learnt` tells whether any file's head was read.
-    std::vector<IndexedFile> readFacts(const std::vector<ListedFile> &files, const FolderIndex::Table *stored,
-                                       bool &learnt) const;
+    // The facts of a reading's files.
+    struct FactsRead {
+        std::vector<IndexedFile> facts;  // in the listing's order
+        bool learnt = false;             // whether any file's head was read
+        bool finished = true;            // whether the root could be opened again to read them
+        bool whole = true;               // finished, and no file left out
+    };
+    // Each listed file's facts; known ones come from the index when given (a first reading), else from the
+    // cache. A file that cannot be read is taken out of `files`.
+    FactsRead readFacts(std::vector<ListedFile> &files, const FolderIndex::Table *stored) const;
     template <typename Record>
     static std::vector<size_t> takeKnown(const std::vector<ListedFile> &files, const Record &record,
                                          std::vector<IndexedFile> &facts);
-    // The reading's facts become the cache's; the index is written when it holds other entries.
-    // `indexed`: the entries of the index read for this reading, if one was.
-    void keepFacts(std::vector<IndexedFile> facts, std::optional<qsizetype> indexed, bool learnt) const;
+    // The reading's facts become the cache's; the index is written when it holds other entries and the
+    // reading finished. `indexed`: the entries of the index read for this reading, if one was.
+    void keepFacts(FactsRead read, std::optional<qsizetype> indexed) const;
     // A picture is live only with its movie beside it in the listing `files`; both stay assets here.
     AssetFacts assetFacts(const ListedFile &entry, const FileFacts &file, const QJsonObject &own,
                           const std::vector<ListedFile> &files,
                           const std::shared_ptr<FactsCache> &cache) const;
     QString filePathOf(const QString &relative) const;
     QJsonObject manifest() const;
-    void writeManifest(const QJsonObject &manifest) const;
+    bool writeManifest(const QJsonObject &manifest) const;
 
     QString root_;
     QString filesPrefix_;  // the root and a slash: a file's path is this and its path under the root

@@ -1,19 +1,55 @@
 // Every file the app writes in its home is put in place by a rename: whatever stood at its name (a link to
 // one of the person's files, a hard link to one, a file open to everyone) is replaced, never written
-// through, and the new file is the owner's alone.
+// through, and the new file is the owner's alone. A save reported as done is on disk, its name included;
+// one killed before its rename leaves a side file, which a later start clears.
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileReplace.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/SecureStore.h"
 #include "platform/foundation/UserDefaults.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "support/ScopedEnvironment.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <ctime>
 #include <functional>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// What every fsync of the process reached, in turn, while a test listens.
+struct Synced {
+    std::mutex mutex;
+    bool listening = false;
+    std::vector<ino_t> inodes;
+};
+
+Synced &synced() {
+    static Synced all;
+    return all;
+}
+
+}  // namespace
+
+// Stands in for the system's call: notes what is synced, then syncs it.
+extern "C" int fsync(int fd) {
+    Synced &all = synced();
+    struct stat facts {};
+    {
+        const std::lock_guard lock(all.mutex);
+        if (all.listening && ::fstat(fd, &facts) == 0) all.inodes.push_back(facts.st_ino);
+    }
+    return int(::syscall(SYS_fsync, fd));
+}
 
 using namespace platform;
 
@@ -61,8 +97,9 @@ TEST(HomeWrites, NothingStandingAtTheNameIsWrittenThroughAndTheFileIsTheOwnersAl
          }},
         {"a keyed archive", [] { return AppHome::documents() + QStringLiteral("/home-writes-archive"); },
          [] {
-             KeyedArchive::archiveRootDictionary({{QStringLiteral("k"), QStringLiteral("written")}},
-                                                 AppHome::documents() + QStringLiteral("/home-writes-archive"));
+             KeyedArchive::archiveRootDictionary(
+                 {{QStringLiteral("k"), QStringLiteral("written")}},
+                 AppHome::documents() + QStringLiteral("/home-writes-archive"));
              return QByteArray("written");
          }},
         {"the vendor identifier", [] { return AppHome::library() + QStringLiteral("/vendor-identifier"); },
@@ -109,6 +146,90 @@ TEST(HomeWrites, NothingStandingAtTheNameIsWrittenThroughAndTheFileIsTheOwnersAl
         }
     }
     UserDefaults::standard().remove(QStringLiteral("home.writes"));
+}
+
+ino_t inodeOf(const QString &path) {
+    struct stat facts {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &facts), 0) << path.toStdString();
+    return facts.st_ino;
+}
+
+// The file is synced, and then its folder: the rename lasts through a power loss as the bytes do.
+TEST(HomeWrites, ASaveReportedAsDoneHasItsFileAndThenItsFolderSynced) {
+    QTemporaryDir outside;
+    const QString inHome = AppHome::documents() + QStringLiteral("/home-writes-synced");
+    const QString elsewhere = outside.filePath(QStringLiteral("synced"));
+    const struct {
+        const char *name;
+        QString path;
+        std::function<bool()> write;
+    } writes[] = {
+        {"the preferences", UserDefaults::standard().fileName(),
+         [] {
+             UserDefaults::standard().setValue(QStringLiteral("home.writes"), 1);
+             return true;
+         }},
+        {"a file in the home", inHome, [&] { return replaceFile(inHome, "synced"); }},
+        {"a file elsewhere", elsewhere, [&] { return replaceFile(elsewhere, "synced"); }},
+    };
+    for (const auto &write : writes) {
+        SCOPED_TRACE(write.name);
+        {
+            const std::lock_guard lock(synced().mutex);
+            synced().inodes.clear();
+            synced().listening = true;
+        }
+        const bool done = write.write();
+        const std::lock_guard lock(synced().mutex);
+        synced().listening = false;
+        ASSERT_TRUE(done);
+        const std::vector<ino_t> expected{inodeOf(write.path), inodeOf(QFileInfo(write.path).path())};
+        ASSERT_GE(synced().inodes.size(), 2u);
+        EXPECT_EQ(std::vector<ino_t>(synced().inodes.end() - 2, synced().inodes.end()), expected);
+    }
+    UserDefaults::standard().remove(QStringLiteral("home.writes"));
+}
+
+// A save killed between its side file and the rename leaves the side file behind. At start the app
+// removes those of earlier runs that are its own, anywhere in its home; a side file of this run (a save
+// going on), another user's, a hidden file of another name and what a link leads to are left alone.
+TEST(HomeWrites, SideFilesOfEarlierRunsAreRemovedAtStart) {
+    QTemporaryDir parent;
+    const orvotest::ScopedEnvironment moved("ORVO_HOME", parent.filePath("home").toUtf8());
+    ASSERT_EQ(AppHome::refusal(), QString());
+    const QDir home(AppHome::root());
+    QTemporaryDir outside;
+    const struct {
+        QString path;
+        bool earlierRun;
+        bool anotherUsers;
+        bool removed;
+    } files[] = {
+        {QStringLiteral("Library/Preferences/.orvo.json.0k3jq9x7m2p1z"), true, false, true},
+        {QStringLiteral("Library/Caches/RemoteImages/.ab12.x1y2z3a4b5c"), true, false, true},
+        {QStringLiteral("Documents/.notes.0k3jq9x7m2p1z"), false, false, false},
+        {QStringLiteral("Documents/.notes.txt"), true, false, false},
+        {QStringLiteral("Documents/.stranger.0k3jq9x7m2p1z"), true, true, false},
+        {outside.filePath(QStringLiteral(".linked.0k3jq9x7m2p1z")), true, false, false},
+    };
+    ASSERT_TRUE(QFile::link(outside.path(), home.filePath(QStringLiteral("Documents/linked"))));
+    for (const auto &file : files) {
+        if (file.anotherUsers && ::geteuid() != 0) continue;  // only root gives a file away
+        const QString path = home.filePath(file.path);
+        QDir().mkpath(QFileInfo(path).path());
+        put(path, "half written");
+        if (file.anotherUsers) ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 4321, 4321), 0);
+        if (!file.earlierRun) continue;
+        const timespec yesterday[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), yesterday, 0), 0);
+    }
+
+    AppHome::removeLeftSideFiles();
+
+    for (const auto &file : files) {
+        if (file.anotherUsers && ::geteuid() != 0) continue;
+        EXPECT_EQ(QFile::exists(home.filePath(file.path)), !file.removed) << file.path.toStdString();
+    }
 }
 
 }  // namespace

@@ -10,11 +10,13 @@
 #include <unistd.h>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <functional>
+#include <tuple>
 
 using namespace platform;
 
@@ -239,7 +241,8 @@ TEST(AppHomeTest, AHomeSwappedForAnotherUsersWhileTheAppRunsIsNoLongerUsed) {
             EXPECT_EQ(file.readAll(), "planted") << path.toStdString();
         }
         EXPECT_FALSE(AppHome::preferences().startsWith(home));
-        EXPECT_EQ(QString::fromStdString(log.text()).count(QStringLiteral("the app home is no longer used")), 1)
+        EXPECT_EQ(QString::fromStdString(log.text()).count(QStringLiteral("the app home is no longer used")),
+                  1)
             << log.text();
     }
     UserDefaults::resetStandard();
@@ -285,13 +288,99 @@ TEST(UserDefaultsTest, PreferencesOfTheEarlierVersionCarryOver) {
             settings.setValue(QStringLiteral("original"), true);
         }
         UserDefaults::resetStandard();
-        EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("OVUserDefaultsKeyOfUserAccount")), u"10001");
+        EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("OVUserDefaultsKeyOfUserAccount")),
+                  u"10001");
         EXPECT_TRUE(UserDefaults::standard().value(QStringLiteral("original")).toBool());
         EXPECT_TRUE(QFile::exists(UserDefaults::standard().fileName()));
 
         UserDefaults::standard().setValue(QStringLiteral("original"), false);
         UserDefaults::resetStandard();
         EXPECT_FALSE(UserDefaults::standard().value(QStringLiteral("original")).toBool());
+    }
+    UserDefaults::resetStandard();
+}
+
+// The ini of the earlier version is carried over once and renamed away. An earlier ini past the bound is
+// not carried over, at once; a preferences file that stands but cannot be read is never taken for none:
+// nothing of the ini comes back over it (a removed sign-in would return), and it is left as it is.
+TEST(UserDefaultsTest, TheEarlierPreferencesCarryOverOnceAndAnUnreadableFileIsNeverTakenForNone) {
+    QTemporaryDir parent;
+    {
+        const orvotest::ScopedEnvironment moved("ORVO_HOME", parent.filePath("home").toUtf8());
+        ASSERT_EQ(AppHome::refusal(), QString());
+        const QString earlier = AppHome::preferences() + QStringLiteral("/orvo.ini");
+        const QString current = AppHome::preferences() + QStringLiteral("/orvo.json");
+        const QString token = QStringLiteral("OVUserDefaultsKeyOfToken");
+        {
+            QFile huge(earlier);
+            ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+            huge.write("[General]\nOVUserDefaultsKeyOfToken=huge\n");
+            ASSERT_TRUE(huge.resize(50 << 20));
+        }
+        {
+            const orvotest::ConsoleLog log;
+            QElapsedTimer clock;
+            clock.start();
+            UserDefaults::resetStandard();
+            EXPECT_LT(clock.elapsed(), 1000);
+            EXPECT_FALSE(UserDefaults::standard().contains(token));
+            EXPECT_FALSE(QFile::exists(current));
+            EXPECT_TRUE(QString::fromStdString(log.text())
+                            .contains(QStringLiteral("earlier preferences cannot be read")))
+                << log.text();
+        }
+        ASSERT_TRUE(QFile::remove(earlier));
+        {
+            QSettings settings(earlier, QSettings::IniFormat);
+            settings.setValue(token, QStringLiteral("signed in"));
+        }
+        UserDefaults::resetStandard();
+        EXPECT_EQ(UserDefaults::standard().string(token), u"signed in");
+        EXPECT_FALSE(QFile::exists(earlier)) << "renamed away once carried over";
+        UserDefaults::standard().remove(token);  // signed out
+
+        QFile kept(current);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        const QByteArray keptBytes = kept.readAll();
+        kept.close();
+        const struct {
+            const char *standing;
+            std::function<bool()> make;
+        } cases[] = {
+            {"a folder", [&] { return QDir().mkpath(current + QStringLiteral("/inside")); }},
+            {"a file past the bound",
+             [&] {
+                 QFile file(current);
+                 return file.open(QIODevice::WriteOnly) && file.write(keptBytes) == keptBytes.size() &&
+                        file.resize(50 << 20);
+             }},
+            {"a pipe", [&] { return ::mkfifo(QFile::encodeName(current).constData(), 0600) == 0; }},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.standing);
+            ASSERT_TRUE(QFile::remove(current));
+            ASSERT_TRUE(c.make());
+            const auto standing = [&] {
+                struct stat facts {};
+                EXPECT_EQ(::lstat(QFile::encodeName(current).constData(), &facts), 0);
+                return std::tuple(facts.st_ino, facts.st_mode, facts.st_size);
+            };
+            const auto before = standing();
+            const orvotest::ConsoleLog log;
+            UserDefaults::resetStandard();
+            EXPECT_FALSE(UserDefaults::standard().contains(token));
+            EXPECT_TRUE(
+                QString::fromStdString(log.text()).contains(QStringLiteral("preferences cannot be read")))
+                << log.text();
+            UserDefaults::standard().setValue(QStringLiteral("later"), 1);
+            EXPECT_EQ(UserDefaults::standard().value(QStringLiteral("later")).toInt(), 1) << "for this run";
+            EXPECT_EQ(standing(), before) << "left as it is";
+            QDir(current).removeRecursively();
+            QFile::remove(current);
+            QFile restored(current);
+            ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
+            restored.write(keptBytes);
+        }
     }
     UserDefaults::resetStandard();
 }

@@ -10,8 +10,9 @@
 #include "support/SourceTree.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <future>
 #include <thread>
@@ -332,8 +334,9 @@ TEST_F(FolderLibraryTest, SavesWriteNothingWhereALinkSwappedInLeads) {
             // A save may have replaced the last link: each round swaps in a fresh one.
             ::unlink(at("manifest.link").constData());
             // Refused only while the other side has the old link in place: part of the race.
-            [[maybe_unused]] const int linked = ::symlink(
-                QFile::encodeName(outer.filePath("outside/profile")).constData(), at("manifest.link").constData());
+            [[maybe_unused]] const int linked =
+                ::symlink(QFile::encodeName(outer.filePath("outside/profile")).constData(),
+                          at("manifest.link").constData());
             exchange(at("library.json"), at("manifest.link"));
             exchange(at("Trip"), at("Trip.link"));
             std::this_thread::yield();
@@ -719,6 +722,131 @@ TEST_F(FolderLibraryTest, AFileRewrittenWithItsSizeAndTimeKeptIsReadAgain) {
         EXPECT_TRUE(next.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {}).isEmpty()) << "text is no picture";
         ASSERT_TRUE(QFile::remove(dir.filePath("a.jpg")));
     }
+}
+
+// A save killed between its side file and the rename leaves the side file behind: it is no photo, and the
+// first reading clears those of earlier runs that are the person's own. A hidden picture of another name
+// stays a picture, and a side file of this run (a save going on) is left alone.
+TEST_F(FolderLibraryTest, SideFilesOfSavesCutShortAreNoPhotosAndEarlierRunsOnesAreCleared) {
+    image("a.jpg");
+    image(".holiday.jpg");
+    const struct {
+        QString path;
+        bool earlierRun;
+    } sides[] = {
+        {".a.jpg.0k3jq9x7m2p1z", true},
+        {"Trip/.t.jpg.x1y2z3a4b5c", true},  // written with fewer digits by an earlier version
+        {"Trip/.u.jpg.00a1b2c3d4e5f", false},
+    };
+    for (const auto &side : sides) {
+        image(side.path);
+        if (!side.earlierRun) continue;
+        const timespec yesterday[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.filePath(side.path)).constData(), yesterday, 0),
+                  0);
+    }
+    EXPECT_EQ(idsOf("smart/cameraRoll"), QStringList({".holiday.jpg", "a.jpg"}));
+    for (const auto &side : sides)
+        EXPECT_EQ(QFile::exists(dir.filePath(side.path)), !side.earlierRun) << side.path.toStdString();
+}
+
+// A file that cannot be opened for a moment (its folder renamed away and back) tells nothing of its size:
+// nothing is kept of it, and the next process reads its size again.
+TEST_F(FolderLibraryTest, APictureThatCannotBeOpenedForAMomentHasNoSizeKept) {
+    image("a.jpg", "JPEG", {8, 6});
+    const QList<PhotoAsset> roll = library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
+    ASSERT_EQ(roll.size(), 1);
+    const QByteArray away = QFile::encodeName(outer.filePath("away")), root = QFile::encodeName(dir.path());
+    ASSERT_EQ(std::rename(root.constData(), away.constData()), 0);
+    roll[0].pixelWidth();
+    ASSERT_EQ(std::rename(away.constData(), root.constData()), 0);
+    image("b.jpg");  // a change: the next reading writes the index
+    EXPECT_EQ(idsOf("smart/cameraRoll").size(), 2);
+
+    const FolderPhotoLibrary next(dir.path());
+    const QList<PhotoAsset> again = next.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
+    ASSERT_EQ(again.size(), 2);
+    EXPECT_EQ(again[0].pixelWidth(), 8);
+    EXPECT_EQ(again[0].pixelHeight(), 6);
+}
+
+// The folder renamed away and back, again and again, while a new process reads it for the first time: a
+// reading that cannot finish keeps the index as it was, so no picture is ever kept as none, and the next
+// process shows every one.
+TEST_F(FolderLibraryTest, AReadingThatCannotFinishKeepsTheIndexAsItWas) {
+    constexpr int kPictures = 20;
+    const QByteArray pictureHead("\xFF\xD8\xFF", 3);
+    for (int i = 0; i < kPictures; ++i)
+        bytes(QStringLiteral("%1.jpg").arg(i, 2, 10, QChar(u'0')), pictureHead);
+    const FolderIndex index(dir.path());
+    const QByteArray away = QFile::encodeName(outer.filePath("away")), root = QFile::encodeName(dir.path());
+    int rounds = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (; rounds < 40 && clock.elapsed() < 5000; ++rounds) {
+        QFile::remove(index.filePath());
+        std::atomic<bool> running{true};
+        std::thread other([&] {
+            while (running) {
+                ::rename(root.constData(), away.constData());
+                std::this_thread::yield();
+                ::rename(away.constData(), root.constData());
+            }
+        });
+        FolderPhotoLibrary(dir.path()).fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
+        running = false;
+        other.join();
+        ASSERT_TRUE(QFileInfo(dir.path()).isDir());
+        const FolderPhotoLibrary next(dir.path());
+        ASSERT_EQ(next.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {}).size(), kPictures)
+            << "round " << rounds;
+    }
+}
+
+// A title the manifest cannot keep (another user's manifest in a sticky shared folder, which only its
+// owner may replace, or here, for any user, a folder in its place) fails the change that needs it; a change
+// that needs no title still succeeds.
+TEST_F(FolderLibraryTest, ATitleThatCannotBeKeptFailsTheChange) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("library.json/inside"));
+    EXPECT_FALSE(save("a/b"));
+    EXPECT_TRUE(save("Trip"));
+}
+
+// Others who share the library read what the app writes there as they read the rest, whatever the
+// process's mask: a replaced file keeps its bits, a new album or picture takes its folder's read and search
+// bits, never its write bits.
+TEST_F(FolderLibraryTest, ASharedLibraryStaysShared) {
+    const struct {
+        mode_t library;
+        mode_t album;
+        mode_t picture;
+    } cases[] = {
+        {0755, 0755, 0644}, {0775, 0755, 0644}, {01777, 0755, 0644}, {0750, 0750, 0640}, {0700, 0700, 0600},
+    };
+    const mode_t mask = ::umask(077);
+    bytes("library.json", "{}");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath("library.json")).constData(), 0664), 0);
+    const auto modeOf = [](const QString &path) {
+        struct stat facts {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &facts), 0) << path.toStdString();
+        return facts.st_mode & 07777;
+    };
+    int titles = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.library);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), c.library), 0);
+        const QString title = QStringLiteral("shared/%1").arg(++titles);  // a title kept in the manifest
+        ASSERT_TRUE(save(title));
+        const auto album = HLPhotoPickerHelper::getCurrentPhotoCollectionWithTitle(title);
+        ASSERT_TRUE(album);
+        const QString folder = dir.filePath(album->localIdentifier.mid(QStringLiteral("album/").size()));
+        EXPECT_EQ(modeOf(folder), c.album);
+        const QStringList pictures = QDir(folder).entryList(QDir::Files);
+        ASSERT_EQ(pictures.size(), 1);
+        EXPECT_EQ(modeOf(QDir(folder).filePath(pictures[0])), c.picture);
+        EXPECT_EQ(modeOf(dir.filePath("library.json")), 0664u);
+    }
+    ::umask(mask);
 }
 
 TEST(DemoPhotoLibrary, HoldsEveryKindTheDemoShows) {

@@ -4,9 +4,11 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVSecurityHelper.h"
 #include "account/GeneralProperty.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileRead.h"
 #include "platform/foundation/FileReplace.h"
 #include "platform/foundation/Logger.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/net/BoundedReplyBody.h"
 #include "platform/net/HeaderValue.h"
 #include "platform/ui/WaitedCall.h"
 
@@ -108,7 +110,8 @@ PXNetWorking::Task PXNetWorking::requestWithUrl(const QString &url, bool, int ht
             // Ends like a request the server never answered, at the next turn as a real failure would.
             platform::dispatch::mainQueue([fail = std::move(fail), call = platform::WaitedCall::start()] {
                 call->end([&] {
-                    if (fail) fail({QNetworkReply::ProtocolInvalidOperationError, 0, u"refused header"_s, false});
+                    if (fail)
+                        fail({QNetworkReply::ProtocolInvalidOperationError, 0, u"refused header"_s, false});
                 });
             });
             return nullptr;
@@ -236,8 +239,10 @@ void PXNetWorking::cacheResponseObject(const QVariant &responseObject, const QSt
 }
 
 QByteArray PXNetWorking::cahceResponseWithURL(const QString &url, const QVariantMap &parameters) {
-    QFile file(cacheFilePath(url, parameters));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // A cached reply is one the app took in: no longer than a reply may be.
+    return platform::readFile(cacheFilePath(url, parameters), platform::net::BoundedReplyBody::kDefaultLimit)
+        .read()
+        .value_or(QByteArray());
 }
 
 qint64 PXNetWorking::totalCacheSize() {
