@@ -16,65 +16,102 @@ namespace platform {
 
 namespace {
 
-// Alpha, scale and shadow of a whole view tree, drawn from one rendering of it.
+// Alpha, scale and shadow of a whole view tree, drawn from one rendering of it that frames of a fade
+// or a scale share. Qt files a copy of the rendering in QPixmapCache and drops that copy whenever the
+// view or anything in it is marked for repainting (an update, a child shown, hidden, moved or resized),
+// so a kept rendering that shares its pixels with no one is out of date. Off screen nothing is marked
+// dirty: a rendering is then made for each drawing, and one kept is dropped when the view is hidden.
 class ViewEffect : public QGraphicsEffect {
 public:
-    double opacity = 1;
-    double scale = 1;
-    View::Shadow shadow;
+    explicit ViewEffect(QWidget *view) : view_(view) { view->installEventFilter(this); }
 
-    void refresh() {
+    void setLook(double opacity, double scale, const View::Shadow &shadow) {
+        if (shadow.color != shadow_.color || shadow.opacity != shadow_.opacity ||
+            shadow.radius != shadow_.radius)
+            blurredShadow_ = QImage();
+        opacity_ = opacity;
+        scale_ = scale;
+        shadow_ = shadow;
         updateBoundingRect();
         update();
     }
 
     QRectF boundingRectFor(const QRectF &rect) const override {
         const QPointF c = rect.center();
-        const double s = std::max(scale, 1.0);
+        const double s = std::max(scale_, 1.0);
         QRectF bounds(c.x() - rect.width() * s / 2, c.y() - rect.height() * s / 2, rect.width() * s,
                       rect.height() * s);
-        if (shadow.opacity > 0) {
-            const double r = shadow.radius * 2;
-            bounds |= bounds.translated(shadow.offset).adjusted(-r, -r, r, r);
+        if (shadow_.opacity > 0) {
+            const double r = shadow_.radius * 2;
+            bounds |= bounds.translated(shadow_.offset).adjusted(-r, -r, r, r);
         }
         return bounds;
     }
 
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Hide) forget();
+        return false;
+    }
+
 protected:
     void draw(QPainter *painter) override {
-        if (opacity <= 0 || scale <= 0) return;
-        QPoint offset;
-        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        if (opacity_ <= 0 || scale_ <= 0) return;
+        if (!isCurrent(*painter)) {
+            forget();
+            rendering_ = sourcePixmap(Qt::LogicalCoordinates, &offset_, QGraphicsEffect::NoPad);
+        }
         const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
         painter->save();
-        painter->setOpacity(painter->opacity() * opacity);
+        painter->setOpacity(painter->opacity() * opacity_);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->translate(source.center());
-        painter->scale(scale, scale);
+        painter->scale(scale_, scale_);
         painter->translate(-source.center());
-        if (shadow.opacity > 0) drawShadow(*painter, pixmap, offset);
-        painter->drawPixmap(offset, pixmap);
+        if (shadow_.opacity > 0) drawShadow(*painter);
+        painter->drawPixmap(offset_, rendering_);
         painter->restore();
+        if (!view_->isVisible()) forget();
     }
 
 private:
-    // The tree's shape in the shadow colour, blurred by shrinking and growing it again.
-    void drawShadow(QPainter &painter, const QPixmap &pixmap, QPoint offset) const {
-        const double r = std::max(1.0, shadow.radius);
-        QImage shape(pixmap.size() + QSize(int(4 * r), int(4 * r)), QImage::Format_ARGB32_Premultiplied);
-        shape.fill(Qt::transparent);
-        QPainter p(&shape);
-        p.drawPixmap(QPointF(2 * r, 2 * r), pixmap);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        QColor color = shadow.color;
-        color.setAlphaF(color.alphaF() * std::clamp(shadow.opacity, 0.0, 1.0));
-        p.fillRect(shape.rect(), color);
-        p.end();
-        const QSize small(std::max(1, int(shape.width() / r)), std::max(1, int(shape.height() / r)));
-        const QImage blurred = shape.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                   .scaled(shape.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        painter.drawImage(QPointF(offset) + shadow.offset - QPointF(2 * r, 2 * r), blurred);
+    bool isCurrent(const QPainter &painter) const {
+        return !rendering_.isNull() && !rendering_.isDetached() &&
+               rendering_.devicePixelRatio() == painter.device()->devicePixelRatio();
     }
+
+    void forget() {
+        rendering_ = QPixmap();
+        blurredShadow_ = QImage();
+    }
+
+    // The tree's shape in the shadow colour, blurred by shrinking and growing it again.
+    void drawShadow(QPainter &painter) {
+        const double r = std::max(1.0, shadow_.radius);
+        if (blurredShadow_.isNull()) {
+            QImage shape(rendering_.size() + QSize(int(4 * r), int(4 * r)),
+                         QImage::Format_ARGB32_Premultiplied);
+            shape.fill(Qt::transparent);
+            QPainter p(&shape);
+            p.drawPixmap(QPointF(2 * r, 2 * r), rendering_);
+            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            QColor color = shadow_.color;
+            color.setAlphaF(color.alphaF() * std::clamp(shadow_.opacity, 0.0, 1.0));
+            p.fillRect(shape.rect(), color);
+            p.end();
+            const QSize small(std::max(1, int(shape.width() / r)), std::max(1, int(shape.height() / r)));
+            blurredShadow_ = shape.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .scaled(shape.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        painter.drawImage(QPointF(offset_) + shadow_.offset - QPointF(2 * r, 2 * r), blurredShadow_);
+    }
+
+    QWidget *view_;
+    double opacity_ = 1;
+    double scale_ = 1;
+    View::Shadow shadow_;
+    QPixmap rendering_;
+    QPoint offset_;
+    QImage blurredShadow_;
 };
 
 // The pixels a frame covers: edges round to the nearest pixel, and a hairline (a positive extent that would
@@ -245,13 +282,10 @@ void View::applyEffect() {
         return;
     }
     if (!effect) {
-        effect = new ViewEffect;
+        effect = new ViewEffect(this);
         setGraphicsEffect(effect);
     }
-    effect->opacity = presentationAlpha_;
-    effect->scale = presentationScale_;
-    effect->shadow = shadow_;
-    effect->refresh();
+    effect->setLook(presentationAlpha_, presentationScale_, shadow_);
 }
 
 void View::setUserInteractionEnabled(bool enabled) {
