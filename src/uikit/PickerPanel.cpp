@@ -25,7 +25,8 @@ void PickerPanel::setupPanel(platform::View *picker) {
     slideIn();
 }
 
-// A picker of the screen that holds it: it goes down, choosing nothing, before anything comes over that screen.
+// A picker of the screen that holds it: it goes down, choosing nothing, before anything comes over that
+// screen.
 void PickerPanel::slideIn() {
     platform::overlay::open(this, platform::overlay::screenOf(this), platform::overlay::Kind::Transient,
                             [this] { hidePanel(); });

@@ -38,7 +38,8 @@ bool hl_presentIfOnTop(platform::ViewController *screen, platform::ViewControlle
 bool hl_pushClosingOverlays(platform::ViewController *screen, platform::ViewController *next, bool animated) {
     platform::NavigationController *stack = screen ? screen->navigationController() : nullptr;
     if (!stack || platform::hasLeft(screen)) {
-        platform::log::logger()->info("{} not opened: its screen has closed", next->metaObject()->className());
+        platform::log::logger()->info("{} not opened: its screen has closed",
+                                      next->metaObject()->className());
         delete next;
         return false;
     }

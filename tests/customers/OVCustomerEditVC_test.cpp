@@ -393,8 +393,8 @@ TEST_F(CustomerEdit, ACancelledRetryAfterGoingBackLetsTheScreenGo) {
     EXPECT_EQ(server.count(kSetOwnerInfo), 1);
 }
 
-// A residence save refused asks "地址无法识别" with "重新提交"; a sign-in elsewhere then puts up a new root. The
-// question belongs to the editor and goes with the old root: nothing of it stays over the new one.
+// A residence save refused asks "地址无法识别" with "重新提交"; a sign-in elsewhere then puts up a new root.
+// The question belongs to the editor and goes with the old root: nothing of it stays over the new one.
 TEST_F(CustomerEdit, ANewRootTakesTheRefusedSavesQuestionAway) {
     OVCustomerEditVC *screen = open();
     server.reply(kSetOwnerInfo, orvotest::failure(1, u"地址无法识别"_s));

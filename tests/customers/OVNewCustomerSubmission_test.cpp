@@ -358,8 +358,8 @@ TEST_F(NewCustomerSubmission, TheConfirmationNeverCoversAScreenOpenedDuringTheCh
     EXPECT_EQ(server.count(kAdd), 1);
 }
 
-// "完成", then "业主星级" while the member check is out: the confirmation and then the deposit screen that the
-// creation pushes come over the form, so the form's open list closes first and no tap reaches the form.
+// "完成", then "业主星级" while the member check is out: the confirmation and then the deposit screen that
+// the creation pushes come over the form, so the form's open list closes first and no tap reaches the form.
 TEST_F(NewCustomerSubmission, TheDepositScreenComesOverTheFormWithNothingOfTheFormAboveIt) {
     server.reply(kAdd, ok(QJsonObject{{"ticket_price", "30"}, {"super_id", 9001}, {"ticket_num", "SH9"}}));
     open();
@@ -376,6 +376,7 @@ TEST_F(NewCustomerSubmission, TheDepositScreenComesOverTheFormWithNothingOfTheFo
     settle(0.5);
     EXPECT_FALSE(listShowing()) << "the confirmation comes over the form: its list has closed";
     ui.tap(u"确认"_s);
+    ASSERT_TRUE(settleWhile([&] { return presented<platform::AlertController>() != nullptr; }));
     ASSERT_TRUE(waitFor([&] { return top<OVPayTicketMoneyVC>() != nullptr; }));
     settle(1);
     EXPECT_FALSE(listShowing());

@@ -6,9 +6,9 @@
 #include "account/GeneralProperty.h"
 #include "customers/OVMyCustomerVC.h"
 #include "customers/OVNewCustomerVC.h"
+#include "gifts/HLRedeemContainerController.h"
 #include "gifts/OVGiftDistributionController.h"
 #include "gifts/OVGiftMultiSelectView.h"
-#include "gifts/HLRedeemContainerController.h"
 #include "home/OVMainBottomMenuView.h"
 #include "home/OVScanButton.h"
 #include "home/OVSetMainVC.h"
@@ -518,31 +518,37 @@ TEST_F(HomeScreen, AHigherServerVersionForcesTheUpdateAlert) {
     EXPECT_EQ(home().presentedViewController(), nullptr);
 }
 
-// The version check is still out; the person opens "发放礼品", scans a code, taps "发放" and "确定" (the grant
-// is out); then the check answers a newer version. Home dismisses only what it presented itself: the
+// The version check is still out; the person opens "发放礼品", scans a code, taps "发放" and "确定" (the
+// grant is out); then the check answers a newer version. Home dismisses only what it presented itself: the
 // hand-out card stays through its grant, which reaches the list, and "新版本" comes once the card has gone,
 // over the scanner then on top.
 TEST_F(HomeScreen, ALateNewVersionWaitsForAnotherScreensCardAndTakesNothingOfIt) {
     std::promise<void> versionAnswer;
-    server.handle(QString::fromLatin1(OVReqMethod::kLastestVersion),
-                  [answer = versionAnswer.get_future().share()](const orvotest::RecordedRequest &) {
-                      answer.wait();
-                      return orvotest::FakeReply::json(ok(QJsonObject{{"client_version", "1.0.1"},
-                                                                      {"client_download", "https://d.example.com"},
-                                                                      {"client_upremark", "修复问题"}}));
-                  });
+    server.handle(
+        QString::fromLatin1(OVReqMethod::kLastestVersion),
+        [answer = versionAnswer.get_future().share()](const orvotest::RecordedRequest &) {
+            answer.wait();
+            return orvotest::FakeReply::json(ok(QJsonObject{{"client_version", "1.0.1"},
+                                                            {"client_download", "https://d.example.com"},
+                                                            {"client_upremark", "修复问题"}}));
+        });
     const QString gifts = u"harlo.erp.appgift.getUserGifts"_s;
     const QString grant = u"harlo.erp.appgift.grant_gifts"_s;
-    server.reply(gifts, ok(QJsonArray{QJsonObject{{"prizes_id", 501}, {"gifts_name", u"空气炸锅"_s},
-                                                  {"gifts_num", 1}, {"gifts_img", ""}, {"status", 0},
-                                                  {"end_time", "2024-10-20"}, {"get_time", ""}}}));
+    server.reply(gifts, ok(QJsonArray{QJsonObject{{"prizes_id", 501},
+                                                  {"gifts_name", u"空气炸锅"_s},
+                                                  {"gifts_num", 1},
+                                                  {"gifts_img", ""},
+                                                  {"status", 0},
+                                                  {"end_time", "2024-10-20"},
+                                                  {"get_time", ""}}}));
     server.reply(grant, orvotest::FakeReply::json(ok(), orvotest::FakeReply::Mode::Hold));
     launchHome(allSwitches(1));
     tapGrid(u"发放礼品"_s);
     HLBarScanController *scanner = waitForScanner();
     ASSERT_NE(scanner, nullptr);
     ASSERT_TRUE(ui.scan(u"GC20241012"_s));
-    ASSERT_TRUE(waitFor([&] { return scanner->multiSelectView() && scanner->multiSelectView()->isVisible(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return scanner->multiSelectView() && scanner->multiSelectView()->isVisible(); }));
     settle(0.5);
     ui.tap(u"发放"_s);
     settle(0.5);
@@ -560,6 +566,7 @@ TEST_F(HomeScreen, ALateNewVersionWaitsForAnotherScreensCardAndTakesNothingOfIt)
     server.release();
     ASSERT_TRUE(waitFor([&] { return scanner->multiSelectView()->giftItems()->at(0)->status == 1; }))
         << "the accepted grant reaches the list";
+    settle(1.5);  // the card's success notice, then the card goes
     ASSERT_TRUE(waitFor([&] {
         return qobject_cast<CKAlertViewController *>(navigation().presentedViewController()) != nullptr;
     }));

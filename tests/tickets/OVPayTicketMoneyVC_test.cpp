@@ -392,9 +392,9 @@ TEST_F(DepositScreen, APaymentPushedWhileTheCancelIsAskedTakesTheQuestionAway) {
     EXPECT_EQ(server.count(kCancel), 0);
 }
 
-// "取消", "确定" (the cancel is out), then the payment is pushed and "支付成功！" shows; the cancel answers after.
-// The notice is over the screen, a newer screen: the cancel leaves the screen under it, and the notice's
-// "确定" still takes the person from the form back to the root.
+// "取消", "确定" (the cancel is out), then the payment is pushed and "支付成功！" shows; the cancel answers
+// after. The notice is over the screen, a newer screen: the cancel leaves the screen under it, and the
+// notice's "确定" still takes the person from the form back to the root.
 TEST_F(DepositScreen, ACancelAnsweredUnderThePaymentNoticeLeavesTheNoticeItsWayToTheRoot) {
     navigation().pushViewController(new platform::ViewController, false);
     settle(1);

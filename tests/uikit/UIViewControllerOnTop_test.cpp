@@ -75,7 +75,9 @@ TEST_F(OnTopTest, AReplyOpensItsScreenOnlyWhileTheAskingScreenIsOnTop) {
          true},
         // An open question is a newer screen; a list is not, and closes under what comes.
         {"a question open over the screen",
-         [](NavigationController *, ViewController *) { (new OVAlertView(u"提示"_s, {}, {}, u"取消"_s, {}))->show(); },
+         [](NavigationController *, ViewController *) {
+             (new OVAlertView(u"提示"_s, {}, {}, u"取消"_s, {}))->show();
+         },
          false},
         {"a list open over the screen",
          [](NavigationController *, ViewController *asking) {
@@ -104,7 +106,8 @@ TEST_F(OnTopTest, AReplyOpensItsScreenOnlyWhileTheAskingScreenIsOnTop) {
             }
             EXPECT_FALSE(ui.showsText(u"一星"_s)) << "no list stays over the screen that opened another";
             // Back to the asking screen alone.
-            if (OVAlertView *question = OVAlertView::currentAlertView()) question->dismissWithClickedButtonIndex(0, false);
+            if (OVAlertView *question = OVAlertView::currentAlertView())
+                question->dismissWithClickedButtonIndex(0, false);
             if (asking->presentedViewController()) asking->dismissViewController(false);
             stack->popToRootViewController(false);
             clock.advance(1);

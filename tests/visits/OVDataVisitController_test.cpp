@@ -393,8 +393,10 @@ TEST_F(DataVisitScreen, TheAnswersScreenComesOverTheFairListWhichClosesFirst) {
         std::function<bool()> opened;
     } cases[] = {
         {"own pool's survey", kGetLocker, pool({homeowner()}),
-         [](OVDataVisitController *screen) { return screen->visitOwnBtn; }, [this] { return survey() != nullptr; }},
-        {"winner's screen", kWinner, winner, [](OVDataVisitController *screen) { return screen->visitWinningBtn; },
+         [](OVDataVisitController *screen) { return screen->visitOwnBtn; },
+         [this] { return survey() != nullptr; }},
+        {"winner's screen", kWinner, winner,
+         [](OVDataVisitController *screen) { return screen->visitWinningBtn; },
          [this] { return top<OVVisitWinDataController>() != nullptr; }},
     };
     OVDataVisitController *screen = openHome();

@@ -113,9 +113,8 @@ bool open(QObject *overlay, ViewController *screen, Kind kind, std::function<voi
     QObject::connect(overlay, &QObject::destroyed, [pair] { registry().watched.remove(pair); });
     onLeave(screen, overlay, [pair, overlay = QPointer(overlay), screen = QPointer(screen)] {
         registry().watched.remove(pair);
-        closeWhere([&](const Opening &opening) {
-            return opening.overlay == overlay && opening.screen == screen;
-        });
+        closeWhere(
+            [&](const Opening &opening) { return opening.overlay == overlay && opening.screen == screen; });
     });
     return true;
 }

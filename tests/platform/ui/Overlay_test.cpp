@@ -52,12 +52,18 @@ bool isTransient(Kind kind) {
 // What the overlay shows while it is up.
 QString textOf(Kind kind) {
     switch (kind) {
-        case Kind::Question: return u"是否继续？"_s;
-        case Kind::Sheet: return u"拍照"_s;
-        case Kind::OptionList: return u"一星"_s;
-        case Kind::Picker: return u"选择星级"_s;
-        case Kind::CustomCard: return u"确认发放当前礼品吗？"_s;
-        case Kind::PresentedScreen: return u"呈现的页面"_s;
+        case Kind::Question:
+            return u"是否继续？"_s;
+        case Kind::Sheet:
+            return u"拍照"_s;
+        case Kind::OptionList:
+            return u"一星"_s;
+        case Kind::Picker:
+            return u"选择星级"_s;
+        case Kind::CustomCard:
+            return u"确认发放当前礼品吗？"_s;
+        case Kind::PresentedScreen:
+            return u"呈现的页面"_s;
     }
     return {};
 }
@@ -86,7 +92,8 @@ protected:
                 break;
             }
             case Kind::Sheet: {
-                auto *sheet = new platform::AlertController({}, {}, platform::AlertController::Style::ActionSheet);
+                auto *sheet =
+                    new platform::AlertController({}, {}, platform::AlertController::Style::ActionSheet);
                 sheet->addAction({.title = textOf(kind), .handler = write});
                 asking->presentViewController(sheet, false);
                 up = sheet->view();
@@ -101,7 +108,9 @@ protected:
                 up = list;
                 break;
             }
-            case Kind::Picker: up = new Panel(asking); break;
+            case Kind::Picker:
+                up = new Panel(asking);
+                break;
             case Kind::CustomCard: {
                 auto *body = new platform::Label(textOf(kind));
                 body->setFrame(QRectF(0, 0, 200, 100));
@@ -140,9 +149,15 @@ TEST_P(OverlayRule, AnOverlayBelongsToTheScreenThatOpenedIt) {
     QPointer<ViewController> presented = asking->presentedViewController();
     QPointer<ViewController> late = new ViewController;
     switch (event) {
-        case Event::Covered: stack->pushViewController(new ViewController, false); break;
-        case Event::Left: stack->popViewController(false); break;
-        case Event::RootSwitch: window->setRootViewController(new ViewController); break;
+        case Event::Covered:
+            stack->pushViewController(new ViewController, false);
+            break;
+        case Event::Left:
+            stack->popViewController(false);
+            break;
+        case Event::RootSwitch:
+            window->setRootViewController(new ViewController);
+            break;
         case Event::LatePush:
             if (overlay::isOnTop(asking)) stack->pushViewController(late, false);
             break;
@@ -156,24 +171,25 @@ TEST_P(OverlayRule, AnOverlayBelongsToTheScreenThatOpenedIt) {
     if (event == Event::LatePush)
         EXPECT_EQ(stack->topViewController() == late.data(), isTransient(kind))
             << "an open card is a newer screen: the late reply opens nothing over it";
-    if (presented && !stays) EXPECT_TRUE(platform::hasLeft(presented)) << "what a left screen presented has left";
+    if (presented && !stays)
+        EXPECT_TRUE(platform::hasLeft(presented)) << "what a left screen presented has left";
     if (!stays && event != Event::RootSwitch) EXPECT_FALSE(stack->presentedViewController());
     if (asking) EXPECT_TRUE(asking->written.isEmpty()) << "an overlay that closes chooses nothing";
     if (late && !late->parent()) delete late.data();
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<Kind, Event>> &info) {
-    static const char *kinds[] = {"Question", "Sheet", "OptionList", "Picker", "CustomCard", "PresentedScreen"};
+    static const char *kinds[] = {"Question", "Sheet",      "OptionList",
+                                  "Picker",   "CustomCard", "PresentedScreen"};
     static const char *events[] = {"Covered", "Left", "RootSwitch", "LatePush"};
     return std::string(kinds[int(std::get<0>(info.param))]) + events[int(std::get<1>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, OverlayRule,
-                         ::testing::Combine(::testing::Values(Kind::Question, Kind::Sheet, Kind::OptionList,
-                                                              Kind::Picker, Kind::CustomCard,
-                                                              Kind::PresentedScreen),
-                                            ::testing::Values(Event::Covered, Event::Left, Event::RootSwitch,
-                                                              Event::LatePush)),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OverlayRule,
+    ::testing::Combine(::testing::Values(Kind::Question, Kind::Sheet, Kind::OptionList, Kind::Picker,
+                                         Kind::CustomCard, Kind::PresentedScreen),
+                       ::testing::Values(Event::Covered, Event::Left, Event::RootSwitch, Event::LatePush)),
+    caseName);
 
 }  // namespace
