@@ -46,12 +46,12 @@ constexpr quint32 kUploadProjectType = 4;
 
 AppDelegate *theDelegate = nullptr;
 
-// The reply parser's end of an expired or badly signed sign-in: the alert first, so that it stays
-// over the new login screen.
+// The reply parser's end of an expired or badly signed sign-in: the alert after the switch, so that it
+// belongs to the new login screen and stays over it (the old root's questions go with it).
 void endSignIn(const QString &title) {
+    if (AppDelegate *delegate = orvoDelegate()) delegate->setupLoginViewController();
     auto *alert = new OVAlertView(title, QString(), [](OVAlertView *, bool, qint64) {}, u"确定"_s, {});
     alert->show();
-    if (AppDelegate *delegate = orvoDelegate()) delegate->setupLoginViewController();
 }
 
 }  // namespace

@@ -103,7 +103,8 @@ void OVNewCustomerSubmission::didAddTicket(const QVariantMap &params, const QJso
     deposit->fair_id = platform::textValue(data.value("fair_id"_L1));
     deposit->ticket_price = price;
     deposit->ticket_num = platform::textValue(data.value("ticket_num"_L1));
-    hl_pushIfOnTop(form_.screen, deposit);
+    // The order exists now: its deposit screen comes whatever is open over the form.
+    hl_pushClosingOverlays(form_.screen, deposit);
 }
 
 platform::View *OVNewCustomerSubmission::view() const {

@@ -1,6 +1,8 @@
 #include "home/OVVersionCheck.h"
 
 #include "platform/foundation/Guard.h"
+#include "platform/ui/Overlay.h"
+#include "platform/ui/Window.h"
 #include "uikit/CKAlertViewController.h"
 #include "uikit/OVSystemSettingHelper.h"
 
@@ -44,15 +46,24 @@ bool ov_isNewerVersion(const QString &serverVersion, const QString &runningVersi
 
 void ov_presentNewVersionAlert(platform::ViewController *presenter, const QString &remark,
                                const QString &downloadAddress) {
-    auto present = platform::guard(presenter, [presenter, remark, downloadAddress] {
+    // A notice of the whole app: over whatever screen is on top once no other card or alert is up, so that
+    // no other screen's card is taken.
+    auto present = [remark, downloadAddress, window = QPointer(presenter->window())] {
+        platform::ViewController *top = platform::overlay::topScreen(window);
+        if (!top) return;
         CKAlertViewController *alert = CKAlertViewController::alertControllerWithTitle(u"新版本"_s, remark);
         alert->addAction(CKAlertAction::actionWithTitle(u"升级"_s, [downloadAddress](CKAlertAction *) {
             OVSystemSettingHelper::ov_gotoSafariBrowserWithURL(downloadAddress);
         }));
-        presenter->presentViewController(alert, false);
+        top->presentViewController(alert, false);
+    };
+    auto waitClear = platform::guard(presenter, [presenter, present] {
+        platform::overlay::whenClear(presenter->window(), presenter, present);
     });
-    if (presenter->presentedViewController())
-        presenter->dismissViewController(false, present);
+    // Only what the screen itself presented goes.
+    platform::ViewController *presented = presenter->presentedViewController();
+    if (presented && platform::overlay::openerOf(presented) == presenter)
+        presenter->dismissViewController(false, waitClear);
     else
-        present();
+        waitClear();
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
@@ -120,6 +121,9 @@ void OVCheckTicketAlertView::showAlertView() {
         deleteLater();
         return;
     }
+    // A card of the screen on show: it counts as a newer screen over it and goes with it.
+    platform::overlay::open(this, platform::overlay::topScreen(window), platform::overlay::Kind::Card,
+                            [this] { removeFromSuperview(); });
     window->addSubview(this);
     if (animationType != 0) return;
     setAlpha(0);
@@ -131,6 +135,7 @@ void OVCheckTicketAlertView::showAlertView() {
 }
 
 void OVCheckTicketAlertView::hideAlertView() {
+    platform::overlay::closed(this);
     platform::animate(
         this, kFadeDuration, [this] { setAlpha(0); },
         [this](bool) {

@@ -363,7 +363,8 @@ void OVPayTicketMoneyVC::cancelTicket() {
                 return;
             }
             if (window) hl_hideHUD(window);
-            if (platform::NavigationController *stack = self->navigationController())
-                stack->popViewController(true);
+            // Paid meanwhile: its notice is over the screen and leads back to the root.
+            if (!hl_isOnTop(self)) return;
+            self->navigationController()->popViewController(true);
         }));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/ConstraintMaker.h"
+#include "platform/ui/Overlay.h"
 #include "uikit/UIView+XXKit.h"
 
 #include <QMouseEvent>
@@ -21,6 +22,14 @@ void PickerPanel::setupPanel(platform::View *picker) {
     bar_->addSubview(initLineViewWithFrame(QRectF(0, 39.5, frame().width(), 0.5)));
     place(261, 256);
     layoutIfNeeded();
+    slideIn();
+}
+
+// A picker of the screen that holds it: it goes down, choosing nothing, before anything comes over that
+// screen.
+void PickerPanel::slideIn() {
+    platform::overlay::open(this, platform::overlay::screenOf(this), platform::overlay::Kind::Transient,
+                            [this] { hidePanel(); });
     slide(0, 0);
 }
 
@@ -55,10 +64,11 @@ void PickerPanel::showPanel() {
         moved_ = false;
         setFrame(frame().translated(0, -frame().height()));
     }
-    slide(0, 0);
+    slideIn();
 }
 
 void PickerPanel::hidePanel(std::function<void()> hidden) {
+    platform::overlay::closed(this);
     // The animation drops its completion when the panel goes first.
     slide(kPickerHeight, kPickerHeight + 45, [this, hidden = std::move(hidden)] {
         if (!moved_) {

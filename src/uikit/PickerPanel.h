@@ -31,6 +31,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void slideIn();
     void place(double pickerOffset, double barOffset);
     void slide(double pickerOffset, double barOffset, std::function<void()> done = {});
 

@@ -1,7 +1,9 @@
 #include "uikit/UIViewController+HLOnTop.h"
 
+#include "platform/foundation/Leave.h"
 #include "platform/foundation/Logger.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Overlay.h"
 
 namespace {
 
@@ -18,9 +20,7 @@ bool dropUnlessOnTop(platform::ViewController *screen, platform::ViewController 
 }  // namespace
 
 bool hl_isOnTop(const platform::ViewController *screen) {
-    const platform::NavigationController *stack = screen ? screen->navigationController() : nullptr;
-    // A screen asks its presentation host, the stack's or its container's, what is presented.
-    return stack && stack->topViewController() == screen && !screen->presentedViewController();
+    return platform::overlay::isOnTop(screen);
 }
 
 bool hl_pushIfOnTop(platform::ViewController *screen, platform::ViewController *next, bool animated) {
@@ -32,5 +32,18 @@ bool hl_pushIfOnTop(platform::ViewController *screen, platform::ViewController *
 bool hl_presentIfOnTop(platform::ViewController *screen, platform::ViewController *next, bool animated) {
     if (dropUnlessOnTop(screen, next)) return false;
     screen->presentViewController(next, animated);
+    return true;
+}
+
+bool hl_pushClosingOverlays(platform::ViewController *screen, platform::ViewController *next, bool animated) {
+    platform::NavigationController *stack = screen ? screen->navigationController() : nullptr;
+    if (!stack || platform::hasLeft(screen)) {
+        platform::log::logger()->info("{} not opened: its screen has closed",
+                                      next->metaObject()->className());
+        delete next;
+        return false;
+    }
+    platform::overlay::closeOver(screen);
+    stack->pushViewController(next, animated);
     return true;
 }

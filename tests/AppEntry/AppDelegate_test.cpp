@@ -5,6 +5,8 @@
 #include "account/OVLoginVC.h"
 #include "account/OVLoginVerifyInputView.h"
 #include "account/OVVerifyCodeVC.h"
+#include "customers/OVCustomerEditTable.h"
+#include "customers/OVCustomerEditVC.h"
 #include "customers/OVNewCustomerVC.h"
 #include "home/OVMainVC.h"
 #include "platform/application/Application.h"
@@ -249,6 +251,32 @@ TEST_F(Launch, ThePushChannelDrivesTheParserAndCanEndTheSignIn) {
     settle(0.5);
     EXPECT_NE(top<OVLoginVC>(), nullptr);
     EXPECT_EQ(HLMessageParserManager::shared().parserState(), u"0"_s);
+}
+
+// A sign-in elsewhere, as the push channel reports it, puts up the login screen: the question still open over
+// the homeowner editor (a refused residence, "重新提交") goes with the old screens.
+TEST_F(Launch, ASignInElsewhereTakesTheOldScreensQuestionAway) {
+    launch();
+    signIn();
+    ASSERT_TRUE(waitFor([] { return HLMessageParserManager::shared().parserState() == u"1"_s; }));
+    server.reply(u"harlo.erp.xiaoqu.get_pub_data"_s, ok(QJsonObject{}));
+    server.reply(u"harlo.erp.xiaoqu.get_owner_main_info"_s,
+                 ok(QJsonObject{{"contacts_id", u"5521"_s}, {"residence", u"仁恒河滨花园"_s}}));
+    server.reply(u"harlo.erp.xiaoqu.set_owner_info"_s, failure(1, u"地址无法识别"_s));
+    auto *editor = new OVCustomerEditVC;
+    editor->setCustomer_id(u"5521"_s);
+    navigation().pushViewController(editor, false);
+    ASSERT_TRUE(waitFor([&] { return editor->customerInfo.has_value(); }));
+    settle(1);
+    editor->reqForSetCustomerInfo(editor->row(OVCustomerEditTable::kResidence), u"residence"_s,
+                                  u"长宁区天山路100号"_s, u"121.500000,31.200000"_s);
+    ASSERT_TRUE(waitFor([&] { return ui.showsText(u"重新提交"_s); }));
+
+    push.logOutAccount();
+    ASSERT_TRUE(waitFor([this] { return top<OVLoginVC>() != nullptr; }));
+    settle(1);
+    EXPECT_FALSE(ui.showsText(u"重新提交"_s));
+    EXPECT_FALSE(OVAlertView::currentAlertView() && OVAlertView::currentAlertView()->isVisible());
 }
 
 // The whole push road against a real channel: the sign-in opens it with the user's ids, a payment message

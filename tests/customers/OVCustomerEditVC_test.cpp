@@ -393,6 +393,24 @@ TEST_F(CustomerEdit, ACancelledRetryAfterGoingBackLetsTheScreenGo) {
     EXPECT_EQ(server.count(kSetOwnerInfo), 1);
 }
 
+// A residence save refused asks "地址无法识别" with "重新提交"; a sign-in elsewhere then puts up a new root.
+// The question belongs to the editor and goes with the old root: nothing of it stays over the new one.
+TEST_F(CustomerEdit, ANewRootTakesTheRefusedSavesQuestionAway) {
+    OVCustomerEditVC *screen = open();
+    server.reply(kSetOwnerInfo, orvotest::failure(1, u"地址无法识别"_s));
+    screen->reqForSetCustomerInfo(screen->row(T::kResidence), u"residence"_s, u"长宁区天山路100号"_s,
+                                  u"121.500000,31.200000"_s);
+    ASSERT_TRUE(waitFor([&] { return OVAlertView::currentAlertView() != nullptr; }));
+    settle(1);
+    ASSERT_TRUE(ui.showsText(u"重新提交"_s));
+
+    show(new platform::ViewController);
+    settle(1);
+    EXPECT_FALSE(ui.showsText(u"重新提交"_s));
+    EXPECT_FALSE(OVAlertView::currentAlertView() && OVAlertView::currentAlertView()->isVisible());
+    EXPECT_EQ(server.count(kSetOwnerInfo), 1);
+}
+
 TEST_F(CustomerEdit, TheResidenceComesFromTheMapLongitudeFirstAndCanBeResent) {
     orvotest::FakePositionSource::Installer positions;
     orvotest::FakeMapService map;

@@ -358,6 +358,35 @@ TEST_F(NewCustomerSubmission, TheConfirmationNeverCoversAScreenOpenedDuringTheCh
     EXPECT_EQ(server.count(kAdd), 1);
 }
 
+// "完成", then "业主星级" while the member check is out: the confirmation and then the deposit screen that
+// the creation pushes come over the form, so the form's open list closes first and no tap reaches the form.
+TEST_F(NewCustomerSubmission, TheDepositScreenComesOverTheFormWithNothingOfTheFormAboveIt) {
+    server.reply(kAdd, ok(QJsonObject{{"ticket_price", "30"}, {"super_id", 9001}, {"ticket_num", "SH9"}}));
+    open();
+    fillRows();
+    server.reply(kMember, FakeReply::json(ok(QJsonObject{{"state", 0}}), FakeReply::Mode::Hold));
+    ui.tap(u"完成"_s);
+    ASSERT_TRUE(waitFor([&] { return server.count(kMember) == 1; }));
+    ui.tap(inputCell(form->ovStarItem)->actBtn);
+    ASSERT_TRUE(settleWhile([&] { return !listShowing(); }));
+    settle(0.5);
+
+    server.release();
+    ASSERT_TRUE(waitFor([&] { return presented<platform::AlertController>() != nullptr; }));
+    settle(0.5);
+    EXPECT_FALSE(listShowing()) << "the confirmation comes over the form: its list has closed";
+    ui.tap(u"确认"_s);
+    ASSERT_TRUE(settleWhile([&] { return presented<platform::AlertController>() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return top<OVPayTicketMoneyVC>() != nullptr; }));
+    settle(1);
+    EXPECT_FALSE(listShowing());
+    EXPECT_FALSE(ui.showsText(u"一星"_s));
+    if (ui.showsText(u"一星"_s)) ui.tap(u"一星"_s);
+    settle(0.5);
+    EXPECT_EQ(form->ovStarItem->text, u"三星"_s) << "nothing reaches the covered form";
+    EXPECT_NE(top<OVPayTicketMoneyVC>(), nullptr);
+}
+
 // The person goes back while the creation is out: the call ends with the form, and its late answer
 // opens nothing over the screen below.
 TEST_F(NewCustomerSubmission, AFormLeftWhileItsCreationRunsEndsItsCall) {

@@ -243,6 +243,31 @@ TEST_F(RedeemLookups, IOUGiftsWithoutAReadableCountAreLeftOut) {
             }
 }
 
+// The redemption's questions belong to its screen: a new root (a sign-out, a sign-in elsewhere) takes them
+// away with the old one, and nothing of them stays over the new root.
+TEST_F(RedeemLookups, ANewRootTakesTheOpenQuestionAway) {
+    for (const QString &question : {kCreateQuestion, kDuplicateQuestion}) {
+        SCOPED_TRACE(question.toStdString());
+        openOnTab(0);
+        if (question == kDuplicateQuestion) {
+            enterTicket();
+            enterOrder();
+            enterGift();
+            settle(2.1);
+            type(kGift);
+        } else {
+            server.reply(kFindTicket, orvotest::failure(2, u"未找到该手机号的门票"_s));
+            type(kPhone);
+        }
+        ASSERT_TRUE(asked(question));
+        show(new platform::ViewController);
+        settle(1);
+        EXPECT_FALSE(ui.showsText(question));
+        EXPECT_FALSE(OVAlertView::currentAlertView() && OVAlertView::currentAlertView()->isVisible());
+        server.reply(kFindTicket, orvotest::ok(ticketJson()));
+    }
+}
+
 TEST_F(RedeemLookups, AGiftAlreadyListedAsksWhetherItIsASecondPiece) {
     for (const bool more : {true, false}) {
         SCOPED_TRACE(more ? "继续录入" : "取消");

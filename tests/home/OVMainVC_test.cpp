@@ -7,6 +7,8 @@
 #include "customers/OVMyCustomerVC.h"
 #include "customers/OVNewCustomerVC.h"
 #include "gifts/HLRedeemContainerController.h"
+#include "gifts/OVGiftDistributionController.h"
+#include "gifts/OVGiftMultiSelectView.h"
 #include "home/OVMainBottomMenuView.h"
 #include "home/OVScanButton.h"
 #include "home/OVSetMainVC.h"
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 #include <QJsonArray>
+#include <future>
 
 using namespace Qt::StringLiterals;
 using orvotest::failure;
@@ -513,6 +516,63 @@ TEST_F(HomeScreen, AHigherServerVersionForcesTheUpdateAlert) {
     settle(1);
     EXPECT_EQ(platform::system::openedURLs(), QStringList{download});
     EXPECT_EQ(home().presentedViewController(), nullptr);
+}
+
+// The version check is still out; the person opens "发放礼品", scans a code, taps "发放" and "确定" (the
+// grant is out); then the check answers a newer version. Home dismisses only what it presented itself: the
+// hand-out card stays through its grant, which reaches the list, and "新版本" comes once the card has gone,
+// over the scanner then on top.
+TEST_F(HomeScreen, ALateNewVersionWaitsForAnotherScreensCardAndTakesNothingOfIt) {
+    std::promise<void> versionAnswer;
+    server.handle(
+        QString::fromLatin1(OVReqMethod::kLastestVersion),
+        [answer = versionAnswer.get_future().share()](const orvotest::RecordedRequest &) {
+            answer.wait();
+            return orvotest::FakeReply::json(ok(QJsonObject{{"client_version", "1.0.1"},
+                                                            {"client_download", "https://d.example.com"},
+                                                            {"client_upremark", "修复问题"}}));
+        });
+    const QString gifts = u"harlo.erp.appgift.getUserGifts"_s;
+    const QString grant = u"harlo.erp.appgift.grant_gifts"_s;
+    server.reply(gifts, ok(QJsonArray{QJsonObject{{"prizes_id", 501},
+                                                  {"gifts_name", u"空气炸锅"_s},
+                                                  {"gifts_num", 1},
+                                                  {"gifts_img", ""},
+                                                  {"status", 0},
+                                                  {"end_time", "2024-10-20"},
+                                                  {"get_time", ""}}}));
+    server.reply(grant, orvotest::FakeReply::json(ok(), orvotest::FakeReply::Mode::Hold));
+    launchHome(allSwitches(1));
+    tapGrid(u"发放礼品"_s);
+    HLBarScanController *scanner = waitForScanner();
+    ASSERT_NE(scanner, nullptr);
+    ASSERT_TRUE(ui.scan(u"GC20241012"_s));
+    ASSERT_TRUE(
+        waitFor([&] { return scanner->multiSelectView() && scanner->multiSelectView()->isVisible(); }));
+    settle(0.5);
+    ui.tap(u"发放"_s);
+    settle(0.5);
+    auto *card = qobject_cast<OVGiftDistributionController *>(navigation().presentedViewController());
+    ASSERT_NE(card, nullptr);
+    ui.tap(card->sureBtn);
+    ASSERT_TRUE(waitFor([&] { return server.count(grant) == 1; }));
+
+    versionAnswer.set_value();
+    ASSERT_TRUE(waitFor([&] { return orvoUser()->client_version == u"1.0.1"_s; }));
+    settle(1);
+    EXPECT_EQ(navigation().presentedViewController(), card) << "the hand-out card stays through its grant";
+    EXPECT_FALSE(ui.showsText(u"新版本"_s)) << "not while another card is up";
+
+    server.release();
+    ASSERT_TRUE(waitFor([&] { return scanner->multiSelectView()->giftItems()->at(0)->status == 1; }))
+        << "the accepted grant reaches the list";
+    settle(1.5);  // the card's success notice, then the card goes
+    ASSERT_TRUE(waitFor([&] {
+        return qobject_cast<CKAlertViewController *>(navigation().presentedViewController()) != nullptr;
+    }));
+    settle(1);
+    EXPECT_TRUE(ui.showsText(u"新版本"_s));
+    EXPECT_EQ(top<HLBarScanController>(), scanner) << "over the scanner, the screen then on top";
 }
 
 TEST_F(HomeScreen, TheSameServerVersionShowsNothingAndAFailureForgetsTheVersion) {

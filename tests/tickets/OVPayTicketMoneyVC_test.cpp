@@ -392,6 +392,34 @@ TEST_F(DepositScreen, APaymentPushedWhileTheCancelIsAskedTakesTheQuestionAway) {
     EXPECT_EQ(server.count(kCancel), 0);
 }
 
+// "取消", "确定" (the cancel is out), then the payment is pushed and "支付成功！" shows; the cancel answers
+// after. The notice is over the screen, a newer screen: the cancel leaves the screen under it, and the
+// notice's "确定" still takes the person from the form back to the root.
+TEST_F(DepositScreen, ACancelAnsweredUnderThePaymentNoticeLeavesTheNoticeItsWayToTheRoot) {
+    navigation().pushViewController(new platform::ViewController, false);
+    settle(1);
+    server.reply(kCancel, FakeReply::json(ok(), FakeReply::Mode::Hold));
+    OVPayTicketMoneyVC *screen = open();
+    ui.tap(u"取消"_s);
+    settle(0.5);
+    ui.tap(u"确定"_s);
+    ASSERT_TRUE(waitFor([&] { return server.count(kCancel) == 1; }));
+    pushPaid(u"123"_s);
+    settle(1);
+    ASSERT_TRUE(successShown());
+
+    server.release();
+    waitForReplies();
+    settle(1);
+    EXPECT_TRUE(successShown());
+    EXPECT_EQ(top<OVPayTicketMoneyVC>(), screen) << "not popped from under the notice";
+    EXPECT_TRUE(ui.hudText(window.get()).isEmpty());
+    ui.tap(u"确定"_s);
+    settle(1);
+    EXPECT_EQ(navigation().topViewController(), root);
+    EXPECT_EQ(navigation().viewControllers().size(), 1);
+}
+
 // The person confirms the cancel while the settlement is out: whichever answers first, the payment app never
 // opens for that order; a refused cancel leaves the screen ready for another try.
 TEST_F(DepositScreen, NoPaymentIsHandedOverOnceTheCancelIsConfirmed) {

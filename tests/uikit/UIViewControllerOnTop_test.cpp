@@ -1,13 +1,17 @@
 #include "uikit/UIViewController+HLOnTop.h"
 
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverList.h"
 #include "platform/ui/Window.h"
 #include "support/ClockFixture.h"
+#include "support/UIDriver.h"
+#include "uikit/OVAlertView.h"
 
 #include <gtest/gtest.h>
 #include <QPointer>
 #include <functional>
 
+using namespace Qt::StringLiterals;
 using platform::NavigationController;
 using platform::ViewController;
 
@@ -24,14 +28,17 @@ protected:
         asking = new ViewController;
         stack = new NavigationController(asking);
         window->setRootViewController(stack);
+        ui.setWindow(window.get());
         clock.advance(1);
     }
     void TearDown() override {
+        ui.setWindow(nullptr);
         window.reset();
         ClockFixture::TearDown();
     }
 
     std::unique_ptr<platform::Window> window;
+    orvotest::UIDriver ui;
     NavigationController *stack = nullptr;
     ViewController *asking = nullptr;
 };
@@ -66,6 +73,20 @@ TEST_F(OnTopTest, AReplyOpensItsScreenOnlyWhileTheAskingScreenIsOnTop) {
              stack->popViewController(false);
          },
          true},
+        // An open question is a newer screen; a list is not, and closes under what comes.
+        {"a question open over the screen",
+         [](NavigationController *, ViewController *) {
+             (new OVAlertView(u"提示"_s, {}, {}, u"取消"_s, {}))->show();
+         },
+         false},
+        {"a list open over the screen",
+         [](NavigationController *, ViewController *asking) {
+             auto *list = new platform::PopoverList(asking);
+             list->numberOfRows = [] { return 1; };
+             list->titleForRow = [](int) { return u"一星"_s; };
+             list->showFromView(asking->view());
+         },
+         true},
     };
     for (const bool push : {true, false}) {
         for (const Meanwhile &c : cases) {
@@ -83,13 +104,35 @@ TEST_F(OnTopTest, AReplyOpensItsScreenOnlyWhileTheAskingScreenIsOnTop) {
             } else {
                 EXPECT_TRUE(next.isNull()) << "a dropped screen is not kept";
             }
+            EXPECT_FALSE(ui.showsText(u"一星"_s)) << "no list stays over the screen that opened another";
             // Back to the asking screen alone.
+            if (OVAlertView *question = OVAlertView::currentAlertView())
+                question->dismissWithClickedButtonIndex(0, false);
             if (asking->presentedViewController()) asking->dismissViewController(false);
             stack->popToRootViewController(false);
             clock.advance(1);
             ASSERT_TRUE(hl_isOnTop(asking));
         }
     }
+}
+
+// A reply whose screen must not be lost closes what is open and goes on; only a closed screen drops it.
+TEST_F(OnTopTest, AScreenThatMustComeClosesWhatIsOpenOverItsScreen) {
+    (new OVAlertView(u"提示"_s, u"是否继续？"_s, {}, u"取消"_s, {}))->show();
+    asking->presentViewControllerDirectly(new ViewController, false);
+    clock.advance(1);
+    QPointer<ViewController> next = new ViewController;
+    EXPECT_TRUE(hl_pushClosingOverlays(asking, next, false));
+    clock.advance(1);
+    EXPECT_EQ(stack->topViewController(), next.data());
+    EXPECT_EQ(stack->presentedViewController(), nullptr);
+    EXPECT_FALSE(OVAlertView::currentAlertView() && OVAlertView::currentAlertView()->isVisible());
+
+    // A screen that has closed opens nothing.
+    stack->popViewController(false);
+    QPointer<ViewController> late = new ViewController;
+    EXPECT_FALSE(hl_pushClosingOverlays(next, late, false));
+    EXPECT_TRUE(late.isNull());
 }
 
 TEST_F(OnTopTest, AScreenOutsideAStackIsNeverOnTop) {

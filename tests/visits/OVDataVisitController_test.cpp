@@ -381,6 +381,48 @@ TEST_F(DataVisitScreen, ALateAnswerNeverOpensOverAScreenOpenedSince) {
     }
 }
 
+// "回访自己数据" or "回访中奖数据", then a tap on the fair field while the answer is out: the answer's screen
+// comes over the call-back home, so the fair list closes first and no tap reaches the home's fair.
+TEST_F(DataVisitScreen, TheAnswersScreenComesOverTheFairListWhichClosesFirst) {
+    const QJsonObject winner = orvotest::ok(QJsonObject{{"win_id", 55}, {"fair_id", 88}, {"id", 9}});
+    const struct {
+        const char *name;
+        QString method;
+        QJsonObject reply;
+        std::function<platform::Button *(OVDataVisitController *)> button;
+        std::function<bool()> opened;
+    } cases[] = {
+        {"own pool's survey", kGetLocker, pool({homeowner()}),
+         [](OVDataVisitController *screen) { return screen->visitOwnBtn; },
+         [this] { return survey() != nullptr; }},
+        {"winner's screen", kWinner, winner,
+         [](OVDataVisitController *screen) { return screen->visitWinningBtn; },
+         [this] { return top<OVVisitWinDataController>() != nullptr; }},
+    };
+    OVDataVisitController *screen = openHome();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = server.count(c.method);
+        server.reply(c.method, FakeReply::json(c.reply, FakeReply::Mode::Hold));
+        tapButton(c.button(screen));
+        ASSERT_TRUE(waitFor([&] { return server.count(c.method) == before + 1; }));
+        ui.tap(screen->activityField);
+        settle(0.5);
+        ASSERT_TRUE(screen->activityListView && screen->activityListView->isShowing());
+
+        server.release();
+        ASSERT_TRUE(waitFor(c.opened));
+        settle(1);
+        EXPECT_FALSE(screen->activityListView->isShowing());
+        EXPECT_FALSE(ui.showsText(u"2024杭州秋季家博会"_s)) << "nothing of the covered home stays on top";
+        if (ui.showsText(u"2024杭州秋季家博会"_s)) ui.tap(u"2024杭州秋季家博会"_s);
+        settle(0.5);
+        EXPECT_EQ(screen->activityField->text(), u"2024上海秋季家博会"_s);
+        navigation().popToViewController(screen, false);
+        settle(1);
+    }
+}
+
 // "回访自己数据", then "回访他人数据": the own pool answers first and its survey opens; the colleagues'
 // answer, later, opens no sheet over the survey being filled.
 TEST_F(DataVisitScreen, TheColleaguesLateAnswerOpensNoSheetOverTheSurvey) {

@@ -1,6 +1,7 @@
 #include "platform/ui/AlertView.h"
 
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -16,6 +17,8 @@ AlertView::AlertView(const QString &title, const QString &message, const QString
         controller_->addAction(
             {titles_.at(i), cancel ? AlertAction::Style::Cancel : AlertAction::Style::Default, [this, i] {
                  if (!visible_) return;
+                 // Answered: what the answer opens is not held back by the question.
+                 overlay::closed(this);
                  buttonClicked(i);
                  Q_EMIT clickedButtonAtIndex(i);
                  close();
@@ -31,6 +34,10 @@ void AlertView::show() {
     visible_ = true;
     // Shown, the window keeps the alert alive until it closes.
     setParent(window);
+    // A question of the screen on show, which goes with it; nothing of that screen stays over it.
+    ViewController *screen = overlay::topScreen(window);
+    overlay::cover(window->rootViewController());
+    overlay::open(this, screen, overlay::Kind::Card, [this] { close(); });
     View *view = controller_->view();
     window->addSubview(view);
     view->setFrame(window->bounds());
@@ -45,6 +52,7 @@ void AlertView::dismissWithClickedButtonIndex(int, bool) {
 void AlertView::close() {
     if (!visible_) return;
     visible_ = false;
+    overlay::closed(this);
     if (controller_ && controller_->isViewLoaded()) controller_->view()->hide();
     deleteLater();
 }

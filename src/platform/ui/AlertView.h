@@ -9,8 +9,10 @@
 namespace platform {
 
 // The system's free-standing alert: shown over everything in the key window, not presented by a
-// screen, so it never disturbs what screens present. Button 0 is the cancel button when there is
-// one, the others follow in order. Once shown it lives until it is dismissed, then releases itself.
+// screen, so it never disturbs what screens present. It belongs to the screen on show when it is shown
+// (platform/ui/Overlay.h): a question that counts as a newer screen, closed unanswered when that screen
+// leaves. Button 0 is the cancel button when there is one, the others follow in order. Once shown it
+// lives until it is dismissed, then releases itself.
 class AlertView : public QObject {
     Q_OBJECT
 public:

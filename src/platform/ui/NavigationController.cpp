@@ -4,6 +4,7 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/ScreenChangeHold.h"
 
 #include <QApplication>
@@ -121,6 +122,8 @@ void NavigationController::showTop(ViewController *oldTop, bool animated,
     View *container = view();
     const bool onScreen = isAppearedOrAppearing();
     const bool changed = top != oldTop;
+    // What floated over the screen that goes under closes first; a popped one's went as it left.
+    if (changed && oldTop) overlay::cover(oldTop);
     // Each screen has its own bar state; one it sets in viewWillAppear still wins.
     if (top && changed) barHidden_ = top->prefersNavigationBarHidden();
     if (top && changed) {

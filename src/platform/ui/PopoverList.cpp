@@ -1,6 +1,7 @@
 #include "platform/ui/PopoverList.h"
 
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -100,6 +101,10 @@ PopoverList::~PopoverList() = default;
 void PopoverList::showFromView(View *anchor, double width, double arrowOffsetScale) {
     View *window = anchor ? rootView(anchor) : nullptr;
     if (!window || window == anchor) return;
+    // A list of the screen it is anchored in: never over a covered one, and it closes before anything comes
+    // over that screen.
+    ViewController *screen = overlay::screenOf(anchor);
+    if (screen && !overlay::open(this, screen, overlay::Kind::Transient, [this] { dismiss(); })) return;
     window->addSubview(this);
     setFrame(window->bounds());
     setHidden(false);
@@ -154,6 +159,7 @@ QStringList PopoverList::rowTitles() const {
 void PopoverList::close(int row) {
     // Hidden first: the callback may open the list again, or end its owner and this list with it.
     setHidden(true);
+    overlay::closed(this);
     if (row >= 0) {
         if (didSelectRow) didSelectRow(row);
     } else if (didDismiss) {

@@ -13,7 +13,9 @@ class TableView;
 
 // A list of options that pops up from a field with a small arrow pointing at it, white in a hairline
 // frame with a soft shadow, so that it reads as lying above the screen. It lies over the whole
-// window: a tap outside the list closes it, a tap on a row closes it and reports the row. The rows are
+// window: a tap outside the list closes it, a tap on a row closes it and reports the row. It belongs
+// to the screen it is anchored in (platform/ui/Overlay.h): it never opens over that screen covered,
+// and closes, reporting nothing, before anything comes over it or when it leaves. The rows are
 // asked for again at each opening, so the list always shows the owner's current options. Below the
 // anchor when they fit there (or there is more room below than above), flipped above it otherwise, and
 // kept inside the window's safe area by `screenMargin`; a list taller than the room scrolls.

@@ -4,6 +4,7 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/ScreenChangeHold.h"
 #include "platform/ui/Window.h"
 
@@ -45,6 +46,7 @@ void ViewController::loadView() {
 void ViewController::setView(View *view) {
     view_ = view;
     setBelongsTo(view, this);
+    overlay::viewOf(view, this);
     connect(view, &View::willLayoutSubviews, this, [this] { viewWillLayoutSubviews(); });
     connect(view, &View::didLayoutSubviews, this, [this] { viewDidLayoutSubviews(); });
 }
@@ -120,9 +122,11 @@ void ViewController::presentViewControllerDirectly(ViewController *screen, bool 
         return;
     }
     ScreenChangeHold::begin(window);
+    overlay::cover(host);
     host->presented_ = screen;
     screen->presenting_ = host;
     screen->setParent(host);
+    overlay::presented(screen, this);
 
     View *view = screen->view();
     window->addSubview(view);
@@ -201,6 +205,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
             target->deleteLater();
         }
         if (completion) completion();
+        overlay::settle();
     };
     if (animated)
         dispatch::after(transitionDuration, presenter, finish);

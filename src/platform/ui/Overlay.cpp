@@ -1,0 +1,223 @@
+#include "platform/ui/Overlay.h"
+
+#include "platform/foundation/Leave.h"
+#include "platform/foundation/Scheduler.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace platform::overlay {
+
+namespace {
+
+// The view property that names the screen a view is the view of.
+constexpr char screenProperty[] = "platform_screen";
+
+struct Opening {
+    QPointer<QObject> overlay;
+    QPointer<ViewController> screen;
+    Kind kind;
+    std::function<void()> close;
+};
+
+struct Wait {
+    QPointer<Window> window;
+    QPointer<QObject> context;
+    std::function<void()> block;
+};
+
+// Main thread only, so no lock.
+struct Registry {
+    std::vector<Opening> open;
+    QHash<const ViewController *, QPointer<ViewController>> openers;
+    std::vector<Wait> waits;
+    // The (overlay, screen) pairs whose screen's leave is watched already.
+    QSet<QPair<const QObject *, const QObject *>> watched;
+};
+
+// Never destroyed: an object that goes after the statics still reaches it.
+Registry &registry() {
+    static auto *r = new Registry;
+    return *r;
+}
+
+bool within(const QObject *object, const QObject *ancestor) {
+    for (const QObject *o = object; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+// The window a screen is in, or the outermost object it belongs to when it is in none.
+const QObject *outermost(const QObject *object) {
+    while (object && object->parent()) object = object->parent();
+    return object;
+}
+
+// Takes the chosen openings out, then closes them: a close may open or close others.
+template <typename Chosen>
+void closeWhere(Chosen chosen) {
+    std::vector<std::function<void()>> due;
+    std::erase_if(registry().open, [&](Opening &opening) {
+        // Whatever lost its overlay or its screen has gone already.
+        if (!opening.overlay || !opening.screen) return true;
+        if (!chosen(opening)) return false;
+        due.push_back(std::move(opening.close));
+        return true;
+    });
+    for (const auto &close : due)
+        if (close) close();
+    if (!due.empty()) settle();
+}
+
+bool hasCardIn(const QObject *window) {
+    return std::ranges::any_of(registry().open, [window](const Opening &opening) {
+        return opening.overlay && opening.screen && opening.kind == Kind::Card &&
+               outermost(opening.screen) == window;
+    });
+}
+
+bool isClear(const Window *window) {
+    const ViewController *root = window->rootViewController();
+    return !(root && root->presentedViewController()) && !hasCardIn(window);
+}
+
+void runClearWaits() {
+    std::vector<std::function<void()>> due;
+    std::erase_if(registry().waits, [&due](Wait &wait) {
+        if (!wait.window || !wait.context || hasLeft(wait.context)) return true;
+        if (!isClear(wait.window)) return false;
+        due.push_back(std::move(wait.block));
+        return true;
+    });
+    for (const auto &block : due) block();
+}
+
+}  // namespace
+
+bool open(QObject *overlay, ViewController *screen, Kind kind, std::function<void()> close) {
+    if (!overlay || !screen) return false;
+    closed(overlay);
+    if (kind == Kind::Transient && isCovered(screen)) return false;
+    Registry &r = registry();
+    r.open.push_back({overlay, screen, kind, std::move(close)});
+    const QPair<const QObject *, const QObject *> pair(overlay, screen);
+    if (r.watched.contains(pair)) return true;
+    r.watched.insert(pair);
+    QObject::connect(overlay, &QObject::destroyed, [pair] { registry().watched.remove(pair); });
+    onLeave(screen, overlay, [pair, overlay = QPointer(overlay), screen = QPointer(screen)] {
+        registry().watched.remove(pair);
+        closeWhere(
+            [&](const Opening &opening) { return opening.overlay == overlay && opening.screen == screen; });
+    });
+    return true;
+}
+
+void closed(QObject *overlay) {
+    const auto before = registry().open.size();
+    std::erase_if(registry().open, [overlay](const Opening &opening) {
+        return !opening.overlay || opening.overlay == overlay;
+    });
+    if (registry().open.size() != before) settle();
+}
+
+bool isCovered(const ViewController *screen) {
+    if (!screen || hasLeft(screen)) return true;
+    for (const ViewController *vc = screen; vc->parentViewController(); vc = vc->parentViewController()) {
+        const auto *stack = qobject_cast<const NavigationController *>(vc->parentViewController());
+        if (stack && stack->topViewController() != vc) return true;
+    }
+    return screen->presentedViewController() || hasCardIn(outermost(screen));
+}
+
+void cover(ViewController *screen) {
+    if (!screen) return;
+    closeWhere([screen](const Opening &opening) {
+        return opening.kind == Kind::Transient && within(opening.screen, screen);
+    });
+}
+
+void viewOf(QWidget *view, ViewController *screen) {
+    if (view) view->setProperty(screenProperty, QVariant::fromValue(static_cast<QObject *>(screen)));
+}
+
+ViewController *screenOf(const QWidget *widget) {
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *screen = qobject_cast<ViewController *>(w->property(screenProperty).value<QObject *>()))
+            return screen;
+    return nullptr;
+}
+
+ViewController *topScreen(const Window *window) {
+    ViewController *screen = window ? window->rootViewController() : nullptr;
+    while (screen) {
+        if (ViewController *over = screen->presentedViewController(); over && over != screen) {
+            screen = over;
+            continue;
+        }
+        auto *stack = qobject_cast<NavigationController *>(screen);
+        ViewController *top = stack ? stack->topViewController() : nullptr;
+        if (!top) break;
+        screen = top;
+    }
+    return screen;
+}
+
+bool isOnTop(const ViewController *screen) {
+    const NavigationController *stack = screen ? screen->navigationController() : nullptr;
+    // A screen asks its presentation host, the stack's or its container's, what is presented.
+    return stack && !hasLeft(screen) && stack->topViewController() == screen &&
+           !screen->presentedViewController() && !hasCardIn(outermost(screen));
+}
+
+void closeOver(ViewController *screen) {
+    if (!screen) return;
+    const QObject *window = outermost(screen);
+    closeWhere([window](const Opening &opening) { return outermost(opening.screen) == window; });
+    if (screen->presentedViewController()) screen->dismissViewController(false);
+}
+
+void presented(ViewController *screen, ViewController *presenter) {
+    if (!screen || !presenter) return;
+    registry().openers.insert(screen, presenter);
+    QObject::connect(screen, &QObject::destroyed,
+                     [key = static_cast<const ViewController *>(screen)] { registry().openers.remove(key); });
+    // A screen that presents for itself takes what it presents along when it leaves.
+    if (within(screen, presenter)) return;
+    onLeave(presenter, screen, [screen = QPointer(screen)] {
+        if (!screen || hasLeft(screen)) return;
+        markLeft(screen);
+        // After the leave that took its opener, which may be a pop still ordering its stack.
+        dispatch::mainQueue([screen] {
+            if (screen && screen->presentingViewController()) screen->dismissViewController(false);
+        });
+    });
+}
+
+ViewController *openerOf(const ViewController *screen) {
+    return registry().openers.value(screen);
+}
+
+void whenClear(Window *window, QObject *context, std::function<void()> block) {
+    if (!window || !context || !block) return;
+    registry().waits.push_back({window, context, std::move(block)});
+    runClearWaits();
+}
+
+void settle() {
+    // At the next turn: what closed may still be handing on (an answered question runs its answer next).
+    static bool queued = false;
+    if (std::exchange(queued, true)) return;
+    dispatch::mainQueue([] {
+        queued = false;
+        runClearWaits();
+    });
+}
+
+}  // namespace platform::overlay
