@@ -472,6 +472,7 @@ TEST_P(EditFinished, TheCallerGetsThePictureAndThePickerClosesOrShowsTheGrid) {
     openWithChosen(1, 3, pushed);
     ASSERT_TRUE(preview->bottomView()->editBtn()->isEnabled());
     ui.tap(preview->bottomView()->editBtn());
+    ASSERT_TRUE(orvotest::waitUntil([&] { return originalRequest(library.images) != 0; }));
     library.images.deliverImage(originalRequest(library.images), picture(90, 160));
     ASSERT_TRUE(orvotest::waitUntil([&] { return !editors.editor.isNull(); }));
     settle();
