@@ -31,6 +31,9 @@ constexpr qint64 kFuzzMaxPixels = 1 << 20;
 constexpr qint64 kWidestPixelBytes = 16;
 constexpr qint64 kMiB = 1024 * 1024;
 constexpr int kSecondsPerInput = 10;
+// A picture at the app's cap decodes in a few seconds under the sanitizers (twice here), more beside other
+// runs: a third of a minute leaves room for that and none for a decode that reads its bytes over and over.
+constexpr int kSecondsPerInputAtTheAppCap = 30;
 
 void require(bool holds) {
     if (!holds) std::abort();
@@ -44,12 +47,14 @@ QSize seen(const platform::Image &image) {
 
 // libFuzzer reads its flags after this: the limits go first, so one given on the command line still wins.
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-    if (!qEnvironmentVariableIsSet("ORVO_FUZZ_APP_CAP")) ImageDecoder::lowerMaxPixels(kFuzzMaxPixels);
+    const bool appCap = qEnvironmentVariableIsSet("ORVO_FUZZ_APP_CAP");
+    if (!appCap) ImageDecoder::lowerMaxPixels(kFuzzMaxPixels);
     const qint64 largest = ImageDecoder::maxPixels() * kWidestPixelBytes / kMiB + 1;
     static const std::string memory = "-malloc_limit_mb=" + std::to_string(largest);
     // Room for the largest picture and the copies a decode makes of it, beside the process itself.
     static const std::string resident = "-rss_limit_mb=" + std::to_string(std::max<qint64>(2048, 3 * largest));
-    static const std::string time = "-timeout=" + std::to_string(kSecondsPerInput);
+    static const std::string time =
+        "-timeout=" + std::to_string(appCap ? kSecondsPerInputAtTheAppCap : kSecondsPerInput);
     static std::vector<char *> arguments(*argv, *argv + *argc);
     arguments.insert(arguments.begin() + 1, {const_cast<char *>(memory.c_str()), const_cast<char *>(resident.c_str()),
                                              const_cast<char *>(time.c_str())});
