@@ -205,7 +205,7 @@ TEST_F(PreviewCell, AGifIsDecodedOffTheScreensThreadAndACancelDropsIt) {
         QThreadPool::globalInstance()->waitForDone();
         handOver();
         EXPECT_EQ(cell->gifImage().isNull(), cancelled);
-        EXPECT_EQ(cell->imageView()->animatedImage().isNull(), cancelled);
+        EXPECT_EQ(shows(cell->imageView(), Qt::green), !cancelled);
     }
 }
 

@@ -42,11 +42,15 @@ platform::Image picture(int width, int height) {
     return platform::Image(image);
 }
 
-// The request for an original picture to edit: the one asked for synchronously.
+// The request for an original picture to edit, the one asked for synchronously, once made: it is asked
+// for from a pool thread.
 platform::photos::ImageRequestId originalRequest(const ScriptedImageManager &images) {
     platform::photos::ImageRequestId found = 0;
-    for (const auto &request : images.requests())
-        if (request.kind == Kind::Image && request.imageOptions.synchronous) found = request.id;
+    EXPECT_TRUE(orvotest::waitUntil([&] {
+        for (const auto &request : images.requests())
+            if (request.kind == Kind::Image && request.imageOptions.synchronous) found = request.id;
+        return found != 0;
+    }));
     return found;
 }
 
@@ -472,7 +476,6 @@ TEST_P(EditFinished, TheCallerGetsThePictureAndThePickerClosesOrShowsTheGrid) {
     openWithChosen(1, 3, pushed);
     ASSERT_TRUE(preview->bottomView()->editBtn()->isEnabled());
     ui.tap(preview->bottomView()->editBtn());
-    ASSERT_TRUE(orvotest::waitUntil([&] { return originalRequest(library.images) != 0; }));
     library.images.deliverImage(originalRequest(library.images), picture(90, 160));
     ASSERT_TRUE(orvotest::waitUntil([&] { return !editors.editor.isNull(); }));
     settle();
