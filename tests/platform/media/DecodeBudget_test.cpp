@@ -26,7 +26,7 @@ TEST(DecodeBudget, DecodesInFlightStayWithinTheBudget) {
         std::vector<std::thread> decodes;
         for (int i = 0; i < 3; ++i)
             decodes.emplace_back([] { EXPECT_FALSE(ImageDecoder::decode(orvotest::HeldHeifDecoder::heic()).isNull()); });
-        ASSERT_TRUE(orvotest::waitUntil([&] { return heif.decoding == c.atOnce; }));
+        EXPECT_TRUE(orvotest::waitUntil([&] { return heif.decoding == c.atOnce; }));
         // Held, no decode ends: one more would only start past the budget.
         QThread::msleep(200);
         EXPECT_EQ(heif.decoding, c.atOnce);

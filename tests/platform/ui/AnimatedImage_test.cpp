@@ -79,7 +79,7 @@ TEST(AnimatedImageTest, AGifWaitsForTheDecodeBudget) {
     std::vector<std::thread> threads;
     for (int i = 0; i < 2; ++i)
         threads.emplace_back([] { platform::AnimatedImage::decode(orvotest::HeldHeifDecoder::heic()); });
-    ASSERT_TRUE(orvotest::waitUntil([&] { return heif.decoding == 2; }));
+    EXPECT_TRUE(orvotest::waitUntil([&] { return heif.decoding == 2; }));
     std::atomic<size_t> frames{0};
     threads.emplace_back([&frames] { frames = AnimatedImage::decode(twoFrameGif()).frames.size(); });
     QThread::msleep(200);
