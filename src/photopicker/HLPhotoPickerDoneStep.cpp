@@ -126,11 +126,11 @@ void HLPhotoPickerDoneStep::writePicture(const HLPhotoItemPtr &item, qsizetype i
                             auto write = platform::guard(this, [this, item, index](const Copies &copies) {
                                 writeCopies(item, index, copies.full, copies.small);
                             });
-                            platform::dispatch::global(
-                                [data, original = manager_->isOriginal, write = std::move(write)] {
-                                    platform::dispatch::mainQueue(
-                                        [write, copies = copiesOf(data, original)]() mutable { write(copies); });
-                                });
+                            platform::dispatch::global([data, original = manager_->isOriginal,
+                                                        write = std::move(write)] {
+                                platform::dispatch::mainQueue(
+                                    [write, copies = copiesOf(data, original)]() mutable { write(copies); });
+                            });
                         }),
         platform::guard(this,
                         [this](const HLPhotoItemPtr &, const HLPhotoPickerHelper::Info &) { failOne(); }));

@@ -17,14 +17,15 @@ HLPhotoPickerEditHandOff::HLPhotoPickerEditHandOff(platform::ViewController *scr
 void HLPhotoPickerEditHandOff::openEditor(const HLPhotoItemPtr &item, platform::ViewController *screen,
                                           Finished finished) {
     if (!item || !screen) return;
-    auto open = platform::guard(screen, [screen, finished](const platform::Image &image, const HLPhotoItemPtr &) {
-        if (image.isNull()) return;
-        auto *handOff = new HLPhotoPickerEditHandOff(screen, image, finished);
-        platform::ViewController *editor =
-            PhotoEditorViewController::make(image, platform::photos::PhotoEditorSettings{}, handOff);
-        // A picture kept in the cloud comes after a download: the person may have moved on.
-        hl_pushIfOnTop(screen, editor);
-    });
+    auto open =
+        platform::guard(screen, [screen, finished](const platform::Image &image, const HLPhotoItemPtr &) {
+            if (image.isNull()) return;
+            auto *handOff = new HLPhotoPickerEditHandOff(screen, image, finished);
+            platform::ViewController *editor =
+                PhotoEditorViewController::make(image, platform::photos::PhotoEditorSettings{}, handOff);
+            // A picture kept in the cloud comes after a download: the person may have moved on.
+            hl_pushIfOnTop(screen, editor);
+        });
     // The original is asked for synchronously, so it is decoded on the asking thread: a pool thread, never
     // the screen's.
     platform::dispatch::global(

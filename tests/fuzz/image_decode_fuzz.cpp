@@ -52,12 +52,14 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     const qint64 largest = ImageDecoder::maxPixels() * kWidestPixelBytes / kMiB + 1;
     static const std::string memory = "-malloc_limit_mb=" + std::to_string(largest);
     // Room for the largest picture and the copies a decode makes of it, beside the process itself.
-    static const std::string resident = "-rss_limit_mb=" + std::to_string(std::max<qint64>(2048, 3 * largest));
+    static const std::string resident =
+        "-rss_limit_mb=" + std::to_string(std::max<qint64>(2048, 3 * largest));
     static const std::string time =
         "-timeout=" + std::to_string(appCap ? kSecondsPerInputAtTheAppCap : kSecondsPerInput);
     static std::vector<char *> arguments(*argv, *argv + *argc);
-    arguments.insert(arguments.begin() + 1, {const_cast<char *>(memory.c_str()), const_cast<char *>(resident.c_str()),
-                                             const_cast<char *>(time.c_str())});
+    arguments.insert(arguments.begin() + 1,
+                     {const_cast<char *>(memory.c_str()), const_cast<char *>(resident.c_str()),
+                      const_cast<char *>(time.c_str())});
     arguments.push_back(nullptr);
     *argc = int(arguments.size()) - 1;
     *argv = arguments.data();

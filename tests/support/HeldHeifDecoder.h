@@ -27,10 +27,11 @@ public:
 
     // Bytes that start as a HEIC file does: all this decoder looks at.
     static QByteArray heic() {
-        return QByteArray("\0\0\0\x18"
-                          "ftypheic\0\0\0\0"
-                          "mif1heic",
-                          24);
+        return QByteArray(
+            "\0\0\0\x18"
+            "ftypheic\0\0\0\0"
+            "mif1heic",
+            24);
     }
 
     QSize pixelSize(QIODevice &) const override { return claimed_; }

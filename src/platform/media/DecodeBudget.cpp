@@ -14,9 +14,9 @@ namespace {
 struct Ledger {
     std::mutex mutex;
     std::condition_variable changed;
-    qint64 inFlight = 0;    // under mutex
-    quint64 nextTurn = 0;   // under mutex: the turn the next decode to ask gets
-    quint64 serving = 0;    // under mutex: the turn that may take its share now
+    qint64 inFlight = 0;   // under mutex
+    quint64 nextTurn = 0;  // under mutex: the turn the next decode to ask gets
+    quint64 serving = 0;   // under mutex: the turn that may take its share now
 };
 
 Ledger &ledger() {

@@ -103,7 +103,8 @@ qint64 canvasOf(QImageReader &reader, QByteArrayView bytes) {
     const qint64 picture = areaOf(reader.size());
     if (ImageDecoder::formatOf(bytes) != ImageDecoder::Format::Gif || bytes.size() < 10) return picture;
     const auto *screen = reinterpret_cast<const uchar *>(bytes.data()) + 6;
-    return std::max(picture, qint64(qFromLittleEndian<quint16>(screen)) * qFromLittleEndian<quint16>(screen + 2));
+    return std::max(picture,
+                    qint64(qFromLittleEndian<quint16>(screen)) * qFromLittleEndian<quint16>(screen + 2));
 }
 
 // Whether bytes of this format (their head, or all of a JPEG's) may go to a reader; a refusal says why.
@@ -118,9 +119,10 @@ bool isTaken(ImageDecoder::Format format, QByteArrayView bytes) {
         return false;
     }
     if (format == ImageDecoder::Format::Tiff && !tiffWorkIsBounded(bytes, ImageDecoder::kMaxJpegScans)) {
-        log::error("picture not decoded: a TIFF whose JPEG strips share bytes or have more than {} scans, or "
-                   "whose strip table does not read",
-                   ImageDecoder::kMaxJpegScans);
+        log::error(
+            "picture not decoded: a TIFF whose JPEG strips share bytes or have more than {} scans, or "
+            "whose strip table does not read",
+            ImageDecoder::kMaxJpegScans);
         return false;
     }
     return true;

@@ -7,7 +7,8 @@ namespace platform {
 AnimatedImage AnimatedImage::decode(const QByteArray &data) {
     AnimatedImage animated;
     int delays = 0;
-    for (const media::ImageDecoder::Frame &frame : media::ImageDecoder::decodeFrames(data, kMaxDecodedBytes)) {
+    for (const media::ImageDecoder::Frame &frame :
+         media::ImageDecoder::decodeFrames(data, kMaxDecodedBytes)) {
         animated.frames.push_back(frame.image);
         // A frame without a delay of its own is shown for a tenth of a second, as browsers do.
         delays += frame.delayMs > 0 ? frame.delayMs : 100;

@@ -25,7 +25,8 @@ TEST(DecodeBudget, DecodesInFlightStayWithinTheBudget) {
         orvotest::HeldHeifDecoder heif(c.claimed);
         std::vector<std::thread> decodes;
         for (int i = 0; i < 3; ++i)
-            decodes.emplace_back([] { EXPECT_FALSE(ImageDecoder::decode(orvotest::HeldHeifDecoder::heic()).isNull()); });
+            decodes.emplace_back(
+                [] { EXPECT_FALSE(ImageDecoder::decode(orvotest::HeldHeifDecoder::heic()).isNull()); });
         EXPECT_TRUE(orvotest::waitUntil([&] { return heif.decoding == c.atOnce; }));
         // Held, no decode ends: one more would only start past the budget.
         QThread::msleep(200);

@@ -147,7 +147,8 @@ TEST_F(RemoteImages, TheDiskCacheDropsTheOldestPicturesPastItsBound) {
         // Written an hour apart, whatever the file system's clock tells.
         QFile file(QDir(cacheDir.path()).filePath(stored.last()));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(now.addSecs(3600 * (stored.size() - 3)), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            file.setFileTime(now.addSecs(3600 * (stored.size() - 3)), QFileDevice::FileModificationTime));
     }
     ASSERT_FALSE(load(loader, server.url(u"/green.png"_s)).image->isNull());
     const QStringList left = QDir(cacheDir.path()).entryList(QDir::Files);
@@ -261,7 +262,9 @@ TEST_F(RemoteImages, CancellingAViewsLoadEndsItAtOnceAndOnlyOnce) {
 // on (another load completes meanwhile), and comes to its view once decoded.
 TEST_F(RemoteImages, APictureIsDecodedOffTheScreensThread) {
     orvotest::HeldHeifDecoder heif;
-    server.route(u"/slow.heic"_s, [](const RecordedRequest &) { return picture(orvotest::HeldHeifDecoder::heic(), "image/heic"); });
+    server.route(u"/slow.heic"_s, [](const RecordedRequest &) {
+        return picture(orvotest::HeldHeifDecoder::heic(), "image/heic");
+    });
     ImageLoader loader(cacheDir.path());
     ASSERT_FALSE(load(loader, server.url(u"/red.png"_s)).image->isNull());
 

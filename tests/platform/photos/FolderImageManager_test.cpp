@@ -101,10 +101,11 @@ TEST_F(FolderImages, AnOpportunisticImageDecodesItsFileOnce) {
     orvotest::FakeHeifDecoder heif(QImage(400, 200, QImage::Format_RGB32));
     QFile file(dir.filePath("b.heic"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\0\0\0\x18"
-                          "ftypheic\0\0\0\0"
-                          "mif1heic",
-                          24));
+    file.write(
+        QByteArray("\0\0\0\x18"
+                   "ftypheic\0\0\0\0"
+                   "mif1heic",
+                   24));
     file.close();
     Deliveries<QSizeF> got;
     images().requestImage(
