@@ -2,6 +2,7 @@
 
 #include "photopicker/HLPhotoPickerHelper.h"
 #include "platform/foundation/Guard.h"
+#include "platform/foundation/Scheduler.h"
 #include "platform/media/ExportSession.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/media/ImageEncoder.h"
@@ -47,6 +48,24 @@ QByteArray fullCopy(const QByteArray &data, const platform::Image &image, bool i
     if (HLPhotoPickerHelper::contentTypeForImageData(full) == QStringLiteral("HEIC"))
         full = ImageEncoder::jpeg(image, 0.83);
     return full;
+}
+
+// A picture's copies to write: the full one (empty when there is none) and a small one when it is large.
+struct Copies {
+    QByteArray full;
+    QByteArray small;
+};
+
+// At original size the bytes go back as they are, so a picture the decoder cannot read still goes back,
+// without a small copy; only one that must be encoded again (compressed, or HEIC made JPEG) fails without
+// its decoding.
+Copies copiesOf(const QByteArray &data, bool isOriginal) {
+    const platform::Image image = ImageDecoder::decode(data);
+    if (image.isNull() && !isOriginal) return {};
+    return {fullCopy(data, image, isOriginal),
+            data.size() > HLPhotoPickerDoneStep::kSmallCopyThreshold && !image.isNull()
+                ? HLImageHelper::hl_compressImage(image.uprightBitmap(), 150)
+                : QByteArray()};
 }
 
 }  // namespace
@@ -103,30 +122,32 @@ void HLPhotoPickerDoneStep::writePicture(const HLPhotoItemPtr &item, qsizetype i
         item, {}, {},
         platform::guard(this,
                         [this, index](const HLPhotoItemPtr &item, const QByteArray &data, int) {
-                            const platform::Image image = ImageDecoder::decode(data);
-                            // At original size the bytes go back as they are, so a picture the decoder
-                            // cannot read still goes back, without a small copy; only one that must be
-                            // encoded again (compressed, or HEIC made JPEG) fails without its decoding.
-                            if (image.isNull() && !manager_->isOriginal) return failOne();
-                            const QByteArray small =
-                                data.size() > kSmallCopyThreshold && !image.isNull()
-                                    ? HLImageHelper::hl_compressImage(image.uprightBitmap(), 150)
-                                    : QByteArray();
-                            const QByteArray full = fullCopy(data, image, manager_->isOriginal);
-                            if (full.isEmpty()) return failOne();
-                            const QString name =
-                                hashName(index, HLPhotoPickerHelper::contentTypeForImageData(full));
-                            const QString path = HLPhotoPickerHelper::saveImageData(full, name);
-                            // A picture whose file was not written is a failed item, not a result.
-                            if (path.isEmpty()) return failOne();
-                            if (!small.isEmpty()) HLPhotoPickerHelper::saveSmallImageData(small, name);
-                            item->filename = name;
-                            item->filesize = full.size();
-                            item->filepath = path;
-                            done(item, index);
+                            // Decoded and encoded on a pool thread: a large picture would hold the screen.
+                            auto write = platform::guard(this, [this, item, index](const Copies &copies) {
+                                writeCopies(item, index, copies.full, copies.small);
+                            });
+                            platform::dispatch::global([data, original = manager_->isOriginal,
+                                                        write = std::move(write)] {
+                                platform::dispatch::mainQueue(
+                                    [write, copies = copiesOf(data, original)]() mutable { write(copies); });
+                            });
                         }),
         platform::guard(this,
                         [this](const HLPhotoItemPtr &, const HLPhotoPickerHelper::Info &) { failOne(); }));
+}
+
+void HLPhotoPickerDoneStep::writeCopies(const HLPhotoItemPtr &item, qsizetype index, const QByteArray &full,
+                                        const QByteArray &small) {
+    if (full.isEmpty()) return failOne();
+    const QString name = hashName(index, HLPhotoPickerHelper::contentTypeForImageData(full));
+    const QString path = HLPhotoPickerHelper::saveImageData(full, name);
+    // A picture whose file was not written is a failed item, not a result.
+    if (path.isEmpty()) return failOne();
+    if (!small.isEmpty()) HLPhotoPickerHelper::saveSmallImageData(small, name);
+    item->filename = name;
+    item->filesize = full.size();
+    item->filepath = path;
+    done(item, index);
 }
 
 void HLPhotoPickerDoneStep::exportVideo(const HLPhotoItemPtr &item, qsizetype index) {

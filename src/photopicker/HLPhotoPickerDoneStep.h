@@ -42,6 +42,9 @@ private:
     void start();
     void sendWithoutOperation();
     void writePicture(const HLPhotoItemPtr &item, qsizetype index);
+    // Writes the copies of a picture made on a pool thread; an empty full copy is a failed item.
+    void writeCopies(const HLPhotoItemPtr &item, qsizetype index, const QByteArray &full,
+                     const QByteArray &small);
     void exportVideo(const HLPhotoItemPtr &item, qsizetype index);
     void done(const HLPhotoItemPtr &item, qsizetype index);
     void failOne();

@@ -2,6 +2,7 @@
 
 #include "photopicker/HLPhotoPickerHelper.h"
 #include "platform/foundation/Guard.h"
+#include "platform/foundation/Scheduler.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "uikit/UIView+HLProgressHUD.h"
@@ -16,8 +17,7 @@ HLPhotoPickerEditHandOff::HLPhotoPickerEditHandOff(platform::ViewController *scr
 void HLPhotoPickerEditHandOff::openEditor(const HLPhotoItemPtr &item, platform::ViewController *screen,
                                           Finished finished) {
     if (!item || !screen) return;
-    HLPhotoPickerHelper::getPhotoOriginalImage(
-        item,
+    auto open =
         platform::guard(screen, [screen, finished](const platform::Image &image, const HLPhotoItemPtr &) {
             if (image.isNull()) return;
             auto *handOff = new HLPhotoPickerEditHandOff(screen, image, finished);
@@ -25,7 +25,11 @@ void HLPhotoPickerEditHandOff::openEditor(const HLPhotoItemPtr &item, platform::
                 PhotoEditorViewController::make(image, platform::photos::PhotoEditorSettings{}, handOff);
             // A picture kept in the cloud comes after a download: the person may have moved on.
             hl_pushIfOnTop(screen, editor);
-        }));
+        });
+    // The original is asked for synchronously, so it is decoded on the asking thread: a pool thread, never
+    // the screen's.
+    platform::dispatch::global(
+        [item, open = std::move(open)] { HLPhotoPickerHelper::getPhotoOriginalImage(item, open); });
 }
 
 void HLPhotoPickerEditHandOff::bottomBarDidClickEditBtn(const std::shared_ptr<HLPhotoPickerManager> &manager,

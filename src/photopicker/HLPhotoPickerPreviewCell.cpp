@@ -418,13 +418,21 @@ void HLPhotoPickerPreviewCell::showLivePhoto(const platform::photos::LivePhoto &
 
 void HLPhotoPickerPreviewCell::showGif(const QByteArray &data) {
     downloadICloudAssetComplete();
-    const platform::AnimatedImage animated = platform::AnimatedImage::decode(data);
-    // Bytes that are no picture leave the quick picture.
-    if (animated.isNull()) return;
-    gifFirstFrame_ = animated.firstFrame();
-    model_->tempImage = {};
-    imageView_->setAnimatedImage(animated);
-    gifImage_ = animated;
+    // Decoded on a pool thread, as a large picture takes long; shown while its request is still the
+    // page's own (no cancel, no later request since).
+    const qint32 asked = requestID_;
+    auto show = platform::guard(this, [this, asked](const platform::AnimatedImage &animated) {
+        // Bytes that are no picture leave the quick picture.
+        if (requestID_ != asked || animated.isNull()) return;
+        gifFirstFrame_ = animated.firstFrame();
+        model_->tempImage = {};
+        imageView_->setAnimatedImage(animated);
+        gifImage_ = animated;
+    });
+    platform::dispatch::global([data, show = std::move(show)] {
+        platform::dispatch::mainQueue(
+            [show, animated = platform::AnimatedImage::decode(data)]() mutable { show(animated); });
+    });
 }
 
 void HLPhotoPickerPreviewCell::attachPlayer(const QString &path) {

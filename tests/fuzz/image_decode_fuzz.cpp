@@ -7,10 +7,16 @@
 // that holds pixels past the cap, even briefly, is caught. So does an input that takes longer than a few
 // seconds: a picture within the cap decodes in well under one, while a JPEG of thousands of scans or a
 // vector picture of nested copies holds the screen for minutes.
+//
+// With ORVO_FUZZ_APP_CAP set, the run keeps the app's own cap: the work of a decode grows with its
+// pixels, and an input slow only at full size (a TIFF whose strips read one JPEG again and again) is a
+// finding only there. The allocation limit follows the cap.
 #include "FuzzApp.h"
 #include "platform/media/ImageDecoder.h"
 
 #include <QSize>
+#include <QtGlobal>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +29,11 @@ namespace {
 
 constexpr qint64 kFuzzMaxPixels = 1 << 20;
 constexpr qint64 kWidestPixelBytes = 16;
+constexpr qint64 kMiB = 1024 * 1024;
 constexpr int kSecondsPerInput = 10;
+// A picture at the app's cap decodes in a few seconds under the sanitizers (twice here), more beside other
+// runs: a third of a minute leaves room for that and none for a decode that reads its bytes over and over.
+constexpr int kSecondsPerInputAtTheAppCap = 30;
 
 void require(bool holds) {
     if (!holds) std::abort();
@@ -37,13 +47,19 @@ QSize seen(const platform::Image &image) {
 
 // libFuzzer reads its flags after this: the limits go first, so one given on the command line still wins.
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-    ImageDecoder::lowerMaxPixels(kFuzzMaxPixels);
-    static const std::string memory =
-        "-malloc_limit_mb=" + std::to_string(kFuzzMaxPixels * kWidestPixelBytes / (1024 * 1024) + 1);
-    static const std::string time = "-timeout=" + std::to_string(kSecondsPerInput);
+    const bool appCap = qEnvironmentVariableIsSet("ORVO_FUZZ_APP_CAP");
+    if (!appCap) ImageDecoder::lowerMaxPixels(kFuzzMaxPixels);
+    const qint64 largest = ImageDecoder::maxPixels() * kWidestPixelBytes / kMiB + 1;
+    static const std::string memory = "-malloc_limit_mb=" + std::to_string(largest);
+    // Room for the largest picture and the copies a decode makes of it, beside the process itself.
+    static const std::string resident =
+        "-rss_limit_mb=" + std::to_string(std::max<qint64>(2048, 3 * largest));
+    static const std::string time =
+        "-timeout=" + std::to_string(appCap ? kSecondsPerInputAtTheAppCap : kSecondsPerInput);
     static std::vector<char *> arguments(*argv, *argv + *argc);
     arguments.insert(arguments.begin() + 1,
-                     {const_cast<char *>(memory.c_str()), const_cast<char *>(time.c_str())});
+                     {const_cast<char *>(memory.c_str()), const_cast<char *>(resident.c_str()),
+                      const_cast<char *>(time.c_str())});
     arguments.push_back(nullptr);
     *argc = int(arguments.size()) - 1;
     *argv = arguments.data();

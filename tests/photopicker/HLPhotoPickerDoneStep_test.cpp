@@ -12,6 +12,7 @@
 #include "support/ClipWriter.h"
 #include "support/EventLoop.h"
 #include "support/HeicWriter.h"
+#include "support/HeldHeifDecoder.h"
 #include "support/ScriptedPhotoLibrary.h"
 #include "uikit/HLFileManagerHelper.h"
 
@@ -23,6 +24,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace platform::photos;
 using orvotest::waitUntil;
@@ -207,6 +209,22 @@ TEST_F(DoneStep, PicturesAreWrittenAsTheirSizeAndKindAsk) {
         }
         EXPECT_TRUE(pickerClosed());
     }
+}
+
+// A chosen picture's bytes may hold any picture, however slow to decode: it is decoded and encoded on a
+// pool thread while the screen goes on.
+TEST_F(DoneStep, APictureIsDecodedOffTheScreensThread) {
+    orvotest::HeldHeifDecoder heif;
+    openPicker(true);
+    const HLPhotoItemPtr item = libraryItem(QStringLiteral("p"));
+    runStep();
+    images().deliverData(images().last().id, orvotest::HeldHeifDecoder::heic(), 1);
+    ASSERT_TRUE(waitUntil([&] { return heif.started.load(); }));
+    EXPECT_NE(heif.decodingThread.load(), QThread::currentThread());
+    heif.release();
+    finishStep();
+    ASSERT_EQ(caller.finished.value(0), QList<HLPhotoItemPtr>{item});
+    EXPECT_EQ(HLPhotoPickerHelper::contentTypeForImageData(readAll(item->filepath)), QStringLiteral("JPEG"));
 }
 
 TEST_F(DoneStep, ItemsKeepTheChosenOrderAndFailedItemsAreCountedOut) {
@@ -413,9 +431,12 @@ TEST_F(DoneStep, EditedPictureReachesTheCallerAsPng) {
         }
         settle();
         libraryItem(QStringLiteral("a"));
+        const qsizetype asked = images().requests().size();
         HLPhotoPickerEditHandOff::bottomBarDidClickEditBtn(manager, {picker, isPush, &caller});
+        ASSERT_TRUE(waitUntil([&] { return images().requests().size() == asked + 1; }));
         const auto request = images().last();
         EXPECT_TRUE(request.imageOptions.synchronous);
+        EXPECT_FALSE(request.askedOnMainThread) << "the original is decoded on the screen's thread";
         images().deliverImage(request.id, platform::Image(noise(90, 160)));
         ASSERT_TRUE(waitUntil([&] { return !editors.editor.isNull(); }));
         settle();
@@ -450,7 +471,9 @@ TEST_F(DoneStep, EditCancelledSendsNothing) {
     FakeEditors editors;
     openPicker(true);
     libraryItem(QStringLiteral("a"));
+    const qsizetype asked = images().requests().size();
     HLPhotoPickerEditHandOff::bottomBarDidClickEditBtn(manager, {picker, isPush, &caller});
+    ASSERT_TRUE(waitUntil([&] { return images().requests().size() == asked + 1; }));
     images().deliverImage(images().last().id, platform::Image(noise(9, 16)));
     ASSERT_TRUE(waitUntil([&] { return !editors.editor.isNull(); }));
     editors.delegate->photoEditorDidCancel(editors.editor);

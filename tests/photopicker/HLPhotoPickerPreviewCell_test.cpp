@@ -9,10 +9,13 @@
 #include "platform/ui/WindowFixture.h"
 #include "platform/ui/ZoomingScrollView.h"
 #include "support/EventLoop.h"
+#include "support/HeldHeifDecoder.h"
 #include "support/ScriptedPhotoLibrary.h"
 #include "support/ScriptedVideoPlayer.h"
 
 #include <gtest/gtest.h>
+#include <QThread>
+#include <QThreadPool>
 
 using orvotest::ScriptedImageManager;
 using orvotest::ScriptedPhotoLibrary;
@@ -164,8 +167,7 @@ TEST_F(PreviewCell, GifAnimationIsHeldUntilACancelAndKeptByStopCancelOnce) {
     cell->requestHDImage();
     ASSERT_EQ(requestsOf(Kind::Data).size(), 1);
     library.images.deliverData(requestsOf(Kind::Data).last().id, twoFrameGif(), 1);
-    handOver();
-    ASSERT_FALSE(cell->gifImage().isNull());
+    ASSERT_TRUE(orvotest::waitUntil([&] { return !cell->gifImage().isNull(); }));
     EXPECT_FALSE(cell->imageView()->animatedImage().isNull());
 
     cell->requestHDImage();
@@ -184,6 +186,27 @@ TEST_F(PreviewCell, GifAnimationIsHeldUntilACancelAndKeptByStopCancelOnce) {
 
     cell->requestHDImage();
     EXPECT_EQ(requestsOf(Kind::Data).size(), 2);
+}
+
+// A GIF's bytes may hold any picture, however large: they are decoded on a pool thread while the page goes
+// on, and what a cancel made stale meanwhile is never shown.
+TEST_F(PreviewCell, AGifIsDecodedOffTheScreensThreadAndACancelDropsIt) {
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled meanwhile" : "shown");
+        orvotest::HeldHeifDecoder heif;
+        cell->setModel(item(HLPhotoItem::Gif));
+        cell->requestHDImage();
+        library.images.deliverData(requestsOf(Kind::Data).last().id, orvotest::HeldHeifDecoder::heic(), 1);
+        handOver();
+        ASSERT_TRUE(orvotest::waitUntil([&] { return heif.started.load(); }));
+        EXPECT_NE(heif.decodingThread.load(), QThread::currentThread());
+        if (cancelled) cell->cancelRequest();
+        heif.release();
+        QThreadPool::globalInstance()->waitForDone();
+        handOver();
+        EXPECT_EQ(cell->gifImage().isNull(), cancelled);
+        EXPECT_EQ(shows(cell->imageView(), Qt::green), !cancelled);
+    }
 }
 
 TEST_F(PreviewCell, ALivePhotoReplaysWithoutARequestUntilCancelled) {

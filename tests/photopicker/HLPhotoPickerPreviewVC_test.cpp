@@ -42,11 +42,15 @@ platform::Image picture(int width, int height) {
     return platform::Image(image);
 }
 
-// The request for an original picture to edit: the one asked for synchronously.
+// The request for an original picture to edit, the one asked for synchronously, once made: it is asked
+// for from a pool thread.
 platform::photos::ImageRequestId originalRequest(const ScriptedImageManager &images) {
     platform::photos::ImageRequestId found = 0;
-    for (const auto &request : images.requests())
-        if (request.kind == Kind::Image && request.imageOptions.synchronous) found = request.id;
+    EXPECT_TRUE(orvotest::waitUntil([&] {
+        for (const auto &request : images.requests())
+            if (request.kind == Kind::Image && request.imageOptions.synchronous) found = request.id;
+        return found != 0;
+    }));
     return found;
 }
 

@@ -22,7 +22,63 @@ QByteArray oneCodeTable(char classAndId, char symbol) {
     return segment('\xC4', QByteArray(1, classAndId) + counts + symbol);
 }
 
+// A TIFF directory entry of one value held in the entry itself, or of several held at `at`.
+QByteArray entry(quint16 tag, quint16 type, quint32 count, quint32 valueOrAt) {
+    QByteArray out(12, '\0');
+    qToLittleEndian(tag, out.data());
+    qToLittleEndian(type, out.data() + 2);
+    qToLittleEndian(count, out.data() + 4);
+    if (type == 3 && count == 1)
+        qToLittleEndian(quint16(valueOrAt), out.data() + 8);
+    else
+        qToLittleEndian(valueOrAt, out.data() + 8);
+    return out;
+}
+
 }  // namespace
+
+QByteArray tiff(quint16 compression, const QByteArray &payload, const QList<TiffStrip> &strips, bool tiled) {
+    constexpr quint16 kShort = 3, kLong = 4;
+    constexpr quint32 kSide = 16;
+    const auto count = quint32(strips.size());
+    QByteArray offsets, lengths;
+    for (const TiffStrip &strip : strips) {
+        QByteArray values(8, '\0');
+        qToLittleEndian(quint32(8 + strip.at), values.data());
+        qToLittleEndian(quint32(strip.length), values.data() + 4);
+        offsets += values.first(4);
+        lengths += values.sliced(4);
+    }
+    QList<QByteArray> entries = {entry(256, kLong, 1, kSide), entry(257, kLong, 1, kSide * count),
+                                 entry(258, kShort, 1, 8), entry(259, kShort, 1, compression),
+                                 entry(262, kShort, 1, 1)};  // grey, black at zero
+    const quint32 directory = quint32(8 + payload.size() + payload.size() % 2);
+    const int fields = tiled ? 10 : 9;
+    const quint32 arrays = directory + 2 + 12 * fields + 4;
+    // One value is held in its entry; more lie after the directory.
+    const auto table = [&](int index) {
+        return count == 1 ? qFromLittleEndian<quint32>((index == 0 ? offsets : lengths).constData())
+                          : arrays + quint32(index) * 4 * count;
+    };
+    if (tiled) {
+        entries += {entry(277, kShort, 1, 1), entry(322, kLong, 1, kSide), entry(323, kLong, 1, kSide),
+                    entry(324, kLong, count, table(0)), entry(325, kLong, count, table(1))};
+    } else {
+        entries += {entry(273, kLong, count, table(0)), entry(277, kShort, 1, 1), entry(278, kLong, 1, kSide),
+                    entry(279, kLong, count, table(1))};
+    }
+    QByteArray out("II*\0", 4);
+    QByteArray at(4, '\0');
+    qToLittleEndian(directory, at.data());
+    out += at + payload + QByteArray(payload.size() % 2, '\0');
+    QByteArray number(2, '\0');
+    qToLittleEndian(quint16(fields), number.data());
+    out += number;
+    for (const QByteArray &field : entries) out += field;
+    out += QByteArray(4, '\0');  // no next directory
+    if (count > 1) out += offsets + lengths;
+    return out;
+}
 
 quint32 crc32(const QByteArray &bytes) {
     quint32 crc = 0xFFFFFFFFu;

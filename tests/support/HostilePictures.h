@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 namespace orvotest {
 
@@ -12,6 +13,18 @@ QByteArray manyScanJpeg(int scans, int side = 64);
 // A vector picture, gzip-compressed as a .svgz file is: every rectangle drawn `copies` times over in
 // `levels` levels of copies.
 QByteArray svgz(int levels = 3, int copies = 4);
+
+// Where one strip (or tile) of a TIFF lies within the bytes tiff() is given for them.
+struct TiffStrip {
+    int at = 0;
+    int length = 0;
+};
+
+// A grey TIFF 16 pixels wide, of 16 x 16 strips (or tiles) one below the other, one for each entry of
+// `strips`, stored with `compression` (1 none, 7 JPEG): the strip table points into `payload`, which the
+// file holds right after its header.
+QByteArray tiff(quint16 compression, const QByteArray &payload, const QList<TiffStrip> &strips,
+                bool tiled = false);
 
 // The checksum of PNG chunks and gzip trailers.
 quint32 crc32(const QByteArray &bytes);

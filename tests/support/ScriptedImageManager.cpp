@@ -1,5 +1,7 @@
 #include "support/ScriptedImageManager.h"
 
+#include "platform/foundation/Scheduler.h"
+
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -18,6 +20,7 @@ void onOtherThread(const std::function<void()> &block) {
 ImageRequestId ScriptedImageManager::add(Entry entry) {
     QMutexLocker locker(&mutex_);
     entry.request.id = nextId_++;
+    entry.request.askedOnMainThread = platform::dispatch::isMainThread();
     entries_.append(entry);
     return entry.request.id;
 }

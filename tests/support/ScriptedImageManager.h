@@ -23,6 +23,7 @@ public:
         platform::photos::VideoRequestOptions videoOptions;
         QString presetName;
         bool cancelled = false;
+        bool askedOnMainThread = false;  // a synchronous request is answered on the asking thread
     };
 
     ImageRequestId requestImage(const platform::photos::PhotoAsset &asset, QSizeF targetSize, int contentMode,

@@ -1,16 +1,18 @@
 #include "platform/media/ImageDecoder.h"
 
 #include "platform/foundation/Logger.h"
+#include "platform/media/DecodeBudget.h"
 #include "platform/media/HeifDecoder.h"
+#include "platform/media/PictureWork.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 
 namespace platform::media {
 
@@ -57,36 +59,8 @@ QSize valid(QSize size) {
 // the reader allocates, is not. Qt's allocation limit is held to the cap at four bytes a pixel (Qt's own
 // default would refuse a phone camera's largest pictures), and what a reader gives is checked again.
 void holdQtToTheCap() {
-    constexpr qint64 kBytesPerPixel = 4;
     constexpr qint64 kMiB = 1024 * 1024;
-    QImageReader::setAllocationLimit(int((cap.load() * kBytesPerPixel + kMiB - 1) / kMiB));
-}
-
-// Start-of-scan markers of a JPEG, counted up to one past `most`. Segments are stepped over by their
-// lengths, so markers inside them (an EXIF thumbnail's) do not count; in coded data a marker byte is always
-// followed by a zero, a restart marker or the next segment.
-int scansOf(QByteArrayView jpeg, int most) {
-    const auto *bytes = reinterpret_cast<const uchar *>(jpeg.data());
-    const qsizetype size = jpeg.size();
-    int scans = 0;
-    qsizetype at = 2;  // past the start of the picture
-    while (scans <= most && at + 1 < size) {
-        const void *marker = std::memchr(bytes + at, 0xFF, size_t(size - at));
-        if (!marker) break;
-        at = static_cast<const uchar *>(marker) - bytes;
-        if (at + 1 >= size) break;
-        const uchar kind = bytes[at + 1];
-        if (kind == 0xD9) break;  // the end of the picture
-        const bool standalone =
-            kind == 0x00 || kind == 0xFF || kind == 0x01 || (kind >= 0xD0 && kind <= 0xD7);
-        if (standalone || at + 3 >= size) {
-            at += kind == 0xFF ? 1 : 2;
-            continue;
-        }
-        if (kind == 0xDA) ++scans;
-        at += 2 + ((qsizetype(bytes[at + 2]) << 8) | bytes[at + 3]);
-    }
-    return scans;
+    QImageReader::setAllocationLimit(int((cap.load() * DecodeBudget::kBytesPerPixel + kMiB - 1) / kMiB));
 }
 
 // Qt's own name of the reader for a format it reads; none for HEIC and for anything not taken.
@@ -110,10 +84,28 @@ const char *qtReaderOf(ImageDecoder::Format format) {
 // The one reader the format names, never one Qt would choose from the bytes.
 struct Reader {
     Reader(QIODevice &device, const char *format) : reader(&device, format) {
+        static const bool held = (holdQtToTheCap(), true);
+        Q_UNUSED(held);
         reader.setAutoDetectImageFormat(false);
+        // The bitmap stays as stored; its orientation travels with it.
+        reader.setAutoTransform(false);
     }
     QImageReader reader;
 };
+
+qint64 areaOf(QSize size) {
+    return size.isValid() ? qint64(size.width()) * size.height() : 0;
+}
+
+// The pixels a reader holds while it decodes: the picture's, or a GIF's screen when that is larger (each
+// frame is drawn on the whole screen).
+qint64 canvasOf(QImageReader &reader, QByteArrayView bytes) {
+    const qint64 picture = areaOf(reader.size());
+    if (ImageDecoder::formatOf(bytes) != ImageDecoder::Format::Gif || bytes.size() < 10) return picture;
+    const auto *screen = reinterpret_cast<const uchar *>(bytes.data()) + 6;
+    return std::max(picture,
+                    qint64(qFromLittleEndian<quint16>(screen)) * qFromLittleEndian<quint16>(screen + 2));
+}
 
 // Whether bytes of this format (their head, or all of a JPEG's) may go to a reader; a refusal says why.
 bool isTaken(ImageDecoder::Format format, QByteArrayView bytes) {
@@ -122,20 +114,24 @@ bool isTaken(ImageDecoder::Format format, QByteArrayView bytes) {
         return false;
     }
     if (format == ImageDecoder::Format::Jpeg &&
-        scansOf(bytes, ImageDecoder::kMaxJpegScans) > ImageDecoder::kMaxJpegScans) {
+        jpegScans(bytes, ImageDecoder::kMaxJpegScans) > ImageDecoder::kMaxJpegScans) {
         log::error("picture not decoded: a JPEG of more than {} scans", ImageDecoder::kMaxJpegScans);
+        return false;
+    }
+    if (format == ImageDecoder::Format::Tiff && !tiffWorkIsBounded(bytes, ImageDecoder::kMaxJpegScans)) {
+        log::error(
+            "picture not decoded: a TIFF whose JPEG strips share bytes or have more than {} scans, or "
+            "whose strip table does not read",
+            ImageDecoder::kMaxJpegScans);
         return false;
     }
     return true;
 }
 
-Image read(QImageReader &reader, QSize fill) {
-    static const bool held = (holdQtToTheCap(), true);
-    Q_UNUSED(held);
-    // The bitmap stays as stored; its orientation travels with it.
-    reader.setAutoTransform(false);
+Image read(QImageReader &reader, QByteArrayView bytes, QSize fill) {
     const QSize stored = reader.size();
     if (!ImageDecoder::allowsPixels(stored)) return {};
+    const DecodeBudget::Share share(canvasOf(reader, bytes));
     const QImageIOHandler::Transformations turn = reader.transformation();
     if (!fill.isEmpty() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
         const QSize storedFill = turn & QImageIOHandler::TransformationRotate90 ? fill.transposed() : fill;
@@ -152,7 +148,9 @@ Image read(QImageReader &reader, QSize fill) {
 }
 
 Image readHeif(QIODevice &device, QSize fill) {
-    if (!ImageDecoder::allowsPixels(HeifDecoder::shared().pixelSize(device)) || !device.seek(0)) return {};
+    const QSize declared = HeifDecoder::shared().pixelSize(device);
+    if (!ImageDecoder::allowsPixels(declared) || !device.seek(0)) return {};
+    const DecodeBudget::Share share(areaOf(declared));
     const QImage bitmap = HeifDecoder::shared().decode(device.readAll(), fill);
     // A coded picture larger than its boxes said is refused as well.
     return bitmap.isNull() || !ImageDecoder::allowsPixels(bitmap.size()) ? Image() : Image(bitmap);
@@ -217,7 +215,7 @@ Image ImageDecoder::decode(const QByteArray &data, QSize fill) {
     buffer.open(QIODevice::ReadOnly);
     if (format == Format::Heic) return readHeif(buffer, fill);
     Reader reader(buffer, qtReaderOf(format));
-    return read(reader.reader, fill);
+    return read(reader.reader, data, fill);
 }
 
 Image ImageDecoder::decodeFile(const QString &path, QSize fill) {
@@ -230,6 +228,36 @@ Image ImageDecoder::decodeFile(const QString &path, QSize fill) {
     // Read to one byte past the limit: a file that grew since it was looked at is no smaller.
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     return bytes.size() > kMaxFileBytes ? Image() : decode(bytes, fill);
+}
+
+std::vector<ImageDecoder::Frame> ImageDecoder::decodeFrames(const QByteArray &data, qint64 maxBytes) {
+    if (formatOf(data) != Format::Gif) {
+        const Image still = decode(data);
+        if (still.isNull()) return {};
+        return {Frame{still, 0}};
+    }
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    Reader gif(buffer, "gif");
+    QImageReader &reader = gif.reader;
+    if (!allowsPixels(reader.size())) return {};
+    // The reader draws each frame on its own screen, and each frame kept is a copy of it.
+    const qint64 canvas = std::max<qint64>(1, canvasOf(reader, data));
+    const qint64 kept = std::clamp<qint64>(maxBytes / (canvas * DecodeBudget::kBytesPerPixel), 1,
+                                           std::max(1, reader.imageCount()));
+    const DecodeBudget::Share share(canvas * (1 + kept));
+    std::vector<Frame> frames;
+    qint64 decoded = 0;
+    while (reader.canRead()) {
+        const QImage frame = reader.read();
+        if (frame.isNull() || !allowsPixels(frame.size())) break;
+        decoded += frame.sizeInBytes();
+        if (decoded > maxBytes) break;
+        frames.push_back({Image(frame), reader.nextImageDelay()});
+        if (!reader.supportsAnimation()) break;
+    }
+    return frames;
 }
 
 QSize ImageDecoder::pixelSize(const QByteArray &data) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <vector>
 
 namespace platform::media {
 
@@ -14,14 +15,18 @@ namespace platform::media {
 // The format is told by the bytes' own signature, and only these formats are read: bytes of any other
 // kind fail with a log line before a reader is made, so none of Qt's other readers (vector pictures,
 // compressed ones among them) ever sees outside bytes. A JPEG with more scans than cameras and encoders
-// write fails the same way, before decoding: each scan is one more pass over the whole picture.
+// write fails the same way, before decoding: each scan is one more pass over the whole picture. So does a
+// TIFF whose JPEG strips (or tiles) overlap or have that many scans: a reader decodes shared bytes once for
+// each strip that names them (PictureWork.h).
 //
 // No picture of more than kMaxPixels is decoded, whatever its format: its size is read from its header
 // first, and a larger one (or one whose header tells no size) fails with a log line, before any pixel is
 // held, and a reader that builds a larger bitmap than the header told (a GIF's screen) is held to the cap
 // as well. A phone camera's largest pictures (48 megapixels) stay well inside. libheif bounds sides, not
 // areas, and may build a grid larger than the picture declares: a HEIC picture is decoded only within the
-// square of the cap (8192 a side) and within its own declared sides, whatever its grid says.
+// square of the cap (8192 a side) and within its own declared sides, whatever its grid says. The decodes
+// in flight on all threads together stay within a memory budget that each takes before it starts
+// (DecodeBudget.h).
 class ImageDecoder {
 public:
     static constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
@@ -53,6 +58,14 @@ public:
     // where the format can decode smaller (JPEG's scaled decoding, a HEIC's stored thumbnails).
     static Image decode(const QByteArray &data, QSize fill = {});
     static Image decodeFile(const QString &path, QSize fill = {});
+
+    struct Frame {
+        Image image;
+        int delayMs = 0;  // 0 when the file gives none
+    };
+    // The frames of a GIF in turn, read until they would take more than `maxBytes` (those read by then
+    // stay); a still picture of any format taken gives one frame, none for bytes that are no picture.
+    static std::vector<Frame> decodeFrames(const QByteArray &data, qint64 maxBytes);
 
     // The size as the picture is seen (sideways orientations swap the sides), read from the header;
     // 0 x 0 when unreadable.

@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 
 #include <QCache>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -33,10 +34,20 @@ int costOf(const QImage &image) {
     return int(qMax<qsizetype>(1, image.sizeInBytes() / 1024));
 }
 
+// Removes the oldest pictures of the folder until those left take no more than `most` bytes.
+void trimFolder(const QString &folder, qint64 most) {
+    qint64 kept = 0;
+    for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files, QDir::Time)) {  // the newest first
+        kept += file.size();
+        if (kept > most) QFile::remove(file.filePath());
+    }
+}
+
 }  // namespace
 
 struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
     QString folder;
+    qint64 diskBytes = kDiskBytes;
     QCache<QString, QImage> memory{kMemoryBudget};
     using Finish = std::function<void(const Image &, int errorCode)>;
     QHash<QString, std::vector<Finish>> waiting;
@@ -71,6 +82,7 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
     void store(const QString &address, const QImage &image, const QByteArray &bytes) {
         memory.insert(address, new QImage(image), costOf(image));
         replaceFile(diskPath(address), bytes);
+        trimFolder(folderPath(), diskBytes);
     }
 
     void finish(const QString &address, const Image &image, int errorCode) {
@@ -88,8 +100,9 @@ ImageLoader &ImageLoader::shared() {
     return instance;
 }
 
-ImageLoader::ImageLoader(const QString &diskFolder) : d(std::make_shared<Impl>()) {
+ImageLoader::ImageLoader(const QString &diskFolder, qint64 diskBytes) : d(std::make_shared<Impl>()) {
     d->folder = diskFolder;
+    d->diskBytes = diskBytes;
 }
 
 ImageLoader::~ImageLoader() = default;

@@ -15,8 +15,9 @@ namespace platform::net {
 // Pictures from http and https addresses, with the HTTP client's full TLS checks, kept in a memory cache
 // and a disk cache under the app's caches folder. Any other address (file:, data:, a relative or empty
 // text) fails without touching the disk or the network. Pictures are decoded on pool threads, and only
-// one that decoded is kept. Completions run on the main thread, never inside the call that asked; a null
-// image means the load failed. Used on the main thread.
+// one that decoded is kept; the disk keeps kDiskBytes at most, the oldest pictures going first.
+// Completions run on the main thread, never inside the call that asked; a null image means the load
+// failed. Used on the main thread.
 class ImageLoader {
 public:
     using Completion = std::function<void(const Image &image)>;
@@ -32,10 +33,12 @@ public:
     // Bytes received and expected (0 or less while unknown) of a load that goes to the network.
     using Progress = std::function<void(qint64 received, qint64 expected)>;
 
+    static constexpr qint64 kDiskBytes = 128LL * 1024 * 1024;
+
     // The app's loader, caching under <caches>/RemoteImages.
     static ImageLoader &shared();
-    // A loader of its own caching in `diskFolder` (tests).
-    explicit ImageLoader(const QString &diskFolder = {});
+    // A loader of its own caching in `diskFolder` (tests), up to `diskBytes`.
+    explicit ImageLoader(const QString &diskFolder = {}, qint64 diskBytes = kDiskBytes);
     ~ImageLoader();
     ImageLoader(const ImageLoader &) = delete;
     ImageLoader &operator=(const ImageLoader &) = delete;

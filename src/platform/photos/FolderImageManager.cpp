@@ -28,21 +28,23 @@ ImageResultInfo failed(ImageResultInfo info, const QString &error) {
     return info;
 }
 
-// The picture of a file's bytes scaled down to fill the target (the maximum size keeps it whole), upright.
-Image scaledImage(const QByteArray &bytes, QSizeF targetSize) {
-    // Decoded no larger than the target needs, where the format allows: a grid cell never holds a whole
-    // camera picture.
-    const QSize fill = isMaximum(targetSize) ? QSize() : targetSize.toSize().expandedTo({1, 1});
-    const Image decoded = media::ImageDecoder::decode(bytes, fill);
-    if (decoded.isNull()) return {};
-    const QImage upright = decoded.uprightBitmap();
-    if (isMaximum(targetSize)) return Image(upright);
+// The picture scaled down to fill the target (the maximum size keeps it whole).
+Image scaledToFill(const QImage &upright, QSizeF targetSize) {
+    if (upright.isNull() || isMaximum(targetSize)) return Image(upright);
     const double factor =
         std::max(targetSize.width() / upright.width(), targetSize.height() / upright.height());
     if (factor >= 1) return Image(upright);
     return Image(upright.scaled(std::max(1, qRound(upright.width() * factor)),
                                 std::max(1, qRound(upright.height() * factor)), Qt::KeepAspectRatio,
                                 Qt::SmoothTransformation));
+}
+
+// The picture of a file's bytes scaled down to fill the target, upright.
+Image scaledImage(const QByteArray &bytes, QSizeF targetSize) {
+    // Decoded no larger than the target needs, where the format allows: a grid cell never holds a whole
+    // camera picture.
+    const QSize fill = isMaximum(targetSize) ? QSize() : targetSize.toSize().expandedTo({1, 1});
+    return scaledToFill(media::ImageDecoder::decode(bytes, fill).uprightBitmap(), targetSize);
 }
 
 }  // namespace
@@ -137,15 +139,14 @@ ImageRequestId FolderImageManager::requestImage(const PhotoAsset &asset, QSizeF 
                  [=, this](const ImageResultInfo &info, bool readable) {
                      if (!handler) return;
                      if (!readable) return handler({}, info);
-                     // Read once: the degraded picture and the full one come from the same bytes.
-                     const QByteArray bytes = pictureBytes(asset);
+                     // Decoded once: the degraded picture is the final one made smaller.
+                     const Image image = scaledImage(pictureBytes(asset), targetSize);
                      if (degradedFirst) {
                          ImageResultInfo degraded = info;
                          degraded.degraded = true;
                          const QSizeF small = isMaximum(targetSize) ? kDegradedMaximum : targetSize / 4;
-                         handler(scaledImage(bytes, small), degraded);
+                         handler(scaledToFill(image.bitmap(), small), degraded);
                      }
-                     const Image image = scaledImage(bytes, targetSize);
                      handler(image, image.isNull() ? failed(info, QStringLiteral("unreadable")) : info);
                  });
 }

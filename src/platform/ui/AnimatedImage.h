@@ -16,9 +16,9 @@ struct AnimatedImage {
     // The first frame; null when there are none.
     Image firstFrame() const { return frames.empty() ? Image() : frames.front(); }
 
-    // The frames of a GIF (or any picture format Qt reads as a movie); a still picture gives one frame,
-    // bytes that are no picture give none. Decoding stops once the frames take kMaxDecodedBytes, so a
-    // hostile file cannot take all memory: the frames read by then stay.
+    // The frames of a GIF, within the picture decoder's bounds; a still picture gives one frame, bytes that
+    // are no picture give none. Decoding stops once the frames take kMaxDecodedBytes, so a hostile file
+    // cannot take all memory: the frames read by then stay. Slow for a large picture: not on the screen.
     static AnimatedImage decode(const QByteArray &data);
     static constexpr qint64 kMaxDecodedBytes = 256LL * 1024 * 1024;
 };

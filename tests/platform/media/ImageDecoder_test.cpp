@@ -230,6 +230,51 @@ TEST(ImageDecoder, AJpegOfMoreScansThanEncodersWriteIsRefusedBeforeDecoding) {
     EXPECT_EQ(ImageDecoder::pixelSize(tooMany), QSize(64, 64));
 }
 
+// Each JPEG strip (or tile) of a TIFF goes to a JPEG reader of its own: strips that all name one JPEG of
+// many scans make a small file decode that JPEG once per strip, for seconds. JPEG strips that share bytes
+// are refused, and so is one of more scans than encoders write; strips of other kinds may share (each is
+// read once, at the cost of its pixels).
+TEST(ImageDecoder, ATiffWhoseJpegStripsShareBytesOrHaveTooManyScansIsRefused) {
+    using orvotest::TiffStrip;
+    const QByteArray jpeg = orvotest::manyScanJpeg(2, 16);
+    const int n = int(jpeg.size());
+    const QByteArray apart = jpeg + jpeg + jpeg + jpeg;
+    const QList<TiffStrip> fourApart = {{0, n}, {n, n}, {2 * n, n}, {3 * n, n}};
+    const QList<TiffStrip> fourOnOne = {{0, n}, {0, n}, {0, n}, {0, n}};
+    const QByteArray tooManyScans = orvotest::manyScanJpeg(ImageDecoder::kMaxJpegScans + 1, 16);
+    const QByteArray grey(16 * 16, '\x80');
+    const struct {
+        const char *name;
+        quint16 compression;
+        QByteArray payload;
+        QList<TiffStrip> strips;
+        bool tiled;
+        bool decodes;
+    } cases[] = {
+        {"JPEG strips apart", 7, apart, fourApart, false, true},
+        {"JPEG tiles apart", 7, apart, fourApart, true, true},
+        {"JPEG strips on one JPEG", 7, jpeg, fourOnOne, false, false},
+        {"JPEG tiles on one JPEG", 7, jpeg, fourOnOne, true, false},
+        {"JPEG strips overlapping by a byte",
+         7,
+         apart,
+         {{0, n + 1}, {n, n}, {2 * n, n}, {3 * n, n}},
+         false,
+         false},
+        {"a JPEG strip of no bytes", 7, apart, {{0, n}, {n, 0}, {2 * n, n}, {3 * n, n}}, false, false},
+        {"a JPEG strip of too many scans", 7, tooManyScans, {{0, int(tooManyScans.size())}}, false, false},
+        {"plain strips on one picture", 1, grey, {{0, 256}, {0, 256}, {0, 256}, {0, 256}}, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray file = orvotest::tiff(c.compression, c.payload, c.strips, c.tiled);
+        ASSERT_EQ(ImageDecoder::pixelSize(file), QSize(16, 16 * int(c.strips.size())));
+        const Image decoded = ImageDecoder::decode(file);
+        EXPECT_EQ(decoded.isNull(), !c.decodes);
+        if (c.decodes) EXPECT_EQ(decoded.bitmap().size(), QSize(16, 16 * int(c.strips.size())));
+    }
+}
+
 // A picture file is read whole only up to the largest a picture may be; a larger one is no picture,
 // however little of it is on disk.
 TEST(ImageDecoder, APictureFileLargerThanAnyPictureIsNotRead) {

@@ -2,21 +2,19 @@
 // the view binding that keeps a reused view from showing an earlier picture.
 #include "platform/net/ImageLoader.h"
 
-#include "platform/media/HeifDecoder.h"
 #include "platform/ui/ImageView.h"
 #include "support/ClockFixture.h"
 #include "support/EncodedImage.h"
 #include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
+#include "support/HeldHeifDecoder.h"
 #include "support/HostilePictures.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -37,50 +35,6 @@ FakeReply picture(const QByteArray &bytes, const QByteArray &type = "image/png")
     reply.contentType = type;
     return reply;
 }
-
-// Stands in for the HEIF decoder: holds each picture it decodes until let go (a picture slow to decode),
-// and tells which thread decoded it.
-class HeldHeifDecoder : public platform::media::HeifDecoder {
-public:
-    HeldHeifDecoder() { setShared(this); }
-    ~HeldHeifDecoder() override {
-        release();
-        setShared(nullptr);
-    }
-    HeldHeifDecoder(const HeldHeifDecoder &) = delete;
-    HeldHeifDecoder &operator=(const HeldHeifDecoder &) = delete;
-
-    QSize pixelSize(QIODevice &) const override { return {4, 3}; }
-    QImage decode(const QByteArray &, QSize) const override {
-        std::unique_lock locker(mutex);
-        decodingThread = QThread::currentThread();
-        started = true;
-        // Held a few seconds at most: a decode on the screen's thread would hold the test as well.
-        released.wait_for(locker, std::chrono::seconds(3), [this] { return letGo; });
-        QImage picture(4, 3, QImage::Format_RGB32);
-        picture.fill(Qt::green);
-        return picture;
-    }
-    void release() {
-        const std::lock_guard locker(mutex);
-        letGo = true;
-        released.notify_all();
-    }
-
-    mutable std::atomic<bool> started{false};
-    mutable std::atomic<QThread *> decodingThread{nullptr};
-
-private:
-    mutable std::mutex mutex;
-    mutable std::condition_variable released;
-    bool letGo = false;
-};
-
-const QByteArray kHeicHead(
-    "\0\0\0\x18"
-    "ftypheic\0\0\0\0"
-    "mif1heic",
-    24);
 
 class RemoteImages : public orvotest::ClockFixture {
 protected:
@@ -175,6 +129,37 @@ TEST_F(RemoteImages, APictureIsFetchedOnceThenServedFromMemoryThenFromDisk) {
     // The disk file is named by a digest, never by the address.
     for (const QString &name : QDir(cacheDir.path()).entryList(QDir::Files))
         EXPECT_FALSE(name.contains(u"red"_s)) << name.toStdString();
+}
+
+// The disk keeps what its bound allows: a picture stored past it drops the oldest ones.
+TEST_F(RemoteImages, TheDiskCacheDropsTheOldestPicturesPastItsBound) {
+    server.route(u"/green.png"_s, [](const RecordedRequest &) { return picture(pngOf(Qt::green)); });
+    const qint64 bound = pngOf(Qt::blue).size() + pngOf(Qt::green).size();
+    ImageLoader loader(cacheDir.path(), bound);
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList stored;  // the oldest first
+    for (const QString &path : {u"/red.png"_s, u"/blue.png"_s}) {
+        ASSERT_FALSE(load(loader, server.url(path)).image->isNull());
+        const QStringList files = QDir(cacheDir.path()).entryList(QDir::Files);
+        ASSERT_EQ(files.size(), stored.size() + 1);
+        for (const QString &name : files)
+            if (!stored.contains(name)) stored.append(name);
+        // Written an hour apart, whatever the file system's clock tells.
+        QFile file(QDir(cacheDir.path()).filePath(stored.last()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            file.setFileTime(now.addSecs(3600 * (stored.size() - 3)), QFileDevice::FileModificationTime));
+    }
+    ASSERT_FALSE(load(loader, server.url(u"/green.png"_s)).image->isNull());
+    const QStringList left = QDir(cacheDir.path()).entryList(QDir::Files);
+    EXPECT_EQ(left.size(), 2);
+    EXPECT_FALSE(left.contains(stored.first())) << "the oldest picture stayed";
+    EXPECT_TRUE(left.contains(stored.last()));
+
+    ImageLoader restarted(cacheDir.path(), bound);
+    ASSERT_FALSE(load(restarted, server.url(u"/red.png"_s)).image->isNull());
+    EXPECT_EQ(server.count(u"/red.png"_s), 2) << "the dropped picture is fetched again";
+    EXPECT_EQ(server.count(u"/blue.png"_s), 1);
 }
 
 TEST_F(RemoteImages, RequestsForOneAddressInFlightShareOneFetch) {
@@ -276,8 +261,10 @@ TEST_F(RemoteImages, CancellingAViewsLoadEndsItAtOnceAndOnlyOnce) {
 // A picture slow to decode never holds the screen: it is decoded on another thread while the screen goes
 // on (another load completes meanwhile), and comes to its view once decoded.
 TEST_F(RemoteImages, APictureIsDecodedOffTheScreensThread) {
-    HeldHeifDecoder heif;
-    server.route(u"/slow.heic"_s, [](const RecordedRequest &) { return picture(kHeicHead, "image/heic"); });
+    orvotest::HeldHeifDecoder heif;
+    server.route(u"/slow.heic"_s, [](const RecordedRequest &) {
+        return picture(orvotest::HeldHeifDecoder::heic(), "image/heic");
+    });
     ImageLoader loader(cacheDir.path());
     ASSERT_FALSE(load(loader, server.url(u"/red.png"_s)).image->isNull());
 

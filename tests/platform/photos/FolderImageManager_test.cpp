@@ -6,6 +6,7 @@
 #include "support/ClipWriter.h"
 #include "support/ClockFixture.h"
 #include "support/EventLoop.h"
+#include "support/FakeHeifDecoder.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -92,6 +93,29 @@ TEST_F(FolderImages, OpportunisticImageGivesASmallPictureBeforeTheFinalOne) {
         asset("a.jpg"), kImageManagerMaximumSize, kContentModeAspectFill, synchronous,
         [&](const platform::Image &image, const ImageResultInfo &) { original.append(image.size()); });
     EXPECT_EQ(original, QList<QSizeF>{QSizeF(400, 200)});  // once, before the request returned
+}
+
+// The small picture comes from the decode of the final one: a picture whose format decodes only whole
+// (a TIFF) is decoded once, not once small and once again.
+TEST_F(FolderImages, AnOpportunisticImageDecodesItsFileOnce) {
+    orvotest::FakeHeifDecoder heif(QImage(400, 200, QImage::Format_RGB32));
+    QFile file(dir.filePath("b.heic"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        QByteArray("\0\0\0\x18"
+                   "ftypheic\0\0\0\0"
+                   "mif1heic",
+                   24));
+    file.close();
+    Deliveries<QSizeF> got;
+    images().requestImage(
+        asset("b.heic"), {100, 100}, kContentModeAspectFill, {},
+        [&](const platform::Image &image, const ImageResultInfo &info) { got.add(image.size(), info); });
+    ASSERT_TRUE(waitUntil([&] { return got.size() == 2; }));
+    EXPECT_TRUE(got.infos[0].degraded);
+    EXPECT_EQ(got.values[0], QSizeF(50, 25));
+    EXPECT_EQ(got.values[1], QSizeF(200, 100));
+    EXPECT_EQ(heif.decodes, 1);
 }
 
 TEST_F(FolderImages, DataAndLivePhotoAndVideo) {

@@ -2,8 +2,15 @@
 
 #include "platform/ui/AnimatedImage.h"
 #include "platform/ui/ImageView.h"
+#include "support/EventLoop.h"
+#include "support/HeldHeifDecoder.h"
+#include "support/HostilePictures.h"
 
 #include <QBuffer>
+#include <QThread>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 using platform::AnimatedImage;
 using platform::ImageView;
@@ -44,6 +51,42 @@ TEST(AnimatedImageTest, AGifGivesItsFramesInOrderAndTheirLength) {
     EXPECT_EQ(AnimatedImage::decode(png).frames.size(), 1u);
     EXPECT_TRUE(AnimatedImage::decode("not a picture").isNull());
     EXPECT_TRUE(AnimatedImage::decode(QByteArray()).firstFrame().isNull());
+}
+
+// The frames come from the picture decoder, within its bounds: bytes of a kind it refuses give none,
+// however Qt itself would read them.
+TEST(AnimatedImageTest, OnlyPicturesTheDecoderTakesGiveFrames) {
+    const QByteArray jpeg = orvotest::manyScanJpeg(2, 16);
+    const int n = int(jpeg.size());
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } refused[] = {
+        {"a vector picture", orvotest::svgz()},
+        {"a TIFF of JPEG strips on one JPEG", orvotest::tiff(7, jpeg, {{0, n}, {0, n}, {0, n}})},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(AnimatedImage::decode(c.bytes).isNull());
+    }
+    EXPECT_EQ(AnimatedImage::decode(orvotest::tiff(7, jpeg, {{0, n}})).frames.size(), 1u);
+}
+
+// A GIF's frames are decoded within the budget of the decodes in flight, as a still picture is: while two
+// pictures at the pixel cap take all of it, the GIF waits.
+TEST(AnimatedImageTest, AGifWaitsForTheDecodeBudget) {
+    orvotest::HeldHeifDecoder heif({8192, 8192});
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i)
+        threads.emplace_back([] { platform::AnimatedImage::decode(orvotest::HeldHeifDecoder::heic()); });
+    EXPECT_TRUE(orvotest::waitUntil([&] { return heif.decoding == 2; }));
+    std::atomic<size_t> frames{0};
+    threads.emplace_back([&frames] { frames = AnimatedImage::decode(twoFrameGif()).frames.size(); });
+    QThread::msleep(200);
+    EXPECT_EQ(frames, 0u) << "the GIF was decoded past the budget";
+    heif.release();
+    for (std::thread &thread : threads) thread.join();
+    EXPECT_EQ(frames, 2u);
 }
 
 class AnimatedImageViewTest : public orvotest::ClockFixture {};
