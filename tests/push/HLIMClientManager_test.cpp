@@ -75,6 +75,8 @@ protected:
     }
     void TearDown() override {
         orvotest::signOutAndWait(manager);
+        // What the sign-out posted to the main thread is heard here, not by the next test's observers.
+        QCoreApplication::processEvents();
         manager.setCallbackDelegate(nullptr, nullptr);
         ClockFixture::TearDown();
     }
