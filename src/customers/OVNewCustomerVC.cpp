@@ -3,6 +3,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Customer.h"
 #include "customers/HLCustomChannelListController.h"
 #include "customers/HLCustomSourceListController.h"
+#include "customers/HomeownerResources.h"
 #include "customers/OVSourceSelectCell.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Guard.h"
@@ -86,6 +87,8 @@ IndexPath OVNewCustomerVC::indexPathOf(const Row &model) const {
 }
 
 void OVNewCustomerVC::viewDidLoad() {
+    // The rows' scan, place and arrow pictures.
+    loadHomeownerResources();
     view()->setBackgroundColor(Qt::white);
     setPrefersNavigationBarHidden(false);
     configNavigationItem();

@@ -150,6 +150,23 @@ void HLWebViewController::navGoBack() {
     }
 }
 
+void HLWebViewController::closeForPage() {
+    platform::NavigationController *stack = navigationController();
+    if (!stack) return;
+    QList<ViewController *> screens = stack->viewControllers();
+    const qsizetype index = screens.indexOf(this);
+    if (index < 1) return;
+    // What the page opened over this screen (its scanner, and what that opened) goes with it.
+    const ViewController *above = screens.value(index + 1);
+    if (!above || above == pageScreen_) {
+        stack->popToViewController(screens.at(index - 1), true);
+        return;
+    }
+    // A screen the page did not open stays where it is, and stays in view.
+    screens.removeAt(index);
+    stack->setViewControllers(screens, false);
+}
+
 bool HLWebViewController::isOrganiserPage(const QUrl &documentUrl) {
     // An address that does not read keeps its scheme and host but names no port, which would pass for
     // the default one.
@@ -166,9 +183,7 @@ void HLWebViewController::registerJavascriptMethod() {
                                                                       const WebBridge::Responder &respond) {
         // The page has its answer before its screen leaves: a screen that has left answers nothing.
         respond(message.body);
-        if (weakSelf && weakSelf->navigationController()) {
-            weakSelf->navigationController()->popViewController(true);
-        }
+        if (weakSelf) weakSelf->closeForPage();
     });
 
     jsBridge->registerHandler(u"hlFetchSession"_s, [weakSelf](const WebBridge::Message &message,
@@ -188,19 +203,20 @@ void HLWebViewController::registerJavascriptMethod() {
             platform::ViewController *scanner =
                 HLScannerFactory::makeScanner(u"扫码"_s, [respond](const QString &text) { respond(text); });
             // The page asks when it likes: the scanner opens only over this screen.
-            if (scanner) hl_pushIfOnTop(this, scanner);
+            if (scanner && hl_pushIfOnTop(this, scanner)) pageScreen_ = scanner;
         }));
 
-    jsBridge->registerHandler(
-        u"hlSendRequest"_s,
-        platform::guard(this, [this](const WebBridge::Message &message, const WebBridge::Responder &respond) {
-            if (!isOrganiserPage(message.documentUrl)) return;
-            // The reply goes to the page as it came.
-            requests_.own(OVBaseReq::webReqForPageWithParamer(
-                requestParameters(message.body), [respond](bool success, const QByteArray &reply) {
-                    respond(success ? replyText(reply) : QJsonValue(QString()));
-                }));
-        }));
+    // Holds nothing: a call the page posted reaches the server even when the page goes back in the same
+    // turn; the bridge drops only the answer to a page that has gone.
+    jsBridge->registerHandler(u"hlSendRequest"_s, [](const WebBridge::Message &message,
+                                                     const WebBridge::Responder &respond) {
+        if (!isOrganiserPage(message.documentUrl)) return;
+        // The reply goes to the page as it came.
+        OVBaseReq::webReqForPageWithParamer(requestParameters(message.body),
+                                            [respond](bool success, const QByteArray &reply) {
+                                                respond(success ? replyText(reply) : QJsonValue(QString()));
+                                            });
+    });
 
     jsBridge->registerHandler(u"jsMethod_date_time_Picker"_s,
                               [](const WebBridge::Message &message, const WebBridge::Responder &respond) {

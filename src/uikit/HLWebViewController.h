@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/net/RequestOwner.h"
 #include "platform/ui/ViewController.h"
 #include "platform/web/WebBridge.h"
 #include "platform/web/WebNavigationDelegate.h"
@@ -57,9 +56,12 @@ private:
     void addObserver();
     void observeEstimatedProgress(double progress);
     void observeTitle(const QString &title);
+    // The page's way back: this screen leaves, never another one.
+    void closeForPage();
 
     QString url_;
     QPointer<platform::WebView> webView_;
     QPointer<platform::ProgressView> topProgressView_;
-    platform::net::RequestOwner requests_{this};
+    // The screen the page opened over this one.
+    QPointer<platform::ViewController> pageScreen_;
 };

@@ -3,6 +3,7 @@
 #include "customers/HLCustomChannelListController.h"
 #include "customers/HLCustomSourceListController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "tickets/HLBarScanController.h"
@@ -122,6 +123,18 @@ TEST_F(NewCustomerForm, ARegistrationThroughEveryRowEndsAtTheDepositScreen) {
     EXPECT_EQ(deposit->ticket_price, u"30"_s);
     EXPECT_EQ(deposit->ticket_num, u"SH003"_s);
     EXPECT_EQ(navigation().viewControllers().size(), 3) << "the deposit screen lies on the form";
+}
+
+// The scan, place and list buttons show their pictures, pressed or not, whatever screen came before.
+TEST_F(NewCustomerForm, TheRowButtonsShowTheirPictures) {
+    open();
+    for (const OVNewCustomerVC::Row &row : {form->ovTicketItem, form->ovLocItem, form->ovStarItem}) {
+        SCOPED_TRACE(row->placeholderS.toStdString());
+        platform::Button *button = inputCell(row)->actBtn;
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->image(platform::Button::Normal).isNull());
+        EXPECT_FALSE(button->image(platform::Button::Highlighted).isNull());
+    }
 }
 
 TEST_F(NewCustomerForm, AScannedTicketShowsItsFairTypeAndTheLookUpFollowsTheNumberRow) {

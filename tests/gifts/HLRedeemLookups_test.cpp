@@ -281,9 +281,13 @@ TEST_F(RedeemLookups, AGiftAlreadyListedAsksWhetherItIsASecondPiece) {
         type(kGift);
         ASSERT_TRUE(asked(kDuplicateQuestion));
         ui.snapshot(u"redeem_duplicate_gift"_s);
+        settle(0.5);
+        const QPointer<platform::ProgressHUD> spinner = platform::ProgressHUD::HUDForView(screen->view());
+        EXPECT_TRUE(spinner && spinner->isWaiting()) << "the spinner stays up behind the question";
         ui.tap(more ? u"继续录入"_s : u"取消"_s);
         settle(0.5);
         EXPECT_EQ(pieces(list(), 2), more ? 2 : 1);
+        EXPECT_TRUE(!spinner || spinner->isFinished()) << "either button takes it down";
         EXPECT_EQ(notice(), QString()) << "the HUD goes";
         settle(2.1);
         EXPECT_TRUE(screen->enalbeScanRusultForDelay());

@@ -327,6 +327,31 @@ TEST_F(Previewer, OneTapFadesTheBarsAndASecondBringsThemBack) {
     EXPECT_TRUE(preview->bottomView()->isUserInteractionEnabled());
 }
 
+// The grid's navigation bar is the stack's: back while the previewer's bars fade in leaves it whole.
+TEST_F(Previewer, BackWhileTheBarsFadeInLeavesTheSharedBarWhole) {
+    openWithChosen(2);
+    platform::NavigationBar *navigationBar = navigation()->navigationBar();
+    for (const double shown : {0.0, 1.0}) {
+        ui.tapAt(pageCentre());
+        // The tap counts once a double tap can no longer follow.
+        for (int i = 0; i < 100 && barsAlpha() != shown; ++i) {
+            clock.advance(0.01);
+            ui.flush();
+        }
+        ASSERT_EQ(barsAlpha(), shown);
+        if (shown == 0) settle(0.5);
+    }
+    clock.advance(0.05);
+    ui.flush();
+    ASSERT_LT(navigationBar->presentationAlpha(), 1) << "still fading in";
+
+    tapBackButton();
+
+    ASSERT_EQ(navigation()->topViewController(), grid);
+    EXPECT_EQ(navigationBar->alpha(), 1);
+    EXPECT_EQ(navigationBar->presentationAlpha(), 1);
+}
+
 TEST_F(Previewer, PlayingAVideoHidesTheBarsAndPausingShowsThem) {
     orvotest::ScriptedVideoPlayers players;
     config->type = 2;

@@ -3,6 +3,7 @@
 #include "support/FakeOrganiserServer.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqCall.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/WaitedCall.h"
@@ -133,6 +134,57 @@ TEST_F(WaitForCalls, AWaitOverTwoChainedCallsStaysUpBetweenThem) {
         server.release();
         ASSERT_TRUE(waitFor([&] { return secondEnded; }));
         EXPECT_TRUE(gone(first));
+        settle(ProgressHUD::animationDuration);
+        EXPECT_TRUE(touchesReachTheScreen());
+    }
+}
+
+// A question the answer opens keeps the wait up behind it until it is answered: a button that starts the
+// next call keeps the same wait up until that call ends; a question the program closes lets it go.
+TEST_F(WaitForCalls, AQuestionTheAnswerOpensKeepsTheWaitUntilItIsAnswered) {
+    enum class Answer { Button, ButtonThatCallsAgain, ClosedByTheProgram };
+    for (const Answer answer : {Answer::Button, Answer::ButtonThatCallsAgain, Answer::ClosedByTheProgram}) {
+        SCOPED_TRACE(int(answer));
+        server.reply(kLookUp, orvotest::FakeReply::json(orvotest::ok(), orvotest::FakeReply::Mode::Hold));
+        server.reply(kNext, orvotest::FakeReply::json(orvotest::ok(), orvotest::FakeReply::Mode::Hold));
+        server.clearRequests();
+        QPointer<platform::AlertView> question;
+        bool nextEnded = false;
+        PXNetWorking::Task next;
+        waitAndCall(kLookUp, [&] {
+            question = new platform::AlertView(u"地址无法识别"_s, QString(), u"取消"_s, {u"重新提交"_s});
+            QObject::connect(question, &platform::AlertView::clickedButtonAtIndex, [&](int index) {
+                if (index != 1) return;
+                next = OVReqCall::post(
+                    OVReqParams::own(kNext), [&](const QJsonObject &, const QString &) { nextEnded = true; },
+                    [&](int, const QJsonObject &, const QString &) { nextEnded = true; });
+            });
+            question->show();
+        });
+        const QPointer<ProgressHUD> first = waiting;
+        ASSERT_TRUE(waitFor([&] { return server.count(kLookUp) == 1; }));
+        server.release();
+        ASSERT_TRUE(waitFor([&] { return question && question->isVisible(); }));
+        settle(ProgressHUD::animationDuration);
+        EXPECT_FALSE(gone(first)) << "the wait stays up behind the question";
+
+        switch (answer) {
+            case Answer::Button:
+                ui.tap(u"取消"_s);
+                break;
+            case Answer::ButtonThatCallsAgain:
+                ui.tap(u"重新提交"_s);
+                ASSERT_TRUE(waitFor([&] { return server.count(kNext) == 1; }));
+                settle(ProgressHUD::animationDuration);
+                EXPECT_FALSE(gone(first)) << "the call the answer starts keeps the same wait";
+                server.release();
+                ASSERT_TRUE(waitFor([&] { return nextEnded; }));
+                break;
+            case Answer::ClosedByTheProgram:
+                question->dismissWithClickedButtonIndex(0, false);
+                break;
+        }
+        ASSERT_TRUE(waitFor([&] { return gone(first); }));
         settle(ProgressHUD::animationDuration);
         EXPECT_TRUE(touchesReachTheScreen());
     }

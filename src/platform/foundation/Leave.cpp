@@ -89,6 +89,9 @@ void onLeave(QObject *object, QObject *context, std::function<void()> block) {
         block();
         return;
     }
+    // Watches of objects or contexts gone since are dropped here too, so short-lived contexts (an
+    // animation's frames) do not pile up while no screen leaves.
+    std::erase_if(registry().watches, [](const Watch &watch) { return !watch.object || !watch.context; });
     registry().watches.push_back({object, context, std::move(block)});
 }
 

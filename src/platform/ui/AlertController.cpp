@@ -4,6 +4,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WaitedCall.h"
 
 namespace platform {
 
@@ -106,6 +107,14 @@ void AlertController::loadView() {
     setView(root);
 }
 
+void AlertController::viewWillAppear(bool) {
+    if (!answerWait_) answerWait_ = WaitedCall::startFromEnding();
+}
+
+void AlertController::viewDidDisappear(bool) {
+    answerWait_.reset();
+}
+
 void AlertController::viewDidLayoutSubviews() {
     if (style_ == Style::Alert)
         layoutAlert();
@@ -188,7 +197,13 @@ void AlertController::layoutSheet() {
 void AlertController::actionTapped(int index) {
     if (closing_ || index < 0 || index >= actions_.size() || !actions_.at(index).enabled) return;
     closing_ = true;
-    dismissViewController(true, actions_.at(index).handler);
+    // The handler runs as the end of the wait the alert kept: a call it starts keeps the wait on.
+    dismissViewController(true, [handler = actions_.at(index).handler, wait = std::move(answerWait_)] {
+        if (wait)
+            wait->end(handler);
+        else if (handler)
+            handler();
+    });
 }
 
 }  // namespace platform

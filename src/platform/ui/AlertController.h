@@ -3,11 +3,14 @@
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/ViewController.h"
 
+#include <memory>
+
 namespace platform {
 
 class Button;
 class Label;
 class TextField;
+class WaitedCall;
 
 // The system's alert (a centred card) and action sheet (rows at the bottom, cancel apart). It
 // presents over its presenter without hiding it; a tapped action closes it and then runs its
@@ -30,6 +33,8 @@ public:
 
 protected:
     void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
 private:
@@ -48,6 +53,8 @@ private:
     Label *titleLabel_ = nullptr;
     Label *messageLabel_ = nullptr;
     bool closing_ = false;
+    // Opened from a call's ending, the alert keeps that call's wait until it is answered.
+    std::shared_ptr<WaitedCall> answerWait_;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/ui/Animation.h"
 
+#include "platform/foundation/Leave.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
@@ -76,6 +77,9 @@ void run(QObject *context, double duration, Curve curve, const std::function<voi
         *frames = Timer::repeating(frameInterval, context, [views, start, duration, curve] {
             drawAt(*views, curve(std::min(1.0, (Clock::now() - start) / duration)));
         });
+        // The frames stop when the context's screen leaves; a view the screen does not own (the stack's
+        // shared bar) would stay drawn half way, so every view takes its new values then.
+        onLeave(context, *frames, [views] { drawAt(*views, 1); });
     }
     dispatch::after(duration, context, [views, frames, completion = std::move(completion)] {
         if (*frames) (*frames)->invalidate();

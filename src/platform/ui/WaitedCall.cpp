@@ -63,6 +63,11 @@ std::shared_ptr<WaitedCall> WaitedCall::start() {
     return call;
 }
 
+std::shared_ptr<WaitedCall> WaitedCall::startFromEnding() {
+    if (!dispatch::isMainThread() || !turn().ending) return nullptr;
+    return start();
+}
+
 WaitedCall::~WaitedCall() {
     if (ended_ || waits_.isEmpty()) return;
     if (dispatch::isMainThread()) {

@@ -19,6 +19,9 @@ class WaitedCall : public std::enable_shared_from_this<WaitedCall> {
 public:
     // The call starts now.
     static std::shared_ptr<WaitedCall> start();
+    // Inside a call's ending, a call started now that the ending's waits also wait for: what the
+    // ending opens for an answer (a question) keeps the wait until it is answered. Null elsewhere.
+    static std::shared_ptr<WaitedCall> startFromEnding();
     // A call dropped without end() ends then.
     ~WaitedCall();
     WaitedCall(const WaitedCall &) = delete;

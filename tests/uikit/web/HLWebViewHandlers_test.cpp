@@ -3,6 +3,7 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
+#include "platform/foundation/Leave.h"
 #include "platform/ui/Button.h"
 #include "tickets/HLBarScanController.h"
 
@@ -194,6 +195,77 @@ TEST_F(HLWebViewHandlersTest, AScannedWebAddressOpensAnotherWebScreenAndAnswersN
     waitForMarker(web);
     EXPECT_TRUE(answer(web, u"scan"_s).isNull());
 }
+
+// A page that sends a call and goes back in one script sends it once, whichever it asks first; the
+// answer has no page left to reach.
+TEST_F(HLWebViewHandlersTest, ACallPostedWithTheWayBackStillReachesTheServerOnce) {
+    server.reply(u"harlo.erp.order.look_order"_s, orvotest::ok());
+    const QString send = u"ask('r', 'hlSendRequest', JSON.stringify({method: 'harlo.erp.order.look_order'}));"_s;
+    const QString back = u"ask('back', 'hlWebJSMethodOfNavBack', 'bye');"_s;
+    for (const bool backFirst : {false, true}) {
+        SCOPED_TRACE(backFirst ? "back first" : "call first");
+        const int before = server.count(u"harlo.erp.order.look_order"_s);
+        HLWebViewController *web = open(bridgePage());
+
+        orvotest::evaluate(web->webView(), backFirst ? back + send : send + back);
+
+        ASSERT_TRUE(waitFor([&] { return server.count(u"harlo.erp.order.look_order"_s) == before + 1; }));
+        settle();
+        EXPECT_EQ(navigation().topViewController(), home);
+        EXPECT_EQ(server.count(u"harlo.erp.order.look_order"_s), before + 1);
+    }
+}
+
+// The page's way back closes its own screen: what the page opened over it goes with it, a screen it did
+// not open stays.
+enum class Cover { Nothing, PagesScanner, WebScreenTheScannerOpened, ScreenThePageDidNotOpen };
+
+struct BackCase {
+    const char *name;
+    Cover cover;
+};
+
+void PrintTo(const BackCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class HLWebViewBackTest : public orvotest::WebScreenFixture, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(HLWebViewBackTest, ClosesItsOwnScreenAndWhatThePageOpenedOverIt) {
+    HLWebViewController *web = open(bridgePage());
+    platform::ViewController *other = nullptr;
+    if (GetParam().cover != Cover::Nothing && GetParam().cover != Cover::ScreenThePageDidNotOpen) {
+        ask(web, u"scan"_s, u"hlScanner"_s);
+        ASSERT_TRUE(waitFor([&] { return top<HLBarScanController>() != nullptr; }));
+        settle();
+    }
+    if (GetParam().cover == Cover::WebScreenTheScannerOpened) {
+        top<HLBarScanController>()->didFinishScan(server.url(u"/web/second.html"_s));
+        settle();
+        ASSERT_TRUE(top<HLWebViewController>() && top<HLWebViewController>() != web);
+    }
+    if (GetParam().cover == Cover::ScreenThePageDidNotOpen) {
+        other = new platform::ViewController();
+        navigation().pushViewController(other, true);
+        settle();
+    }
+    const QPointer<HLWebViewController> watched(web);
+
+    ask(web, u"back"_s, u"hlWebJSMethodOfNavBack"_s, u"'bye'"_s);
+
+    ASSERT_TRUE(waitFor([&] { return !watched || platform::hasLeft(watched); }));
+    settle();
+    const QList<platform::ViewController *> expected =
+        other ? QList<platform::ViewController *>{home, other} : QList<platform::ViewController *>{home};
+    EXPECT_EQ(navigation().viewControllers(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Covers, HLWebViewBackTest,
+    ::testing::Values(BackCase{"OnTop", Cover::Nothing}, BackCase{"UnderThePagesScanner", Cover::PagesScanner},
+                      BackCase{"UnderAWebScreenTheScannerOpened", Cover::WebScreenTheScannerOpened},
+                      BackCase{"UnderAScreenThePageDidNotOpen", Cover::ScreenThePageDidNotOpen}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A plain-http server: no certificate, same address as the organiser's.
 class PlainServer {
