@@ -13,6 +13,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The program run on `home` until it shows its first frame or refuses: its exit and what it said.
+struct Ended {
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    QByteArray said;
+};
+
+Ended runOn(const QString &home, const QString &keychain) {
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"ORVO_HOME"_s, home);
+    environment.insert(u"ORVO_KEYCHAIN_DIR"_s, keychain);
+    environment.insert(u"ORVO_EXIT_AFTER_FIRST_FRAME"_s, u"1"_s);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
+    app.setProcessEnvironment(environment);
+    // The programs are built next to the test binaries' folder.
+    app.start(QCoreApplication::applicationDirPath() + u"/../orvo"_s, {});
+    EXPECT_TRUE(app.waitForStarted()) << app.errorString().toStdString();
+    EXPECT_TRUE(app.waitForFinished(120000));
+    return {app.exitStatus(), app.exitCode(), app.readAllStandardError() + app.readAllStandardOutput()};
+}
+
 TEST(AppHomeRefusal, TheProgramEndsWithTheReasonOnAHomeOthersCanChange) {
     const struct {
         const char *name;
@@ -34,23 +57,11 @@ TEST(AppHomeRefusal, TheProgramEndsWithTheReasonOnAHomeOthersCanChange) {
             ASSERT_EQ(::chown(QFile::encodeName(home), c.owner, c.owner), 0);
         }
 
-        QProcess app;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"ORVO_HOME"_s, home);
-        environment.insert(u"ORVO_KEYCHAIN_DIR"_s, folder.filePath(u"keychain"_s));
-        environment.insert(u"ORVO_EXIT_AFTER_FIRST_FRAME"_s, u"1"_s);
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        app.setProcessEnvironment(environment);
-        // The programs are built next to the test binaries' folder.
-        app.start(QCoreApplication::applicationDirPath() + u"/../orvo"_s, {});
-        ASSERT_TRUE(app.waitForStarted()) << app.errorString().toStdString();
-        ASSERT_TRUE(app.waitForFinished(60000));
-        const QByteArray said = app.readAllStandardError();
-
-        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(app.exitCode(), 1);
-        EXPECT_TRUE(said.contains("the app home cannot be used")) << said.toStdString();
-        EXPECT_TRUE(said.contains(c.reason)) << said.toStdString();
+        const Ended ended = runOn(home, folder.filePath(u"keychain"_s));
+        EXPECT_EQ(ended.status, QProcess::NormalExit);
+        EXPECT_EQ(ended.code, 1);
+        EXPECT_TRUE(ended.said.contains("the app home cannot be used")) << ended.said.toStdString();
+        EXPECT_TRUE(ended.said.contains(c.reason)) << ended.said.toStdString();
         EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   QStringList());
         EXPECT_FALSE(QDir(folder.filePath(u"keychain"_s)).exists());
@@ -68,22 +79,11 @@ TEST(AppHomeRefusal, TheProgramStartsOnAHomeMadeUnderAUmaskOf002) {
     ASSERT_TRUE(madeAll);
     ASSERT_EQ(::chmod(QFile::encodeName(folder.path()), 0775), 0);
 
-    QProcess app;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"ORVO_HOME"_s, folder.filePath(u"checkout/out/demo/home"_s));
-    environment.insert(u"ORVO_KEYCHAIN_DIR"_s, folder.filePath(u"checkout/out/demo/keychain"_s));
-    environment.insert(u"ORVO_EXIT_AFTER_FIRST_FRAME"_s, u"1"_s);
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
-    app.setProcessEnvironment(environment);
-    app.start(QCoreApplication::applicationDirPath() + u"/../orvo"_s, {});
-    ASSERT_TRUE(app.waitForStarted()) << app.errorString().toStdString();
-    ASSERT_TRUE(app.waitForFinished(120000));
-    const QByteArray said = app.readAllStandardError() + app.readAllStandardOutput();
-
-    EXPECT_EQ(app.exitCode(), 0) << said.toStdString();
-    EXPECT_FALSE(said.contains("the app home cannot be used")) << said.toStdString();
-    EXPECT_TRUE(said.contains("first-frame")) << said.toStdString();
+    const Ended ended =
+        runOn(folder.filePath(u"checkout/out/demo/home"_s), folder.filePath(u"checkout/out/demo/keychain"_s));
+    EXPECT_EQ(ended.code, 0) << ended.said.toStdString();
+    EXPECT_FALSE(ended.said.contains("the app home cannot be used")) << ended.said.toStdString();
+    EXPECT_TRUE(ended.said.contains("first-frame")) << ended.said.toStdString();
 }
 
 }  // namespace

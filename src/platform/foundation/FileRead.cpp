@@ -27,22 +27,6 @@ FileContents failed() {
     return {errno == ENOENT ? FileContents::Found::Absent : FileContents::Found::Unreadable, {}};
 }
 
-// Up to `limit` bytes from the start of the file open as `fd`; none when reading fails.
-std::optional<QByteArray> readUpTo(int fd, qint64 limit, qint64 expected) {
-    QByteArray bytes(qsizetype(std::clamp<qint64>(expected, 0, limit)), Qt::Uninitialized);
-    qint64 done = 0;
-    while (done < limit) {
-        if (done == bytes.size()) bytes.resize(qsizetype(std::min(limit, done + 64 * 1024)));
-        const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
-        if (got == 0) break;
-        done += got;
-    }
-    bytes.truncate(qsizetype(done));
-    return bytes;
-}
-
 // The plain file open as `fd`, whole within `limit`: the size it claims is looked at before a byte is
 // held, and one byte past the limit is read to see whether it grew past it since.
 FileContents readWhole(int fd, qint64 limit) {
@@ -54,6 +38,22 @@ FileContents readWhole(int fd, qint64 limit) {
 }
 
 }  // namespace
+
+std::optional<QByteArray> readUpTo(int fd, qint64 limit, qint64 expected) {
+    QByteArray bytes(qsizetype(std::clamp<qint64>(expected, 0, limit)), Qt::Uninitialized);
+    // Read by position: copies on other threads may read the same descriptor at once.
+    qint64 done = 0;
+    while (done < limit) {
+        if (done == bytes.size()) bytes.resize(qsizetype(std::min(limit, done + 64 * 1024)));
+        const ssize_t got = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        done += got;
+    }
+    bytes.truncate(qsizetype(done));
+    return bytes;
+}
 
 int openExistingFolderBeneath(int folder, QByteArrayView relative) {
     int at = folder < 0 ? -1 : ::fcntl(folder, F_DUPFD_CLOEXEC, 0);

@@ -24,6 +24,10 @@ struct FileContents {
     }
 };
 
+// Up to `limit` bytes from the start of the file open as `fd`, `expected` a hint of its size; none when
+// reading fails. The descriptor's own position is left alone.
+std::optional<QByteArray> readUpTo(int fd, qint64 limit, qint64 expected);
+
 // The folder `relative` (parts joined by single slashes, none empty, "." or "..") beneath the folder open
 // as `folder`, following no link in any part. -1 when it cannot be opened; the caller closes it.
 int openExistingFolderBeneath(int folder, QByteArrayView relative);

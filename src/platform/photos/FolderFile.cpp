@@ -1,5 +1,6 @@
 #include "platform/photos/FolderFile.h"
 
+#include "platform/foundation/FileRead.h"
 #include "platform/foundation/Logger.h"
 
 #include <fcntl.h>
@@ -122,22 +123,8 @@ FolderFile FolderFile::open(const QString &root, const QString &relative) {
 }
 
 std::optional<QByteArray> FolderFile::read(qint64 limit, qint64 expected) const {
-    QByteArray bytes;
     if (!descriptor_) return std::nullopt;
-    bytes.resize(qsizetype(std::clamp<qint64>(expected, 0, limit)));
-    // Read by position: copies on other threads read the same descriptor at once.
-    qint64 done = 0;
-    while (done < limit) {
-        if (done == bytes.size()) bytes.resize(qsizetype(std::min(limit, done + 64 * 1024)));
-        const ssize_t got =
-            ::pread(descriptor_->fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
-        if (got == 0) break;
-        done += got;
-    }
-    bytes.truncate(qsizetype(done));
-    return bytes;
+    return readUpTo(descriptor_->fd, limit, expected);
 }
 
 std::optional<QByteArray> FolderFile::head(qsizetype count) const {
