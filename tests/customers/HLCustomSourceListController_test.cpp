@@ -83,8 +83,12 @@ TEST_F(SourceAndChannel, AShortOrEmptyFirstPageHidesTheFooter) {
         SCOPED_TRACE(count);
         servePages(kSources, {{u"1"_s, rows(sourceRows(count))}});
         auto *sources = push(new HLCustomSourceListController);
-        ASSERT_TRUE(
-            waitFor([&] { return server.count(kSources) >= 1 && ui.hudText(sources->view()).isEmpty(); }));
+        // The first page's answer has arrived, not only been asked for: a slow machine may not show the
+        // waiting message before the server has seen the request.
+        ASSERT_TRUE(waitFor([&] {
+            return server.count(kSources) >= 1 && !sources->paging->isReplacing() &&
+                   ui.hudText(sources->view()).isEmpty();
+        }));
         settle(1);
         EXPECT_EQ(sources->sourceItems.size(), count);
         EXPECT_EQ(sources->tableView->numberOfRows(0), count);
