@@ -34,13 +34,18 @@ int costOf(const QImage &image) {
     return int(qMax<qsizetype>(1, image.sizeInBytes() / 1024));
 }
 
-// Removes the oldest pictures of the folder until those left take no more than `most` bytes.
-void trimFolder(const QString &folder, qint64 most) {
+// Removes the oldest pictures of the folder until those left take no more than `most` bytes; the bytes left.
+qint64 trimFolder(const QString &folder, qint64 most) {
     qint64 kept = 0;
+    bool full = false;
     for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files, QDir::Time)) {  // the newest first
-        kept += file.size();
-        if (kept > most) QFile::remove(file.filePath());
+        full = full || kept + file.size() > most;
+        if (full)
+            QFile::remove(file.filePath());
+        else
+            kept += file.size();
     }
+    return kept;
 }
 
 }  // namespace
@@ -48,6 +53,9 @@ void trimFolder(const QString &folder, qint64 most) {
 struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
     QString folder;
     qint64 diskBytes = kDiskBytes;
+    // What the folder holds at most, counted since it was last listed; -1 before the first listing. A
+    // picture stored over an older one counts twice, which only brings the next listing nearer.
+    qint64 diskUsed = -1;
     QCache<QString, QImage> memory{kMemoryBudget};
     using Finish = std::function<void(const Image &, int errorCode)>;
     QHash<QString, std::vector<Finish>> waiting;
@@ -82,7 +90,8 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
     void store(const QString &address, const QImage &image, const QByteArray &bytes) {
         memory.insert(address, new QImage(image), costOf(image));
         replaceFile(diskPath(address), bytes);
-        trimFolder(folderPath(), diskBytes);
+        if (diskUsed >= 0) diskUsed += bytes.size();
+        if (diskUsed < 0 || diskUsed > diskBytes) diskUsed = trimFolder(folderPath(), diskBytes);
     }
 
     void finish(const QString &address, const Image &image, int errorCode) {
