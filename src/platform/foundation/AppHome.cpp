@@ -45,26 +45,35 @@ struct Refusal {
     bool byOthers = false;
 };
 
+// One entry of the account database through its reentrant look-up `lookUp(entry, buffer, size, &found)`,
+// the buffer grown while the entry does not fit; null when there is none. `buffer` holds its texts.
+template <typename Entry, typename LookUp>
+Entry *accountEntry(Entry &entry, QByteArray &buffer, LookUp lookUp) {
+    buffer.resize(1 << 14);
+    Entry *found = nullptr;
+    while (lookUp(&entry, buffer.data(), size_t(buffer.size()), &found) == ERANGE && buffer.size() < (1 << 24))
+        buffer.resize(buffer.size() * 2);
+    return found;
+}
+
 // Whether `group` is the person's own private group: their primary group, named as they are, with no
 // other member, listed or by its being another account's primary group. Such a group's write bit (what a
 // umask of 002 leaves) opens a folder to nobody else.
 bool privateGroup(gid_t group) {
     const uid_t person = ::geteuid();
-    QByteArray buffer(1 << 14, '\0');
+    QByteArray buffer;
     struct passwd entry {};
-    struct passwd *own = nullptr;
-    while (::getpwuid_r(person, &entry, buffer.data(), size_t(buffer.size()), &own) == ERANGE &&
-           buffer.size() < (1 << 24))
-        buffer.resize(buffer.size() * 2);
+    const struct passwd *own = accountEntry(entry, buffer, [person](auto... out) {
+        return ::getpwuid_r(person, out...);
+    });
     if (!own || own->pw_gid != group) return false;
     const QByteArray name(own->pw_name);
 
-    QByteArray groupBuffer(1 << 14, '\0');
+    QByteArray groupBuffer;
     struct group groupEntry {};
-    struct group *found = nullptr;
-    while (::getgrgid_r(group, &groupEntry, groupBuffer.data(), size_t(groupBuffer.size()), &found) == ERANGE &&
-           groupBuffer.size() < (1 << 24))
-        groupBuffer.resize(groupBuffer.size() * 2);
+    const struct group *found = accountEntry(groupEntry, groupBuffer, [group](auto... out) {
+        return ::getgrgid_r(group, out...);
+    });
     if (!found || name != found->gr_name) return false;
     for (char **member = found->gr_mem; *member; ++member)
         if (name != *member) return false;
