@@ -2,14 +2,18 @@
 // organiser's time zone whoever starts the binary, a clean window state at the start of every test, and
 // no waiting message left up without its call at the end of one.
 #include "platform/media/SoundRecorder.h"
+#include "platform/net/TaskRunner.h"
 #include "platform/net/TrustStore.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "support/EventLoop.h"
 #include "support/OrganiserTimeZone.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -42,6 +46,28 @@ class StuckWaitCheck : public ::testing::EmptyTestEventListener {
     }
 };
 
+int threadsNamed(const QByteArray &prefix) {
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    int count = 0;
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith(prefix)) ++count;
+    }
+    return count;
+}
+
+// Each request has a network manager with a thread of its own. Requests still out when the tests end are
+// ended while the application stands, and the binary waits for their threads to end (a manager that goes
+// waits 5 s at most for its thread, and a busy machine can outlast that): a thread still closing a TLS
+// connection as the binary exits makes Qt build its TLS back end anew, and the leak checker reports it.
+// Only the upload engine keeps a manager for good, on a thread of its own.
+void endRequestsStillOut() {
+    const QObjectList children = qApp->children();
+    for (QObject *child : children)
+        if (auto *runner = dynamic_cast<platform::net::TaskRunner *>(child)) delete runner;
+    orvotest::waitUntil([] { return threadsNamed("QNetworkAccessM") <= threadsNamed("fileupload"); }, 60000);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -66,5 +92,7 @@ int main(int argc, char **argv) {
     // The system's roots take seconds to read under the sanitizers: read once here, not inside the first
     // test's waiting time for its first TLS connection.
     platform::net::trustedRoots();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    endRequestsStillOut();
+    return result;
 }
