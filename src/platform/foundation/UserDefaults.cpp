@@ -49,15 +49,16 @@ void UserDefaults::load() {
     writable_ = current.found != FileContents::Found::Unreadable;
     if (current.found == FileContents::Found::Read)
         stored_ = QJsonDocument::fromJson(current.bytes).object().toVariantMap();
-    else if (!writable_)
-        log::error("the preferences cannot be read, nothing is stored this run: {}", log::safe(fileName_));
-    else
+    if (writable_)
         carryOverEarlier();
+    else
+        log::error("the preferences cannot be read, nothing is stored this run: {}", log::safe(fileName_));
 }
 
 // Caller holds the lock, or is the constructor. Preferences kept by an earlier version, an ini file, are
-// read once and carried over, so the saved account and choices survive the update; the ini is then
-// renamed away, so that no later start reads it again.
+// carried over at the first start that can read them, so the saved account and choices survive the
+// update; what was stored since (while the ini could not be read) is newer and stays. The ini is then
+// renamed away, so that no later start reads it again; until then it is left as it is.
 void UserDefaults::carryOverEarlier() {
     const QString earlier = AppHome::preferences() + kEarlierName;
     const FileContents ini = AppHome::readFile(earlier, kMaxBytes);
@@ -67,22 +68,33 @@ void UserDefaults::carryOverEarlier() {
                    log::safe(earlier));
         return;
     }
+    QVariantMap carried = stored_;
     {
         // The settings reader takes only a name: the bytes read are parsed from a private copy.
         QTemporaryFile copy(AppHome::tmp() + QStringLiteral("/earlier-preferences-XXXXXX"));
         if (!copy.open() || copy.write(ini.bytes) != ini.bytes.size() || !copy.flush()) return;
         const QSettings settings(copy.fileName(), QSettings::IniFormat);
-        for (const QString &key : settings.allKeys()) stored_.insert(key, settings.value(key));
+        for (const QString &key : settings.allKeys())
+            if (!carried.contains(key)) carried.insert(key, settings.value(key));
     }
-    if (stored_.isEmpty() || save())
+    if (carried.size() == stored_.size() || store(std::move(carried)))
         ::rename(QFile::encodeName(earlier).constData(),
                  QFile::encodeName(AppHome::preferences() + kCarriedName).constData());
 }
 
-// Caller holds the lock.
-bool UserDefaults::save() const {
-    return writable_ &&
-           AppHome::writeFile(fileName_, QJsonDocument(QJsonObject::fromVariantMap(stored_)).toJson());
+// Caller holds the lock. `values` become the stored ones, written as the file, unless the file would pass
+// the bound every start reads within: that change is refused, and the file and what is stored stay as they
+// were. False when nothing was written.
+bool UserDefaults::store(QVariantMap values) {
+    const QByteArray bytes = QJsonDocument(QJsonObject::fromVariantMap(values)).toJson();
+    if (bytes.size() > kMaxBytes) {
+        log::error(
+            "the preferences would take {} bytes, more than the {} a start reads: the change is not made",
+            bytes.size(), kMaxBytes);
+        return false;
+    }
+    stored_ = std::move(values);
+    return writable_ && AppHome::writeFile(fileName_, bytes);
 }
 
 QVariant UserDefaults::value(const QString &key) const {
@@ -97,13 +109,17 @@ QString UserDefaults::string(const QString &key) const {
 
 void UserDefaults::setValue(const QString &key, const QVariant &value) {
     QMutexLocker lock(&mutex_);
-    stored_.insert(key, value);
-    save();
+    QVariantMap values = stored_;
+    values.insert(key, value);
+    store(std::move(values));
 }
 
 void UserDefaults::remove(const QString &key) {
     QMutexLocker lock(&mutex_);
-    if (stored_.remove(key) > 0) save();
+    if (!stored_.contains(key)) return;
+    QVariantMap values = stored_;
+    values.remove(key);
+    store(std::move(values));
 }
 
 bool UserDefaults::contains(const QString &key) const {

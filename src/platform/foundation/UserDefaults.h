@@ -10,7 +10,9 @@ namespace platform {
 // The application's preferences: a JSON file in Library/Preferences of the app home, read and written whole
 // through the home's own reader and writer (AppHome::readFile, AppHome::writeFile). Registered defaults
 // answer reads when nothing is stored and are never written to the file. A file that stands but cannot be
-// read is never taken for none: it is left as it is, and changes hold only until the app ends.
+// read is never taken for none: it is left as it is, and changes hold only until the app ends. No change
+// makes a file past the bound a start reads within: such a change is refused with a log line, and the
+// file and the stored values stay as they were.
 class UserDefaults {
 public:
     static UserDefaults &standard();
@@ -32,7 +34,7 @@ private:
     UserDefaults();
     void load();
     void carryOverEarlier();
-    bool save() const;
+    bool store(QVariantMap values);
 
     mutable QMutex mutex_;
     QString fileName_;

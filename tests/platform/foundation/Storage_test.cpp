@@ -4,6 +4,7 @@
 
 #include "support/ConsoleLog.h"
 #include "support/ScopedEnvironment.h"
+#include "support/WithoutFileRights.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -225,8 +226,9 @@ TEST(AppHomeTest, AHomeSwappedForAnotherUsersWhileTheAppRunsIsNoLongerUsed) {
         const QStringList planted = entries(QDir(home));
 
         orvotest::ConsoleLog log;
-        EXPECT_EQ(SecureStore::read(SecureStore::Scope::App, QStringLiteral("login"), QStringLiteral("a")),
-                  std::nullopt);
+        EXPECT_EQ(
+            SecureStore::read(SecureStore::Scope::App, QStringLiteral("login"), QStringLiteral("a")).read(),
+            std::nullopt);
         UserDefaults::standard().setValue(QStringLiteral("test.account"), QStringLiteral("changed"));
         UserDefaults::standard().synchronize();
         EXPECT_FALSE(SecureStore::write(SecureStore::Scope::App, QStringLiteral("login"), QStringLiteral("a"),
@@ -385,19 +387,135 @@ TEST(UserDefaultsTest, TheEarlierPreferencesCarryOverOnceAndAnUnreadableFileIsNe
     UserDefaults::resetStandard();
 }
 
+// A change that would make a preferences file past the bound every start reads within is refused, with a
+// log line: the file stays as it was, so the next start reads it and what it holds (the account) is kept.
+// What counts is the file written: a text within the bound whose written form passes it is refused too.
+TEST(UserDefaultsTest, AChangeThatWouldPassTheReadBoundIsRefusedAndTheFileKept) {
+    QTemporaryDir parent;
+    {
+        const orvotest::ScopedEnvironment moved("ORVO_HOME", parent.filePath("home").toUtf8());
+        ASSERT_EQ(AppHome::refusal(), QString());
+        UserDefaults::resetStandard();
+        const QString account = QStringLiteral("OVUserDefaultsKeyOfUserAccount");
+        const QString city = QStringLiteral("OVUserDefaultsKeyOfLocationCityS_10001");
+        UserDefaults::standard().setValue(account, QStringLiteral("10001"));
+        const struct {
+            const char *name;
+            QString value;
+        } cases[] = {
+            {"a text past the bound", QString(2 << 20, u'a')},
+            {"a text within it that is written past it", QString(300000, QChar(1))},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            QFile file(UserDefaults::standard().fileName());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray before = file.readAll();
+            file.close();
+            const orvotest::ConsoleLog log;
+            UserDefaults::standard().setValue(city, c.value);
+            EXPECT_FALSE(UserDefaults::standard().contains(city));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before);
+            file.close();
+            EXPECT_TRUE(QString::fromStdString(log.text()).contains(QStringLiteral("preferences would take")))
+                << log.text();
+            UserDefaults::resetStandard();
+            EXPECT_EQ(UserDefaults::standard().string(account), u"10001") << "the next start reads the file";
+        }
+    }
+    UserDefaults::resetStandard();
+}
+
+// An earlier ini that the first start cannot read is left as it is, also once the app has stored something
+// of its own, and is carried over at the first start that can read it: under what was stored since, which
+// is newer.
+TEST(UserDefaultsTest, AnEarlierIniUnreadableAtTheFirstStartIsCarriedOverAtTheFirstThatCanReadIt) {
+    const QByteArray ini = "[General]\nOVUserDefaultsKeyOfUserAccount=10001\noriginal=true\nlater=earlier\n";
+    QTemporaryDir outside;
+    const struct {
+        const char *name;
+        std::function<bool(const QString &at)> make;
+        std::function<bool(const QString &at)> mend;
+    } cases[] = {
+        {"at mode 000",
+         [&](const QString &at) {
+             QFile file(at);
+             return file.open(QIODevice::WriteOnly) && file.write(ini) == ini.size() &&
+                    ::chmod(QFile::encodeName(at).constData(), 0) == 0;
+         },
+         [](const QString &at) { return ::chmod(QFile::encodeName(at).constData(), 0600) == 0; }},
+        {"past the bound",
+         [&](const QString &at) {
+             QFile file(at);
+             return file.open(QIODevice::WriteOnly) && file.write(ini) == ini.size() && file.resize(2 << 20);
+         },
+         [&](const QString &at) { return QFile(at).resize(ini.size()); }},
+        {"a link",
+         [&](const QString &at) {
+             QFile file(outside.filePath(QStringLiteral("orvo.ini")));
+             return file.open(QIODevice::WriteOnly) && file.write(ini) == ini.size() &&
+                    QFile::link(file.fileName(), at);
+         },
+         [&](const QString &at) {
+             return QFile::remove(at) && QFile::copy(outside.filePath(QStringLiteral("orvo.ini")), at);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir parent;
+        {
+            const orvotest::ScopedEnvironment moved("ORVO_HOME", parent.filePath("home").toUtf8());
+            ASSERT_EQ(AppHome::refusal(), QString());
+            const QString earlier = AppHome::preferences() + QStringLiteral("/orvo.ini");
+            ASSERT_TRUE(c.make(earlier));
+            const auto standing = [&] {
+                struct stat facts {};
+                EXPECT_EQ(::lstat(QFile::encodeName(earlier).constData(), &facts), 0);
+                return std::tuple(facts.st_ino, facts.st_mode, facts.st_size);
+            };
+            const auto before = standing();
+            for (int start = 0; start < 2; ++start) {
+                const orvotest::ConsoleLog log;
+                {
+                    const orvotest::WithoutFileRights asThePerson;
+                    UserDefaults::resetStandard();
+                }
+                EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("original")));
+                EXPECT_TRUE(QString::fromStdString(log.text())
+                                .contains(QStringLiteral("earlier preferences cannot be read")))
+                    << log.text();
+                UserDefaults::standard().setValue(QStringLiteral("later"), QStringLiteral("set since"));
+                EXPECT_EQ(standing(), before) << "left as it is";
+            }
+            ASSERT_TRUE(c.mend(earlier));
+            for (int start = 0; start < 2; ++start) {
+                UserDefaults::resetStandard();
+                EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("OVUserDefaultsKeyOfUserAccount")),
+                          u"10001");
+                EXPECT_TRUE(UserDefaults::standard().value(QStringLiteral("original")).toBool());
+                EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("later")), u"set since");
+                EXPECT_FALSE(QFile::exists(earlier)) << "renamed away once carried over";
+            }
+        }
+        UserDefaults::resetStandard();
+    }
+}
+
 class SecureStoreTest : public ::testing::TestWithParam<SecureStore::Scope> {};
 
 TEST_P(SecureStoreTest, ItemsRoundTripInOwnerOnlyFiles) {
     const SecureStore::Scope scope = GetParam();
     const QString service = QStringLiteral("com.example.service");
-    EXPECT_FALSE(SecureStore::read(scope, service, QStringLiteral("nobody")).has_value());
+    EXPECT_EQ(SecureStore::read(scope, service, QStringLiteral("nobody")).found, FileContents::Found::Absent);
 
     ASSERT_TRUE(SecureStore::write(scope, service, QStringLiteral("a"), QByteArray("first")));
     ASSERT_TRUE(SecureStore::write(scope, service, QStringLiteral("a"), QByteArray("second")));
     ASSERT_TRUE(SecureStore::write(scope, service, QStringLiteral("b"), QByteArray("other")));
-    EXPECT_EQ(SecureStore::read(scope, service, QStringLiteral("a")), QByteArray("second"));
-    EXPECT_EQ(SecureStore::read(scope, service, QStringLiteral("b")), QByteArray("other"));
-    EXPECT_FALSE(SecureStore::read(scope, QStringLiteral("other.service"), QStringLiteral("a")).has_value());
+    EXPECT_EQ(SecureStore::read(scope, service, QStringLiteral("a")).read(), QByteArray("second"));
+    EXPECT_EQ(SecureStore::read(scope, service, QStringLiteral("b")).read(), QByteArray("other"));
+    EXPECT_EQ(SecureStore::read(scope, QStringLiteral("other.service"), QStringLiteral("a")).found,
+              FileContents::Found::Absent);
 
     const QDir folder(SecureStore::folder(scope));
     EXPECT_EQ(QFile::permissions(folder.path()) & kOthers, QFileDevice::Permissions());
@@ -411,7 +529,7 @@ TEST_P(SecureStoreTest, ItemsRoundTripInOwnerOnlyFiles) {
 
     EXPECT_TRUE(SecureStore::remove(scope, service, QStringLiteral("a")));
     EXPECT_TRUE(SecureStore::remove(scope, service, QStringLiteral("a")));
-    EXPECT_FALSE(SecureStore::read(scope, service, QStringLiteral("a")).has_value());
+    EXPECT_EQ(SecureStore::read(scope, service, QStringLiteral("a")).found, FileContents::Found::Absent);
     SecureStore::remove(scope, service, QStringLiteral("b"));
 }
 
@@ -420,7 +538,7 @@ TEST_P(SecureStoreTest, AccountsThatLookLikePathsStayInsideTheStore) {
     for (const QString &account :
          {QStringLiteral("../../escape"), QStringLiteral("/etc/passwd"), QStringLiteral("a\0b")}) {
         ASSERT_TRUE(SecureStore::write(scope, QStringLiteral("svc"), account, QByteArray("v")));
-        EXPECT_EQ(SecureStore::read(scope, QStringLiteral("svc"), account), QByteArray("v"));
+        EXPECT_EQ(SecureStore::read(scope, QStringLiteral("svc"), account).read(), QByteArray("v"));
         SecureStore::remove(scope, QStringLiteral("svc"), account);
     }
     EXPECT_FALSE(
