@@ -615,6 +615,26 @@ TEST_F(HomeScreen, AFirstLaunchLocatesOnceAndStoresTheCityForTheAccount) {
     EXPECT_EQ(map.count(orvotest::FakeMapService::reverseGeocodingPath()), 1);
 }
 
+// The map service's reply may hold anything where the city goes: a text of two million characters is no
+// city and is not stored, so the preferences stay a file the next start reads, and it starts signed in.
+TEST_F(HomeScreen, AHugeCityFromTheMapServiceIsNotStoredAndTheNextLaunchIsSignedIn) {
+    forgetCity();
+    QJsonObject reply = orvotest::FakeMapService::defaultReverseGeocoding();
+    QJsonObject result = reply[u"result"_s].toObject();
+    result[u"addressComponent"_s] = QJsonObject{{u"city"_s, QString(2 << 20, u'a')}};
+    reply[u"result"_s] = result;
+    map.replyReverseGeocoding(reply);
+    launchHome(allSwitches(1));
+    ASSERT_TRUE(waitFor([&] { return map.count(orvotest::FakeMapService::reverseGeocodingPath()) == 1; }));
+    ASSERT_TRUE(waitForRequestsToEnd());
+    settle(1);
+    EXPECT_TRUE(platform::UserDefaults::standard().string(cityKey()).isEmpty());
+    EXPECT_TRUE(orvoUser()->poiSearchCity().isEmpty());
+
+    launch();
+    EXPECT_NE(top<OVMainVC>(), nullptr) << "the next launch reads its preferences and is signed in";
+}
+
 TEST_F(HomeScreen, NoFixWithinFiveSecondsGivesUpQuietly) {
     forgetCity();
     replayPosition(false);

@@ -277,6 +277,39 @@ private:
     std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
 };
 
+// A city is a short name: a longer text in its place (any value the reply holds) is no city and goes no
+// further, with a log line, so that no screen stores it; the places still come.
+TEST_F(CatalogueRules, ReverseGeocodingTakesNoCityPastAShortName) {
+    const struct {
+        const char *name;
+        QString city;
+        bool taken;
+    } cases[] = {
+        {"a city", u"上海市"_s, true},
+        {"64 characters", QString(64, u'市'), true},
+        {"65 characters", QString(65, u'市'), false},
+        {"two million characters", QString(2 << 20, u'a'), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject reply = FakeMapService::defaultReverseGeocoding();
+        QJsonObject result = reply[u"result"_s].toObject();
+        result[u"addressComponent"_s] = QJsonObject{{u"city"_s, c.city}};
+        reply[u"result"_s] = result;
+        map.replyReverseGeocoding(reply);
+        CapturedLog log;
+        const FinishRecorder finish = finishOf([](FinishRecorder &f) {
+            OVBaseReq::other_requestForPoiSearchWithLocationCoorDinate(QGeoCoordinate(31.2, 121.4),
+                                                                       f.block());
+        });
+        ASSERT_EQ(finish.values.size(), 5);
+        EXPECT_TRUE(finish.values[0].toBool());
+        EXPECT_EQ(finish.values[1].toArray().size(), 2);
+        EXPECT_EQ(finish.values[3].toString(), c.taken ? c.city : QString());
+        EXPECT_EQ(log.text().contains(u"city of"_s), !c.taken) << log.text().left(200).toStdString();
+    }
+}
+
 // The service's own message goes to the log; the access key in the address never does.
 TEST_F(CatalogueRules, AFailedPlaceSearchLogsTheServicesMessageWithoutTheKey) {
     qputenv("ORVO_MAP_AK", "k3yOfThisDeploymentOnly0123456789");

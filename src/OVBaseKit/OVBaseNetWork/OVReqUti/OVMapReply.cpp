@@ -1,6 +1,7 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVMapReply.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Logger.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,6 +45,17 @@ QList<platform::MapPlace> resultPlaces(const QJsonValue &results) {
     return places;
 }
 
+// The longest city name taken: real ones are a few characters; the screens store it among the preferences.
+constexpr qsizetype kMaxCityLength = 64;
+
+QString cityOf(const QJsonObject &result) {
+    const QString city = platform::textValue(result.value("addressComponent"_L1).toObject().value("city"_L1));
+    if (city.size() <= kMaxCityLength) return city;
+    platform::log::error("the map service's city of {} characters is not taken: more than {}", city.size(),
+                         kMaxCityLength);
+    return {};
+}
+
 }  // namespace
 
 std::optional<OVMapReply::Surroundings> OVMapReply::surroundings(const QByteArray &bytes,
@@ -52,7 +64,7 @@ std::optional<OVMapReply::Surroundings> OVMapReply::surroundings(const QByteArra
     if (!succeeded(reply)) return std::nullopt;
     const QJsonObject result = reply.value("result"_L1).toObject();
     Surroundings found;
-    found.city = platform::textValue(result.value("addressComponent"_L1).toObject().value("city"_L1));
+    found.city = cityOf(result);
     found.places = nearbyPlaces(result.value("pois"_L1));
     const QJsonValue formatted = result.value("formatted_address"_L1);
     if (formatted.isString() && !formatted.toString().isEmpty()) {

@@ -12,7 +12,8 @@
 // is a failure and yields nothing.
 class OVMapReply {
 public:
-    // Around a coordinate: the places nearby, the current place and its city.
+    // Around a coordinate: the places nearby, the current place and its city. A city is a short name: a
+    // longer text in its place is none (a log line says so), so no screen stores it.
     struct Surroundings {
         QList<platform::MapPlace> places;
         std::optional<platform::MapPlace> current;
