@@ -2,6 +2,7 @@
 
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Logger.h"
 #include "platform/foundation/Records.h"
 #include "platform/foundation/SecureStore.h"
 #include "platform/foundation/UserDefaults.h"
@@ -74,22 +75,27 @@ void OVUser::orvoAccountSave(const QJsonObject &loginInfo, bool must_chpwd) {
     }
     SecureStore::write(SecureStore::Scope::App, platform::DeviceInfo::bundleIdentifier(),
                        defaultsKey(kUserInfoKey), QJsonDocument(loginInfo).toJson(QJsonDocument::Compact));
+    savedUnread_ = false;
     defaults.setValue(kUserAccountKey, account);
     defaults.synchronize();
 }
 
 void OVUser::orvoAccountRead() {
     forgetStalePassword();
-    const auto saved = SecureStore::read(SecureStore::Scope::App, platform::DeviceInfo::bundleIdentifier(),
-                                         defaultsKey(kUserInfoKey));
-    if (!saved) return;
-    const QJsonDocument document = QJsonDocument::fromJson(*saved);
+    const platform::FileContents saved = SecureStore::read(
+        SecureStore::Scope::App, platform::DeviceInfo::bundleIdentifier(), defaultsKey(kUserInfoKey));
+    savedUnread_ = saved.found == platform::FileContents::Found::Unreadable;
+    if (savedUnread_) platform::log::error("the saved sign-in cannot be read, it is kept for a later start");
+    if (saved.found != platform::FileContents::Found::Read) return;
+    const QJsonDocument document = QJsonDocument::fromJson(saved.bytes);
     if (document.isObject()) apply(document.object());
 }
 
 void OVUser::orvoAccountRemove() {
-    SecureStore::remove(SecureStore::Scope::App, platform::DeviceInfo::bundleIdentifier(),
-                        defaultsKey(kUserInfoKey));
+    // The login screen at a start that could not read the saved sign-in ends no sign-in of this run.
+    if (!savedUnread_)
+        SecureStore::remove(SecureStore::Scope::App, platform::DeviceInfo::bundleIdentifier(),
+                            defaultsKey(kUserInfoKey));
     forgetStalePassword();
     UserDefaults::standard().synchronize();
 

@@ -42,7 +42,9 @@ public:
     void orvoAccountSave(const QJsonObject &loginInfo, bool must_chpwd);
     // Restores the user from the saved login data of the current account.
     void orvoAccountRead();
-    // Forgets the signed-in state, keeping the account and the network type.
+    // Forgets the signed-in state, keeping the account and the network type. Saved login data that this
+    // user's read found standing but unreadable is kept: no sign-in of this run ends, and a later start
+    // may read it.
     void orvoAccountRemove();
 
     // Sets the fields a sign-in reply's "data" carries and returns the login data to be saved.
@@ -68,4 +70,5 @@ private:
     void apply(const QJsonObject &loginInfo);
 
     QString poiSearchCity_;
+    bool savedUnread_ = false;  // the saved login data stood but could not be read
 };

@@ -13,6 +13,7 @@
 #include "platform/crash/CrashReporter.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SecureStore.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/imclient/ConfigApi.h"
 #include "platform/imclient/PushFrame.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "push/HLMessageParserManager.h"
 #include "support/LaunchFixture.h"
+#include "support/WithoutFileRights.h"
 #include "tickets/HLBarScanController.h"
 #include "tickets/HLWelfareFormFactory.h"
 #include "tickets/OVCheckTicketAlertView.h"
@@ -30,13 +32,17 @@
 #include "uikit/OVRootSwitcher.h"
 #include "welfare/HLWelfareCheckConfirmController.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using orvotest::failure;
@@ -373,6 +379,61 @@ TEST_F(Launch, TheAppHomeIsTheOwnersAloneAndTheSettingsHoldNoSession) {
           platform::AppHome::caches(), platform::AppHome::documents(), platform::AppHome::tmp()}) {
         EXPECT_EQ(QFileInfo(folder).permissions() & kAnyoneElse, QFileDevice::Permissions())
             << folder.toStdString();
+    }
+}
+
+// A saved sign-in that cannot be read at one start (the item at mode 000, past its bound or a link, or the
+// preferences that name its account past theirs or a link) shows the login screen for that start only:
+// nothing of it is removed, and the next start that can read it is signed in again.
+TEST_F(Launch, ASignInThatCannotBeReadAtOneStartComesBackAtTheNext) {
+    const QDir keychain(platform::SecureStore::folder(platform::SecureStore::Scope::App));
+    const QStringList before = keychain.entryList(QDir::Files);
+    launch();
+    signIn();
+    QStringList made = keychain.entryList(QDir::Files);
+    for (const QString &item : before) made.removeOne(item);
+    ASSERT_EQ(made.size(), 1);
+    const QString item = keychain.filePath(made.first());
+    const QString preferences = platform::UserDefaults::standard().fileName();
+    const QString aside = QDir(platform::AppHome::root()).filePath(u"aside"_s);
+    qint64 size = 0;
+    const struct {
+        const char *name;
+        std::function<bool(const QString &at)> make;
+        std::function<bool(const QString &at)> mend;
+    } ways[] = {
+        {"at mode 000", [](const QString &at) { return ::chmod(QFile::encodeName(at).constData(), 0) == 0; },
+         [](const QString &at) { return ::chmod(QFile::encodeName(at).constData(), 0600) == 0; }},
+        {"past its bound",
+         [&](const QString &at) {
+             size = QFileInfo(at).size();
+             return QFile(at).resize(2 << 20);
+         },
+         [&](const QString &at) { return QFile(at).resize(size); }},
+        {"a link", [&](const QString &at) { return QFile::rename(at, aside) && QFile::link(aside, at); },
+         [&](const QString &at) { return QFile::remove(at) && QFile::rename(aside, at); }},
+    };
+    for (const QString &path : {item, preferences}) {
+        for (const auto &way : ways) {
+            SCOPED_TRACE(QFileInfo(path).fileName().toStdString() + ", " + way.name);
+            ASSERT_TRUE(way.make(path));
+            const auto standing = [&] {
+                struct stat facts {};
+                EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &facts), 0);
+                return std::tuple(facts.st_ino, facts.st_mode, facts.st_size);
+            };
+            const auto unread = standing();
+            {
+                const orvotest::WithoutFileRights asThePerson;
+                launch();
+            }
+            EXPECT_NE(top<OVLoginVC>(), nullptr);
+            EXPECT_EQ(standing(), unread) << "left as it is";
+            ASSERT_TRUE(way.mend(path));
+            launch();
+            EXPECT_NE(top<OVMainVC>(), nullptr) << "signed in again";
+            EXPECT_EQ(orvoUser()->sid, u"SID-10001"_s);
+        }
     }
 }
 

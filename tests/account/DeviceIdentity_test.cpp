@@ -7,10 +7,16 @@
 #include "push/HLLoginHelper.h"
 #include "push/HLUdpConfig.h"
 #include "support/ClockFixture.h"
+#include "support/ConsoleLog.h"
+#include "support/WithoutFileRights.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <functional>
+#include <tuple>
 
 using platform::DeviceInfo;
 using platform::UserDefaults;
@@ -47,12 +53,13 @@ TEST_F(DeviceIdentityTest, TheDeviceIdIsTheVendorIdInLowerCaseAndSurvivesAWipedA
             .match(first)
             .hasMatch())
         << first.toStdString();
-    const QString vendor = DeviceInfo::vendorIdentifier();
+    const QString vendor = DeviceInfo::vendorIdentifier().value_or(QString());
     EXPECT_EQ(vendor, vendor.toUpper());
     EXPECT_EQ(first, vendor.toLower());
 
     wipeAppHome();
-    EXPECT_NE(DeviceInfo::vendorIdentifier(), vendor);  // a reinstall gets a new vendor id...
+    EXPECT_NE(DeviceInfo::vendorIdentifier().value_or(vendor),
+              vendor);                                  // a reinstall gets a new vendor id...
     EXPECT_EQ(HLKeyChain::gen_uuid(), first);           // ...but the keychain item keeps the device id
 }
 
@@ -60,7 +67,73 @@ TEST_F(DeviceIdentityTest, AnEmptyKeychainItemIsReplacedByTheVendorId) {
     using platform::SecureStore;
     SecureStore::write(SecureStore::Scope::Device, DeviceInfo::bundleIdentifier(), QStringLiteral("user"),
                        QByteArray());
-    EXPECT_EQ(HLKeyChain::gen_uuid(), DeviceInfo::vendorIdentifier().toLower());
+    EXPECT_EQ(HLKeyChain::gen_uuid(), DeviceInfo::vendorIdentifier().value_or(QString()).toLower());
+}
+
+// The device id is written once. An item that stands but cannot be read this time (at mode 000, past its
+// bound, a link), or with no item yet the vendor identifier it is made from, is a failure of this run: a
+// log line, no id in what is sent, nothing written; once it can be read again the same id comes back.
+TEST_F(DeviceIdentityTest, AnIdThatCannotBeReadIsNoneForThisRunAndNeverReplaced) {
+    using platform::SecureStore;
+    const QDir items(SecureStore::folder(SecureStore::Scope::Device));
+    SecureStore::remove(SecureStore::Scope::Device, DeviceInfo::bundleIdentifier(), QStringLiteral("user"));
+    const QStringList others = items.entryList(QDir::Files);
+    const QString first = HLKeyChain::gen_uuid();
+    QStringList made = items.entryList(QDir::Files);
+    for (const QString &other : others) made.removeOne(other);
+    ASSERT_EQ(made.size(), 1);
+    const QString item = items.filePath(made.first());
+    const QString vendor = platform::AppHome::library() + QStringLiteral("/vendor-identifier");
+    const QString aside = QDir(platform::AppHome::root()).filePath(QStringLiteral("aside"));
+    const struct {
+        const char *name;
+        std::function<bool(const QString &at)> make;
+        std::function<bool(const QString &at)> mend;
+    } ways[] = {
+        {"at mode 000", [](const QString &at) { return ::chmod(QFile::encodeName(at).constData(), 0) == 0; },
+         [](const QString &at) { return ::chmod(QFile::encodeName(at).constData(), 0600) == 0; }},
+        {"past its bound", [](const QString &at) { return QFile(at).resize(2 << 20); },
+         [](const QString &at) { return QFile(at).resize(36); }},
+        {"a link", [&](const QString &at) { return QFile::rename(at, aside) && QFile::link(aside, at); },
+         [&](const QString &at) { return QFile::remove(at) && QFile::rename(aside, at); }},
+    };
+    const struct {
+        const char *name;
+        QString path;
+        const char *logged;
+    } unreadable[] = {
+        {"the device item", item, "the device id cannot be read"},
+        {"the vendor identifier, with no item yet", vendor, "the vendor identifier cannot be read"},
+    };
+    for (const auto &what : unreadable) {
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(what.name) + ", " + way.name);
+            if (what.path == vendor)
+                SecureStore::remove(SecureStore::Scope::Device, DeviceInfo::bundleIdentifier(),
+                                    QStringLiteral("user"));
+            ASSERT_TRUE(way.make(what.path));
+            const auto standing = [&] {
+                struct stat facts {};
+                EXPECT_EQ(::lstat(QFile::encodeName(what.path).constData(), &facts), 0);
+                return std::tuple(facts.st_ino, facts.st_mode, facts.st_size);
+            };
+            const auto before = standing();
+            const QStringList itemsBefore = items.entryList(QDir::Files);
+            {
+                const orvotest::ConsoleLog log;
+                const orvotest::WithoutFileRights asThePerson;
+                EXPECT_EQ(HLKeyChain::gen_uuid(), QString());
+                EXPECT_EQ(HLLoginHelper::resetReqUseragentWithUid(0, QString()),
+                          QStringLiteral("VorlenReqUAID/orvo/28/iPhone X//IOS/1.0.0//"));
+                EXPECT_TRUE(QString::fromStdString(log.text()).contains(QLatin1String(what.logged)))
+                    << log.text();
+            }
+            EXPECT_EQ(standing(), before) << "left as it is";
+            EXPECT_EQ(items.entryList(QDir::Files), itemsBefore) << "no item written";
+            ASSERT_TRUE(way.mend(what.path));
+            EXPECT_EQ(HLKeyChain::gen_uuid(), first);
+        }
+    }
 }
 
 TEST_F(DeviceIdentityTest, PushUserAgentBeforeAndAfterSignIn) {

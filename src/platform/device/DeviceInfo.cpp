@@ -3,6 +3,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/FileRead.h"
 #include "platform/foundation/FileReplace.h"
+#include "platform/foundation/Logger.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QMutex>
@@ -96,15 +97,19 @@ QString DeviceInfo::deviceName(const QString &machine) {
     return machine;
 }
 
-QString DeviceInfo::vendorIdentifier() {
+std::optional<QString> DeviceInfo::vendorIdentifier() {
     static QMutex mutex;
     QMutexLocker lock(&mutex);
     const QString path = AppHome::library() + QStringLiteral("/vendor-identifier");
     // An identifier and a line end, read within a small bound.
-    if (const std::optional<QByteArray> bytes = readFile(path, 256).read()) {
-        const QString stored = QString::fromLatin1(*bytes).trimmed();
-        if (!QUuid::fromString(stored).isNull()) return stored;
+    const FileContents stored = readFile(path, 256);
+    if (stored.found == FileContents::Found::Unreadable) {
+        log::error("the vendor identifier cannot be read, there is none this time: {}", log::safe(path));
+        return std::nullopt;
     }
+    const QString text = QString::fromLatin1(stored.bytes).trimmed();
+    if (!QUuid::fromString(text).isNull()) return text;
+    // None yet, or text that is no identifier: nothing of worth is written over.
     const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     // A new file renamed over the name: a hard link planted there keeps what it had.
     replaceFile(path, made.toLatin1());

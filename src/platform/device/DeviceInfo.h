@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -29,8 +30,10 @@ public:
     static QSizeF screenSize();
     static QMarginsF safeAreaInsets();
 
-    // 36 upper-case hexadecimal characters with hyphens, made once per app home.
-    static QString vendorIdentifier();
+    // 36 upper-case hexadecimal characters with hyphens, made once per app home and never made again over
+    // one that stands: none, with a log line, while the stored one cannot be read (it may be readable at
+    // the next start).
+    static std::optional<QString> vendorIdentifier();
 
     // The dotted IPv4 address of the last active, non-loopback interface; empty when there is none.
     static QString ipv4Address();

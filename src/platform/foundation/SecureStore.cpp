@@ -43,8 +43,8 @@ QString SecureStore::folder(Scope scope) {
     return path;
 }
 
-std::optional<QByteArray> SecureStore::read(Scope scope, const QString &service, const QString &account) {
-    return readFile(itemPath(scope, service, account), kMaxItemBytes).read();
+FileContents SecureStore::read(Scope scope, const QString &service, const QString &account) {
+    return readFile(itemPath(scope, service, account), kMaxItemBytes);
 }
 
 bool SecureStore::write(Scope scope, const QString &service, const QString &account,

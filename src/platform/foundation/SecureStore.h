@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/foundation/FileRead.h"
+
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 namespace platform {
 
@@ -13,7 +14,9 @@ class SecureStore {
 public:
     enum class Scope { App, Device };
 
-    static std::optional<QByteArray> read(Scope scope, const QString &service, const QString &account);
+    // Absent when there is no item; an item that stands but cannot be read is Unreadable, never none: a
+    // caller that would make a missing item anew must not do so over it.
+    static FileContents read(Scope scope, const QString &service, const QString &account);
     static bool write(Scope scope, const QString &service, const QString &account, const QByteArray &value);
     static bool remove(Scope scope, const QString &service, const QString &account);
 

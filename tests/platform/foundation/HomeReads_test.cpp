@@ -41,7 +41,7 @@ TEST(HomeReads, WhatStandsAtTheNameIsReadOnlyAsAPlainFileWithinItsBound) {
          [] {
              return SecureStore::read(SecureStore::Scope::App, QStringLiteral("home.reads"),
                                       QStringLiteral("a"))
-                 .value_or(QByteArray());
+                 .bytes;
          }},
         {"a keyed archive", archive, R"({"k":"planted"})",
          [&] {
@@ -49,7 +49,8 @@ TEST(HomeReads, WhatStandsAtTheNameIsReadOnlyAsAPlainFileWithinItsBound) {
              return read ? QJsonDocument(*read).toJson(QJsonDocument::Compact) : QByteArray();
          }},
         {"the vendor identifier", AppHome::library() + QStringLiteral("/vendor-identifier"),
-         "11111111-2222-3333-4444-555555555555", [] { return DeviceInfo::vendorIdentifier().toLatin1(); }},
+         "11111111-2222-3333-4444-555555555555",
+         [] { return DeviceInfo::vendorIdentifier().value_or(QString()).toLatin1(); }},
     };
     // Beside the home: the person's own file.
     QTemporaryDir outsideFolder(QFileInfo(AppHome::root()).path() + QStringLiteral("/outside-XXXXXX"));

@@ -82,6 +82,9 @@ TEST(HomeWrites, NothingStandingAtTheNameIsWrittenThroughAndTheFileIsTheOwnersAl
         const char *name;
         std::function<QString()> path;
         std::function<QByteArray()> write;  // what the file holds after it
+        // Reads what stands first and writes only over what it could read: a link at its name is left
+        // alone (the device identity tests show it).
+        bool readsFirst = false;
     } writers[] = {
         {"the preferences", [] { return UserDefaults::standard().fileName(); },
          [] {
@@ -103,14 +106,15 @@ TEST(HomeWrites, NothingStandingAtTheNameIsWrittenThroughAndTheFileIsTheOwnersAl
              return QByteArray("written");
          }},
         {"the vendor identifier", [] { return AppHome::library() + QStringLiteral("/vendor-identifier"); },
-         [] { return DeviceInfo::vendorIdentifier().toLatin1(); }},
+         [] { return DeviceInfo::vendorIdentifier().value_or(QString()).toLatin1(); }, true},
     };
     const struct {
         const char *name;
         std::function<bool(const QString &outside, const QString &at)> plant;
+        bool readable = true;  // by a reader that follows no link
     } planted[] = {
         {"a link to a file of the person's",
-         [](const QString &outside, const QString &at) { return QFile::link(outside, at); }},
+         [](const QString &outside, const QString &at) { return QFile::link(outside, at); }, false},
         {"a hard link to it",
          [](const QString &outside, const QString &at) {
              return ::link(QFile::encodeName(outside).constData(), QFile::encodeName(at).constData()) == 0;
@@ -127,6 +131,7 @@ TEST(HomeWrites, NothingStandingAtTheNameIsWrittenThroughAndTheFileIsTheOwnersAl
     const QString outside = outsideFolder.filePath(QStringLiteral("profile"));
     for (const auto &writer : writers) {
         for (const auto &plant : planted) {
+            if (writer.readsFirst && !plant.readable) continue;
             SCOPED_TRACE(std::string(writer.name) + ", " + plant.name);
             put(outside, "the person's own text");
             const QString path = writer.path();
