@@ -1,13 +1,16 @@
 #include "platform/photos/FolderPhotoLibrary.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileRead.h"
 #include "platform/foundation/FileReplace.h"
+#include "platform/foundation/Logger.h"
 #include "platform/foundation/PoolWork.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/media/VideoFile.h"
 #include "platform/photos/FolderFile.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <QBuffer>
 #include <QDir>
@@ -19,6 +22,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <span>
 #include <thread>
@@ -99,6 +103,18 @@ bool isListed(const std::vector<ListedFile> &files, const QString &relative) {
     return found != files.end() && found->path == path;
 }
 
+// The manifest beneath the library's folder open as `root`: empty when there is none; none when one stands
+// that cannot be read (a link, past its bound, not the reader's to read) or is no JSON object.
+std::optional<QJsonObject> manifestBeneath(int root) {
+    const FileContents file =
+        readFileBeneath(root, QFile::encodeName(kManifestName), FolderPhotoLibrary::kMaxManifestBytes);
+    if (file.found == FileContents::Found::Absent) return QJsonObject();
+    if (file.found == FileContents::Found::Unreadable) return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes);
+    if (document.isObject()) return document.object();
+    return file.bytes.trimmed().isEmpty() ? std::optional(QJsonObject()) : std::nullopt;
+}
+
 QString title(const SmartAlbum &album) {
     return QString::fromUtf16(englishTitles ? album.english : album.chinese);
 }
@@ -107,24 +123,20 @@ QString title(const SmartAlbum &album) {
 
 const QString FolderPhotoLibrary::kAuthorizationKey = QStringLiteral("ORVOPhotoLibraryAuthorization");
 
-// Requests of one change block; files are written aside and land only when the whole block succeeded.
+// Requests of one change block. Nothing is written while the block asks: it lands as it is committed, its
+// albums first, so a block whose request failed, or whose title cannot be kept, leaves nothing behind.
 class FolderPhotoLibrary::Changes : public ChangeRequests {
 public:
-    explicit Changes(FolderPhotoLibrary &library) : library_(library), manifest_(library.manifest()) {}
+    explicit Changes(FolderPhotoLibrary &library) : library_(library) {}
 
     QString createAssetCollection(const QString &title) override {
         QString folder = title;
         if (!isPlainComponent(title) || title == kDeletedFolder) {
             // A title that is no plain folder name stays data: the folder gets a generated name.
             folder = QStringLiteral("album-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-            QJsonObject titles = manifest_.value(QStringLiteral("albums")).toObject();
-            titles.insert(folder, title);
-            manifest_.insert(QStringLiteral("albums"), titles);
-            titled_ = true;
+            titles_.insert(folder, title);
         }
-        ok_ = ok_ && inRoot(library_.root_, [&](int root) {
-                  return makeFolderBeneath(root, QFile::encodeName(folder), Access::LikeFolder);
-              });
+        albums_.append(folder);
         return QStringLiteral("album/") + folder;
     }
 
@@ -153,33 +165,70 @@ public:
     }
 
     bool commit() {
-        const bool written = ok_ && inRoot(library_.root_, [this](int root) {
-                                 for (auto it = files_.cbegin(); it != files_.cend(); ++it) {
-                                     const QString folder = targets_.value(it.key());
-                                     const QString relative =
-                                         folder.isEmpty() ? it.key() : folder + u'/' + it.key();
-                                     if (!replaceFileBeneath(root, QFile::encodeName(relative), it.value(),
-                                                             Access::LikeFolder))
-                                         return false;
-                                 }
-                                 return true;
-                             });
-        // A title that could not be kept (another user's manifest in a sticky folder) fails the block.
-        return written && (!titled_ || library_.writeManifest(manifest_));
+        return ok_ && inRoot(library_.root_, [this](int root) { return land(root); });
     }
 
 private:
+    // The albums' folders, then their titles, then the files, beneath the library's folder open as `root`.
+    // A title that cannot be kept (a manifest that cannot be read, another user's in a sticky shared folder)
+    // fails the block before any file is written, and the folders it made go again.
+    bool land(int root) {
+        std::optional<QJsonObject> manifest;
+        if (!titles_.isEmpty() && !(manifest = manifestToChange(root))) return false;
+        std::vector<QByteArray> made;
+        const auto undo = [&] {
+            for (auto it = made.crbegin(); it != made.crend(); ++it)
+                ::unlinkat(root, it->constData(), AT_REMOVEDIR);  // only while empty
+            return false;
+        };
+        for (const QString &folder : std::as_const(albums_)) {
+            const QByteArray name = QFile::encodeName(folder);
+            const int standing = openExistingFolderBeneath(root, name);
+            if (standing >= 0) {
+                ::close(standing);
+                continue;
+            }
+            if (errno != ENOENT || !makeFolderBeneath(root, name, Access::LikeFolder)) return undo();
+            made.push_back(name);
+        }
+        if (manifest) {
+            QJsonObject titles = manifest->value(QStringLiteral("albums")).toObject();
+            for (auto it = titles_.cbegin(); it != titles_.cend(); ++it) titles.insert(it.key(), it.value());
+            manifest->insert(QStringLiteral("albums"), titles);
+            if (!replaceFileAt(root, QFile::encodeName(kManifestName), QJsonDocument(*manifest).toJson(),
+                               Access::LikeFolder))
+                return undo();
+        }
+        for (auto it = files_.cbegin(); it != files_.cend(); ++it) {
+            const QString folder = targets_.value(it.key());
+            const QString relative = folder.isEmpty() ? it.key() : folder + u'/' + it.key();
+            if (!replaceFileBeneath(root, QFile::encodeName(relative), it.value(), Access::LikeFolder))
+                return false;
+        }
+        return true;
+    }
+
     QString addFile(const QByteArray &data, const QString &extension) {
         const QString name = QUuid::createUuid().toString(QUuid::Id128).left(16) + u'.' + extension;
         files_.insert(name, data);
         return name;
     }
 
+    // The manifest a title goes into: what it holds stays. None, with a log line, when one stands that
+    // cannot be read: written anew it would hold only this block's titles.
+    std::optional<QJsonObject> manifestToChange(int root) const {
+        const std::optional<QJsonObject> manifest = manifestBeneath(root);
+        if (!manifest)
+            log::error("the library's manifest cannot be read, the album's title is not kept: {}",
+                       log::safe(library_.root_ + u'/' + kManifestName));
+        return manifest;
+    }
+
     FolderPhotoLibrary &library_;
-    QJsonObject manifest_;
+    QStringList albums_;             // folders of the albums the block creates
+    QMap<QString, QString> titles_;  // the titles of those that are no plain folder names, by folder
     QMap<QString, QByteArray> files_;
     QMap<QString, QString> targets_;
-    bool titled_ = false;  // whether the manifest changed
     bool ok_ = true;
 };
 
@@ -218,16 +267,12 @@ void FolderPhotoLibrary::requestAuthorization(std::function<void(AuthorizationSt
 }
 
 QJsonObject FolderPhotoLibrary::manifest() const {
-    return QJsonDocument::fromJson(
-               FolderFile::open(root_, kManifestName).readWithin(kMaxManifestBytes).value_or(QByteArray()))
-        .object();
-}
-
-bool FolderPhotoLibrary::writeManifest(const QJsonObject &manifest) const {
-    const QByteArray bytes = QJsonDocument(manifest).toJson();
-    return inRoot(root_, [&](int root) {
-        return replaceFileAt(root, QFile::encodeName(kManifestName), bytes, Access::LikeFolder);
+    std::optional<QJsonObject> manifest;
+    inRoot(root_, [&](int root) {
+        manifest = manifestBeneath(root);
+        return true;
     });
+    return manifest.value_or(QJsonObject());
 }
 
 FolderPhotoLibrary::Reading FolderPhotoLibrary::reading() const {

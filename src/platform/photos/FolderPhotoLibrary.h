@@ -104,8 +104,8 @@ private:
                           const std::vector<ListedFile> &files,
                           const std::shared_ptr<FactsCache> &cache) const;
     QString filePathOf(const QString &relative) const;
+    // What the manifest holds; empty when there is none or it cannot be read (readers take it as none).
     QJsonObject manifest() const;
-    bool writeManifest(const QJsonObject &manifest) const;
 
     QString root_;
     QString filesPrefix_;  // the root and a slash: a file's path is this and its path under the root

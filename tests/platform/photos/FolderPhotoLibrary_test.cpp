@@ -4,10 +4,12 @@
 #include "photopicker/HLPhotoPickerManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/ClipWriter.h"
+#include "support/ConsoleLog.h"
 #include "support/EventLoop.h"
 #include "support/FakeHeifDecoder.h"
 #include "support/HeicWriter.h"
 #include "support/SourceTree.h"
+#include "support/WithoutFileRights.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThreadPool>
 #include <QTimeZone>
 #include <algorithm>
@@ -28,6 +31,7 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <tuple>
 
 using namespace platform::photos;
 
@@ -62,6 +66,12 @@ protected:
         for (const PhotoAsset &a : library.fetchAssets({collection, {}, 0, 0}, {}))
             ids << a.localIdentifier();
         return ids;
+    }
+    // Runs one change block on the library and waits for its answer.
+    bool change(std::function<void(ChangeRequests &)> block) {
+        std::promise<bool> answered;
+        library.performChanges(std::move(block), [&](bool ok) { answered.set_value(ok); });
+        return answered.get_future().get();
     }
     bool save(const QString &albumName) {
         bool result = false, done = false;
@@ -810,6 +820,102 @@ TEST_F(FolderLibraryTest, ATitleThatCannotBeKeptFailsTheChange) {
     ASSERT_TRUE(QDir(dir.path()).mkpath("library.json/inside"));
     EXPECT_FALSE(save("a/b"));
     EXPECT_TRUE(save("Trip"));
+}
+
+// A manifest that stands but cannot be read (at mode 000, past its bound, a link) holds titles and tags
+// that a change writing it anew would lose: the change that needs it (a titled album) fails with a log
+// line, and nothing is written or made; the manifest stays as it stands.
+TEST_F(FolderLibraryTest, AManifestThatCannotBeReadFailsTheChangeThatNeedsItAndNothingIsWritten) {
+    const QByteArray kept = R"({"albums": {"album-0123456789ab": "旧/相册"},
+                                "assets": {"a.jpg": {"tags": ["favorite"]}}})";
+    const QString manifest = dir.filePath("library.json");
+    const struct {
+        const char *name;
+        std::function<bool()> make;
+    } cases[] = {
+        {"at mode 000", [&] { return ::chmod(QFile::encodeName(manifest).constData(), 0) == 0; }},
+        {"past its bound", [&] { return QFile(manifest).resize(FolderPhotoLibrary::kMaxManifestBytes + 1); }},
+        {"a link",
+         [&] {
+             const QString elsewhere = outer.filePath("elsewhere.json");
+             return QFile::rename(manifest, elsewhere) && QFile::link(elsewhere, manifest);
+         }},
+    };
+    image("a.jpg");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(manifest);
+        bytes("library.json", kept);
+        ASSERT_TRUE(c.make());
+        const auto standing = [&] {
+            struct stat facts {};
+            EXPECT_EQ(::lstat(QFile::encodeName(manifest).constData(), &facts), 0);
+            return std::tuple(facts.st_ino, facts.st_mode, facts.st_size);
+        };
+        const auto before = standing();
+        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        const orvotest::ConsoleLog log;
+        EXPECT_FALSE(change([](ChangeRequests &changes) {
+            orvotest::dropFileRightsOfThisThread();
+            QImage bitmap(4, 4, QImage::Format_RGB32);
+            bitmap.fill(Qt::red);
+            changes.addAssets(changes.createAssetCollection(QStringLiteral("新/相册")),
+                              {changes.createAssetFromImage(platform::Image(bitmap))});
+        }));
+        EXPECT_EQ(standing(), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), entries);
+        EXPECT_TRUE(QString::fromStdString(log.text()).contains(QStringLiteral("manifest cannot be read")))
+            << log.text();
+    }
+}
+
+// A change that fails leaves nothing behind, not even the album folder it made for its title: not when
+// another user's manifest in a sticky shared folder cannot be replaced, nor when a later request of the
+// block fails.
+TEST_F(FolderLibraryTest, AChangeThatFailsLeavesNoAlbumFolderBehind) {
+    QTemporaryFile notAMovie;
+    ASSERT_TRUE(notAMovie.open());
+    notAMovie.write("no movie");
+    notAMovie.close();
+    const struct {
+        const char *name;
+        std::function<void()> make;  // nullptr: the block's own request fails
+        bool needsRoot = false;
+    } cases[] = {
+        {"another user's manifest in a sticky folder",
+         [&] {
+             bytes("library.json", R"({"albums": {}})");
+             ASSERT_EQ(::chown(QFile::encodeName(dir.filePath("library.json")).constData(), 4321, 4321), 0);
+             ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath("library.json")).constData(), 0644), 0);
+             ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+         },
+         true},
+        {"a movie that is none", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0) continue;  // only root gives a file away
+        if (c.make) c.make();
+        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        const QString movie = c.make ? QString() : notAMovie.fileName();
+        for (const QString &title : {QStringLiteral("共享/相册"), QStringLiteral("Trip")}) {
+            EXPECT_FALSE(change([&](ChangeRequests &changes) {
+                orvotest::dropFileRightsOfThisThread();
+                QImage bitmap(4, 4, QImage::Format_RGB32);
+                bitmap.fill(Qt::red);
+                const QString album = changes.createAssetCollection(title);
+                changes.addAssets(album, {changes.createAssetFromImage(platform::Image(bitmap))});
+                if (!movie.isEmpty())
+                    changes.addAssets(album, {changes.createAssetFromVideo(movie)});
+                else if (title == u"Trip")
+                    changes.createAssetCollection(QStringLiteral("共享/其他"));
+            })) << title.toStdString();
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), entries)
+                << title.toStdString();
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        QFile::remove(dir.filePath("library.json"));
+    }
 }
 
 // Others who share the library read what the app writes there as they read the rest, whatever the
