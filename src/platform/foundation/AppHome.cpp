@@ -314,10 +314,19 @@ FileContents AppHome::readFile(const QString &path, qint64 limit) {
 }
 
 void AppHome::removeLeftSideFiles() {
-    const int folder = heldRoot(rootPath());
-    if (folder < 0) return;
-    removeLeftSideFilesBeneath(folder);
-    ::close(folder);
+    const int root = heldRoot(rootPath());
+    if (root < 0) return;
+    // Only the home's own folders, where the person keeps no files: anything else in it (the photo
+    // library's default place) is the person's. The app's folders go a few levels deep; a deeper chain
+    // is no work of the app's and is not walked.
+    constexpr int kOwnFoldersDepth = 16;
+    for (const QStringView own : {kDocuments, kLibrary, kTmp}) {
+        const int folder = openExistingFolderBeneath(root, QFile::encodeName(own.toString()));
+        if (folder < 0) continue;
+        removeLeftSideFilesBeneath(folder, kOwnFoldersDepth, true);
+        ::close(folder);
+    }
+    ::close(root);
 }
 
 }  // namespace platform

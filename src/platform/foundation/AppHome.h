@@ -37,7 +37,8 @@ struct AppHome {
     // The file at `path` in the home, through the home's root held open as writeFile's is (see FileRead).
     // Unreadable when the path is not in the home or the home is no longer used.
     static FileContents readFile(const QString &path, qint64 limit);
-    // Removes the side files that writes of earlier runs, killed before their rename, left in the home.
+    // Removes the side files that writes of earlier runs, killed before their rename, left in the home's
+    // own folders (Documents, Library, tmp), those of earlier versions too (see removeLeftSideFilesBeneath).
     static void removeLeftSideFiles();
 };
 

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -28,9 +30,16 @@ constexpr mode_t kSharedFileBits = S_IRGRP | S_IROTH;
 constexpr mode_t kSharedFolderBits = S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH;
 // A side name is taken when an earlier write died before its rename, or another user put a link there.
 constexpr int kSideNameTries = 8;
-// A side name ends in a random number in base 36, 13 digits (earlier versions wrote no leading zeros).
+// A side name is marked as the app's own by its prefix and suffix; a random number in base 36, 13 digits,
+// follows the prefix, then the name it is saved as. Earlier versions marked none: `.<name>.<digits>`, with
+// no leading zeros.
+constexpr QByteArrayView kSidePrefix = ".orvo-save.";
+constexpr QByteArrayView kSideSuffix = ".orvo-part";
 constexpr qsizetype kSideDigits = 13;
-constexpr qsizetype kFewestSideDigits = 11;
+constexpr qsizetype kFewestUnmarkedDigits = 11;
+// The bytes of a side name besides the name it is saved as, and the most a folder's entry holds.
+constexpr qsizetype kSideMarkBytes = kSidePrefix.size() + kSideDigits + 1 + kSideSuffix.size();
+constexpr qsizetype kMaxNameBytes = NAME_MAX;
 
 // When this run began, on the clock file times are stamped by: a side file older than that is no write
 // of this run.
@@ -44,10 +53,26 @@ bool isPart(QByteArrayView part) {
     return !part.isEmpty() && part != "." && part != ".." && !part.contains('/') && !part.contains('\0');
 }
 
-// A hidden name beside `name` that no other file has yet.
+// A hidden, marked name beside `name` that no other file has yet. The name saved only tells a reader whose
+// side file it is: a long one is cut to fit.
 QByteArray sideName(QByteArrayView name) {
     const QByteArray random = QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    return '.' + name.toByteArray() + '.' + QByteArray(kSideDigits - random.size(), '0') + random;
+    return kSidePrefix.toByteArray() + QByteArray(kSideDigits - random.size(), '0') + random + '.' +
+           name.first(std::min(name.size(), kMaxNameBytes - kSideMarkBytes)).toByteArray() +
+           kSideSuffix.toByteArray();
+}
+
+bool isBase36(QByteArrayView digits) {
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
+// A side name of an earlier version, which carried no mark.
+bool isUnmarkedSideName(QByteArrayView name) {
+    const qsizetype dot = name.lastIndexOf('.');
+    const qsizetype digits = name.size() - dot - 1;
+    return name.startsWith('.') && dot >= 2 && digits >= kFewestUnmarkedDigits && digits <= kSideDigits &&
+           isBase36(name.sliced(dot + 1));
 }
 
 bool writeWhole(int fd, QByteArrayView bytes) {
@@ -93,6 +118,14 @@ bool isLeftByAnEarlierRun(const struct stat &facts) {
     return S_ISREG(facts.st_mode) && facts.st_uid == ::geteuid() &&
            (made.tv_sec < kRunStart.tv_sec ||
             (made.tv_sec == kRunStart.tv_sec && made.tv_nsec < kRunStart.tv_nsec));
+}
+
+// Whether the file `name`, as `facts` tell, is a side file a save of an earlier run left. An earlier
+// version's, unmarked, only with `unmarked`, and only as its saves made them: owner-only, one name.
+bool isLeftSideFile(QByteArrayView name, const struct stat &facts, bool unmarked) {
+    if (isSideName(name)) return isLeftByAnEarlierRun(facts);
+    return unmarked && isUnmarkedSideName(name) && isLeftByAnEarlierRun(facts) &&
+           (facts.st_mode & ACCESSPERMS) == kOwnerOnlyFile && facts.st_nlink == 1;
 }
 
 }  // namespace
@@ -159,22 +192,29 @@ bool replaceFile(const QString &path, QByteArrayView bytes) {
 }
 
 bool isSideName(QByteArrayView name) {
-    const qsizetype dot = name.lastIndexOf('.');
-    const qsizetype digits = name.size() - dot - 1;
-    if (!name.startsWith('.') || dot < 2 || digits < kFewestSideDigits || digits > kSideDigits) return false;
-    for (const char c : name.sliced(dot + 1))
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
-    return true;
+    return name.size() > kSideMarkBytes && name.startsWith(kSidePrefix) && name.endsWith(kSideSuffix) &&
+           isBase36(name.sliced(kSidePrefix.size(), kSideDigits)) &&
+           name[kSidePrefix.size() + kSideDigits] == '.';
 }
 
-void removeLeftSideFilesBeneath(int folder) {
+bool removeLeftSideFile(int folder, const char *name) {
+    struct stat facts {};
+    return isSideName(name) && ::fstatat(folder, name, &facts, AT_SYMLINK_NOFOLLOW) == 0 &&
+           isLeftSideFile(name, facts, false) && ::unlinkat(folder, name, 0) == 0;
+}
+
+void removeLeftSideFilesBeneath(int folder, int depth, bool unmarked) {
     // One folder open at a time, each opened from `folder` again: a folder swapped for a link since it
-    // was seen leads nowhere.
-    std::vector<QByteArray> folders{QByteArray()};
+    // was seen leads nowhere. The depth bounds the walk, and the parts each opening takes.
+    struct Beneath {
+        QByteArray relative;
+        int level;
+    };
+    std::vector<Beneath> folders{{QByteArray(), 0}};
     while (!folders.empty()) {
-        const QByteArray relative = folders.back();
+        const Beneath at = folders.back();
         folders.pop_back();
-        const int fd = openExistingFolderBeneath(folder, relative);
+        const int fd = openExistingFolderBeneath(folder, at.relative);
         DIR *entries = fd < 0 ? nullptr : ::fdopendir(fd);
         if (!entries) {
             if (fd >= 0) ::close(fd);
@@ -184,11 +224,14 @@ void removeLeftSideFilesBeneath(int folder) {
             const QByteArrayView name(entry->d_name, qsizetype(std::strlen(entry->d_name)));
             struct stat facts {};
             if (!isPart(name) || ::fstatat(fd, entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            if (S_ISDIR(facts.st_mode))
-                folders.push_back(relative.isEmpty() ? name.toByteArray()
-                                                     : relative + '/' + name.toByteArray());
-            else if (isSideName(name) && isLeftByAnEarlierRun(facts))
+            if (S_ISDIR(facts.st_mode)) {
+                if (at.level < depth)
+                    folders.push_back({at.relative.isEmpty() ? name.toByteArray()
+                                                             : at.relative + '/' + name.toByteArray(),
+                                       at.level + 1});
+            } else if (isLeftSideFile(name, facts, unmarked)) {
                 ::unlinkat(fd, entry->d_name, 0);
+            }
         }
         ::closedir(entries);
     }

@@ -36,10 +36,20 @@ bool replaceFileBeneath(int folder, QByteArrayView relative, QByteArrayView byte
 // elsewhere through the path's folder, made where missing and opened once.
 bool replaceFile(const QString &path, QByteArrayView bytes);
 
-// Whether `name` (one part) is a side name: a write killed before its rename leaves its side file behind.
+// Whether `name` (one part) is a side name: every save marks its side file with a prefix and a suffix of
+// the app's own (`.orvo-save.<13 base-36 digits>.<the name>.orvo-part`), which no other file carries. A
+// save killed before its rename leaves its side file behind.
 bool isSideName(QByteArrayView name);
-// Removes the side files beneath the folder open as `folder`, in it and in every folder under it (no link
-// followed), that are the process owner's and older than this run: no write of this run is cut short.
-void removeLeftSideFilesBeneath(int folder);
+
+// Removes the file `name` in the folder open as `folder` when it is a side file a save of an earlier run
+// left: a side name, a plain file, the process owner's and older than this run, so that no save of this
+// run is cut short. Whether it was removed.
+bool removeLeftSideFile(int folder, const char *name);
+
+// Removes the side files saves of earlier runs left beneath the folder open as `folder`, in it and in the
+// folders under it down to `depth` levels (no link followed). `unmarked`: also those of earlier versions,
+// which carried no mark (`.<name>.<11 to 13 base-36 digits>`, owner-only): they cannot be told from a
+// person's hidden files, so only a folder that holds none of the person's own is cleared of them.
+void removeLeftSideFilesBeneath(int folder, int depth, bool unmarked);
 
 }  // namespace platform

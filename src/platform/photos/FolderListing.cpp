@@ -1,6 +1,7 @@
 #include "platform/photos/FolderListing.h"
 
 #include "platform/foundation/FileReplace.h"
+#include "platform/foundation/Logger.h"
 #include "platform/foundation/PoolWork.h"
 #include "platform/photos/FolderFile.h"
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 #include <QFile>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -98,14 +100,16 @@ unsigned char typeOf(int folder, const dirent *entry) {
     return S_ISDIR(facts.st_mode) ? DT_DIR : S_ISREG(facts.st_mode) ? DT_REG : DT_UNKNOWN;
 }
 
-// The folders are walked one after the other; their plain files go out in batches. Only one folder is
-// open at a time.
-void walk(int root, const std::function<void(QByteArrayView)> &entering,
+// The folders are walked one after the other, down to kMaxFolderDepth and to paths of `longest` bytes;
+// their plain files go out in batches. Only one folder is open at a time. Whether folders were left out.
+bool walk(int root, qsizetype longest, const std::function<void(QByteArrayView)> &entering,
           const std::function<void(Batch &&)> &full) {
     Batch batch;
-    std::vector<QByteArray> folders{QByteArray()};
+    // Each folder's path under the root and a slash, and its depth.
+    std::vector<std::pair<QByteArray, int>> folders{{QByteArray(), 0}};
+    bool cut = false;
     while (!folders.empty()) {
-        const QByteArray prefix = folders.back();
+        const auto [prefix, depth] = folders.back();
         folders.pop_back();
         if (entering && !prefix.isEmpty()) entering(QByteArrayView(prefix).chopped(1));
         // A folder found by the walk may have been swapped for a link since: it is opened from the root
@@ -120,8 +124,10 @@ void walk(int root, const std::function<void(QByteArrayView)> &entering,
             const char *name = entry->d_name;
             if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
             const unsigned char type = typeOf(fd, entry);
-            // A write cut short leaves its side file: no file of the folder's yet.
-            if (type == DT_REG && !isSideName(QByteArrayView(name, qsizetype(std::strlen(name))))) {
+            // A save cut short leaves its side file: no file of the folder's yet.
+            if (type == DT_REG && isSideName(QByteArrayView(name, qsizetype(std::strlen(name))))) {
+                removeLeftSideFile(fd, name);
+            } else if (type == DT_REG) {
                 if (batch.spans.empty()) {
                     batch.spans.reserve(kBatchSize);
                     batch.paths.reserve(kBatchSize * 32);
@@ -130,13 +136,17 @@ void walk(int root, const std::function<void(QByteArrayView)> &entering,
                 // Each path ends in a zero, as a name handed to the system must.
                 batch.paths.append(prefix.constData(), size_t(prefix.size())).append(name).push_back('\0');
                 if (batch.spans.size() == kBatchSize) full(std::exchange(batch, {}));
+            } else if (type == DT_DIR && depth < kMaxFolderDepth &&
+                       prefix.size() + qsizetype(std::strlen(name)) <= longest) {
+                folders.emplace_back(prefix + name + '/', depth + 1);
             } else if (type == DT_DIR) {
-                folders.push_back(prefix + name + '/');
+                cut = true;
             }
         }
         ::closedir(entries);
     }
     if (!batch.spans.empty()) full(std::move(batch));
+    return cut;
 }
 
 Run merged(const Run &a, const Run &b) {
@@ -156,10 +166,16 @@ std::vector<ListedFile> listPlainFiles(const QString &root, QThreadPool *pool,
     // Each batch is looked at on the pool's threads while the walk reads on.
     std::deque<Batch> batches;
     std::vector<PoolResult<Run>> looking;
-    walk(rootFd, entering, [&](Batch &&full) {
+    // A folder is named from the root's own path (a watch) and from the root held open: one whose path
+    // is longer than the system takes could be neither watched nor read.
+    const qsizetype longest = PATH_MAX - 1 - QFile::encodeName(root).size() - 1;
+    const bool cut = walk(rootFd, longest, entering, [&](Batch &&full) {
         looking.emplace_back(
             *pool, [rootFd, batch = &batches.emplace_back(std::move(full))] { return look(rootFd, *batch); });
     });
+    if (cut)
+        log::error("folders more than {} levels deep in a photo library, or of paths too long, are not read",
+                   kMaxFolderDepth);
     // The runs are merged as they come in, while later ones are still looked at: like the carries of a
     // binary count, two runs of the same rank make one of the next.
     std::vector<std::pair<int, Run>> ranked;

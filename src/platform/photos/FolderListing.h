@@ -32,8 +32,14 @@ struct ListedFile {
     qint64 modifiedMilliseconds() const { return stamp.modified / 1000000; }
 };
 
-// Every plain file under the folder, hidden ones and those of hidden folders included, in the byte order
-// of their paths; side files of writes not done (isSideName) are no files of the folder yet. A symbolic
+// Folders more than this many levels below the root are not read: a chain of nested folders, which anyone
+// who can write a shared library makes in a moment, costs a reading no more than this.
+inline constexpr int kMaxFolderDepth = 32;
+
+// Every plain file under the folder, down to kMaxFolderDepth levels and in folders whose paths the system
+// takes (a log line tells when folders are left out), hidden ones and those of hidden folders included, in the byte order of their paths. Side
+// files of saves not done (isSideName) are no files of the folder yet; one a save of an earlier run left
+// is removed as the walk passes it (removeLeftSideFile), the only file the walk ever removes. A symbolic
 // link could lead anywhere on the phone, so links are neither listed nor entered, in any part of a path,
 // also when a folder is swapped for a link while the walk goes on; pipes, sockets and devices are no
 // files either. Each file's stamp is read on the pool's threads. `entering`

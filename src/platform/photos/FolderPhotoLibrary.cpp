@@ -281,8 +281,10 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::reading() const {
     if (reading_ && !watch_.changed()) return *reading_;
     watch_.arm();
     Reading read = readAssets();
-    // A reading that left a file out is not kept: the next fetch tries that file again.
-    if (read.whole)
+    // A reading that left a file out (one that could not be read) is kept all the same: the file is tried
+    // again by the next reading, once anything changes, not by every fetch. One that could not finish is
+    // not kept.
+    if (read.finished)
         reading_ = read;
     else
         reading_.reset();
@@ -290,21 +292,11 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::reading() const {
 }
 
 FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
-    // A first reading reads the index beside the listing and waits for the slower of the two only. It also
-    // clears what saves of earlier runs, cut short, left behind.
+    // A first reading reads the index beside the listing and waits for the slower of the two only.
     std::optional<PoolResult<FolderIndex::Table>> stored;
-    std::shared_ptr<PoolTask> clearing;
     {
         QMutexLocker locker(&facts_->mutex);
-        if (!facts_->indexLoaded) {
-            stored.emplace(readers(), [index = index_] { return index.load(); });
-            clearing = PoolTask::start(readers(), [root = root_] {
-                inRoot(root, [](int folder) {
-                    removeLeftSideFilesBeneath(folder);
-                    return true;
-                });
-            });
-        }
+        if (!facts_->indexLoaded) stored.emplace(readers(), [index = index_] { return index.load(); });
         facts_->indexLoaded = true;
     }
     std::vector<ListedFile> files = listFiles();
@@ -366,9 +358,8 @@ FolderPhotoLibrary::Reading FolderPhotoLibrary::readAssets() const {
         for (const PhotoAsset &a : std::as_const(reading.roll))
             (a.mediaType() == MediaType::Video ? reading.rollVideos : reading.rollPictures).append(a);
     }
-    reading.whole = read.whole;
+    reading.finished = read.finished;
     keepFacts(std::move(read), table ? std::optional(table->size()) : std::nullopt);
-    if (clearing) clearing->wait();
     return reading;
 }
 
@@ -458,7 +449,6 @@ FolderPhotoLibrary::FactsRead FolderPhotoLibrary::readFacts(std::vector<ListedFi
         ++kept;
     }
     read.learnt = unknown.size() > files.size() - kept;
-    read.whole = read.finished && kept == files.size();
     files.erase(files.begin() + std::ptrdiff_t(kept), files.end());
     read.facts.erase(read.facts.begin() + std::ptrdiff_t(kept), read.facts.end());
     return read;

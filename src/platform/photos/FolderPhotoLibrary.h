@@ -75,7 +75,7 @@ private:
         QList<PhotoAsset> rollPictures;
         QList<PhotoAsset> rollVideos;
         QList<PhotoAsset> deleted;
-        bool whole = true;  // every listed file was read
+        bool finished = true;  // the root could be opened again to read the files
     };
     // The last reading while nothing under the root changed, else a new one.
     Reading reading() const;
@@ -88,7 +88,6 @@ private:
         std::vector<IndexedFile> facts;  // in the listing's order
         bool learnt = false;             // whether any file's head was read
         bool finished = true;            // whether the root could be opened again to read them
-        bool whole = true;               // finished, and no file left out
     };
     // Each listed file's facts; known ones come from the index when given (a first reading), else from the
     // cache. A file that cannot be read is taken out of `files`.

@@ -9,6 +9,7 @@
 #include "platform/foundation/SecureStore.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include "support/KilledSave.h"
 #include "support/ScopedEnvironment.h"
 
 #include <fcntl.h>
@@ -195,43 +196,84 @@ TEST(HomeWrites, ASaveReportedAsDoneHasItsFileAndThenItsFolderSynced) {
     UserDefaults::standard().remove(QStringLiteral("home.writes"));
 }
 
-// A save killed between its side file and the rename leaves the side file behind. At start the app
-// removes those of earlier runs that are its own, anywhere in its home; a side file of this run (a save
-// going on), another user's, a hidden file of another name and what a link leads to are left alone.
+// A save killed between its side file and the rename leaves the side file behind, marked as the app's. At
+// start the app removes those of earlier runs that are its own in the home's own folders, down to a bound;
+// an earlier version's, unmarked, only as its saves made them (owner-only). A side file of this run (a save
+// going on), another user's, a hidden file of another name, what a link leads to and anything in the photo
+// library kept in the home (the person's own files, whatever their names) are left alone.
 TEST(HomeWrites, SideFilesOfEarlierRunsAreRemovedAtStart) {
     QTemporaryDir parent;
     const orvotest::ScopedEnvironment moved("ORVO_HOME", parent.filePath("home").toUtf8());
     ASSERT_EQ(AppHome::refusal(), QString());
     const QDir home(AppHome::root());
     QTemporaryDir outside;
-    const struct {
-        QString path;
+    const QString deep = QStringLiteral("Documents/") + QStringLiteral("d/").repeated(300);
+    const QString within = QStringLiteral("Documents/") + QStringLiteral("d/").repeated(16);
+    const QString inLibrary = QStringLiteral("PhotoLibrary/");
+    enum Made { Plainly, ByAKilledSave, ByAKilledLibrarySave };
+    struct File {
+        QString path;  // of a killed save: the name it saved
+        Made made;
         bool earlierRun;
         bool anotherUsers;
+        mode_t mode;
         bool removed;
     } files[] = {
-        {QStringLiteral("Library/Preferences/.orvo.json.0k3jq9x7m2p1z"), true, false, true},
-        {QStringLiteral("Library/Caches/RemoteImages/.ab12.x1y2z3a4b5c"), true, false, true},
-        {QStringLiteral("Documents/.notes.0k3jq9x7m2p1z"), false, false, false},
-        {QStringLiteral("Documents/.notes.txt"), true, false, false},
-        {QStringLiteral("Documents/.stranger.0k3jq9x7m2p1z"), true, true, false},
-        {outside.filePath(QStringLiteral(".linked.0k3jq9x7m2p1z")), true, false, false},
+        {QStringLiteral("Library/Preferences/orvo.json"), ByAKilledSave, true, false, 0600, true},
+        {QStringLiteral("Documents/notes.json"), ByAKilledSave, false, false, 0600, false},
+        {within + QStringLiteral("held.json"), ByAKilledSave, true, false, 0600, true},
+        {deep + QStringLiteral("deep.json"), ByAKilledSave, true, false, 0600, false},
+        {inLibrary + QStringLiteral("saved.jpg"), ByAKilledLibrarySave, true, false, 0600, false},
+        {QStringLiteral("Library/Preferences/.orvo.json.0k3jq9x7m2p1z"), Plainly, true, false, 0600, true},
+        {QStringLiteral("Library/Caches/RemoteImages/.ab12.x1y2z3a4b5c"), Plainly, true, false, 0600, true},
+        {QStringLiteral("Documents/.notes.0k3jq9x7m2p1z"), Plainly, false, false, 0600, false},
+        {QStringLiteral("Documents/.notes.abcdefghijk"), Plainly, true, false, 0644, false},
+        {QStringLiteral("Documents/.notes.txt"), Plainly, true, false, 0600, false},
+        {QStringLiteral("Documents/.stranger.0k3jq9x7m2p1z"), Plainly, true, true, 0600, false},
+        {outside.filePath(QStringLiteral(".linked.0k3jq9x7m2p1z")), Plainly, true, false, 0600, false},
+        {inLibrary + QStringLiteral(".holiday.photographs"), Plainly, true, false, 0600, false},
+        {inLibrary + QStringLiteral(".beach.1702652400000"), Plainly, true, false, 0600, false},
+        {inLibrary + QStringLiteral(".notes.abcdefghijk"), Plainly, true, false, 0600, false},
+        {inLibrary + QStringLiteral(".a.jpg.0k3jq9x7m2p1z"), Plainly, true, false, 0600, false},
     };
     ASSERT_TRUE(QFile::link(outside.path(), home.filePath(QStringLiteral("Documents/linked"))));
-    for (const auto &file : files) {
+    ASSERT_TRUE(home.mkpath(deep));
+    ASSERT_TRUE(home.mkpath(inLibrary));
+    const int library = ::open(QFile::encodeName(home.filePath(inLibrary)).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(library, 0);
+    for (File &file : files) {
         if (file.anotherUsers && ::geteuid() != 0) continue;  // only root gives a file away
         const QString path = home.filePath(file.path);
         QDir().mkpath(QFileInfo(path).path());
-        put(path, "half written");
-        if (file.anotherUsers) ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 4321, 4321), 0);
+        if (file.made == Plainly) {
+            put(path, "half written");
+        } else {
+            const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+            ASSERT_TRUE(orvotest::killedInTheMiddle([&] {
+                if (file.made == ByAKilledSave)
+                    AppHome::writeFile(path, QByteArray(64, 'x'));
+                else
+                    replaceFileAt(library, name, QByteArray(64, 'x'), Access::LikeFolder);
+            })) << file.path.toStdString();
+            QStringList sides;
+            for (const QString &entry : QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden))
+                if (isSideName(QFile::encodeName(entry))) sides << entry;
+            ASSERT_EQ(sides.size(), 1) << file.path.toStdString();
+            ASSERT_FALSE(QFile::exists(path)) << file.path.toStdString();
+            file.path = QFileInfo(file.path).path() + u'/' + sides[0];
+        }
+        const QByteArray at = QFile::encodeName(home.filePath(file.path));
+        ASSERT_EQ(::chmod(at.constData(), file.mode), 0);
+        if (file.anotherUsers) ASSERT_EQ(::chown(at.constData(), 4321, 4321), 0);
         if (!file.earlierRun) continue;
         const timespec yesterday[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), yesterday, 0), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, at.constData(), yesterday, 0), 0);
     }
+    ::close(library);
 
     AppHome::removeLeftSideFiles();
 
-    for (const auto &file : files) {
+    for (const File &file : files) {
         if (file.anotherUsers && ::geteuid() != 0) continue;
         EXPECT_EQ(QFile::exists(home.filePath(file.path)), !file.removed) << file.path.toStdString();
     }

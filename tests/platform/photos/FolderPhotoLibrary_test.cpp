@@ -2,19 +2,23 @@
 
 #include "photopicker/HLPhotoPickerHelper.h"
 #include "photopicker/HLPhotoPickerManager.h"
+#include "platform/foundation/FileReplace.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/ClipWriter.h"
 #include "support/ConsoleLog.h"
 #include "support/EventLoop.h"
 #include "support/FakeHeifDecoder.h"
 #include "support/HeicWriter.h"
+#include "support/KilledSave.h"
 #include "support/SourceTree.h"
 #include "support/WithoutFileRights.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,12 +30,14 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <future>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 using namespace platform::photos;
 
@@ -734,30 +740,275 @@ TEST_F(FolderLibraryTest, AFileRewrittenWithItsSizeAndTimeKeptIsReadAgain) {
     }
 }
 
-// A save killed between its side file and the rename leaves the side file behind: it is no photo, and the
-// first reading clears those of earlier runs that are the person's own. A hidden picture of another name
-// stays a picture, and a side file of this run (a save going on) is left alone.
-TEST_F(FolderLibraryTest, SideFilesOfSavesCutShortAreNoPhotosAndEarlierRunsOnesAreCleared) {
+namespace {
+
+// Dates the file at `path` a day back, as one an earlier run left is.
+void dateBack(const QString &path) {
+    const timespec yesterday[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), yesterday, AT_SYMLINK_NOFOLLOW), 0)
+        << path.toStdString();
+}
+
+// The side files in `folder`, by name.
+QStringList sideFilesIn(const QString &folder) {
+    QStringList sides;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (platform::isSideName(QFile::encodeName(name))) sides << name;
+    return sides;
+}
+
+QStringList rollOf(const FolderPhotoLibrary &library) {
+    QStringList ids;
+    for (const PhotoAsset &a : library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {})) ids << a.localIdentifier();
+    return ids;
+}
+
+QByteArray jpeg() {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImage bitmap(8, 6, QImage::Format_RGB32);
+    bitmap.fill(Qt::green);
+    bitmap.save(&buffer, "JPEG");
+    return data;
+}
+
+// A save of `bytes` at `relative` in the library at `root`, killed in the middle of its write.
+bool killedSave(const QString &root, const QByteArray &relative, const QByteArray &bytes) {
+    const int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool killed = folder >= 0 && orvotest::killedInTheMiddle([&] {
+                            platform::replaceFileBeneath(folder, relative, bytes, platform::Access::LikeFolder);
+                        });
+    if (folder >= 0) ::close(folder);
+    return killed;
+}
+
+}  // namespace
+
+// A save killed between its side file and the rename leaves the side file behind, marked as the app's: it
+// is no photo, and a reading of a later run removes it as the walk passes, when it is the process owner's.
+// Nothing else in the library is ever removed: hidden files of every shape stay (an earlier version's side
+// names carried no mark and look like the person's own), and those holding pictures are photos.
+TEST_F(FolderLibraryTest, OnlyTheMarkedSideFilesOfKilledSavesAreEverRemoved) {
     image("a.jpg");
-    image(".holiday.jpg");
-    const struct {
-        QString path;
-        bool earlierRun;
-    } sides[] = {
-        {".a.jpg.0k3jq9x7m2p1z", true},
-        {"Trip/.t.jpg.x1y2z3a4b5c", true},  // written with fewer digits by an earlier version
-        {"Trip/.u.jpg.00a1b2c3d4e5f", false},
-    };
-    for (const auto &side : sides) {
-        image(side.path);
-        if (!side.earlierRun) continue;
-        const timespec yesterday[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.filePath(side.path)).constData(), yesterday, 0),
-                  0);
+    const QStringList hidden{".holiday.jpg",          ".holiday.photographs",    ".beach.1702652400000",
+                             ".notes.abcdefghijk",    ".a.jpg.0k3jq9x7m2p1z",    "Trip/.t.jpg.x1y2z3a4b5c",
+                             "Trip/.u.jpg.00a1b2c3d4e5f"};
+    for (const QString &path : hidden) {
+        image(path);
+        dateBack(dir.filePath(path));
     }
-    EXPECT_EQ(idsOf("smart/cameraRoll"), QStringList({".holiday.jpg", "a.jpg"}));
-    for (const auto &side : sides)
-        EXPECT_EQ(QFile::exists(dir.filePath(side.path)), !side.earlierRun) << side.path.toStdString();
+    QStringList all = hidden + QStringList{"a.jpg"};
+    all.sort();
+    const auto intact = [&] {
+        for (const QString &path : hidden) EXPECT_TRUE(QFile::exists(dir.filePath(path))) << path.toStdString();
+    };
+    EXPECT_EQ(rollOf(FolderPhotoLibrary(dir.path())), all) << "before any save";
+    intact();
+
+    ASSERT_TRUE(killedSave(dir.path(), "Trip/b.jpg", jpeg()));
+    ASSERT_TRUE(killedSave(dir.path(), "c.jpg", jpeg()));
+    const QStringList sides = sideFilesIn(dir.filePath("Trip")), anotherUsers = sideFilesIn(dir.path());
+    ASSERT_EQ(sides.size(), 1);
+    ASSERT_EQ(anotherUsers.size(), 1);
+    const QString side = dir.filePath("Trip/" + sides[0]), another = dir.filePath(anotherUsers[0]);
+    EXPECT_FALSE(QFile::exists(dir.filePath("Trip/b.jpg")));
+    // Of this run, it may be a save going on: left alone.
+    EXPECT_EQ(rollOf(FolderPhotoLibrary(dir.path())), all);
+    EXPECT_TRUE(QFile::exists(side));
+    intact();
+
+    // The next run's reading.
+    dateBack(side);
+    dateBack(another);
+    const bool root = ::geteuid() == 0;  // only root gives a file away
+    if (root) ASSERT_EQ(::lchown(QFile::encodeName(another).constData(), 4321, 4321), 0);
+    EXPECT_EQ(rollOf(FolderPhotoLibrary(dir.path())), all);
+    EXPECT_FALSE(QFile::exists(side));
+    EXPECT_EQ(QFile::exists(another), root) << "another user's is theirs";
+    intact();
+}
+
+// A chain of nested folders, which anyone who can write a shared library makes in a moment, costs a
+// reading no more than kMaxFolderDepth levels: deeper folders are neither read nor cleared, and a log line
+// says so.
+TEST_F(FolderLibraryTest, FoldersDeeperThanTheBoundAreNotRead) {
+    constexpr int kChain = 300;
+    image("a.jpg");
+    int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    const QByteArray picture = jpeg();
+    for (int level = 1; level <= kChain; ++level) {
+        ASSERT_EQ(::mkdirat(folder, "d", 0700), 0);
+        const int inner = ::openat(folder, "d", O_RDONLY | O_DIRECTORY);
+        ::close(folder);
+        ASSERT_GE(folder = inner, 0);
+        if (level < kMaxFolderDepth || (level > kMaxFolderDepth + 1 && level < kChain)) continue;
+        const int file = ::openat(folder, "p.jpg", O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(::write(file, picture.constData(), size_t(picture.size())), picture.size());
+        ::close(file);
+    }
+    ::close(folder);
+    const auto chain = [](int levels) { return QByteArray("d/").repeated(levels); };
+    // Side files the next run finds, one within the bound and one below it.
+    ASSERT_TRUE(killedSave(dir.path(), chain(kMaxFolderDepth) + "k.jpg", picture));
+    ASSERT_TRUE(killedSave(dir.path(), chain(kChain) + "k.jpg", picture));
+    const QString within = dir.filePath(chain(kMaxFolderDepth));
+    const QString below = dir.filePath(chain(kChain));
+    ASSERT_EQ(sideFilesIn(within).size(), 1);
+    ASSERT_EQ(sideFilesIn(below).size(), 1);
+    dateBack(QDir(within).filePath(sideFilesIn(within)[0]));
+    dateBack(QDir(below).filePath(sideFilesIn(below)[0]));
+
+    const orvotest::ConsoleLog log;
+    EXPECT_EQ(rollOf(FolderPhotoLibrary(dir.path())), QStringList({"a.jpg", chain(kMaxFolderDepth) + "p.jpg"}));
+    EXPECT_NE(log.text().find("folders more than 32 levels deep in a photo library, or of paths too long, are not read"),
+              std::string::npos)
+        << log.text();
+    EXPECT_TRUE(sideFilesIn(within).isEmpty());
+    EXPECT_EQ(sideFilesIn(below).size(), 1) << "no walk goes below the bound";
+}
+
+namespace {
+
+// Counts the openings of a folder itself: every reading of the library opens its root.
+class Openings {
+public:
+    explicit Openings(const QString &folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_ONLYDIR), 0);
+    }
+    ~Openings() { ::close(fd_); }
+    Openings(const Openings &) = delete;
+    Openings &operator=(const Openings &) = delete;
+
+    // Those since the last call.
+    int count() {
+        int openings = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = ::read(fd_, events, sizeof events)) > 0;) {
+            for (const char *at = events; at < events + got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                // The folder's own opening names no file in it.
+                openings += event->len == 0 && (event->mask & IN_OPEN);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return openings;
+    }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+// A folder whose path, beside the root's, is longer than the system takes can be neither watched nor read:
+// it is left out with a log line, and fetches while nothing changes read nothing again.
+TEST_F(FolderLibraryTest, AFolderOfAPathTooLongIsLeftOutAndFetchesReadNothingAgain) {
+    image("a.jpg");
+    // Made and removed each from the one above: the deepest cannot be named by its path.
+    const QByteArray name(255, 'n');
+    struct Chain {
+        std::vector<int> folders;
+        QByteArray name;
+        ~Chain() {
+            ::unlinkat(folders.back(), "p.jpg", 0);
+            for (size_t at = folders.size() - 1; at > 0; --at) {
+                ::close(folders[at]);
+                ::unlinkat(folders[at - 1], name.constData(), AT_REMOVEDIR);
+            }
+            ::close(folders[0]);
+        }
+    } chain{{::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY)}, name};
+    for (qsizetype length = QFile::encodeName(dir.path()).size(); length < PATH_MAX; length += 1 + name.size()) {
+        ASSERT_EQ(::mkdirat(chain.folders.back(), name.constData(), 0700), 0);
+        chain.folders.push_back(::openat(chain.folders.back(), name.constData(), O_RDONLY | O_DIRECTORY));
+        ASSERT_GE(chain.folders.back(), 0);
+    }
+    const int file = ::openat(chain.folders.back(), "p.jpg", O_WRONLY | O_CREAT | O_EXCL, 0644);
+    const QByteArray picture = jpeg();
+    ASSERT_EQ(::write(file, picture.constData(), size_t(picture.size())), picture.size());
+    ::close(file);
+
+    const orvotest::ConsoleLog log;
+    Openings openings(dir.path());
+    EXPECT_EQ(idsOf("smart/cameraRoll"), QStringList({"a.jpg"}));
+    EXPECT_NE(log.text().find("of paths too long, are not read"), std::string::npos) << log.text();
+    ASSERT_GT(openings.count(), 0);
+    for (int fetch = 0; fetch < 20; ++fetch) idsOf("smart/cameraRoll");
+    EXPECT_EQ(openings.count(), 0) << "20 fetches read the library again";
+}
+
+// A picture that cannot be opened is left out of the reading that met it. That reading is kept all the
+// same: fetches while nothing changes read nothing again. Nothing is kept of the picture either, so the
+// reading after a change tries it again.
+TEST_F(FolderLibraryTest, APictureThatCannotBeOpenedIsTriedAgainAfterAChangeNotOnEveryFetch) {
+    image("a.jpg");
+    const struct {
+        const char *unreadable;
+        bool asRootToo;
+        std::function<QString()> make;  // answers its path
+        std::function<QString()> mend;  // makes it readable, answers its path now
+    } cases[] = {
+        {"a path longer than the system opens", true,
+         [&] {
+             // Folders of long names, each made from the one before; the path's folders stay short
+             // enough for the system, the file's own name takes the path past what it opens.
+             int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+             QByteArray path;
+             for (int level = 0; level < 16; ++level) {
+                 const QByteArray name = level < 15 ? QByteArray(255, 'n') : QByteArray("s");
+                 EXPECT_EQ(::mkdirat(folder, name.constData(), 0700), 0);
+                 const int inner = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY);
+                 ::close(folder);
+                 folder = inner;
+                 path += name + '/';
+             }
+             const QByteArray fileName = QByteArray(251, 'f') + ".jpg";
+             path += fileName;
+             EXPECT_GT(path.size(), PATH_MAX);
+             const int file = ::openat(folder, fileName.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+             const QByteArray picture = jpeg();
+             EXPECT_EQ(::write(file, picture.constData(), size_t(picture.size())), picture.size());
+             ::close(file);
+             ::close(folder);
+             return QString::fromLatin1(path);
+         },
+         [&] {
+             // The path shorter by one folder's long name.
+             EXPECT_TRUE(QDir(dir.path()).rename(QString(255, u'n'), "short"));
+             return "short/" + (QString(255, u'n') + u'/').repeated(14) + "s/" + QString(251, u'f') + ".jpg";
+         }},
+        {"no right to read it", false,
+         [&] {
+             image("locked.jpg");
+             EXPECT_EQ(::chmod(QFile::encodeName(dir.filePath("locked.jpg")).constData(), 0), 0);
+             return QStringLiteral("locked.jpg");
+         },
+         [&] {
+             EXPECT_EQ(::chmod(QFile::encodeName(dir.filePath("locked.jpg")).constData(), 0644), 0);
+             return QStringLiteral("locked.jpg");
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unreadable);
+        if (!c.asRootToo && ::geteuid() == 0) continue;  // root reads whatever the bits say
+        const QString path = c.make();
+        Openings openings(dir.path());
+        ASSERT_EQ(idsOf("smart/cameraRoll"), QStringList({"a.jpg"})) << "left out of this reading";
+        ASSERT_GT(openings.count(), 0);
+        for (int fetch = 0; fetch < 20; ++fetch) idsOf("smart/cameraRoll");
+        EXPECT_EQ(openings.count(), 0) << "20 fetches read the library again";
+        EXPECT_FALSE(FolderIndex(dir.path()).load().find(QFile::encodeName(path))) << "nothing kept of it";
+
+        const QString mended = c.mend();
+        QStringList both{"a.jpg", mended};
+        both.sort();
+        EXPECT_EQ(idsOf("smart/cameraRoll"), both) << "tried again after a change";
+        ASSERT_TRUE(QFile::remove(dir.filePath(mended)));
+        if (mended.contains(u'/')) QDir(dir.path()).rmpath(QFileInfo(mended).path());
+        EXPECT_EQ(idsOf("smart/cameraRoll"), QStringList({"a.jpg"}));
+    }
 }
 
 // A file that cannot be opened for a moment (its folder renamed away and back) tells nothing of its size:
