@@ -196,6 +196,7 @@ TEST_F(RemoteImages, AFullDiskCacheIsTrimmedOffTheScreensThreadAndOnlyOfItsOwnFi
     const QStringList before = files();
 
     QThreadPool diskPool;
+    diskPool.setMaxThreadCount(1);
     std::promise<void> release;
     diskPool.start([held = release.get_future().share()] { held.wait(); });
     const qint64 bound = kEarlier * 100;
@@ -218,7 +219,7 @@ TEST_F(RemoteImages, AFullDiskCacheIsTrimmedOffTheScreensThreadAndOnlyOfItsOwnFi
             EXPECT_EQ(left.contains(earlier[i]), i >= dropped) << "picture " << i;
         qint64 kept = 0;
         for (const QString &name : left)
-            if (name.size() == 32 && !QFileInfo(folder.filePath(name)).isSymLink())
+            if (!others.contains(name) && name != link)
                 kept += QFileInfo(folder.filePath(name)).size();
         EXPECT_LE(kept, bound);
         for (const QString &name : stored + others + QStringList{link})
