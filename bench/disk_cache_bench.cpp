@@ -86,7 +86,12 @@ void ListAndTrimOnThePool(benchmark::State &state) {
 }  // namespace
 
 BENCHMARK(StoreIntoAFullCache)->ArgName("files")->Arg(8768)->Arg(140288)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ListAndTrimOnThePool)->ArgName("files")->Arg(8768)->Arg(140288)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListAndTrimOnThePool)
+    ->ArgName("files")
+    ->Arg(8768)
+    ->Arg(140288)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);

@@ -122,7 +122,8 @@ std::optional<QByteArray> accessList(const QString &path, int held) {
     constexpr char kName[] = "system.posix_acl_access";
     const QByteArray name = QFile::encodeName(path);
     const auto read = [&](char *into, size_t size) {
-        return held >= 0 ? ::fgetxattr(held, kName, into, size) : ::getxattr(name.constData(), kName, into, size);
+        return held >= 0 ? ::fgetxattr(held, kName, into, size)
+                         : ::getxattr(name.constData(), kName, into, size);
     };
     QByteArray list(1024, Qt::Uninitialized);
     ssize_t size = read(list.data(), size_t(list.size()));
@@ -171,7 +172,8 @@ bool othersMayWrite(const QString &path, int held, const struct stat &facts) {
 
 Refusal openToOthers(const QString &path, const struct stat &facts, int held = -1) {
     if (facts.st_uid != ::geteuid()) return {path + QStringLiteral(" belongs to another user"), true};
-    if (othersMayWrite(path, held, facts)) return {path + QStringLiteral(" is writable by other users"), true};
+    if (othersMayWrite(path, held, facts))
+        return {path + QStringLiteral(" is writable by other users"), true};
     return {};
 }
 
@@ -362,7 +364,8 @@ int heldRoot(const QString &root) {
     if (!home.judge(checkedDown(root, {}))) return -1;
     const int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat facts {};
-    const bool held = folder >= 0 && ::fstat(folder, &facts) == 0 && home.judge(openToOthers(root, facts, folder));
+    const bool held =
+        folder >= 0 && ::fstat(folder, &facts) == 0 && home.judge(openToOthers(root, facts, folder));
     if (!held && folder >= 0) ::close(folder);
     return held ? folder : -1;
 }

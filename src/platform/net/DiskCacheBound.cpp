@@ -38,7 +38,8 @@ std::optional<Name> nameOf(QStringView text) {
 }
 
 QString textOf(const Name &name) {
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(name.data()), qsizetype(name.size())).toHex());
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(name.data()), qsizetype(name.size())).toHex());
 }
 
 // Older first: what was listed, by its modification time; then what this run stored, in its order.
@@ -151,7 +152,8 @@ struct DiskCacheBound::State {
     }
 };
 
-DiskCacheBound::DiskCacheBound(qint64 bytes, QThreadPool &pool) : state_(std::make_shared<State>(bytes, pool)) {}
+DiskCacheBound::DiskCacheBound(qint64 bytes, QThreadPool &pool)
+    : state_(std::make_shared<State>(bytes, pool)) {}
 
 DiskCacheBound::~DiskCacheBound() = default;
 

@@ -34,8 +34,16 @@ struct Entry {
 
 // Gives `path` an access list as the system stores it: the owner rwx, `users`, the owning group r-x,
 // `groups`, `mask` (what the mode's group bits then show) and others r-x.
-void setAccessList(const QString &path, std::vector<Entry> users, std::vector<Entry> groups, quint16 mask = 7) {
-    enum : quint16 { kOwner = 0x01, kUser = 0x02, kOwningGroup = 0x04, kGroup = 0x08, kMask = 0x10, kOther = 0x20 };
+void setAccessList(const QString &path, std::vector<Entry> users, std::vector<Entry> groups,
+                   quint16 mask = 7) {
+    enum : quint16 {
+        kOwner = 0x01,
+        kUser = 0x02,
+        kOwningGroup = 0x04,
+        kGroup = 0x08,
+        kMask = 0x10,
+        kOther = 0x20
+    };
     constexpr quint32 kNone = 0xffffffff;
     QByteArray list;
     const auto put = [&list](quint32 value, int bytes) {
@@ -78,12 +86,12 @@ TEST(HomeSafety, GroupEntriesAndAccessListsThatLetOthersWriteAreRefused) {
     const struct {
         const char *name;
         std::function<void(const QString &home, const QString &above)> make;
-        QByteArray groups;     // the group database
+        QByteArray groups;    // the group database
         const char *refusal;  // nullptr: used
     } cases[] = {
         {"writable by the person's group, a second entry of its number listing another user",
-         [](const QString &home, const QString &) { mode(home, 0770); },
-         "root:x:0:\nalias:x:0:stranger\n", "home is writable by other users"},
+         [](const QString &home, const QString &) { mode(home, 0770); }, "root:x:0:\nalias:x:0:stranger\n",
+         "home is writable by other users"},
         {"writable by the person's group, a second entry of its number listing only the person",
          [](const QString &home, const QString &) { mode(home, 0770); }, "root:x:0:\nalias:x:0:root\n",
          nullptr},
@@ -91,20 +99,30 @@ TEST(HomeSafety, GroupEntriesAndAccessListsThatLetOthersWriteAreRefused) {
          [](const QString &home, const QString &) { mode(home, 0770); }, "root:x:0:stranger\n",
          "home is writable by other users"},
         {"an access list letting another user write",
-         [](const QString &home, const QString &) { setAccessList(home, {{7, kStranger}}, {}); }, kRootAlone,
-         "home is writable by other users"},
+         [](const QString &home, const QString &) {
+             setAccessList(home, {{7, kStranger}}, {});
+         },
+         kRootAlone, "home is writable by other users"},
         {"an access list letting another group write",
-         [](const QString &home, const QString &) { setAccessList(home, {}, {{7, kStranger}}); }, kRootAlone,
-         "home is writable by other users"},
+         [](const QString &home, const QString &) {
+             setAccessList(home, {}, {{7, kStranger}});
+         },
+         kRootAlone, "home is writable by other users"},
         {"an access list letting the person and their private group write",
-         [](const QString &home, const QString &) { setAccessList(home, {{7, 0}}, {{7, 0}}); }, kRootAlone,
-         nullptr},
+         [](const QString &home, const QString &) {
+             setAccessList(home, {{7, 0}}, {{7, 0}});
+         },
+         kRootAlone, nullptr},
         {"an access list letting another user write under a mask that forbids it",
-         [](const QString &home, const QString &) { setAccessList(home, {{7, kStranger}}, {}, 5); },
+         [](const QString &home, const QString &) {
+             setAccessList(home, {{7, kStranger}}, {}, 5);
+         },
          kRootAlone, nullptr},
         {"a folder above with an access list letting another user write",
-         [](const QString &, const QString &above) { setAccessList(above, {{7, kStranger}}, {}); }, kRootAlone,
-         "a folder above the app home, is writable by other users"},
+         [](const QString &, const QString &above) {
+             setAccessList(above, {{7, kStranger}}, {});
+         },
+         kRootAlone, "a folder above the app home, is writable by other users"},
         {"a folder above writable by the person's group, a second entry of its number listing another user",
          [](const QString &, const QString &above) { mode(above, 0775); }, "root:x:0:\nalias:x:0:stranger\n",
          "a folder above the app home, is writable by other users"},
@@ -118,7 +136,8 @@ TEST(HomeSafety, GroupEntriesAndAccessListsThatLetOthersWriteAreRefused) {
         mode(above, 0755);
         mode(home, 0700);
         writeGroups(parent.filePath("group"), c.groups);
-        const orvotest::ScopedEnvironment groups("ORVO_GROUP_FILE", QFile::encodeName(parent.filePath("group")));
+        const orvotest::ScopedEnvironment groups("ORVO_GROUP_FILE",
+                                                 QFile::encodeName(parent.filePath("group")));
         c.make(home, above);
         const orvotest::ScopedEnvironment moved("ORVO_HOME", QFile::encodeName(home));
 
@@ -146,7 +165,9 @@ TEST(HomeSafety, AFolderAboveOpenedToOthersWhileTheAppRunsEndsTheHomesUse) {
              writeGroups(groups, "root:x:0:\nalias:x:0:stranger\n");
          }},
         {"an access list letting another user write",
-         [](const QString &above, const QString &) { setAccessList(above, {{7, kStranger}}, {}); }},
+         [](const QString &above, const QString &) {
+             setAccessList(above, {{7, kStranger}}, {});
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +192,8 @@ TEST(HomeSafety, AFolderAboveOpenedToOthersWhileTheAppRunsEndsTheHomesUse) {
         QFile kept(file);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), "before");
-        EXPECT_EQ(QString::fromStdString(log.text()).count(QStringLiteral("the app home is no longer used")), 1)
+        EXPECT_EQ(QString::fromStdString(log.text()).count(QStringLiteral("the app home is no longer used")),
+                  1)
             << log.text();
     }
 }

@@ -54,8 +54,7 @@ TEST(DiskCacheBound, StoresRacingTheTrimEndWithinTheBoundKeepingTheNewest) {
     for (const QTemporaryDir *dir : {&first, &second}) EXPECT_TRUE(QDir(dir->path()).exists("notes.txt"));
     const QDir folder(second.path());
     EXPECT_LE(ownBytes(folder), kBound);
-    for (int i = 380; i < 400; ++i)
-        EXPECT_EQ(folder.exists(md5Hex(QByteArray::number(i))), i % 7 != 0) << i;
+    for (int i = 380; i < 400; ++i) EXPECT_EQ(folder.exists(md5Hex(QByteArray::number(i))), i % 7 != 0) << i;
 }
 
 }  // namespace

@@ -219,8 +219,7 @@ TEST_F(RemoteImages, AFullDiskCacheIsTrimmedOffTheScreensThreadAndOnlyOfItsOwnFi
             EXPECT_EQ(left.contains(earlier[i]), i >= dropped) << "picture " << i;
         qint64 kept = 0;
         for (const QString &name : left)
-            if (!others.contains(name) && name != link)
-                kept += QFileInfo(folder.filePath(name)).size();
+            if (!others.contains(name) && name != link) kept += QFileInfo(folder.filePath(name)).size();
         EXPECT_LE(kept, bound);
         for (const QString &name : stored + others + QStringList{link})
             EXPECT_TRUE(left.contains(name)) << name.toStdString();
