@@ -8,6 +8,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,9 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace platform {
 
@@ -56,9 +59,29 @@ Entry *accountEntry(Entry &entry, QByteArray &buffer, LookUp lookUp) {
     return found;
 }
 
+// Each entry of the group database, in turn, to `visit`: those of $ORVO_GROUP_FILE where set (tests), else
+// the system's. Every entry is seen, also a second one that shares a group number. The walk is not
+// reentrant, so one at a time.
+template <typename Visit>
+void eachGroupEntry(Visit visit) {
+    static QMutex walk;
+    QMutexLocker lock(&walk);
+    const QByteArray file = qgetenv("ORVO_GROUP_FILE");
+    if (file.isEmpty()) {
+        ::setgrent();
+        while (const struct group *entry = ::getgrent()) visit(*entry);
+        ::endgrent();
+        return;
+    }
+    FILE *groups = std::fopen(file.constData(), "re");
+    if (!groups) return;
+    while (const struct group *entry = ::fgetgrent(groups)) visit(*entry);
+    std::fclose(groups);
+}
+
 // Whether `group` is the person's own private group: their primary group, named as they are, with no
-// other member, listed or by its being another account's primary group. Such a group's write bit (what a
-// umask of 002 leaves) opens a folder to nobody else.
+// other member, listed in any of its entries or by its being another account's primary group. Such a
+// group's write bit (what a umask of 002 leaves) opens a folder to nobody else.
 bool privateGroup(gid_t group) {
     const uid_t person = ::geteuid();
     QByteArray buffer;
@@ -69,20 +92,23 @@ bool privateGroup(gid_t group) {
     if (!own || own->pw_gid != group) return false;
     const QByteArray name(own->pw_name);
 
-    QByteArray groupBuffer;
-    struct group groupEntry {};
-    const struct group *found = accountEntry(groupEntry, groupBuffer, [group](auto... out) {
-        return ::getgrgid_r(group, out...);
+    // The first entry of the number names the group; each one's members are its members.
+    bool named = false;
+    bool seen = false;
+    bool alone = true;
+    eachGroupEntry([&](const struct group &found) {
+        if (found.gr_gid != group) return;
+        if (!seen) named = name == found.gr_name;
+        seen = true;
+        for (char **member = found.gr_mem; *member; ++member)
+            if (name != *member) alone = false;
     });
-    if (!found || name != found->gr_name) return false;
-    for (char **member = found->gr_mem; *member; ++member)
-        if (name != *member) return false;
+    if (!named || !alone) return false;
 
     // The account list is walked only for a folder that is group-writable at all; the walk is not
     // reentrant, so one at a time.
     static QMutex accounts;
     QMutexLocker lock(&accounts);
-    bool alone = true;
     ::setpwent();
     while (const struct passwd *other = ::getpwent())
         if (other->pw_gid == group && other->pw_uid != person) alone = false;
@@ -90,15 +116,64 @@ bool privateGroup(gid_t group) {
     return alone;
 }
 
-// Whether others than the person (and the administrator, who can anyway) may write into the folder.
-bool othersMayWrite(const struct stat &facts) {
-    if ((facts.st_mode & S_IWOTH) != 0) return true;
-    return (facts.st_mode & S_IWGRP) != 0 && !privateGroup(facts.st_gid);
+// The folder's access list (its system.posix_acl_access attribute), through `held` when it is open (-1
+// otherwise): empty where it has none, nullopt when it cannot be read.
+std::optional<QByteArray> accessList(const QString &path, int held) {
+    constexpr char kName[] = "system.posix_acl_access";
+    const QByteArray name = QFile::encodeName(path);
+    const auto read = [&](char *into, size_t size) {
+        return held >= 0 ? ::fgetxattr(held, kName, into, size)
+                         : ::getxattr(name.constData(), kName, into, size);
+    };
+    QByteArray list(1024, Qt::Uninitialized);
+    ssize_t size = read(list.data(), size_t(list.size()));
+    if (size < 0 && errno == ERANGE && (size = read(nullptr, 0)) > 0) {
+        list.resize(size);
+        size = read(list.data(), size_t(list.size()));
+    }
+    if (size < 0) return errno == ENODATA || errno == ENOTSUP ? std::optional(QByteArray()) : std::nullopt;
+    list.resize(size);
+    return list;
 }
 
-Refusal openToOthers(const QString &path, const struct stat &facts) {
+// Whether an access list lets a user other than the person, or a group other than their private one,
+// write: a version of 2, then entries of a tag, rights and an id (little-endian, 2, 2 and 4 bytes). One
+// not in that form is taken as letting anyone.
+bool accessListOpensToOthers(const QByteArray &list, gid_t owningGroup) {
+    enum : quint16 { kNamedUser = 0x02, kOwningGroup = 0x04, kNamedGroup = 0x08 };
+    constexpr quint16 kWrite = 02;
+    const auto number = [&list](qsizetype at, int bytes) {
+        quint32 value = 0;
+        for (int i = bytes - 1; i >= 0; --i) value = value << 8 | quint8(list[at + i]);
+        return value;
+    };
+    if (list.size() < 4 || (list.size() - 4) % 8 != 0 || number(0, 4) != 2) return true;
+    for (qsizetype at = 4; at < list.size(); at += 8) {
+        const quint32 tag = number(at, 2);
+        if ((number(at + 2, 2) & kWrite) == 0) continue;
+        const quint32 id = number(at + 4, 4);
+        if ((tag == kNamedUser && id != ::geteuid()) || (tag == kNamedGroup && !privateGroup(gid_t(id))) ||
+            (tag == kOwningGroup && !privateGroup(owningGroup)))
+            return true;
+    }
+    return false;
+}
+
+// Whether others than the person (and the administrator, who can anyway) may write into the folder at
+// `path` (held open as `held`, or -1). Its group's write bit is the ceiling of what its access list gives
+// anyone else; under it, each entry that writes must be the person's or their private group's.
+bool othersMayWrite(const QString &path, int held, const struct stat &facts) {
+    if ((facts.st_mode & S_IWOTH) != 0) return true;
+    if ((facts.st_mode & S_IWGRP) == 0) return false;
+    const std::optional<QByteArray> list = accessList(path, held);
+    if (!list) return true;
+    return list->isEmpty() ? !privateGroup(facts.st_gid) : accessListOpensToOthers(*list, facts.st_gid);
+}
+
+Refusal openToOthers(const QString &path, const struct stat &facts, int held = -1) {
     if (facts.st_uid != ::geteuid()) return {path + QStringLiteral(" belongs to another user"), true};
-    if (othersMayWrite(facts)) return {path + QStringLiteral(" is writable by other users"), true};
+    if (othersMayWrite(path, held, facts))
+        return {path + QStringLiteral(" is writable by other users"), true};
     return {};
 }
 
@@ -135,15 +210,16 @@ Refusal claimedDown(const QString &root, QStringView relative) {
 // Why `folder`, above the home, lets another user rename what is in it; empty when it does not. It must
 // be the person's or the administrator's, and open to no other user's writes unless sticky: in a sticky
 // folder (as /tmp is) only an entry's owner may rename it. One still missing is made by the app, 0700.
-QString aboveNotSafe(const QString &folder) {
+Refusal aboveNotSafe(const QString &folder) {
     struct stat facts {};
     if (::stat(QFile::encodeName(folder).constData(), &facts) != 0)
-        return errno == ENOENT ? QString() : failure(folder, "cannot be read");
+        return {errno == ENOENT ? QString() : failure(folder, "cannot be read")};
     const QString above = folder + QStringLiteral(", a folder above the app home,");
-    if (!S_ISDIR(facts.st_mode)) return above + QStringLiteral(" is not a folder");
-    if (facts.st_uid != ::geteuid() && facts.st_uid != 0) return above + QStringLiteral(" belongs to another user");
-    if (othersMayWrite(facts) && (facts.st_mode & S_ISVTX) == 0)
-        return above + QStringLiteral(" is writable by other users");
+    if (!S_ISDIR(facts.st_mode)) return {above + QStringLiteral(" is not a folder"), true};
+    if (facts.st_uid != ::geteuid() && facts.st_uid != 0)
+        return {above + QStringLiteral(" belongs to another user"), true};
+    if (othersMayWrite(folder, -1, facts) && (facts.st_mode & S_ISVTX) == 0)
+        return {above + QStringLiteral(" is writable by other users"), true};
     return {};
 }
 
@@ -163,7 +239,7 @@ QString resolved(const QString &path) {
 // Whoever may rename a folder above the home may swap the home for their own while the app runs. Each
 // folder above it is checked, up to the person's own home (itself included) or the file system's root,
 // along the path as given and along the one its links lead to.
-QString aboveRefusal(const QString &root) {
+Refusal aboveRefusal(const QString &root) {
     const QString personal = QDir::cleanPath(QDir::homePath());
     QSet<QString> seen;
     for (const QString &start : {QFileInfo(root).absoluteFilePath(), resolved(root)}) {
@@ -172,10 +248,16 @@ QString aboveRefusal(const QString &root) {
             folder = QFileInfo(folder).path();
             if (seen.contains(folder)) break;  // and so was every folder above it
             seen.insert(folder);
-            if (const QString why = aboveNotSafe(folder); !why.isEmpty()) return why;
+            if (Refusal refusal = aboveNotSafe(folder); !refusal.why.isEmpty()) return refusal;
         }
     }
     return {};
+}
+
+// The check before each use of the home: the folders above it, then its own down to `relative`.
+Refusal checkedDown(const QString &root, QStringView relative) {
+    Refusal refusal = aboveRefusal(root);
+    return refusal.why.isEmpty() ? claimedDown(root, relative) : refusal;
 }
 
 QString rootPath() {
@@ -230,7 +312,7 @@ QString ensured(QStringView relative) {
     const QString root = rootPath();
     QMutexLocker lock(&homeMutex());
     Home &home = homeAt(root);
-    if (home.used()) home.judge(claimedDown(root, relative));
+    if (home.used()) home.judge(checkedDown(root, relative));
     const QString base = home.used() ? root : kUnusedHome.toString();
     return relative.isEmpty() ? base : base + u'/' + relative.toString();
 }
@@ -241,7 +323,7 @@ QString AppHome::refusal() {
     // The folders above first: in one that others can change, nothing is made. Then the root, then each
     // folder below it once, a parent before its children.
     const QString root = rootPath();
-    QString refusal = aboveRefusal(root);
+    QString refusal = aboveRefusal(root).why;
     if (refusal.isEmpty()) refusal = claimedDown(root, {}).why;
     for (const QStringView folder : {kDocuments, kLibrary, kCaches, kPreferences, kTmp})
         if (refusal.isEmpty()) refusal = claimed(root + u'/' + folder.toString(), false).why;
@@ -279,10 +361,11 @@ namespace {
 int heldRoot(const QString &root) {
     QMutexLocker lock(&homeMutex());
     Home &home = homeAt(root);
-    if (!home.judge(claimedDown(root, {}))) return -1;
+    if (!home.judge(checkedDown(root, {}))) return -1;
     const int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat facts {};
-    const bool held = folder >= 0 && ::fstat(folder, &facts) == 0 && home.judge(openToOthers(root, facts));
+    const bool held =
+        folder >= 0 && ::fstat(folder, &facts) == 0 && home.judge(openToOthers(root, facts, folder));
     if (!held && folder >= 0) ::close(folder);
     return held ? folder : -1;
 }

@@ -14,13 +14,16 @@ struct AppHome {
     // Why the home cannot be used, empty when it is the person's: each of its folders must be theirs and
     // open to no other user's writes (read rights left to others are taken back), and so must each folder
     // above it up to the person's own home or the file system's root, unless sticky (as /tmp is), since
-    // whoever can rename a folder on the way can swap the home for their own. Made where missing. The
-    // application refuses to start on any other answer.
+    // whoever can rename a folder on the way can swap the home for their own. Writes by the folder's group
+    // are the person's alone only in their private group (every entry of its number in the group database
+    // lists no one else); an access list may let only the person and that group write. Made where
+    // missing. The application refuses to start on any other answer.
     static QString refusal();
 
-    // A home that fails the check later, while the app runs (swapped for another user's, opened to other
-    // users' writes), is no longer used: a log line says why, and from then on these name a place where
-    // nothing can be read or made.
+    // The same check, of the folders above too, runs before each use below: a home that fails it later,
+    // while the app runs (swapped for another user's, it or a folder above opened to other users' writes),
+    // is no longer used: a log line says why, and from then on these name a place where nothing can be
+    // read or made.
     static QString root();
     static QString documents();
     static QString caches();       // Library/Caches

@@ -7,11 +7,11 @@
 #include "platform/foundation/PoolWork.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/media/ImageDecoder.h"
+#include "platform/net/DiskCacheBound.h"
 #include "platform/net/Session.h"
 #include "platform/ui/ImageView.h"
 
 #include <QCache>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -34,28 +34,13 @@ int costOf(const QImage &image) {
     return int(qMax<qsizetype>(1, image.sizeInBytes() / 1024));
 }
 
-// Removes the oldest pictures of the folder until those left take no more than `most` bytes; the bytes left.
-qint64 trimFolder(const QString &folder, qint64 most) {
-    qint64 kept = 0;
-    bool full = false;
-    for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files, QDir::Time)) {  // the newest first
-        full = full || kept + file.size() > most;
-        if (full)
-            QFile::remove(file.filePath());
-        else
-            kept += file.size();
-    }
-    return kept;
-}
-
 }  // namespace
 
 struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
+    Impl(const QString &folder, qint64 diskBytes, QThreadPool &diskPool)
+        : folder(folder), bound(diskBytes, diskPool) {}
     QString folder;
-    qint64 diskBytes = kDiskBytes;
-    // What the folder holds at most, counted since it was last listed; -1 before the first listing. A
-    // picture stored over an older one counts twice, which only brings the next listing nearer.
-    qint64 diskUsed = -1;
+    DiskCacheBound bound;
     QCache<QString, QImage> memory{kMemoryBudget};
     using Finish = std::function<void(const Image &, int errorCode)>;
     QHash<QString, std::vector<Finish>> waiting;
@@ -89,9 +74,8 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
 
     void store(const QString &address, const QImage &image, const QByteArray &bytes) {
         memory.insert(address, new QImage(image), costOf(image));
-        replaceFile(diskPath(address), bytes);
-        if (diskUsed >= 0) diskUsed += bytes.size();
-        if (diskUsed < 0 || diskUsed > diskBytes) diskUsed = trimFolder(folderPath(), diskBytes);
+        const QString path = diskPath(address);
+        if (replaceFile(path, bytes)) bound.stored(path, bytes.size());
     }
 
     void finish(const QString &address, const Image &image, int errorCode) {
@@ -109,10 +93,9 @@ ImageLoader &ImageLoader::shared() {
     return instance;
 }
 
-ImageLoader::ImageLoader(const QString &diskFolder, qint64 diskBytes) : d(std::make_shared<Impl>()) {
-    d->folder = diskFolder;
-    d->diskBytes = diskBytes;
-}
+ImageLoader::ImageLoader(const QString &diskFolder, qint64 diskBytes, QThreadPool *diskPool)
+    : d(std::make_shared<Impl>(diskFolder, diskBytes,
+                               diskPool ? *diskPool : *QThreadPool::globalInstance())) {}
 
 ImageLoader::~ImageLoader() = default;
 
@@ -164,7 +147,7 @@ void ImageLoader::Impl::load(const QString &address, Finish completion, Progress
     decodeThen(decodeStored,
                [address, path, progress = std::move(progress)](Impl &impl, const QImage &image) {
                    if (image.isNull()) {
-                       QFile::remove(path);
+                       if (QFile::remove(path)) impl.bound.removed(path);
                        impl.fetch(address, progress);
                        return;
                    }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+class QThreadPool;
+
 namespace platform {
 class ImageView;
 }
@@ -15,7 +17,8 @@ namespace platform::net {
 // Pictures from http and https addresses, with the HTTP client's full TLS checks, kept in a memory cache
 // and a disk cache under the app's caches folder. Any other address (file:, data:, a relative or empty
 // text) fails without touching the disk or the network. Pictures are decoded on pool threads, and only
-// one that decoded is kept; the disk keeps kDiskBytes at most, the oldest pictures going first.
+// one that decoded is kept; the disk keeps kDiskBytes at most, the oldest pictures going first, trimmed
+// on a pool thread (see DiskCacheBound): only the loader's own files there are counted and removed.
 // Completions run on the main thread, never inside the call that asked; a null image means the load
 // failed. Used on the main thread.
 class ImageLoader {
@@ -37,8 +40,10 @@ public:
 
     // The app's loader, caching under <caches>/RemoteImages.
     static ImageLoader &shared();
-    // A loader of its own caching in `diskFolder` (tests), up to `diskBytes`.
-    explicit ImageLoader(const QString &diskFolder = {}, qint64 diskBytes = kDiskBytes);
+    // A loader of its own caching in `diskFolder` (tests), up to `diskBytes`, its disk listed and trimmed on
+    // `diskPool` (null: the global pool).
+    explicit ImageLoader(const QString &diskFolder = {}, qint64 diskBytes = kDiskBytes,
+                         QThreadPool *diskPool = nullptr);
     ~ImageLoader();
     ImageLoader(const ImageLoader &) = delete;
     ImageLoader &operator=(const ImageLoader &) = delete;

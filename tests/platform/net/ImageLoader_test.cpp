@@ -2,6 +2,7 @@
 // the view binding that keeps a reused view from showing an earlier picture.
 #include "platform/net/ImageLoader.h"
 
+#include "platform/foundation/Md5.h"
 #include "platform/ui/ImageView.h"
 #include "support/ClockFixture.h"
 #include "support/EncodedImage.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
+#include <future>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -151,8 +154,8 @@ TEST_F(RemoteImages, TheDiskCacheDropsTheOldestPicturesPastItsBound) {
             file.setFileTime(now.addSecs(3600 * (stored.size() - 3)), QFileDevice::FileModificationTime));
     }
     ASSERT_FALSE(load(loader, server.url(u"/green.png"_s)).image->isNull());
+    EXPECT_TRUE(orvotest::waitUntil([&] { return diskFiles() == 2; })) << "trimmed on the pool";
     const QStringList left = QDir(cacheDir.path()).entryList(QDir::Files);
-    EXPECT_EQ(left.size(), 2);
     EXPECT_FALSE(left.contains(stored.first())) << "the oldest picture stayed";
     EXPECT_TRUE(left.contains(stored.last()));
 
@@ -160,6 +163,68 @@ TEST_F(RemoteImages, TheDiskCacheDropsTheOldestPicturesPastItsBound) {
     ASSERT_FALSE(load(restarted, server.url(u"/red.png"_s)).image->isNull());
     EXPECT_EQ(server.count(u"/red.png"_s), 2) << "the dropped picture is fetched again";
     EXPECT_EQ(server.count(u"/blue.png"_s), 1);
+}
+
+// A full cache is listed and trimmed on the loader's disk pool, never on the screen's thread: while that
+// pool is held, pictures are stored past the bound and nothing goes; once it runs, the oldest pictures go
+// until the bound holds, and files the loader did not write stay whatever their age.
+TEST_F(RemoteImages, AFullDiskCacheIsTrimmedOffTheScreensThreadAndOnlyOfItsOwnFiles) {
+    const QDir folder(cacheDir.path());
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto plant = [&](const QString &name, qint64 hoursAgo) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(100, 'x'));
+        ASSERT_TRUE(file.setFileTime(now.addSecs(-3600 * hoursAgo), QFileDevice::FileModificationTime));
+    };
+    // An earlier run's full cache, its pictures an hour apart, and older files of others beside them.
+    constexpr int kEarlier = 300;
+    QStringList earlier;  // the oldest first
+    for (int i = 0; i < kEarlier; ++i) {
+        earlier.append(platform::md5Hex(QByteArray::number(i)));
+        plant(earlier.last(), kEarlier - i);
+    }
+    const QStringList others = {u"notes.txt"_s, u".hidden"_s, u"0123456789ABCDEF0123456789ABCDEF"_s,
+                                platform::md5Hex("side") + u".tmp"_s, u"."_s + platform::md5Hex("side")};
+    for (const QString &name : others) plant(name, 10 * kEarlier);
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(u"kept"_s);
+    ASSERT_TRUE(QFile(target).open(QIODevice::WriteOnly));
+    const QString link = platform::md5Hex("link");
+    ASSERT_TRUE(QFile::link(target, folder.filePath(link)));
+    const auto files = [&] { return folder.entryList(QDir::Files | QDir::Hidden | QDir::System); };
+    const QStringList before = files();
+
+    QThreadPool diskPool;
+    diskPool.setMaxThreadCount(1);
+    std::promise<void> release;
+    diskPool.start([held = release.get_future().share()] { held.wait(); });
+    const qint64 bound = kEarlier * 100;
+    {
+        ImageLoader loader(cacheDir.path(), bound, &diskPool);
+        for (const QString &path : {u"/red.png"_s, u"/blue.png"_s})
+            ASSERT_FALSE(load(loader, server.url(path)).image->isNull());
+        QStringList stored = files();
+        for (const QString &name : before) stored.removeOne(name);
+        ASSERT_EQ(stored.size(), 2);
+        EXPECT_EQ(files().size(), before.size() + 2) << "the screen's thread trimmed the cache";
+
+        release.set_value();
+        const qint64 added = pngOf(Qt::red).size() + pngOf(Qt::blue).size();
+        const qsizetype dropped = (added + 99) / 100;
+        ASSERT_TRUE(orvotest::waitUntil([&] { return files().size() == before.size() + 2 - dropped; }));
+        diskPool.waitForDone();
+        const QStringList left = files();
+        for (qsizetype i = 0; i < earlier.size(); ++i)
+            EXPECT_EQ(left.contains(earlier[i]), i >= dropped) << "picture " << i;
+        qint64 kept = 0;
+        for (const QString &name : left)
+            if (!others.contains(name) && name != link) kept += QFileInfo(folder.filePath(name)).size();
+        EXPECT_LE(kept, bound);
+        for (const QString &name : stored + others + QStringList{link})
+            EXPECT_TRUE(left.contains(name)) << name.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(target));
+    }
 }
 
 TEST_F(RemoteImages, RequestsForOneAddressInFlightShareOneFetch) {
