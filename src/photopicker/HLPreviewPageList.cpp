@@ -16,9 +16,16 @@ platform::CollectionView *HLPreviewPageList::make(QWidget *parent) {
     layout->minimumLineSpacing = kPageGap;
     layout->minimumInteritemSpacing = 0;
     layout->sectionInset = platform::EdgeInsets{0, kSideOverhang, 0, kSideOverhang};
+    const QSizeF page = layout->itemSize;
     auto *list = new platform::CollectionView(std::move(layout), parent);
     list->setPagingEnabled(true);
-    list->registerClass<HLPhotoPickerPreviewCell>(kCellId);
+    // A new page is made at the page's size: its picture is fitted to the page when its item is set,
+    // before the list places it.
+    list->registerCell(kCellId, [page] {
+        auto *cell = new HLPhotoPickerPreviewCell(kCellId);
+        cell->setFrame(QRectF(QPointF(0, 0), page));
+        return cell;
+    });
     // A page comes back at normal zoom and stops loading once it has left the screen.
     list->delegate.willDisplayCell = [](platform::CollectionView *, platform::CollectionViewCell *cell,
                                         platform::IndexPath) {

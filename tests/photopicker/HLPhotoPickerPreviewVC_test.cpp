@@ -96,6 +96,10 @@ protected:
         ui.swipe(pageCentre() + QPointF(140, 0), pageCentre() - QPointF(140, 0), 10);
         settle();
     }
+    void swipeToPreviousPage() {
+        ui.swipe(pageCentre() - QPointF(140, 0), pageCentre() + QPointF(140, 0), 10);
+        settle();
+    }
     HLPhotoPickerPreviewCell *pageOnScreen() const {
         for (platform::CollectionViewCell *cell : preview->collectionView()->visibleCells())
             if (qAbs(platform::rectInAncestor(cell, window.get()).left()) < 1)
@@ -193,6 +197,74 @@ TEST_F(Previewer, PagingToTheSecondAndRestingShowsItsNumber) {
     EXPECT_EQ(preview->bottomPreBarView()->selectAsset(), item(1));
     EXPECT_GT(pageOnScreen()->requestID(), 0);
 }
+
+// A library photo of the given pixel size, as it stands upright.
+platform::photos::PhotoAsset photoSized(const QString &id, QSize pixels) {
+    platform::photos::AssetFacts facts = ScriptedPhotoLibrary::image(id).facts();
+    facts.pixelWidth = pixels.width();
+    facts.pixelHeight = pixels.height();
+    return platform::photos::PhotoAsset(facts);
+}
+
+struct FirstPageCase {
+    const char *name;
+    QSize pixels;
+    QSizeF fitted;  // on a 375 x 812 point page
+    int chosen;     // with two the page is left and reached again
+};
+
+class FirstPage : public Previewer, public ::testing::WithParamInterface<FirstPageCase> {
+protected:
+    // Where the page on screen draws its picture, within the page.
+    QRectF pictureOnPage() const {
+        HLPhotoPickerPreviewCell *page = pageOnScreen();
+        return page ? platform::rectInAncestor(page->imageView(), page) : QRectF();
+    }
+    QRectF fitted() const {
+        const QSizeF size = GetParam().fitted;
+        return QRectF(QPointF((375 - size.width()) / 2, (812 - size.height()) / 2), size);
+    }
+};
+
+TEST_P(FirstPage, IsFittedAsThePageReachedByPaging) {
+    const FirstPageCase c = GetParam();
+    ASSERT_EQ(platform::DeviceInfo::screenSize(), QSizeF(375, 812));
+    // The grid lists the roll the other way round: the picture is its first cell and the first page.
+    openWithChosen(
+        {ScriptedPhotoLibrary::image(QStringLiteral("other")), photoSized(QStringLiteral("first"), c.pixels)},
+        c.chosen);
+    ASSERT_EQ(item(0)->asset.localIdentifier(), "first");
+    ASSERT_EQ(pageOnScreen()->model(), item(0));
+    EXPECT_EQ(pictureOnPage(), fitted()) << "opened";
+    settle(8);
+    EXPECT_EQ(pictureOnPage(), fitted()) << "a while later";
+
+    if (c.chosen > 1) {
+        swipeToNextPage();
+        ASSERT_EQ(pageOnScreen()->model(), item(1));
+        swipeToPreviousPage();
+        ASSERT_EQ(pageOnScreen()->model(), item(0));
+        EXPECT_EQ(pictureOnPage(), fitted()) << "paged back to";
+    }
+
+    // Opened again from the grid, on new pages.
+    tapBackButton();
+    ui.tap(grid->bottomBarView()->preViewBtn());
+    settle();
+    preview = qobject_cast<HLPhotoPickerPreviewVC *>(navigation()->topViewController());
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(pageOnScreen()->model(), item(0));
+    EXPECT_EQ(pictureOnPage(), fitted()) << "opened again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, FirstPage,
+                         ::testing::Values(FirstPageCase{"wide", {480, 360}, {375, 281.25}, 2},
+                                           FirstPageCase{"tall", {360, 480}, {375, 500}, 2},
+                                           FirstPageCase{"tallerThanThePage", {300, 1000}, {243.6, 812}, 2},
+                                           FirstPageCase{"tallAlone", {360, 480}, {375, 500}, 1}),
+                         [](const ::testing::TestParamInfo<FirstPageCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Previewer, DeselectingRenumbersDimsAndCountsAndChoosingAgainGoesLast) {
     openWithChosen(3);

@@ -18,9 +18,9 @@
 namespace {
 
 // Pictures the caller holds, each in a colour of its own.
-HLPhotoItemPtr held(int index) {
+HLPhotoItemPtr held(int index, QSize size = {40, 40}) {
     static const Qt::GlobalColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
-    QImage image(40, 40, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(colours[index % 5]);
     auto item = HLPhotoItem::photoModelWithImage(platform::Image(image));
     item->previewPhoto = platform::Image(image);
@@ -38,9 +38,9 @@ protected:
         settle();
     }
 
-    void open(int count, qint32 index, bool disableDelete = false) {
+    void open(int count, qint32 index, bool disableDelete = false, QSize size = {40, 40}) {
         pictures = std::make_shared<QList<HLPhotoItemPtr>>();
-        for (int i = 0; i < count; ++i) pictures->append(held(i));
+        for (int i = 0; i < count; ++i) pictures->append(held(i, size));
         shown = *pictures;
         pager = new HLPhotoPreviewChooseController;
         pager->setModelArray(pictures);
@@ -51,14 +51,15 @@ protected:
         settle();
     }
     QString title() const { return pager->customNavigationView()->titleLabel()->text(); }
-    // The item of the page that fills the screen.
-    HLPhotoItemPtr pageOnScreen() const {
+    // The page that fills the screen.
+    HLPhotoPickerPreviewCell *cellOnScreen() const {
         for (platform::CollectionViewCell *cell : pager->collectionView()->visibleCells()) {
             const QRectF onScreen = platform::rectInAncestor(cell, window.get());
-            if (qAbs(onScreen.left()) < 1) return static_cast<HLPhotoPickerPreviewCell *>(cell)->model();
+            if (qAbs(onScreen.left()) < 1) return static_cast<HLPhotoPickerPreviewCell *>(cell);
         }
         return nullptr;
     }
+    HLPhotoItemPtr pageOnScreen() const { return cellOnScreen() ? cellOnScreen()->model() : nullptr; }
     // The bar fades out after the push: a tap on the page brings it back first.
     void showBar() {
         ui.tapAt(window->rect().center());
@@ -129,6 +130,52 @@ INSTANTIATE_TEST_SUITE_P(Pages, Deleting,
                          ::testing::Values(DeleteCase{5, 4, 4, QStringLiteral("4/4"), 3},
                                            DeleteCase{3, 1, 1, QStringLiteral("2/2"), 2},
                                            DeleteCase{1, 0, 0, QString(), 0}));
+
+struct PagerFitCase {
+    const char *name;
+    QSize pixels;
+    QSizeF fitted;  // on a 375 x 812 point page
+    qint32 index;
+};
+
+class PagerFitting : public Pager, public ::testing::WithParamInterface<PagerFitCase> {
+protected:
+    // Where the page on screen draws its picture, within the page.
+    QRectF pictureOnPage() const {
+        HLPhotoPickerPreviewCell *page = cellOnScreen();
+        return page ? platform::rectInAncestor(page->imageView(), page) : QRectF();
+    }
+    void swipe(double by) {
+        const QPointF centre = window->rect().center();
+        ui.swipe(centre + QPointF(by / 2, 0), centre - QPointF(by / 2, 0), 10);
+        settle();
+    }
+};
+
+TEST_P(PagerFitting, TheFirstPageIsFittedAsThePageReachedByPaging) {
+    const PagerFitCase c = GetParam();
+    ASSERT_EQ(platform::DeviceInfo::screenSize(), QSizeF(375, 812));
+    const QRectF fitted(QPointF((375 - c.fitted.width()) / 2, (812 - c.fitted.height()) / 2), c.fitted);
+    open(2, c.index, false, c.pixels);
+    ASSERT_EQ(pageOnScreen(), shown[c.index]);
+    EXPECT_EQ(pictureOnPage(), fitted) << "opened";
+
+    // Away to the other page and back.
+    const double towardsOther = c.index == 0 ? 280 : -280;
+    swipe(towardsOther);
+    ASSERT_EQ(pageOnScreen(), shown[1 - c.index]);
+    swipe(-towardsOther);
+    ASSERT_EQ(pageOnScreen(), shown[c.index]);
+    EXPECT_EQ(pictureOnPage(), fitted) << "paged back to";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PagerFitting,
+    ::testing::Values(PagerFitCase{"wide", {480, 360}, {375, 281.25}, 0},
+                      PagerFitCase{"tall", {360, 480}, {375, 500}, 0},
+                      PagerFitCase{"wideOpenedOnTheSecond", {480, 360}, {375, 281.25}, 1},
+                      PagerFitCase{"tallOpenedOnTheSecond", {360, 480}, {375, 500}, 1}),
+    [](const ::testing::TestParamInfo<PagerFitCase> &info) { return std::string(info.param.name); });
 
 TEST_F(Pager, CancellingTheSheetChangesNothing) {
     open(3, 1);
