@@ -226,9 +226,9 @@ void removeLeftSideFilesBeneath(int folder, int depth, bool unmarked) {
             if (!isPart(name) || ::fstatat(fd, entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) != 0) continue;
             if (S_ISDIR(facts.st_mode)) {
                 if (at.level < depth)
-                    folders.push_back({at.relative.isEmpty() ? name.toByteArray()
-                                                             : at.relative + '/' + name.toByteArray(),
-                                       at.level + 1});
+                    folders.push_back(
+                        {at.relative.isEmpty() ? name.toByteArray() : at.relative + '/' + name.toByteArray(),
+                         at.level + 1});
             } else if (isLeftSideFile(name, facts, unmarked)) {
                 ::unlinkat(fd, entry->d_name, 0);
             }

@@ -37,13 +37,13 @@ struct ListedFile {
 inline constexpr int kMaxFolderDepth = 32;
 
 // Every plain file under the folder, down to kMaxFolderDepth levels and in folders whose paths the system
-// takes (a log line tells when folders are left out), hidden ones and those of hidden folders included, in the byte order of their paths. Side
-// files of saves not done (isSideName) are no files of the folder yet; one a save of an earlier run left
-// is removed as the walk passes it (removeLeftSideFile), the only file the walk ever removes. A symbolic
-// link could lead anywhere on the phone, so links are neither listed nor entered, in any part of a path,
-// also when a folder is swapped for a link while the walk goes on; pipes, sockets and devices are no
-// files either. Each file's stamp is read on the pool's threads. `entering`
-// hears of each folder (its path under the root, empty for the root) before its names are read.
+// takes (a log line tells when folders are left out), hidden ones and those of hidden folders included, in
+// the byte order of their paths. Side files of saves not done (isSideName) are no files of the folder yet;
+// one a save of an earlier run left is removed as the walk passes it (removeLeftSideFile), the only file the
+// walk ever removes. A symbolic link could lead anywhere on the phone, so links are neither listed nor
+// entered, in any part of a path, also when a folder is swapped for a link while the walk goes on; pipes,
+// sockets and devices are no files either. Each file's stamp is read on the pool's threads. `entering` hears
+// of each folder (its path under the root, empty for the root) before its names are read.
 std::vector<ListedFile> listPlainFiles(const QString &root, QThreadPool *pool,
                                        const std::function<void(QByteArrayView folder)> &entering = {});
 

@@ -239,7 +239,8 @@ TEST(HomeWrites, SideFilesOfEarlierRunsAreRemovedAtStart) {
     ASSERT_TRUE(QFile::link(outside.path(), home.filePath(QStringLiteral("Documents/linked"))));
     ASSERT_TRUE(home.mkpath(deep));
     ASSERT_TRUE(home.mkpath(inLibrary));
-    const int library = ::open(QFile::encodeName(home.filePath(inLibrary)).constData(), O_RDONLY | O_DIRECTORY);
+    const int library =
+        ::open(QFile::encodeName(home.filePath(inLibrary)).constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(library, 0);
     for (File &file : files) {
         if (file.anotherUsers && ::geteuid() != 0) continue;  // only root gives a file away

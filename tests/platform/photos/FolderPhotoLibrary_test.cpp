@@ -759,7 +759,8 @@ QStringList sideFilesIn(const QString &folder) {
 
 QStringList rollOf(const FolderPhotoLibrary &library) {
     QStringList ids;
-    for (const PhotoAsset &a : library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {})) ids << a.localIdentifier();
+    for (const PhotoAsset &a : library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {}))
+        ids << a.localIdentifier();
     return ids;
 }
 
@@ -776,9 +777,10 @@ QByteArray jpeg() {
 // A save of `bytes` at `relative` in the library at `root`, killed in the middle of its write.
 bool killedSave(const QString &root, const QByteArray &relative, const QByteArray &bytes) {
     const int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool killed = folder >= 0 && orvotest::killedInTheMiddle([&] {
-                            platform::replaceFileBeneath(folder, relative, bytes, platform::Access::LikeFolder);
-                        });
+    const bool killed =
+        folder >= 0 && orvotest::killedInTheMiddle([&] {
+            platform::replaceFileBeneath(folder, relative, bytes, platform::Access::LikeFolder);
+        });
     if (folder >= 0) ::close(folder);
     return killed;
 }
@@ -791,9 +793,9 @@ bool killedSave(const QString &root, const QByteArray &relative, const QByteArra
 // names carried no mark and look like the person's own), and those holding pictures are photos.
 TEST_F(FolderLibraryTest, OnlyTheMarkedSideFilesOfKilledSavesAreEverRemoved) {
     image("a.jpg");
-    const QStringList hidden{".holiday.jpg",          ".holiday.photographs",    ".beach.1702652400000",
-                             ".notes.abcdefghijk",    ".a.jpg.0k3jq9x7m2p1z",    "Trip/.t.jpg.x1y2z3a4b5c",
-                             "Trip/.u.jpg.00a1b2c3d4e5f"};
+    const QStringList hidden{
+        ".holiday.jpg",         ".holiday.photographs",    ".beach.1702652400000",     ".notes.abcdefghijk",
+        ".a.jpg.0k3jq9x7m2p1z", "Trip/.t.jpg.x1y2z3a4b5c", "Trip/.u.jpg.00a1b2c3d4e5f"};
     for (const QString &path : hidden) {
         image(path);
         dateBack(dir.filePath(path));
@@ -801,7 +803,8 @@ TEST_F(FolderLibraryTest, OnlyTheMarkedSideFilesOfKilledSavesAreEverRemoved) {
     QStringList all = hidden + QStringList{"a.jpg"};
     all.sort();
     const auto intact = [&] {
-        for (const QString &path : hidden) EXPECT_TRUE(QFile::exists(dir.filePath(path))) << path.toStdString();
+        for (const QString &path : hidden)
+            EXPECT_TRUE(QFile::exists(dir.filePath(path))) << path.toStdString();
     };
     EXPECT_EQ(rollOf(FolderPhotoLibrary(dir.path())), all) << "before any save";
     intact();
@@ -861,8 +864,10 @@ TEST_F(FolderLibraryTest, FoldersDeeperThanTheBoundAreNotRead) {
     dateBack(QDir(below).filePath(sideFilesIn(below)[0]));
 
     const orvotest::ConsoleLog log;
-    EXPECT_EQ(rollOf(FolderPhotoLibrary(dir.path())), QStringList({"a.jpg", chain(kMaxFolderDepth) + "p.jpg"}));
-    EXPECT_NE(log.text().find("folders more than 32 levels deep in a photo library, or of paths too long, are not read"),
+    EXPECT_EQ(rollOf(FolderPhotoLibrary(dir.path())),
+              QStringList({"a.jpg", chain(kMaxFolderDepth) + "p.jpg"}));
+    EXPECT_NE(log.text().find(
+                  "folders more than 32 levels deep in a photo library, or of paths too long, are not read"),
               std::string::npos)
         << log.text();
     EXPECT_TRUE(sideFilesIn(within).isEmpty());
@@ -920,7 +925,8 @@ TEST_F(FolderLibraryTest, AFolderOfAPathTooLongIsLeftOutAndFetchesReadNothingAga
             ::close(folders[0]);
         }
     } chain{{::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY)}, name};
-    for (qsizetype length = QFile::encodeName(dir.path()).size(); length < PATH_MAX; length += 1 + name.size()) {
+    for (qsizetype length = QFile::encodeName(dir.path()).size(); length < PATH_MAX;
+         length += 1 + name.size()) {
         ASSERT_EQ(::mkdirat(chain.folders.back(), name.constData(), 0700), 0);
         chain.folders.push_back(::openat(chain.folders.back(), name.constData(), O_RDONLY | O_DIRECTORY));
         ASSERT_GE(chain.folders.back(), 0);
