@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtEndian>
+#include <algorithm>
 
 namespace orvotest {
 
@@ -78,6 +79,60 @@ QByteArray tiff(quint16 compression, const QByteArray &payload, const QList<Tiff
     out += QByteArray(4, '\0');  // no next directory
     if (count > 1) out += offsets + lengths;
     return out;
+}
+
+QByteArray stripTiff(quint32 width, quint32 height, quint32 rowsPerStrip, quint32 strips) {
+    constexpr quint16 kShort = 3, kLong = 4;
+    constexpr int kFields = 9;
+    const quint32 stripBytes = width * std::min(rowsPerStrip, height);
+    const quint32 directory = 8 + stripBytes + stripBytes % 2;
+    const quint32 offsetsAt = directory + 2 + 12 * kFields + 4;
+    const quint32 countsAt = offsetsAt + 4 * strips;
+    const QList<QByteArray> entries = {
+        entry(256, kLong, 1, width),
+        entry(257, kLong, 1, height),
+        entry(258, kShort, 1, 8),
+        entry(259, kShort, 1, 1),
+        entry(262, kShort, 1, 1),
+        entry(273, kLong, strips, strips == 1 ? 8 : offsetsAt),
+        entry(277, kShort, 1, 1),
+        entry(278, kLong, 1, rowsPerStrip),
+        entry(279, kLong, strips, strips == 1 ? stripBytes : countsAt),
+    };
+    QByteArray out("II*\0", 4);
+    QByteArray number(4, '\0');
+    qToLittleEndian(directory, number.data());
+    out += number + QByteArray(stripBytes + stripBytes % 2, '\x80');
+    qToLittleEndian(quint16(kFields), number.data());
+    out += number.first(2);
+    for (const QByteArray &field : entries) out += field;
+    out += QByteArray(4, '\0');  // no next directory
+    if (strips > 1) {
+        QByteArray tables(8 * qsizetype(strips), '\0');
+        for (quint32 i = 0; i < strips; ++i) {
+            qToLittleEndian(quint32(8), tables.data() + 4 * i);
+            qToLittleEndian(stripBytes, tables.data() + 4 * (qsizetype(strips) + i));
+        }
+        out += tables;
+    }
+    return out;
+}
+
+QByteArray gifOnScreen(QSize screen, const QList<QRect> &frames) {
+    const auto number = [](int value) {
+        QByteArray bytes(2, '\0');
+        qToLittleEndian(quint16(value), bytes.data());
+        return bytes;
+    };
+    // A colour table of two colours, black and white.
+    QByteArray gif = "GIF89a" + number(screen.width()) + number(screen.height()) + QByteArray("\x80\0\0", 3) +
+                     QByteArray("\0\0\0\xFF\xFF\xFF", 6);
+    for (const QRect &frame : frames) {
+        gif += ',' + number(frame.x()) + number(frame.y()) + number(frame.width()) + number(frame.height());
+        // No colour table of its own; codes of two bits: clear, colour 0, end.
+        gif += QByteArray("\0\x02\x02\x44\x01\0", 6);
+    }
+    return gif + ';';
 }
 
 quint32 crc32(const QByteArray &bytes) {

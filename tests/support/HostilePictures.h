@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRect>
+#include <QSize>
 
 namespace orvotest {
 
@@ -25,6 +27,14 @@ struct TiffStrip {
 // file holds right after its header.
 QByteArray tiff(quint16 compression, const QByteArray &payload, const QList<TiffStrip> &strips,
                 bool tiled = false);
+
+// A grey TIFF of `width` x `height` in strips of `rowsPerStrip` rows whose strip table names `strips`
+// strips, as many as its rows give or any other number, all on the same plain bytes.
+QByteArray stripTiff(quint32 width, quint32 height, quint32 rowsPerStrip, quint32 strips);
+
+// A GIF of a `screen` on which each of `frames` draws its first pixel (the rest of each frame is left as
+// the screen was), in black.
+QByteArray gifOnScreen(QSize screen, const QList<QRect> &frames);
 
 // The checksum of PNG chunks and gzip trailers.
 quint32 crc32(const QByteArray &bytes);

@@ -30,7 +30,7 @@ qint64 DecodeBudget::bytes() {
     return 2 * ImageDecoder::maxPixels() * kBytesPerPixel;
 }
 
-DecodeBudget::Share::Share(qint64 pixels) : bytes_(std::clamp(pixels * kBytesPerPixel, qint64(0), bytes())) {
+DecodeBudget::Share::Share(qint64 need) : bytes_(std::clamp(need, qint64(0), bytes())) {
     Ledger &books = ledger();
     std::unique_lock lock(books.mutex);
     const quint64 turn = books.nextTurn++;

@@ -8,11 +8,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 namespace platform::media {
 
@@ -97,14 +97,50 @@ qint64 areaOf(QSize size) {
     return size.isValid() ? qint64(size.width()) * size.height() : 0;
 }
 
-// The pixels a reader holds while it decodes: the picture's, or a GIF's screen when that is larger (each
-// frame is drawn on the whole screen).
-qint64 canvasOf(QImageReader &reader, QByteArrayView bytes) {
-    const qint64 picture = areaOf(reader.size());
-    if (ImageDecoder::formatOf(bytes) != ImageDecoder::Format::Gif || bytes.size() < 10) return picture;
-    const auto *screen = reinterpret_cast<const uchar *>(bytes.data()) + 6;
-    return std::max(picture,
-                    qint64(qFromLittleEndian<quint16>(screen)) * qFromLittleEndian<quint16>(screen + 2));
+// A bitmap's bytes, its rows padded to four bytes as QImage pads them; a format Qt does not tell (a GIF's)
+// is one of four bytes a pixel, as its reader makes.
+qint64 bitmapBytes(QSize size, QImage::Format format) {
+    if (size.isEmpty()) return 0;
+    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    return (qint64(size.width()) * bits + 31) / 32 * 4 * size.height();
+}
+
+// The size Qt's JPEG reader decodes at for a scaled size: the eighths of the picture (one to eight) that
+// still cover it, scaled after.
+QSize jpegDecodedSize(QSize stored, QSize scaled) {
+    const double factor =
+        std::min(double(stored.width()) / scaled.width(), double(stored.height()) / scaled.height());
+    const int eighths = std::clamp(int(std::ceil(8 / factor)), 1, 8);
+    return {(stored.width() * eighths + 7) / 8, (stored.height() * eighths + 7) / 8};
+}
+
+// What a reader holds while it decodes, told before any pixel is held: the bitmap in the format Qt tells
+// from the header (16-bit and floating-point pictures take two to four times as much as 8-bit ones), its
+// scaled copy, and the reader's own buffers beside them (PictureWork.h). A GIF's reader draws every frame
+// on its whole screen.
+qint64 readerBytes(QImageReader &reader, ImageDecoder::Format format, QByteArrayView bytes, QSize scaled) {
+    const QImage::Format made = reader.imageFormat();
+    const QSize stored = reader.size();
+    switch (format) {
+        case ImageDecoder::Format::Gif: {
+            const GifCanvas canvas = gifCanvas(bytes);
+            return bitmapBytes(canvas.screen, made) + bitmapBytes(canvas.restored, made);
+        }
+        case ImageDecoder::Format::Jpeg:
+            return bitmapBytes(scaled.isEmpty() ? stored : jpegDecodedSize(stored, scaled), made) +
+                   bitmapBytes(scaled, made) + jpegCoefficientBytes(bytes);
+        case ImageDecoder::Format::Tiff:
+            return bitmapBytes(stored, made) + bitmapBytes(scaled, made) + tiffReaderBytes(bytes);
+        default:
+            return bitmapBytes(stored, made) + bitmapBytes(scaled, made);
+    }
+}
+
+// Whether a GIF's frames draw enough of its screen to be worth holding it whole.
+bool screenIsDrawn(const GifCanvas &canvas) {
+    const qint64 screen = areaOf(canvas.screen);
+    return screen <= ImageDecoder::kAnyGifScreenPixels ||
+           screen <= canvas.drawn * ImageDecoder::kMostGifScreenPerDrawnPixel;
 }
 
 // Whether bytes of this format (their head, or all of a JPEG's) may go to a reader; a refusal says why.
@@ -118,20 +154,29 @@ bool isTaken(ImageDecoder::Format format, QByteArrayView bytes) {
         log::error("picture not decoded: a JPEG of more than {} scans", ImageDecoder::kMaxJpegScans);
         return false;
     }
-    if (format == ImageDecoder::Format::Tiff && !tiffWorkIsBounded(bytes, ImageDecoder::kMaxJpegScans)) {
+    if (format == ImageDecoder::Format::Tiff &&
+        !tiffWorkIsBounded(bytes, ImageDecoder::kMaxJpegScans, ImageDecoder::maxPixels())) {
         log::error(
             "picture not decoded: a TIFF whose JPEG strips share bytes or have more than {} scans, or "
-            "whose strip table does not read",
+            "whose strip table does not read or names more strips than its size gives",
             ImageDecoder::kMaxJpegScans);
+        return false;
+    }
+    if (format == ImageDecoder::Format::Gif && !screenIsDrawn(gifCanvas(bytes))) {
+        log::error("picture not decoded: a GIF whose screen is far larger than its frames");
         return false;
     }
     return true;
 }
 
-Image read(QImageReader &reader, QByteArrayView bytes, QSize fill) {
+// Makes the reader ready for one decode, its scaled size set for `fill`, and tells what that decode will
+// hold; none for a picture past the cap.
+std::optional<qint64> prepare(QImageReader &reader, ImageDecoder::Format format, QByteArrayView bytes,
+                              QSize fill) {
     const QSize stored = reader.size();
-    if (!ImageDecoder::allowsPixels(stored)) return {};
-    const DecodeBudget::Share share(canvasOf(reader, bytes));
+    if (!ImageDecoder::allowsPixels(stored)) return std::nullopt;
+    if (format == ImageDecoder::Format::Gif && !ImageDecoder::allowsPixels(gifCanvas(bytes).screen))
+        return std::nullopt;
     const QImageIOHandler::Transformations turn = reader.transformation();
     if (!fill.isEmpty() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
         const QSize storedFill = turn & QImageIOHandler::TransformationRotate90 ? fill.transposed() : fill;
@@ -141,26 +186,48 @@ Image read(QImageReader &reader, QByteArrayView bytes, QSize fill) {
             reader.setScaledSize(QSize(std::max(1, int(std::ceil(stored.width() * factor))),
                                        std::max(1, int(std::ceil(stored.height() * factor)))));
     }
+    return readerBytes(reader, format, bytes, reader.scaledSize());
+}
+
+Image read(QImageReader &reader, ImageDecoder::Format format, QByteArrayView bytes, QSize fill) {
+    const std::optional<qint64> need = prepare(reader, format, bytes, fill);
+    if (!need) return {};
+    const QImageIOHandler::Transformations turn = reader.transformation();
+    const DecodeBudget::Share share(*need);
     const QImage bitmap = reader.read();
     return bitmap.isNull() || !ImageDecoder::allowsPixels(bitmap.size())
                ? Image()
                : Image(bitmap, 1, orientationOf(turn));
 }
 
-Image readHeif(QIODevice &device, QSize fill) {
+// What libheif holds for the picture its boxes declare; none past the cap.
+std::optional<qint64> heifBytes(QIODevice &device) {
     const QSize declared = HeifDecoder::shared().pixelSize(device);
-    if (!ImageDecoder::allowsPixels(declared) || !device.seek(0)) return {};
-    const DecodeBudget::Share share(areaOf(declared));
+    if (!ImageDecoder::allowsPixels(declared) || !device.seek(0)) return std::nullopt;
+    return areaOf(declared) * ImageDecoder::kHeifBytesPerPixel;
+}
+
+Image readHeif(QIODevice &device, QSize fill) {
+    const std::optional<qint64> need = heifBytes(device);
+    if (!need) return {};
+    const DecodeBudget::Share share(*need);
     const QImage bitmap = HeifDecoder::shared().decode(device.readAll(), fill);
     // A coded picture larger than its boxes said is refused as well.
     return bitmap.isNull() || !ImageDecoder::allowsPixels(bitmap.size()) ? Image() : Image(bitmap);
 }
 
-// The size from the header; a JPEG's scans are not counted for it, as no scan is read.
-QSize sizeOf(QIODevice &device) {
+// The size from the header; a JPEG's scans are not counted for it, as no scan is read. A TIFF reader reads
+// the strip table with the header: `bytes`, all of a TIFF's, are looked at first.
+QSize sizeOf(QIODevice &device, QByteArrayView bytes) {
     const ImageDecoder::Format format = ImageDecoder::formatOf(device.peek(16));
     if (format == ImageDecoder::Format::Heic) return valid(HeifDecoder::shared().pixelSize(device));
     if (!qtReaderOf(format)) return {0, 0};
+    if (format == ImageDecoder::Format::Tiff && !tiffLayoutIsBounded(bytes, ImageDecoder::maxPixels())) {
+        log::error(
+            "picture size not read: a TIFF whose strip table does not read or names more strips than "
+            "its size gives");
+        return {0, 0};
+    }
     Reader reader(device, qtReaderOf(format));
     return seenSize(reader.reader);
 }
@@ -215,7 +282,18 @@ Image ImageDecoder::decode(const QByteArray &data, QSize fill) {
     buffer.open(QIODevice::ReadOnly);
     if (format == Format::Heic) return readHeif(buffer, fill);
     Reader reader(buffer, qtReaderOf(format));
-    return read(reader.reader, data, fill);
+    return read(reader.reader, format, data, fill);
+}
+
+qint64 ImageDecoder::shareOf(const QByteArray &data, QSize fill) {
+    const Format format = formatOf(data);
+    if (!isTaken(format, data)) return 0;
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    if (format == Format::Heic) return heifBytes(buffer).value_or(0);
+    Reader reader(buffer, qtReaderOf(format));
+    return prepare(reader.reader, format, data, fill).value_or(0);
 }
 
 Image ImageDecoder::decodeFile(const QString &path, QSize fill) {
@@ -236,17 +314,18 @@ std::vector<ImageDecoder::Frame> ImageDecoder::decodeFrames(const QByteArray &da
         if (still.isNull()) return {};
         return {Frame{still, 0}};
     }
+    if (!isTaken(Format::Gif, data)) return {};
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     Reader gif(buffer, "gif");
     QImageReader &reader = gif.reader;
-    if (!allowsPixels(reader.size())) return {};
+    const GifCanvas canvas = gifCanvas(data);
+    if (!allowsPixels(reader.size()) || !allowsPixels(canvas.screen)) return {};
     // The reader draws each frame on its own screen, and each frame kept is a copy of it.
-    const qint64 canvas = std::max<qint64>(1, canvasOf(reader, data));
-    const qint64 kept = std::clamp<qint64>(maxBytes / (canvas * DecodeBudget::kBytesPerPixel), 1,
-                                           std::max(1, reader.imageCount()));
-    const DecodeBudget::Share share(canvas * (1 + kept));
+    const qint64 screen = std::max<qint64>(1, bitmapBytes(canvas.screen, QImage::Format_ARGB32));
+    const qint64 kept = std::clamp<qint64>(maxBytes / screen, 1, std::max(1, reader.imageCount()));
+    const DecodeBudget::Share share(readerBytes(reader, Format::Gif, data, {}) + screen * kept);
     std::vector<Frame> frames;
     qint64 decoded = 0;
     while (reader.canRead()) {
@@ -264,13 +343,16 @@ QSize ImageDecoder::pixelSize(const QByteArray &data) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    return sizeOf(buffer);
+    return sizeOf(buffer, data);
 }
 
 QSize ImageDecoder::pixelSizeOfFile(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {0, 0};
-    return sizeOf(file);
+    if (formatOf(file.peek(16)) != Format::Tiff) return sizeOf(file, {});
+    // A TIFF's strip table may lie anywhere in it: read whole, as for its decoding.
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    return bytes.size() > kMaxFileBytes ? QSize(0, 0) : pixelSize(bytes);
 }
 
 }  // namespace platform::media

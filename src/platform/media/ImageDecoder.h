@@ -17,7 +17,9 @@ namespace platform::media {
 // compressed ones among them) ever sees outside bytes. A JPEG with more scans than cameras and encoders
 // write fails the same way, before decoding: each scan is one more pass over the whole picture. So does a
 // TIFF whose JPEG strips (or tiles) overlap or have that many scans: a reader decodes shared bytes once for
-// each strip that names them (PictureWork.h).
+// each strip that names them; and one whose strip (or tile) table names more strips than its size gives,
+// as a reader reads the whole table with the header, for its size too (PictureWork.h). So does a GIF whose
+// screen is far larger than what its frames draw: the reader holds the whole screen from the first frame.
 //
 // No picture of more than kMaxPixels is decoded, whatever its format: its size is read from its header
 // first, and a larger one (or one whose header tells no size) fails with a log line, before any pixel is
@@ -26,10 +28,19 @@ namespace platform::media {
 // areas, and may build a grid larger than the picture declares: a HEIC picture is decoded only within the
 // square of the cap (8192 a side) and within its own declared sides, whatever its grid says. The decodes
 // in flight on all threads together stay within a memory budget that each takes before it starts
-// (DecodeBudget.h).
+// (DecodeBudget.h), its share what its reader will hold: the bitmap in the format Qt tells from the header
+// (a 16-bit picture two bytes a sample, a floating-point one four), a scaled copy, a progressive JPEG's
+// coefficients, a TIFF's strip table and one strip, a GIF's screen; a HEIC picture kHeifBytesPerPixel.
 class ImageDecoder {
 public:
     static constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
+    // libheif's 8-bit RGBA picture and the coded planes it is made from: 8-bit 4:4:4 with alpha, or 10-bit
+    // 4:2:0 without.
+    static constexpr qint64 kHeifBytesPerPixel = 8;
+    // A GIF's screen may be larger than what its frames draw (each counted within it) by this much, and
+    // any screen up to a megapixel.
+    static constexpr qint64 kMostGifScreenPerDrawnPixel = 16;
+    static constexpr qint64 kAnyGifScreenPixels = 1024 * 1024;
     // The largest picture file read: a camera's largest pictures take a fraction of it.
     static constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
     // Cameras and encoders write a dozen scans or so; hardened decoders stop at this many.
@@ -58,6 +69,9 @@ public:
     // where the format can decode smaller (JPEG's scaled decoding, a HEIC's stored thumbnails).
     static Image decode(const QByteArray &data, QSize fill = {});
     static Image decodeFile(const QString &path, QSize fill = {});
+    // The bytes decode(data, fill) takes from the decode budget, told from the header; 0 for bytes it
+    // refuses.
+    static qint64 shareOf(const QByteArray &data, QSize fill = {});
 
     struct Frame {
         Image image;

@@ -1,6 +1,7 @@
 #include "platform/media/ImageDecoder.h"
 
 #include "support/FakeHeifDecoder.h"
+#include "support/HeapPeak.h"
 #include "support/HostilePictures.h"
 
 #include <gtest/gtest.h>
@@ -329,14 +330,81 @@ TEST(ImageDecoder, APictureClaimingMorePixelsThanTheCapFailsBeforeAnyPixelIsHeld
 
 TEST(ImageDecoder, AGifDrawnOnAScreenLargerThanTheCapIsNotDecoded) {
     // A 256 x 1 frame on a 65280 x 253 screen: the header tells the frame, the reader builds the screen.
-    const QByteArray gif = QByteArray::fromBase64("R0lGODlhAP/9AIAAAAAAAP///yH5BAEAAAAALAAAEAAAAQABAAACAkQBADs=");
+    const QByteArray gif =
+        QByteArray::fromBase64("R0lGODlhAP/9AIAAAAAAAP///yH5BAEAAAAALAAAEAAAAQABAAACAkQBADs=");
     ImageDecoder::lowerMaxPixels(1 << 20);
     const Image lowered = ImageDecoder::decode(gif);
     const Image loweredSmall = ImageDecoder::decode(gif, QSize(16, 12));
     ImageDecoder::lowerMaxPixels(ImageDecoder::kMaxPixels);
     EXPECT_TRUE(lowered.isNull());
     EXPECT_TRUE(loweredSmall.isNull());
-    EXPECT_EQ(ImageDecoder::decode(gif).size().toSize(), QSize(65280, 253)) << "within the full cap it decodes";
+    EXPECT_TRUE(ImageDecoder::decode(gif).isNull()) << "within the full cap its frame draws too little of it";
+}
+
+// The reader holds a GIF's whole screen from its first frame on, however little its frames draw: a screen
+// larger than a megapixel is decoded only where its frames together draw at least a sixteenth of it, each
+// counted within the screen. A refused one takes no share of the budget and holds no other decode.
+TEST(ImageDecoder, AGifIsDecodedOnlyWhereItsFramesDrawEnoughOfItsScreen) {
+    QList<QRect> smallFrames;
+    for (int i = 0; i < 16; ++i) smallFrames.append(QRect(128 * i, 0, 128, 128));
+    const struct {
+        const char *name;
+        QSize screen;
+        QList<QRect> frames;
+        bool decodes;
+    } cases[] = {
+        {"a pixel on an 8192 x 8192 screen", {8192, 8192}, {{0, 0, 1, 1}}, false},
+        {"a pixel at each far corner", {8192, 8192}, {{0, 0, 1, 1}, {8191, 8191, 1, 1}}, false},
+        {"a pixel on a screen of a megapixel", {1024, 1024}, {{0, 0, 1, 1}}, true},
+        {"a frame of a sixteenth of its screen", {2048, 2048}, {{0, 0, 512, 512}}, true},
+        {"a frame of a row less", {2048, 2048}, {{0, 0, 512, 511}}, false},
+        {"sixteen frames of a 256th each", {2048, 2048}, smallFrames, true},
+        {"a frame beyond the screen", {2048, 2048}, {{0, 0, 1, 1}, {2048, 0, 1024, 1024}}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray gif = orvotest::gifOnScreen(c.screen, c.frames);
+        ASSERT_LT(gif.size(), 1024);
+        const Image still = ImageDecoder::decode(gif);
+        EXPECT_EQ(still.isNull(), !c.decodes);
+        if (c.decodes) EXPECT_EQ(still.size().toSize(), c.screen);
+        EXPECT_EQ(ImageDecoder::decodeFrames(gif, 32 << 20).empty(), !c.decodes);
+        EXPECT_EQ(ImageDecoder::shareOf(gif) > 0, c.decodes);
+    }
+}
+
+// A TIFF reader reads the whole strip (or tile) table with the header, a few bytes of the file turning into
+// sixteen bytes held for each strip and a pass over them: a table of more strips than the picture's rows
+// give, or more than one for each 16 pixels past the first 4096, is refused before any reader sees it, for
+// its size as well as its pixels.
+TEST(ImageDecoder, ATiffWhoseStripTableIsLargerThanItsPictureIsRefusedBeforeAReaderReadsIt) {
+    const struct {
+        const char *name;
+        quint32 width, height, rowsPerStrip, strips;
+        bool reads;
+    } cases[] = {
+        {"a strip for each row", 16, 256, 1, 256, true},
+        {"a strip for each 16 rows", 16, 256, 16, 16, true},
+        {"a table of more strips than its rows give", 16, 16, 16, 5000, false},
+        {"a strip for each of a million rows a pixel wide", 1, 1 << 20, 1, 1 << 20, false},
+        {"strips of no rows", 16, 16, 0, 1, false},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray tiff = orvotest::stripTiff(c.width, c.height, c.rowsPerStrip, c.strips);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(tiff);
+        file.close();
+        const QSize size(int(c.width), int(c.height));
+        EXPECT_EQ(ImageDecoder::pixelSizeOfFile(path), c.reads ? size : QSize(0, 0));
+        const orvotest::HeapPeak peak;
+        EXPECT_EQ(ImageDecoder::pixelSize(tiff), c.reads ? size : QSize(0, 0));
+        EXPECT_EQ(ImageDecoder::decode(tiff).size().toSize(), c.reads ? size : QSize(0, 0));
+        if (!c.reads) EXPECT_LT(peak.bytesAboveStart(), 256 * 1024) << "nothing was read of the table";
+    }
 }
 
 TEST(ImageDecoder, AJpegDecodedForASmallCellIsNoLargerThanTheCellNeeds) {

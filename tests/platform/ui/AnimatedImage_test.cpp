@@ -72,14 +72,13 @@ TEST(AnimatedImageTest, OnlyPicturesTheDecoderTakesGiveFrames) {
     EXPECT_EQ(AnimatedImage::decode(orvotest::tiff(7, jpeg, {{0, n}})).frames.size(), 1u);
 }
 
-// A GIF's frames are decoded within the budget of the decodes in flight, as a still picture is: while two
-// pictures at the pixel cap take all of it, the GIF waits.
+// A GIF's frames are decoded within the budget of the decodes in flight, as a still picture is: while a
+// HEIC picture at the pixel cap takes all of it, the GIF waits.
 TEST(AnimatedImageTest, AGifWaitsForTheDecodeBudget) {
     orvotest::HeldHeifDecoder heif({8192, 8192});
     std::vector<std::thread> threads;
-    for (int i = 0; i < 2; ++i)
-        threads.emplace_back([] { platform::AnimatedImage::decode(orvotest::HeldHeifDecoder::heic()); });
-    EXPECT_TRUE(orvotest::waitUntil([&] { return heif.decoding == 2; }));
+    threads.emplace_back([] { platform::AnimatedImage::decode(orvotest::HeldHeifDecoder::heic()); });
+    EXPECT_TRUE(orvotest::waitUntil([&] { return heif.decoding == 1; }));
     std::atomic<size_t> frames{0};
     threads.emplace_back([&frames] { frames = AnimatedImage::decode(twoFrameGif()).frames.size(); });
     QThread::msleep(200);
