@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -324,7 +325,9 @@ TEST_F(FolderLibraryTest, LinksLeadNowhereOutsideTheFolder) {
     EXPECT_EQ(albums, QStringList({"album/Trip"}));
 
     EXPECT_FALSE(save("Linked")) << "a linked folder is no album to save into";
-    EXPECT_TRUE(save("a/b")) << "a title kept in the manifest";
+    EXPECT_FALSE(save("a/b")) << "a title needs the manifest, and a linked one cannot be read";
+    EXPECT_TRUE(QFileInfo(dir.filePath("library.json")).isSymLink()) << "left as it stands";
+    EXPECT_TRUE(save("Trip")) << "a plain folder name needs no manifest";
     EXPECT_EQ(QDir(outer.filePath("outside")).entryList(QDir::Files),
               QStringList({"library.json", "secret.jpg"}));
     QFile outside(outer.filePath("outside/library.json"));
@@ -1144,6 +1147,8 @@ TEST_F(FolderLibraryTest, AChangeThatFailsLeavesNoAlbumFolderBehind) {
              bytes("library.json", R"({"albums": {}})");
              ASSERT_EQ(::chown(QFile::encodeName(dir.filePath("library.json")).constData(), 4321, 4321), 0);
              ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath("library.json")).constData(), 0644), 0);
+             // A folder of neither of them: only a file's owner may replace it there.
+             ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), 4322, 4322), 0);
              ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
          },
          true},
@@ -1170,6 +1175,7 @@ TEST_F(FolderLibraryTest, AChangeThatFailsLeavesNoAlbumFolderBehind) {
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), entries)
                 << title.toStdString();
         }
+        ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), ::geteuid(), ::getegid()), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
         QFile::remove(dir.filePath("library.json"));
     }
