@@ -434,7 +434,7 @@ TEST_F(DepositScreen, ASettlementAnsweredAfterThePaymentOrTheCancelHandsNothingO
         {"paid by a poll",
          [&] {
              server.reply(kPayState, payState(u"123"_s, 1));
-             clock.advance(30);
+             clock.advance(5);
              ASSERT_TRUE(waitFor([&] { return server.count(kPayState) == 1; }));
          },
          true},
@@ -457,6 +457,8 @@ TEST_F(DepositScreen, ASettlementAnsweredAfterThePaymentOrTheCancelHandsNothingO
         const std::shared_ptr<HeldReply> cancel = hold(kCancel, orvotest::failure(3003, u"订单已支付"_s));
         OVPayTicketMoneyVC *screen = open();
 
+        // Shortly before the first poll, so that it comes while the settlement is out.
+        settle(25);
         ui.tap(u"推广人使用支付宝代业主付款"_s);
         ASSERT_TRUE(waitFor([&] { return server.count(kSettlement) == 1; }));
         c.meanwhile();
@@ -477,7 +479,7 @@ TEST_F(DepositScreen, ASettlementAnsweredAfterThePaymentOrTheCancelHandsNothingO
         }
         for (const QString &ids : sent(kPayState, u"order_id"_s))
             EXPECT_FALSE(ids.split(u',').contains(u"800004"_s))
-                << "the settlement's order is polled: " << ids;
+                << "the settlement's order is polled: " << ids.toStdString();
         if (c.paid) {
             EXPECT_EQ(server.count(kPayState), 1) << "polling went on after the payment";
             ui.tap(u"确定"_s);
