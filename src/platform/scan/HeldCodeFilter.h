@@ -18,7 +18,8 @@ public:
 
     // For every read while the scanner takes codes: false while the taken code is still in view.
     bool isNew(const QString &text);
-    // For every read while the scanner is held: checks nothing and forgets nothing.
+    // For every read while the scanner is held: checks nothing and forgets nothing; a sighting of the
+    // taken code keeps it in view.
     void seenWhileHeld(const QString &text);
     // The screen took the text.
     void taken(const QString &text);
