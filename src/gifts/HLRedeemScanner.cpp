@@ -153,17 +153,19 @@ void HLRedeemScanner::flashClicked() {
 }
 
 bool HLRedeemScanner::takes(const QString &code) {
-    // Every read counts as a sighting, so a code held in view after its look-up stays known.
-    const bool fresh = heldCode_.isNew(code);
-    if (screen_.busy()) {
-        // The code being looked up counts as taken while it stays in view, so its answer is not
-        // followed by a second look-up of the same piece.
-        if (screen_.isLookingUp(code)) heldCode_.taken(code);
+    // The code being looked up counts as taken while it stays in view, so its answer is not followed by
+    // a second look-up of the same piece.
+    if (screen_.busy() && screen_.isLookingUp(code)) {
+        heldCode_.taken(code);
         return false;
     }
-    if (!fresh || !screen_.alerts->acceptsScans() || screen_.alerts->waitsForAnswer() ||
-        !enalbeScanRusultForDelay_)
+    // Behind a call out, an alert or a shut gate a read only tells the taken code is still in view.
+    if (screen_.busy() || !screen_.alerts->acceptsScans() || screen_.alerts->waitsForAnswer() ||
+        !enalbeScanRusultForDelay_) {
+        heldCode_.seenWhileHeld(code);
         return false;
+    }
+    if (!heldCode_.isNew(code)) return false;
     enalbeScanRusultForDelay_ = false;
     heldCode_.taken(code);
     static const platform::media::SoundId beep = platform::media::SystemSound::create(u"scannedCodeBeep"_s);

@@ -172,9 +172,13 @@ void HLBaseBarScanController::handBarcodeResult(const QString &text) {
         baseBarCodeScanFinish(text);
         return;
     }
-    // Every read counts as a sighting, so a code held in view across a dismissal stays known.
-    const bool fresh = heldCode_.isNew(text);
-    if (enalbeScanRusultForDelay || !fresh || !takesCodes()) return;
+    // A read behind a shut gate or a panel only tells the taken code is still in view: a second ticket
+    // in the picture meanwhile must not free the one the person is still holding there.
+    if (enalbeScanRusultForDelay || !takesCodes()) {
+        heldCode_.seenWhileHeld(text);
+        return;
+    }
+    if (!heldCode_.isNew(text)) return;
     enalbeScanRusultForDelay = true;
     heldCode_.taken(text);
     // An opening asked for before this code (the scanner coming into view) must not open the gate under

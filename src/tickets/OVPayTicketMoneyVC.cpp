@@ -218,6 +218,7 @@ void OVPayTicketMoneyVC::setOderId(const QString &orderId) {
     const quint64 series = ++pollSeries_;
     platform::dispatch::main(this, [this, series] {
         if (series != pollSeries_) return;  // a later order id has re-armed already
+        if (paid_) return;                  // nothing more to find out
         platform::dispatch::cancelPreviousPerformRequests(this);
         reqCount = 0;
         platform::dispatch::after(kFirstPollDelay, this, [this] { requestForOrderPayState(); });
@@ -234,8 +235,8 @@ void OVPayTicketMoneyVC::requestForOrderPayState() {
             payOrderSuccess();
             return;
         }
-        // A reply of an older series: the newer one polls on its own.
-        if (series != pollSeries_) return;
+        // A reply of an older series: the newer one polls on its own. Paid meanwhile: polling ends.
+        if (series != pollSeries_ || paid_) return;
         platform::dispatch::after(reqCount < kLastQuickPoll ? 5 : 10, this,
                                   [this] { requestForOrderPayState(); });
     });
@@ -254,6 +255,7 @@ void OVPayTicketMoneyVC::payOrderIdPushed(const QString &orderId) {
 }
 
 void OVPayTicketMoneyVC::payOrderSuccess() {
+    paid_ = true;
     // A paid order is not cancelled: the question goes, unanswered.
     closeCancelPrompt();
     auto present = platform::guard(this, [this] {
@@ -285,11 +287,12 @@ void OVPayTicketMoneyVC::didAgreePayAli() {
         settling_.end(platform::guard(this, [this, cancelsBefore](bool success, const QString &aliParam,
                                                                   const QString &orderId, const QString &,
                                                                   const QString &message) {
-            // The person has said to cancel this order since: the payment app must not open for it,
-            // whichever answer comes first.
-            if (cancelsConfirmed_ != cancelsBefore) {
-                platform::log::logger()->info("{} answered after the cancel was confirmed: nothing is paid",
-                                              OVReqMethod::kSuperSettlement);
+            // Paid since, or the person has said to cancel this order since: the payment app must not
+            // open for it, whichever answer comes first, and its order is not polled.
+            if (paid_ || cancelsConfirmed_ != cancelsBefore) {
+                const char *since = paid_ ? "the payment" : "the cancel was confirmed";
+                platform::log::logger()->info("{} answered after {}: nothing goes to the payment app",
+                                              OVReqMethod::kSuperSettlement, since);
                 hl_hideHUD(view());
                 return;
             }

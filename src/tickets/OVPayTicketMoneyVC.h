@@ -80,6 +80,9 @@ private:
     platform::SubmitGuard coding_;
     platform::SubmitGuard settling_;
     platform::SubmitGuard cancelling_;
+    // The deposit is known paid (pushed, polled, or the payment app's word confirmed by the server): no
+    // order is handed to the payment app and no poll is armed any more.
+    bool paid_ = false;
     // Cancels the person has confirmed: a settlement sent before the latest one hands nothing to the
     // payment app.
     quint64 cancelsConfirmed_ = 0;

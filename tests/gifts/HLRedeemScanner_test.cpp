@@ -20,6 +20,7 @@ using namespace redeemscreen;
 namespace {
 
 const QString kNote = kPrefix + u"set_tickets_duijiang_note"_s;
+const QString kGift2 = u"6901234502"_s;
 
 class RedeemScanner : public RedeemScreenFixture {};
 
@@ -55,12 +56,13 @@ TEST_F(RedeemScanner, TheSameCodeWithinTwoSecondsOfItsHandlingIsTakenOnce) {
     settle(1.5);
     ASSERT_TRUE(scan(kGift));
     EXPECT_EQ(sounds.played().size(), 1) << "dropped without a sign";
+    // Another gift shows the gate: the same one read again just before the re-arm would still be in view.
     settle(0.4);
-    ASSERT_TRUE(scan(kGift));
+    ASSERT_TRUE(scan(kGift2));
     EXPECT_EQ(sounds.played().size(), 1) << "1.9 s after the re-arm was asked for";
 
     settle(0.2);
-    ASSERT_TRUE(scan(kGift));
+    ASSERT_TRUE(scan(kGift2));
     EXPECT_EQ(sounds.played().size(), 2) << "taken after the re-arm";
     EXPECT_EQ(haptics.impacts().size(), 2);
 
@@ -74,6 +76,32 @@ TEST_F(RedeemScanner, TheSameCodeWithinTwoSecondsOfItsHandlingIsTakenOnce) {
     settle(1.1);
     ASSERT_TRUE(scan(kGift));
     EXPECT_EQ(sounds.played().size(), 3);
+}
+
+// Two gifts take turns in the picture behind an alert: those reads neither count nor free the gift taken
+// before it, which is still in view when the alert is answered; the other is taken once read after it.
+TEST_F(RedeemScanner, ACodeReadBehindAnAlertDoesNotFreeTheCodeInView) {
+    open();
+    ASSERT_TRUE(scan(kGift));
+    settle(0.1);
+    screen->shouldDisplaySuccessAlertCtl(0, {});
+    for (int turn = 0; turn < 3; ++turn) {
+        for (const QString &gift : {kGift2, kGift}) {
+            for (int frame = 0; frame < 15; ++frame) {
+                ASSERT_TRUE(scan(gift));
+                settle(0.1);
+            }
+        }
+    }
+    EXPECT_EQ(sounds.played().size(), 1) << "no beep under an alert";
+    ui.tap(u"继续兑奖"_s);
+    for (int frame = 0; frame < 30; ++frame) {
+        ASSERT_TRUE(scan(kGift));
+        settle(0.1);
+    }
+    EXPECT_EQ(sounds.played().size(), 1) << "the gift in view as the alert closed is taken again";
+    ASSERT_TRUE(scan(kGift2));
+    EXPECT_EQ(sounds.played().size(), 2) << "the other gift, read after the alert, is taken";
 }
 
 TEST_F(RedeemScanner, TypedCodesAreAlwaysTakenSilentlyAndAlertsHoldScansSilently) {

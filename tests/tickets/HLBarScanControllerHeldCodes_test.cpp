@@ -146,6 +146,53 @@ TEST_F(HeldCodes, ACodeInViewIsCheckedOnceAndNotAgainAfterADismissalUntilAnother
     }
 }
 
+// A second ticket is often in the picture: the two codes take turns behind the panel of the first, which
+// holds the scanner. Those reads check nothing and free nothing: the first, in view as the panel closes,
+// is not taken again, and the second is taken once it is read after the panel.
+TEST_F(HeldCodes, ACodeReadBehindAPanelNeitherCountsNorFreesTheCodeInView) {
+    const HeldRoute routes[] = {
+        {"deposit question", ScanType::HomeownerGate, kReview, u"10006"_s, u"10007"_s, u"ticket_num"_s,
+         [this] { return visible(hub->refundTipView()); },
+         [this] {
+             ui.tap(u"不退还"_s);
+             navigation().popViewController(false);
+         }},
+        {"gift list", ScanType::Gifts, kGifts, u"GC20241012"_s, u"GC20241013"_s, u"gift_code"_s,
+         [this] { return visible(hub->multiSelectView()); },
+         [this] { ui.tap(hub->multiSelectView()->closeBtn); }},
+    };
+    for (const HeldRoute &route : routes) {
+        SCOPED_TRACE(route.name);
+        server.clearRequests();
+        pushHub(route.type);
+        hold(route.code, 0.2);
+        ASSERT_TRUE(waitFor([&] { return server.count(route.method) >= 1; }));
+        ASSERT_TRUE(waitFor(route.shown));
+
+        // Longer than a second each, the taken code in view last.
+        for (int turn = 0; turn < 3; ++turn) {
+            hold(route.other, 1.5);
+            hold(route.code, 1.5);
+        }
+        ASSERT_TRUE(route.shown());
+        EXPECT_EQ(server.count(route.method), 1) << "nothing is checked behind the panel";
+
+        route.dismiss();
+        hold(route.code, 2);
+        EXPECT_EQ(server.count(route.method), 1) << "the code in view as the panel closed is taken again";
+
+        hold(route.other, 0.7);
+        EXPECT_TRUE(waitFor([&] { return server.count(route.method) >= 2; }))
+            << "the other code, read after the panel, is taken";
+        EXPECT_EQ(server.count(route.method), 2);
+        EXPECT_EQ(server.last(route.method).params.value(route.codeKey), route.other);
+
+        if (auto *shown = presented<platform::ViewController>()) shown->dismissViewController(false);
+        navigation().popToRootViewController(false);
+        settle(1);
+    }
+}
+
 TEST_F(HeldCodes, ACodeThatLeftThePictureForASecondIsTakenAgain) {
     pushHub(ScanType::CardGate);
     settle(0.6);

@@ -13,6 +13,7 @@
 #include "uikit/CKAlertViewController.h"
 
 #include <gtest/gtest.h>
+#include <QThreadPool>
 #include <QUrl>
 #include <condition_variable>
 #include <memory>
@@ -418,6 +419,77 @@ TEST_F(DepositScreen, ACancelAnsweredUnderThePaymentNoticeLeavesTheNoticeItsWayT
     settle(1);
     EXPECT_EQ(navigation().topViewController(), root);
     EXPECT_EQ(navigation().viewControllers().size(), 1);
+}
+
+// "推广人使用支付宝代业主付款" sends the settlement; while it is out the deposit is found paid (a push, a
+// poll) or the cancel is confirmed; then the settlement answers. The payment app never opens for that ticket,
+// and the settlement's order is never polled: a paid deposit ends the polling, save a poll already scheduled.
+TEST_F(DepositScreen, ASettlementAnsweredAfterThePaymentOrTheCancelHandsNothingOverAndPollsNothing) {
+    const struct {
+        const char *name;
+        std::function<void()> meanwhile;
+        bool paid;
+    } cases[] = {
+        {"paid by a push", [&] { pushPaid(u"123"_s); }, true},
+        {"paid by a poll",
+         [&] {
+             server.reply(kPayState, payState(u"123"_s, 1));
+             clock.advance(5);
+             ASSERT_TRUE(waitFor([&] { return server.count(kPayState) == 1; }));
+         },
+         true},
+        {"cancel confirmed",
+         [&] {
+             ui.tap(u"取消"_s);
+             settle(0.5);
+             ui.tap(u"确定"_s);
+             ASSERT_TRUE(waitFor([&] { return server.count(kCancel) == 1; }));
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        PaymentHandoff::clearRecordedOrders();
+        server.reply(kPayState, payState(u"123"_s, 0));
+        const std::shared_ptr<HeldReply> settlement =
+            hold(kSettlement, ok(QJsonObject{{"ali_param", "app_id=1&sign=s"}, {"order_id", "800004"}}));
+        const std::shared_ptr<HeldReply> cancel = hold(kCancel, orvotest::failure(3003, u"订单已支付"_s));
+        OVPayTicketMoneyVC *screen = open();
+
+        // Shortly before the first poll, so that it comes while the settlement is out.
+        settle(25);
+        ui.tap(u"推广人使用支付宝代业主付款"_s);
+        ASSERT_TRUE(waitFor([&] { return server.count(kSettlement) == 1; }));
+        c.meanwhile();
+        if (c.paid) ASSERT_TRUE(waitFor([&] { return successShown(); }));
+
+        settlement->open();
+        ASSERT_TRUE(waitFor([&] { return ui.hudText(screen->view()).isEmpty(); }));
+        EXPECT_TRUE(PaymentHandoff::recordedOrders().isEmpty()) << "the payment app opened";
+        if (c.paid) EXPECT_TRUE(successShown());
+
+        // A refused cancel keeps the screen and its polling; the paid rows sent none.
+        cancel->open();
+        // Four minutes on, each poll that goes answered before the next is due.
+        for (int step = 0; step < 8; ++step) {
+            clock.advance(30);
+            QThreadPool::globalInstance()->waitForDone();
+            waitForReplies();
+        }
+        for (const QString &ids : sent(kPayState, u"order_id"_s))
+            EXPECT_FALSE(ids.split(u',').contains(u"800004"_s))
+                << "the settlement's order is polled: " << ids.toStdString();
+        if (c.paid) {
+            EXPECT_EQ(server.count(kPayState), 1) << "polling went on after the payment";
+            ui.tap(u"确定"_s);
+        } else {
+            EXPECT_GT(server.count(kPayState), 1) << "the cancel is refused: the order is still polled";
+            navigation().popToRootViewController(false);
+        }
+        settle(4);
+        ASSERT_EQ(navigation().topViewController(), root);
+    }
 }
 
 // The person confirms the cancel while the settlement is out: whichever answers first, the payment app never

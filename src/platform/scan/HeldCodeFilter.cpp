@@ -14,6 +14,10 @@ bool HeldCodeFilter::isNew(const QString &text) {
     return gone;
 }
 
+void HeldCodeFilter::seenWhileHeld(const QString &text) {
+    if (!taken_.isNull() && text == taken_) lastSeen_ = Clock::now();
+}
+
 void HeldCodeFilter::taken(const QString &text) {
     taken_ = text;
     lastSeen_ = Clock::now();
