@@ -178,12 +178,7 @@ void OVPayTicketMoneyVC::requestForTicketCode() {
     requests_.own(OVBaseReq::customerReqForTicketPrepayCodeWithParamer(
         paramer, coding_.end(platform::guard(this, [this](bool success, const QString &qrCode,
                                                           const QString &orderId, const QString &message) {
-            if (!success) {
-                codeFailed(message);
-                return;
-            }
-            setOderId(orderId);
-            showCode(qrCode, 250);
+            codeArrived(success, qrCode, orderId, message, 250);
         }))));
 }
 
@@ -193,13 +188,24 @@ void OVPayTicketMoneyVC::requestForTicketCodeRefresh() {
     requests_.own(OVBaseReq::customerReqForTicketPrepayCodeRefreshWithParamer(
         paramer, coding_.end(platform::guard(this, [this](bool success, const QString &qrCode,
                                                           const QString &orderId, const QString &message) {
-            if (!success) {
-                codeFailed(message);
-                return;
-            }
-            setOderId(orderId);
-            showCode(qrCode, 230);
+            codeArrived(success, qrCode, orderId, message, 230);
         }))));
+}
+
+void OVPayTicketMoneyVC::codeArrived(bool success, const QString &qrCode, const QString &orderId,
+                                     const QString &message, double side) {
+    // Paid while the code was asked for: a new code would be a second order the homeowner could pay.
+    if (paid_) {
+        platform::log::logger()->info("a payment code answered after the payment: it is not shown");
+        hl_hideHUD(view());
+        return;
+    }
+    if (!success) {
+        codeFailed(message);
+        return;
+    }
+    setOderId(orderId);
+    showCode(qrCode, side);
 }
 
 void OVPayTicketMoneyVC::showCode(const QString &qrCode, double side) {

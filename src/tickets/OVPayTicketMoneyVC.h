@@ -65,6 +65,8 @@ protected:
 private:
     void configNavigationItem();
     void createUI();
+    void codeArrived(bool success, const QString &qrCode, const QString &orderId, const QString &message,
+                     double side);
     void showCode(const QString &qrCode, double side);
     void codeFailed(const QString &message);
     void payResultArrived(const QVariantMap &result);
@@ -81,7 +83,7 @@ private:
     platform::SubmitGuard settling_;
     platform::SubmitGuard cancelling_;
     // The deposit is known paid (pushed, polled, or the payment app's word confirmed by the server): no
-    // order is handed to the payment app and no poll is armed any more.
+    // order is handed to the payment app, no new code is shown and no poll is armed any more.
     bool paid_ = false;
     // Cancels the person has confirmed: a settlement sent before the latest one hands nothing to the
     // payment app.

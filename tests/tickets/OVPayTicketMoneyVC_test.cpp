@@ -492,6 +492,47 @@ TEST_F(DepositScreen, ASettlementAnsweredAfterThePaymentOrTheCancelHandsNothingO
     }
 }
 
+// A new code asked for (the refresh line, the other pay party) answers after the deposit was found paid: it
+// is a second order the homeowner could pay, so it is not shown and not polled; the paid one stays.
+TEST_F(DepositScreen, ACodeAnsweredAfterThePaymentIsNotShown) {
+    const struct {
+        const char *name;
+        QString method;
+        std::function<void(OVPayTicketMoneyVC *)> ask;
+    } cases[] = {
+        {"the refresh line", kRefresh, [&](OVPayTicketMoneyVC *screen) { ui.tap(screen->refreshLabel); }},
+        {"the other pay party", kPrepay,
+         [&](OVPayTicketMoneyVC *screen) { ui.tap(screen->segmentedControl->segmentButton(1)); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        server.reply(kPrepay, code(u"123"_s));
+        OVPayTicketMoneyVC *screen = open();
+        const QSizeF paidCode = screen->codeImageView->image().size();
+        const std::shared_ptr<HeldReply> next = hold(c.method, code(u"800005"_s));
+        c.ask(screen);
+        ASSERT_TRUE(waitFor([&] { return server.count(c.method) >= 1; }));
+        pushPaid(u"123"_s);
+        ASSERT_TRUE(waitFor([&] { return successShown(); }));
+
+        next->open();
+        ASSERT_TRUE(waitFor([&] { return ui.hudText(screen->view()).isEmpty(); }));
+        EXPECT_FALSE(screen->allOrderIds.contains(u"800005"_s)) << "the late order is kept";
+        EXPECT_EQ(screen->codeImageView->image().size(), paidCode) << "the late order's code is shown";
+        clock.advance(120);
+        waitForReplies();
+        // A poll armed before the payment may still go out; none follows it, and none asks for the late order.
+        EXPECT_LE(server.count(kPayState), 1) << "polling went on after the payment";
+        for (const QString &ids : sent(kPayState, u"order_id"_s))
+            EXPECT_FALSE(ids.split(u',').contains(u"800005"_s)) << "the late order is polled";
+        EXPECT_TRUE(successShown());
+        ui.tap(u"确定"_s);
+        settle(4);
+        ASSERT_EQ(navigation().topViewController(), root);
+    }
+}
+
 // The person confirms the cancel while the settlement is out: whichever answers first, the payment app never
 // opens for that order; a refused cancel leaves the screen ready for another try.
 TEST_F(DepositScreen, NoPaymentIsHandedOverOnceTheCancelIsConfirmed) {
