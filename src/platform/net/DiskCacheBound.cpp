@@ -73,35 +73,16 @@ std::pair<QString, std::optional<Name>> split(const QString &path) {
     return {path.left(slash), nameOf(QStringView(path).mid(slash + 1))};
 }
 
-}  // namespace
-
-struct DiskCacheBound::State {
-    State(qint64 bytes, QThreadPool &pool) : bound(bytes), pool(pool) {}
-    const qint64 bound;
-    QThreadPool &pool;
-
+// The files of a folder by name and by age, and their bytes.
+struct Index {
     struct Entry {
         qint64 bytes = 0;
         Age age;
     };
-    std::mutex mutex;
-    // Under mutex.
-    QString folder;
-    bool listed = false;
-    bool working = false;  // a block on the pool lists or trims
-    qint64 total = 0;
-    qint64 stores = 0;
     std::map<Name, Entry> files;
     std::set<std::pair<Age, Name>> byAge;
+    qint64 total = 0;
 
-    void moveTo(const QString &to) {
-        if (to == folder) return;
-        folder = to;
-        listed = false;
-        total = 0;
-        files.clear();
-        byAge.clear();
-    }
     void put(const Name &name, qint64 bytes, Age age) {
         drop(name);
         files.emplace(name, Entry{bytes, age});
@@ -115,35 +96,65 @@ struct DiskCacheBound::State {
         total -= found->second.bytes;
         files.erase(found);
     }
+};
+
+}  // namespace
+
+struct DiskCacheBound::State {
+    State(qint64 bytes, QThreadPool &pool) : bound(bytes), pool(pool) {}
+    const qint64 bound;
+    QThreadPool &pool;
+
+    std::mutex mutex;
+    // Under mutex.
+    QString folder;
+    bool listed = false;
+    bool working = false;  // a block on the pool lists or trims
+    qint64 stores = 0;
+    // Until the folder is listed, only what this run stored, and what it removed since.
+    Index index;
+    std::set<Name> removedWhileListing;
+
+    void moveTo(const QString &to) {
+        if (to == folder) return;
+        folder = to;
+        listed = false;
+        index = {};
+        removedWhileListing.clear();
+    }
     void startIfDue(const std::shared_ptr<State> &self) {
-        if (working || (listed && total <= bound)) return;
+        if (working || (listed && index.total <= bound)) return;
         working = true;
         PoolTask::start(pool, [self] { self->work(); });
     }
 
     // Lists the folder if it has not been, then removes the oldest files while they pass the bound. The
-    // index drops a file before it is removed: a picture stored again meanwhile is at worst counted and
-    // missing, never on disk and uncounted.
+    // listing's index is made outside the lock, and only this run's few changes are laid over it under it,
+    // so that a store never waits for a full folder. The index drops a file before it is removed: a picture
+    // stored again meanwhile is at worst counted and missing, never on disk and uncounted.
     void work() {
         std::unique_lock lock(mutex);
         for (;;) {
             if (!listed) {
                 const QString from = folder;
                 lock.unlock();
-                const std::vector<Listed> found = listing(from);
+                Index found;
+                for (const Listed &file : listing(from)) found.put(file.name, file.bytes, file.age);
                 lock.lock();
                 if (from != folder) continue;  // moved meanwhile: the new folder is listed
-                for (const Listed &file : found)
-                    if (!files.contains(file.name)) put(file.name, file.bytes, file.age);
+                for (const Name &name : removedWhileListing) found.drop(name);
+                for (const auto &[name, entry] : index.files) found.put(name, entry.bytes, entry.age);
+                std::swap(index, found);
+                removedWhileListing.clear();
                 listed = true;
                 continue;
             }
-            if (total <= bound || byAge.empty()) {
+            if (index.total <= bound || index.byAge.empty()) {
                 working = false;
                 return;
             }
-            const Name oldest = byAge.begin()->second;
-            drop(oldest);
+            const Name oldest = index.byAge.begin()->second;
+            index.drop(oldest);
             const QString path = folder + u'/' + textOf(oldest);
             lock.unlock();
             QFile::remove(path);
@@ -162,14 +173,17 @@ void DiskCacheBound::stored(const QString &path, qint64 bytes) {
     if (!name) return;
     std::lock_guard lock(state_->mutex);
     state_->moveTo(folder);
-    state_->put(*name, bytes, {true, ++state_->stores});
+    state_->removedWhileListing.erase(*name);
+    state_->index.put(*name, bytes, {true, ++state_->stores});
     state_->startIfDue(state_);
 }
 
 void DiskCacheBound::removed(const QString &path) {
     const auto [folder, name] = split(path);
     std::lock_guard lock(state_->mutex);
-    if (name && folder == state_->folder) state_->drop(*name);
+    if (!name || folder != state_->folder) return;
+    state_->index.drop(*name);
+    if (!state_->listed) state_->removedWhileListing.insert(*name);
 }
 
 }  // namespace platform::net
