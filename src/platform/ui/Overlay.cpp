@@ -22,9 +22,12 @@ constexpr char screenProperty[] = "platform_screen";
 
 struct Opening {
     QPointer<QObject> overlay;
+    // The screen it goes with.
     QPointer<ViewController> screen;
     Kind kind;
     std::function<void()> close;
+    // The screen that opened it; none for a card of the window's session.
+    QPointer<ViewController> opener;
 };
 
 struct Wait {
@@ -83,6 +86,40 @@ bool hasCardIn(const QObject *window) {
     });
 }
 
+// Whether one of the two screens holds the other (a container and its child, a stack and its screen).
+bool related(const QObject *a, const QObject *b) {
+    return within(a, b) || within(b, a);
+}
+
+// A card that screen opened, which the person answers before anything else of screen.
+bool hasCardOpenedBy(const ViewController *screen) {
+    return std::ranges::any_of(registry().open, [screen](const Opening &opening) {
+        return opening.overlay && opening.screen && opening.kind == Kind::Card && opening.opener &&
+               related(opening.opener, screen);
+    });
+}
+
+// The screen an overlay opened for a leaving screen belongs to: the one its window shows once that has gone.
+ViewController *screenUnder(ViewController *screen) {
+    return topScreen(qobject_cast<const Window *>(outermost(screen)));
+}
+
+// Registers an opening and closes it when screen leaves.
+void add(QObject *overlay, ViewController *screen, Kind kind, std::function<void()> close,
+         ViewController *opener) {
+    Registry &r = registry();
+    r.open.push_back({overlay, screen, kind, std::move(close), opener});
+    const QPair<const QObject *, const QObject *> pair(overlay, screen);
+    if (r.watched.contains(pair)) return;
+    r.watched.insert(pair);
+    QObject::connect(overlay, &QObject::destroyed, [pair] { registry().watched.remove(pair); });
+    onLeave(screen, overlay, [pair, overlay = QPointer(overlay), screen = QPointer(screen)] {
+        registry().watched.remove(pair);
+        closeWhere(
+            [&](const Opening &opening) { return opening.overlay == overlay && opening.screen == screen; });
+    });
+}
+
 bool isClear(const Window *window) {
     const ViewController *root = window->rootViewController();
     return !(root && root->presentedViewController()) && !hasCardIn(window);
@@ -105,18 +142,19 @@ bool open(QObject *overlay, ViewController *screen, Kind kind, std::function<voi
     if (!overlay || !screen) return false;
     closed(overlay);
     if (kind == Kind::Transient && isCovered(screen)) return false;
-    Registry &r = registry();
-    r.open.push_back({overlay, screen, kind, std::move(close)});
-    const QPair<const QObject *, const QObject *> pair(overlay, screen);
-    if (r.watched.contains(pair)) return true;
-    r.watched.insert(pair);
-    QObject::connect(overlay, &QObject::destroyed, [pair] { registry().watched.remove(pair); });
-    onLeave(screen, overlay, [pair, overlay = QPointer(overlay), screen = QPointer(screen)] {
-        registry().watched.remove(pair);
-        closeWhere(
-            [&](const Opening &opening) { return opening.overlay == overlay && opening.screen == screen; });
-    });
+    if (hasLeft(screen)) {
+        screen = screenUnder(screen);
+        if (!screen || hasLeft(screen)) return false;
+    }
+    add(overlay, screen, kind, std::move(close), screen);
     return true;
+}
+
+void openForWindow(QObject *overlay, Window *window, std::function<void()> close) {
+    ViewController *root = window ? window->rootViewController() : nullptr;
+    if (!overlay || !root) return;
+    closed(overlay);
+    add(overlay, root, Kind::Card, std::move(close), nullptr);
 }
 
 void closed(QObject *overlay) {
@@ -157,7 +195,8 @@ ViewController *screenOf(const QWidget *widget) {
 ViewController *topScreen(const Window *window) {
     ViewController *screen = window ? window->rootViewController() : nullptr;
     while (screen) {
-        if (ViewController *over = screen->presentedViewController(); over && over != screen) {
+        if (ViewController *over = screen->presentedViewController();
+            over && over != screen && !hasLeft(over)) {
             screen = over;
             continue;
         }
@@ -173,13 +212,14 @@ bool isOnTop(const ViewController *screen) {
     const NavigationController *stack = screen ? screen->navigationController() : nullptr;
     // A screen asks its presentation host, the stack's or its container's, what is presented.
     return stack && !hasLeft(screen) && stack->topViewController() == screen &&
-           !screen->presentedViewController() && !hasCardIn(outermost(screen));
+           !screen->presentedViewController() && !hasCardOpenedBy(screen);
 }
 
 void closeOver(ViewController *screen) {
     if (!screen) return;
-    const QObject *window = outermost(screen);
-    closeWhere([window](const Opening &opening) { return outermost(opening.screen) == window; });
+    closeWhere([screen](const Opening &opening) {
+        return opening.kind == Kind::Card && opening.opener && related(opening.opener, screen);
+    });
     if (screen->presentedViewController()) screen->dismissViewController(false);
 }
 
