@@ -55,7 +55,7 @@ void ov_presentNewVersionAlert(platform::ViewController *presenter, const QStrin
         alert->addAction(CKAlertAction::actionWithTitle(u"升级"_s, [downloadAddress](CKAlertAction *) {
             OVSystemSettingHelper::ov_gotoSafariBrowserWithURL(downloadAddress);
         }));
-        alert->showInWindow(window);
+        platform::overlay::showInWindow(window, alert);
     };
     auto waitClear = platform::guard(presenter, [presenter, present] {
         platform::overlay::whenClear(presenter->window(), presenter, present);

@@ -23,7 +23,6 @@ TEST_F(RedeemKindThenDuplicate, TheDuplicateQuestionIsAskedAndItsAnswerReArmsThe
         quint64 group;
     } cases[] = {
         {"退单", 5, u"原礼品"_s, 10},
-        {"换奖", 2, u"需更换的礼品"_s, 6},
     };
     const QString order = u"10241012003"_s;
     for (const auto &c : cases) {

@@ -6,6 +6,8 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "account/GeneralProperty.h"
 #include "customers/OVNewCustomerVC.h"
+#include "home/OVMainBottomMenuView.h"
+#include "home/OVScanButton.h"
 #include "platform/system/URLOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CustomAlertController.h"
@@ -117,7 +119,7 @@ protected:
         // As the new-customer form opens it.
         navigation().pushViewController(deposit, true);
         settle(1);
-        EXPECT_TRUE(waitFor([&] { return server.count(kPayState) >= 1; }));
+        EXPECT_TRUE(waitFor([&] { return server.count(kPrepay) >= 1; }));
         settle(0.5);
         return deposit;
     }
@@ -155,12 +157,17 @@ TEST_F(NoticeOverAnswers, TheGatesResultScreenComesUnderTheNoticeAndTheScannerRe
 
 // The welfare scanner: a voucher is read, "新版本" comes, then the look-up answers.
 TEST_F(NoticeOverAnswers, TheVouchersConfirmationComesUnderTheNoticeAndItsCancelReArms) {
+    platform::Button *welfare = nullptr;
     for (QWidget *child : home().menuView->subviews()) {
         auto *button = qobject_cast<platform::Button *>(child);
-        if (button && button->title() == u"福利核销"_s) ui.tap(button);
+        if (button && button->title() == u"福利核销"_s) welfare = button;
     }
+    ASSERT_NE(welfare, nullptr);
+    ui.tap(welfare);
     settle(1);
+    ASSERT_TRUE(ui.showsText(u"核销"_s));
     ui.tap(u"核销"_s);
+    settle(1);
     HLBarScanController *hub = scanner();
     ASSERT_NE(hub, nullptr);
     server.reply(kGetWelfare, FakeReply::json(coupon(), FakeReply::Mode::Hold));

@@ -41,6 +41,10 @@ struct Registry {
     std::vector<Opening> open;
     QHash<const ViewController *, QPointer<ViewController>> openers;
     std::vector<Wait> waits;
+    // The views of the cards shown in windows, in the order they came.
+    QList<QPointer<QWidget>> cardViews;
+    // The screens shown in their window as cards of its session.
+    QSet<const ViewController *> shownInWindow;
     // The (overlay, screen) pairs whose screen's leave is watched already.
     QSet<QPair<const QObject *, const QObject *>> watched;
 };
@@ -150,11 +154,62 @@ bool open(QObject *overlay, ViewController *screen, Kind kind, std::function<voi
     return true;
 }
 
-void openForWindow(QObject *overlay, Window *window, std::function<void()> close) {
+void showInWindow(Window *window, ViewController *card) {
     ViewController *root = window ? window->rootViewController() : nullptr;
-    if (!overlay || !root) return;
-    closed(overlay);
-    add(overlay, root, Kind::Card, std::move(close), nullptr);
+    if (!root || !card || card->presentingViewController() || card->parentViewController() ||
+        registry().shownInWindow.contains(card))
+        return;
+    registry().shownInWindow.insert(card);
+    QObject::connect(card, &QObject::destroyed, [key = static_cast<const ViewController *>(card)] {
+        registry().shownInWindow.remove(key);
+    });
+    card->setParent(window);
+    View *view = card->view();
+    addCardView(window, view);
+    view->setFrame(window->bounds());
+    card->beginAppearanceTransition(true, false);
+    card->endAppearanceTransition();
+    closed(card);
+    add(card, root, Kind::Card, [card] { dismissShownInWindow(card); }, nullptr);
+}
+
+bool dismissShownInWindow(ViewController *card) {
+    if (!card || !registry().shownInWindow.remove(card)) return false;
+    closed(card);
+    card->beginAppearanceTransition(false, false);
+    if (card->isViewLoaded()) card->view()->hide();
+    card->endAppearanceTransition();
+    markLeft(card);
+    card->deleteLater();
+    return true;
+}
+
+void addCardView(Window *window, QWidget *view) {
+    if (!window || !view) return;
+    QList<QPointer<QWidget>> &cards = registry().cardViews;
+    cards.removeIf([](const QPointer<QWidget> &card) { return !card; });
+    if (!cards.contains(view)) cards.append(view);
+    window->addSubview(view);
+}
+
+void addScreenView(Window *window, QWidget *view) {
+    if (!window || !view) return;
+    // The lowest card still shown in this window: a closed card is hidden before it goes.
+    QWidget *lowest = nullptr;
+    qsizetype lowestIndex = 0;
+    const QObjectList &order = window->children();
+    for (const auto &card : std::as_const(registry().cardViews)) {
+        if (!card || card->parentWidget() != window || card->isHidden()) continue;
+        const qsizetype index = order.indexOf(card.data());
+        if (!lowest || index < lowestIndex) {
+            lowest = card;
+            lowestIndex = index;
+        }
+    }
+    if (lowest)
+        window->insertSubviewBelow(view, lowest);
+    else
+        window->addSubview(view);
 }
 
 void closed(QObject *overlay) {

@@ -34,10 +34,18 @@ enum class Kind {
 // popping: the answer of one question opens the next) is opened by, and goes with, the screen under it,
 // the one the window shows once the leaving one has gone.
 bool open(QObject *overlay, ViewController *screen, Kind kind, std::function<void()> close);
-// A card of window for the session, opened by no screen (a notice of the whole app): over every screen,
-// counted by none of them (isOnTop), closed by no screen's leaving, popping, presenting or closeOver();
-// it goes only when it closes by itself or the window's root is replaced.
-void openForWindow(QObject *overlay, Window *window, std::function<void()> close);
+// Shows card (an alert screen) over everything in window as a card of the window for the session, opened by
+// no screen (a notice of the whole app): over every screen, counted by none of them (isOnTop), closed by no
+// screen's leaving, popping, presenting or closeOver(). It goes only when it dismisses itself or the window's
+// root is replaced; the window owns it, and it is released once it has gone.
+void showInWindow(Window *window, ViewController *card);
+// For ViewController::dismissViewController(): closes card when it is shown in its window; false otherwise.
+bool dismissShownInWindow(ViewController *card);
+
+// The cards shown in a window stay over the screens presented after them: a card's view goes in with
+// addCardView() (over everything), a presented screen's with addScreenView() (under the cards shown).
+void addCardView(Window *window, QWidget *view);
+void addScreenView(Window *window, QWidget *view);
 // The overlay closed by itself (answered, picked, dismissed).
 void closed(QObject *overlay);
 

@@ -8,8 +8,6 @@
 #include "platform/ui/ScreenChangeHold.h"
 #include "platform/ui/Window.h"
 
-#include <utility>
-
 namespace platform {
 
 namespace {
@@ -131,7 +129,7 @@ void ViewController::presentViewControllerDirectly(ViewController *screen, bool 
     overlay::presented(screen, this);
 
     View *view = screen->view();
-    window->addScreenView(view);
+    overlay::addScreenView(window, view);
     const QRectF area = window->bounds();
     const ModalPresentationStyle style = screen->modalPresentationStyle();
     if (style == ModalPresentationStyle::PageSheet || style == ModalPresentationStyle::Automatic) {
@@ -173,7 +171,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         presenter = host->presenting_;
         target = host;
     }
-    if (!target && shownInWindow_) closeInWindow();
+    if (!target) overlay::dismissShownInWindow(this);
     if (!target || target->dismissing_) {
         if (completion) completion();
         return;
@@ -214,28 +212,6 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         dispatch::after(transitionDuration, presenter, finish);
     else
         finish();
-}
-
-void ViewController::showInWindow(Window *window) {
-    if (!window || shownInWindow_ || presenting_ || parent_) return;
-    shownInWindow_ = true;
-    setParent(window);
-    View *card = view();
-    window->addCardView(card);
-    card->setFrame(window->bounds());
-    beginAppearanceTransition(true, false);
-    endAppearanceTransition();
-    overlay::openForWindow(this, window, [this] { closeInWindow(); });
-}
-
-void ViewController::closeInWindow() {
-    if (!std::exchange(shownInWindow_, false)) return;
-    overlay::closed(this);
-    beginAppearanceTransition(false, false);
-    if (view_) view_->hide();
-    endAppearanceTransition();
-    markLeft(this);
-    deleteLater();
 }
 
 bool ViewController::isAppearedOrAppearing() const {

@@ -72,10 +72,6 @@ public:
     void dismissViewController(bool animated, std::function<void()> completion = {});
     ViewController *presentedViewController() const;
     ViewController *presentingViewController() const;
-    // Shows this screen over everything in window as a card of the window's session, presented by no
-    // screen (platform/ui/Overlay.h, openForWindow): it stays until it dismisses itself or the window's
-    // root is replaced. The window owns it; it is released once it has closed.
-    void showInWindow(Window *window);
 
     // Installed once by the application kit; every presentViewController() then runs it instead of
     // the platform's presentation.
@@ -118,7 +114,6 @@ public:
 private:
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
     ViewController *presentationHost() const;
-    void closeInWindow();
 
     QPointer<View> view_;
     QString title_;
@@ -134,7 +129,6 @@ private:
     double backSwipeEdgeWidth_ = 0;
     bool prefersNavigationBarHidden_ = false;
     bool dismissing_ = false;
-    bool shownInWindow_ = false;
 };
 
 }  // namespace platform

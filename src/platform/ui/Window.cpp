@@ -67,29 +67,4 @@ QMarginsF Window::safeAreaInsets() const {
     return insets_;
 }
 
-void Window::addScreenView(QWidget *view) {
-    // The lowest card still shown: a closed card is hidden before it goes.
-    QWidget *lowest = nullptr;
-    int lowestIndex = 0;
-    const QObjectList &order = children();
-    for (const auto &card : std::as_const(cards_)) {
-        if (!card || card->parentWidget() != this || card->isHidden()) continue;
-        const int index = int(order.indexOf(card.data()));
-        if (!lowest || index < lowestIndex) {
-            lowest = card;
-            lowestIndex = index;
-        }
-    }
-    if (lowest)
-        insertSubviewBelow(view, lowest);
-    else
-        addSubview(view);
-}
-
-void Window::addCardView(QWidget *view) {
-    cards_.removeIf([](const QPointer<QWidget> &card) { return !card; });
-    if (!cards_.contains(view)) cards_.append(view);
-    addSubview(view);
-}
-
 }  // namespace platform

@@ -8,8 +8,7 @@ class ViewController;
 
 // The application's one window, phone-sized, with the device's safe-area insets. It shows its
 // root screen's view at the bottom; presented screens, alerts, sheets and HUDs are child views
-// above it, never windows of their own. The cards shown in the window (questions, notices) stay over
-// every screen presented after them.
+// above it, never windows of their own.
 class Window : public View {
     Q_OBJECT
 public:
@@ -27,14 +26,8 @@ public:
 
     QMarginsF safeAreaInsets() const override;
 
-    // Adds the view of a presented screen: over the screens, under the cards shown.
-    void addScreenView(QWidget *view);
-    // Adds the view of a card: over everything shown so far.
-    void addCardView(QWidget *view);
-
 private:
     QPointer<ViewController> root_;
-    QList<QPointer<QWidget>> cards_;
     QMarginsF insets_;
 };
 

@@ -61,7 +61,7 @@ protected:
     platform::View *alertOfBelow() {
         auto *card = new platform::View(window->bounds());
         new platform::Label(u"别处的提示"_s, card);
-        window->addCardView(card);
+        overlay::addCardView(window.get(), card);
         overlay::open(card, below, overlay::Kind::Card, [card] { card->hide(); });
         return card;
     }
@@ -106,7 +106,7 @@ TEST_P(LateAnswer, OnlyWhatThePersonMovedToHoldsItBack) {
         }
         case Over::WindowNotice: {
             platform::AlertController *alert = notice();
-            alert->showInWindow(window.get());
+            overlay::showInWindow(window.get(), alert);
             card = alert->view();
             break;
         }
@@ -129,8 +129,10 @@ TEST_P(LateAnswer, OnlyWhatThePersonMovedToHoldsItBack) {
     settle();
     ASSERT_TRUE(onShow(card));
 
-    // The answer, as the app's kit gives it.
+    // The answer, as the app's kit gives it. What it does not open goes with `unused`.
+    QObject unused;
     QPointer<Page> result = new Page(u"结果页"_s);
+    result->setParent(&unused);
     QPointer<platform::CustomAlertController> confirmation;
     switch (answer) {
         case Answer::Push:
@@ -140,6 +142,7 @@ TEST_P(LateAnswer, OnlyWhatThePersonMovedToHoldsItBack) {
             auto *body = new platform::Label(u"确认核销"_s);
             body->setFrame(QRectF(0, 0, 200, 100));
             confirmation = platform::CustomAlertController::alertWithCustomView(body);
+            confirmation->setParent(&unused);
             confirmation->addAction({.title = u"确定"_s});
             if (overlay::isOnTop(asking)) asking->presentViewController(confirmation, false);
             break;
@@ -189,8 +192,6 @@ TEST_P(LateAnswer, OnlyWhatThePersonMovedToHoldsItBack) {
         return;
     }
     EXPECT_TRUE(onShow(card)) << "what the person moved to stays, the answer is dropped";
-    if (result && !result->parent()) delete result.data();
-    if (confirmation && !confirmation->parent()) delete confirmation.data();
 }
 
 std::string lateName(const ::testing::TestParamInfo<std::tuple<Over, Answer>> &info) {
@@ -217,7 +218,7 @@ TEST_P(SessionCard, OnlyItsAnswerOrTheEndOfTheSessionClosesIt) {
     const Change change = GetParam();
     // Shown by the screen below once the screen on top presents nothing.
     platform::AlertController *alert = notice();
-    alert->showInWindow(window.get());
+    overlay::showInWindow(window.get(), alert);
     QPointer<QWidget> card = alert->view();
     settle();
     ASSERT_TRUE(onShow(card));
@@ -260,16 +261,17 @@ TEST_P(SessionCard, OnlyItsAnswerOrTheEndOfTheSessionClosesIt) {
     EXPECT_EQ(ui.showsText(u"新版本"_s), !closes);
 }
 
+std::string changeName(const ::testing::TestParamInfo<Change> &info) {
+    static const char *names[] = {"Push",           "PopTop",     "PresentAndDismiss", "PushClosingOverlays",
+                                  "PresenterLeaves", "RootSwitch", "Answered"};
+    return names[int(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Changes, SessionCard,
                          ::testing::Values(Change::Push, Change::PopTop, Change::PresentAndDismiss,
                                            Change::PushClosingOverlays, Change::PresenterLeaves,
                                            Change::RootSwitch, Change::Answered),
-                         [](const auto &info) {
-                             static const char *names[] = {"Push",           "PopTop",     "PresentAndDismiss",
-                                                           "PushClosingOverlays", "PresenterLeaves",
-                                                           "RootSwitch",     "Answered"};
-                             return std::string(names[int(info.param)]);
-                         });
+                         changeName);
 
 // An overlay opened while the screen it would belong to is leaving: the answer of one question opens the
 // next one as the first goes.
@@ -308,7 +310,7 @@ TEST_P(OpenedWhileLeaving, BelongsToTheScreenUnderIt) {
             // A card the leaving screen opens as it goes.
             auto *card = new platform::View(window->bounds());
             new platform::Label(u"已退出"_s, card);
-            window->addCardView(card);
+            overlay::addCardView(window.get(), card);
             overlay::open(card, asking, overlay::Kind::Card, [card] { card->hide(); });
             next = card;
             break;
@@ -337,13 +339,15 @@ TEST_P(OpenedWhileLeaving, BelongsToTheScreenUnderIt) {
     EXPECT_FALSE(next && next->isVisible());
 }
 
+std::string leavingName(const ::testing::TestParamInfo<Leaving> &info) {
+    static const char *names[] = {"AlertInItsDismissal", "SheetInItsDismissal", "PoppingScreen",
+                                  "PoppingScreensList"};
+    return names[int(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, OpenedWhileLeaving,
                          ::testing::Values(Leaving::AlertInItsDismissal, Leaving::SheetInItsDismissal,
                                            Leaving::PoppingScreen, Leaving::PoppingScreensList),
-                         [](const auto &info) {
-                             static const char *names[] = {"AlertInItsDismissal", "SheetInItsDismissal",
-                                                           "PoppingScreen", "PoppingScreensList"};
-                             return std::string(names[int(info.param)]);
-                         });
+                         leavingName);
 
 }  // namespace
