@@ -1,6 +1,6 @@
-// The gift-kind question answers by closing itself, animated, and asks at once whether a gift already listed is
-// a second piece: that question is the redemption screen's, asked while the first one goes, and its answer lets
-// the scanner read again.
+// The gift-kind question answers by closing itself, animated, and asks at once whether a gift already listed
+// is a second piece: that question is the redemption screen's, asked while the first one goes, and its answer
+// lets the scanner read again.
 #include "RedeemScreenFixture.h"
 #include "uikit/OVAlertView.h"
 

@@ -54,7 +54,8 @@ void HomeFixture::replySwitches(const QJsonObject &data) {
 CKAlertViewController *HomeFixture::versionNotice() const {
     if (!ui.window()) return nullptr;
     for (CKAlertViewController *alert : ui.window()->findChildren<CKAlertViewController *>())
-        if (alert->title() == u"新版本"_s && alert->isViewLoaded() && alert->view()->isVisible()) return alert;
+        if (alert->title() == u"新版本"_s && alert->isViewLoaded() && alert->view()->isVisible())
+            return alert;
     return nullptr;
 }
 

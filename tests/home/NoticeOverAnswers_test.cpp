@@ -1,6 +1,6 @@
-// Home's "新版本" notice comes while the person waits for an answer on another screen: the answer completes under
-// the notice (result screen, confirmation, the cancelled order's screen gone, scanner re-armed) and the notice
-// stays the window's until "升级", whatever the screens under it do.
+// Home's "新版本" notice comes while the person waits for an answer on another screen: the answer completes
+// under the notice (result screen, confirmation, the cancelled order's screen gone, scanner re-armed) and the
+// notice stays the window's until "升级", whatever the screens under it do.
 #include "HomeFixture.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
@@ -41,16 +41,20 @@ const QString kCancel = u"harlo.erp.super.super_cancel_pay"_s;
 
 // The demo's answer of the gate check for a ticket.
 QJsonObject checked(const QString &ticket) {
-    QFile file(orvotest::sourceTree() + u"/demo/replies/harlo.erp.scene.tickets_review@ticket_num="_s + ticket +
-               u".json"_s);
+    QFile file(orvotest::sourceTree() + u"/demo/replies/harlo.erp.scene.tickets_review@ticket_num="_s +
+               ticket + u".json"_s);
     return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
 }
 
 QJsonObject coupon() {
-    return ok(QJsonObject{{"u_welfare_id", "W-1"},        {"type", 1},
-                          {"title", u"家博会满减券"_s},   {"coupon_money", "50"},
-                          {"full_money", "100"},          {"seller_id", "12"},
-                          {"seller_name", u"欧派橱柜"_s}, {"use_start_time", "1733011200"},
+    return ok(QJsonObject{{"u_welfare_id", "W-1"},
+                          {"type", 1},
+                          {"title", u"家博会满减券"_s},
+                          {"coupon_money", "50"},
+                          {"full_money", "100"},
+                          {"seller_id", "12"},
+                          {"seller_name", u"欧派橱柜"_s},
+                          {"use_start_time", "1733011200"},
                           {"use_end_time", "1798732800"}});
 }
 
@@ -59,12 +63,13 @@ protected:
     void SetUp() override {
         HomeFixture::SetUp();
         // Home's version check answers only when the test says so.
-        server.handle(kVersion, [answer = versionAnswer_.get_future().share()](const orvotest::RecordedRequest &) {
-            answer.wait();
-            return FakeReply::json(ok(QJsonObject{{"client_version", "1.0.1"},
-                                                  {"client_download", "https://d.example.com"},
-                                                  {"client_upremark", u"修复问题"_s}}));
-        });
+        server.handle(kVersion,
+                      [answer = versionAnswer_.get_future().share()](const orvotest::RecordedRequest &) {
+                          answer.wait();
+                          return FakeReply::json(ok(QJsonObject{{"client_version", "1.0.1"},
+                                                                {"client_download", "https://d.example.com"},
+                                                                {"client_upremark", u"修复问题"_s}}));
+                      });
         launchHome(QJsonObject{{"is_open", 1}});
     }
     void TearDown() override {
@@ -101,16 +106,20 @@ protected:
         return top<HLBarScanController>();
     }
     void openGate() {
-        server.reply(kGates, ok(QJsonObject{{"rows", QJsonArray{QJsonObject{{"entrance_id", 3}, {"fair_id", 88},
-                                                                          {"entrance_name", u"南登录厅"_s}}}}}));
+        server.reply(kGates,
+                     ok(QJsonObject{{"rows", QJsonArray{QJsonObject{{"entrance_id", 3},
+                                                                    {"fair_id", 88},
+                                                                    {"entrance_name", u"南登录厅"_s}}}}}));
         ui.tap(home().checkTicketBtn);
         settle(1);
         ui.tap(u"手机检票"_s);
         settle(1);
     }
     OVPayTicketMoneyVC *openDeposit() {
-        server.reply(kPrepay, ok(QJsonObject{{"qr_code", u"https://pay.example/q/123"_s}, {"order_id", "123"}}));
-        server.reply(kPayState, ok(QJsonArray{QJsonObject{{"oid", "123"}, {"pay_state", 0}, {"pay_time", 0}}}));
+        server.reply(kPrepay,
+                     ok(QJsonObject{{"qr_code", u"https://pay.example/q/123"_s}, {"order_id", "123"}}));
+        server.reply(kPayState,
+                     ok(QJsonArray{QJsonObject{{"oid", "123"}, {"pay_state", 0}, {"pay_time", 0}}}));
         auto *deposit = new OVPayTicketMoneyVC;
         deposit->ticket_id = u"9001"_s;
         deposit->fair_id = u"88"_s;
@@ -177,7 +186,8 @@ TEST_F(NoticeOverAnswers, TheVouchersConfirmationComesUnderTheNoticeAndItsCancel
     noticeComes();
     server.release();
     ASSERT_TRUE(waitFor([&] {
-        return qobject_cast<platform::CustomAlertController *>(navigation().presentedViewController()) != nullptr;
+        return qobject_cast<platform::CustomAlertController *>(navigation().presentedViewController()) !=
+               nullptr;
     })) << "the confirmation";
     settle(1);
     EXPECT_TRUE(noticeOnTop());
@@ -189,7 +199,8 @@ TEST_F(NoticeOverAnswers, TheVouchersConfirmationComesUnderTheNoticeAndItsCancel
     EXPECT_EQ(navigation().presentedViewController(), nullptr);
     server.reply(kGetWelfare, coupon());
     ASSERT_TRUE(ui.scan(u"welfare:20261214002"_s));
-    EXPECT_TRUE(waitFor([&] { return server.count(kGetWelfare) == 2; })) << "the scanner reads vouchers again";
+    EXPECT_TRUE(waitFor([&] { return server.count(kGetWelfare) == 2; }))
+        << "the scanner reads vouchers again";
 }
 
 // The deposit screen: "取消", "确定" ("正在取消订单"), "新版本" comes, then the cancel succeeds.

@@ -170,7 +170,8 @@ void showInWindow(Window *window, ViewController *card) {
     card->beginAppearanceTransition(true, false);
     card->endAppearanceTransition();
     closed(card);
-    add(card, root, Kind::Card, [card] { dismissShownInWindow(card); }, nullptr);
+    add(
+        card, root, Kind::Card, [card] { dismissShownInWindow(card); }, nullptr);
 }
 
 bool dismissShownInWindow(ViewController *card) {

@@ -1,5 +1,5 @@
-// A late answer of a screen against what is over it. The screen's own question or sheet, a screen presented or
-// pushed since: the answer is dropped, or closes them where it must not be lost. A card the screen did not
+// A late answer of a screen against what is over it. The screen's own question or sheet, a screen presented
+// or pushed since: the answer is dropped, or closes them where it must not be lost. A card the screen did not
 // open (a notice of the window, an alert of another screen): the answer completes under it and the person
 // finds it once the card closes. A card of the window's session stays through every screen change; a card
 // opened while its screen is leaving belongs to the screen under it.
@@ -40,7 +40,8 @@ private:
 
 // The app's notice of a new version as the platform sees it: an alert shown in the window for the session.
 platform::AlertController *notice() {
-    auto *alert = new platform::AlertController(u"新版本"_s, u"修复问题"_s, platform::AlertController::Style::Alert);
+    auto *alert =
+        new platform::AlertController(u"新版本"_s, u"修复问题"_s, platform::AlertController::Style::Alert);
     alert->addAction({.title = u"升级"_s});
     return alert;
 }
@@ -98,7 +99,8 @@ TEST_P(LateAnswer, OnlyWhatThePersonMovedToHoldsItBack) {
             break;
         }
         case Over::OwnSheet: {
-            auto *sheet = new platform::AlertController({}, {}, platform::AlertController::Style::ActionSheet);
+            auto *sheet =
+                new platform::AlertController({}, {}, platform::AlertController::Style::ActionSheet);
             sheet->addAction({.title = u"拍照"_s});
             asking->presentViewController(sheet, false);
             card = sheet->view();
@@ -164,7 +166,8 @@ TEST_P(LateAnswer, OnlyWhatThePersonMovedToHoldsItBack) {
         EXPECT_EQ(completes, confirmation && confirmation->presentingViewController() != nullptr)
             << "the confirmation";
     }
-    if (answer == Answer::Pop) EXPECT_EQ(completes, asking.isNull() || platform::hasLeft(asking)) << "the pop";
+    if (answer == Answer::Pop)
+        EXPECT_EQ(completes, asking.isNull() || platform::hasLeft(asking)) << "the pop";
 
     if (foreign(over)) {
         // Completed under the card, which stays over it until it closes.
@@ -202,15 +205,23 @@ std::string lateName(const ::testing::TestParamInfo<std::tuple<Over, Answer>> &i
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LateAnswer,
-                         ::testing::Combine(::testing::Values(Over::OwnQuestion, Over::OwnSheet, Over::WindowNotice,
-                                                              Over::AlertOfAnotherScreen, Over::PresentedScreen,
-                                                              Over::PushedScreen),
+                         ::testing::Combine(::testing::Values(Over::OwnQuestion, Over::OwnSheet,
+                                                              Over::WindowNotice, Over::AlertOfAnotherScreen,
+                                                              Over::PresentedScreen, Over::PushedScreen),
                                             ::testing::Values(Answer::Push, Answer::Present, Answer::Pop,
                                                               Answer::PushClosingOverlays)),
                          lateName);
 
 // What happens in the window while the notice of the session is up.
-enum class Change { Push, PopTop, PresentAndDismiss, PushClosingOverlays, PresenterLeaves, RootSwitch, Answered };
+enum class Change {
+    Push,
+    PopTop,
+    PresentAndDismiss,
+    PushClosingOverlays,
+    PresenterLeaves,
+    RootSwitch,
+    Answered
+};
 
 class SessionCard : public CardFixture, public ::testing::WithParamInterface<Change> {};
 
@@ -230,7 +241,8 @@ TEST_P(SessionCard, OnlyItsAnswerOrTheEndOfTheSessionClosesIt) {
             stack->popViewController(true);
             break;
         case Change::PresentAndDismiss: {
-            auto *sheet = new platform::AlertController({}, {}, platform::AlertController::Style::ActionSheet);
+            auto *sheet =
+                new platform::AlertController({}, {}, platform::AlertController::Style::ActionSheet);
             sheet->addAction({.title = u"拍照"_s});
             asking->presentViewController(sheet, true);
             settle();
@@ -262,8 +274,9 @@ TEST_P(SessionCard, OnlyItsAnswerOrTheEndOfTheSessionClosesIt) {
 }
 
 std::string changeName(const ::testing::TestParamInfo<Change> &info) {
-    static const char *names[] = {"Push",           "PopTop",     "PresentAndDismiss", "PushClosingOverlays",
-                                  "PresenterLeaves", "RootSwitch", "Answered"};
+    static const char *names[] = {
+        "Push",       "PopTop",  "PresentAndDismiss", "PushClosingOverlays", "PresenterLeaves",
+        "RootSwitch", "Answered"};
     return names[int(info.param)];
 }
 
@@ -292,15 +305,16 @@ TEST_P(OpenedWhileLeaving, BelongsToTheScreenUnderIt) {
                 body->setFrame(QRectF(0, 0, 200, 100));
                 first = platform::CustomAlertController::alertWithCustomView(body);
             } else {
-                auto *sheet = new platform::AlertController({}, {}, platform::AlertController::Style::ActionSheet);
+                auto *sheet =
+                    new platform::AlertController({}, {}, platform::AlertController::Style::ActionSheet);
                 sheet->addAction({.title = u"拍照"_s});
                 first = sheet;
             }
             asking->presentViewController(first, true);
             settle();
             first->dismissViewController(true);
-            auto *question =
-                new platform::AlertView(u"该礼品已有，您是继续录入还是误扫？"_s, {}, u"取消"_s, {u"继续录入"_s});
+            auto *question = new platform::AlertView(u"该礼品已有，您是继续录入还是误扫？"_s, {}, u"取消"_s,
+                                                     {u"继续录入"_s});
             question->show();
             next = question->controller()->view();
             break;
