@@ -46,16 +46,16 @@ bool ov_isNewerVersion(const QString &serverVersion, const QString &runningVersi
 
 void ov_presentNewVersionAlert(platform::ViewController *presenter, const QString &remark,
                                const QString &downloadAddress) {
-    // A notice of the whole app: over whatever screen is on top once no other card or alert is up, so that
-    // no other screen's card is taken.
+    // A notice of the whole app, the window's for the session: once no other card or alert is up, so that
+    // no other screen's card is taken; no screen's leaving, presenting or payment takes it away, and what
+    // answers come for the screens under it go on there.
     auto present = [remark, downloadAddress, window = QPointer(presenter->window())] {
-        platform::ViewController *top = platform::overlay::topScreen(window);
-        if (!top) return;
+        if (!window) return;
         CKAlertViewController *alert = CKAlertViewController::alertControllerWithTitle(u"新版本"_s, remark);
         alert->addAction(CKAlertAction::actionWithTitle(u"升级"_s, [downloadAddress](CKAlertAction *) {
             OVSystemSettingHelper::ov_gotoSafariBrowserWithURL(downloadAddress);
         }));
-        top->presentViewController(alert, false);
+        platform::overlay::showInWindow(window, alert);
     };
     auto waitClear = platform::guard(presenter, [presenter, present] {
         platform::overlay::whenClear(presenter->window(), presenter, present);

@@ -14,8 +14,9 @@ int ov_compareNumeric(const QString &a, const QString &b);
 // True when the server offers a version that the running one comes before.
 bool ov_isNewerVersion(const QString &serverVersion, const QString &runningVersion);
 
-// Dismisses what the screen itself presents, then, once no other card or alert is up, presents the forced
-// "新版本" alert over the screen then on top: its one button "升级" opens the download address in the browser
-// and closes the alert.
+// Dismisses what the screen itself presents, then, once no other card or alert is up, shows the forced
+// "新版本" alert over everything as a card of the window for the session: its one button "升级" opens the
+// download address in the browser and closes the alert; nothing else closes it but the end of the session
+// (the window's root replaced).
 void ov_presentNewVersionAlert(platform::ViewController *presenter, const QString &remark,
                                const QString &downloadAddress);

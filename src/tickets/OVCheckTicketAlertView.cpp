@@ -124,7 +124,7 @@ void OVCheckTicketAlertView::showAlertView() {
     // A card of the screen on show: it counts as a newer screen over it and goes with it.
     platform::overlay::open(this, platform::overlay::topScreen(window), platform::overlay::Kind::Card,
                             [this] { removeFromSuperview(); });
-    window->addSubview(this);
+    platform::overlay::addCardView(window, this);
     if (animationType != 0) return;
     setAlpha(0);
     mContentView->setAlpha(0);

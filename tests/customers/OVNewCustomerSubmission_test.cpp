@@ -1,4 +1,5 @@
 #include "NewCustomerFixture.h"
+#include "home/OVVersionCheck.h"
 
 #include "platform/net/Session.h"
 #include "platform/ui/Button.h"
@@ -259,6 +260,41 @@ TEST_F(NewCustomerSubmission, ThePayStateAndThePriceDecideWhatFollows) {
                 break;
             }
         }
+    }
+}
+
+// The update notice comes while the creation is out: neither the form's pop (pay state "1") nor the deposit
+// screen's push, which closes what the form opened, takes it away.
+TEST_F(NewCustomerSubmission, TheUpdateNoticeStaysThroughTheCreation) {
+    const QStringList names = {u"未支付"_s, u"官网在线支付"_s, u"线下红包转帐支付"_s, u"换票"_s};
+    for (const QString &payState : {u"1"_s, u"2"_s}) {
+        SCOPED_TRACE(payState.toStdString());
+        server.reply(kAdd, FakeReply::json(ok(QJsonObject{{"super_id", 9005},
+                                                          {"fair_id", "88"},
+                                                          {"ticket_num", "SH9"},
+                                                          {"ticket_price", "30"}}),
+                                           FakeReply::Mode::Hold));
+        open();
+        fillRows();
+        choose(form->ovPayTypeItem, names.at(payState.toInt()));
+        submit();
+        // Home's late version answer, as home gives it.
+        ov_presentNewVersionAlert(opener, u"修复问题"_s, u"https://d.example.com"_s);
+        settle(1);
+        ASSERT_TRUE(ui.showsText(u"新版本"_s));
+        server.release();
+        ASSERT_TRUE(waitFor([&] { return navigation().topViewController() != form; }));
+        settle(1);
+        if (payState == u"1"_s)
+            EXPECT_EQ(navigation().topViewController(), opener);
+        else
+            EXPECT_NE(top<OVPayTicketMoneyVC>(), nullptr);
+        EXPECT_TRUE(ui.showsText(u"新版本"_s)) << "the notice stays";
+        ui.tap(u"升级"_s);
+        settle(1);
+        EXPECT_FALSE(ui.showsText(u"新版本"_s));
+        navigation().popToRootViewController(false);
+        settle(1);
     }
 }
 

@@ -51,6 +51,14 @@ void HomeFixture::replySwitches(const QJsonObject &data) {
     server.reply(QString::fromLatin1(OVReqMethod::kSceneIsOpen), orvotest::ok(data));
 }
 
+CKAlertViewController *HomeFixture::versionNotice() const {
+    if (!ui.window()) return nullptr;
+    for (CKAlertViewController *alert : ui.window()->findChildren<CKAlertViewController *>())
+        if (alert->title() == u"新版本"_s && alert->isViewLoaded() && alert->view()->isVisible())
+            return alert;
+    return nullptr;
+}
+
 void HomeFixture::forgetCity() {
     platform::UserDefaults::standard().remove(cityKey());
     platform::UserDefaults::standard().synchronize();

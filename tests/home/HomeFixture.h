@@ -1,6 +1,7 @@
 #pragma once
 
 #include "home/OVMainVC.h"
+#include "uikit/CKAlertViewController.h"
 #include "support/FakeMapService.h"
 #include "support/LaunchFixture.h"
 #include "support/ScopedEnvironment.h"
@@ -31,6 +32,8 @@ protected:
     // The titles of the grid's buttons, in order.
     QStringList gridTitles() const;
     OVMainVC &home() const;
+    // The "新版本" notice shown in the window, while it is up.
+    CKAlertViewController *versionNotice() const;
 
     orvotest::FakeMapService map;
 

@@ -502,10 +502,9 @@ TEST_F(HomeScreen, AHigherServerVersionForcesTheUpdateAlert) {
         ok(QJsonObject{
             {"client_version", "1.0.1"}, {"client_download", download}, {"client_upremark", "修复问题"}}));
     launchHome(allSwitches(1));
-    ASSERT_TRUE(
-        waitFor([&] { return qobject_cast<CKAlertViewController *>(home().presentedViewController()); }));
+    ASSERT_TRUE(waitFor([&] { return versionNotice() != nullptr; }));
     settle(1);
-    auto *alert = qobject_cast<CKAlertViewController *>(home().presentedViewController());
+    CKAlertViewController *alert = versionNotice();
     EXPECT_EQ(alert->title(), u"新版本"_s);
     EXPECT_EQ(alert->message(), u"修复问题"_s);
     ASSERT_EQ(alert->actions().size(), 1);
@@ -515,6 +514,7 @@ TEST_F(HomeScreen, AHigherServerVersionForcesTheUpdateAlert) {
     ui.tap(u"升级"_s);
     settle(1);
     EXPECT_EQ(platform::system::openedURLs(), QStringList{download});
+    EXPECT_EQ(versionNotice(), nullptr);
     EXPECT_EQ(home().presentedViewController(), nullptr);
 }
 
@@ -567,9 +567,7 @@ TEST_F(HomeScreen, ALateNewVersionWaitsForAnotherScreensCardAndTakesNothingOfIt)
     ASSERT_TRUE(waitFor([&] { return scanner->multiSelectView()->giftItems()->at(0)->status == 1; }))
         << "the accepted grant reaches the list";
     settle(1.5);  // the card's success notice, then the card goes
-    ASSERT_TRUE(waitFor([&] {
-        return qobject_cast<CKAlertViewController *>(navigation().presentedViewController()) != nullptr;
-    }));
+    ASSERT_TRUE(waitFor([&] { return versionNotice() != nullptr; }));
     settle(1);
     EXPECT_TRUE(ui.showsText(u"新版本"_s));
     EXPECT_EQ(top<HLBarScanController>(), scanner) << "over the scanner, the screen then on top";

@@ -184,8 +184,7 @@ TEST_F(SettingsScreen, TheVersionCheckSaysLatestOrForcesTheUpdate) {
         ok(QJsonObject{
             {"client_version", "1.0.10"}, {"client_download", download}, {"client_upremark", "新功能"}}));
     tapRow(3);
-    ASSERT_TRUE(
-        waitFor([&] { return qobject_cast<CKAlertViewController *>(settings.presentedViewController()); }));
+    ASSERT_TRUE(waitFor([&] { return versionNotice() != nullptr; }));
     settle(1);
     EXPECT_EQ(ui.hudText(settings.view()), QString());
     EXPECT_TRUE(ui.showsText(u"新功能"_s));

@@ -39,7 +39,7 @@ void AlertView::show() {
     overlay::cover(window->rootViewController());
     overlay::open(this, screen, overlay::Kind::Card, [this] { close(); });
     View *view = controller_->view();
-    window->addSubview(view);
+    overlay::addCardView(window, view);
     view->setFrame(window->bounds());
     controller_->beginAppearanceTransition(true, false);
     controller_->endAppearanceTransition();

@@ -22,9 +22,12 @@ constexpr char screenProperty[] = "platform_screen";
 
 struct Opening {
     QPointer<QObject> overlay;
+    // The screen it goes with.
     QPointer<ViewController> screen;
     Kind kind;
     std::function<void()> close;
+    // The screen that opened it; none for a card of the window's session.
+    QPointer<ViewController> opener;
 };
 
 struct Wait {
@@ -38,6 +41,10 @@ struct Registry {
     std::vector<Opening> open;
     QHash<const ViewController *, QPointer<ViewController>> openers;
     std::vector<Wait> waits;
+    // The views of the cards shown in windows, in the order they came.
+    QList<QPointer<QWidget>> cardViews;
+    // The screens shown in their window as cards of its session.
+    QSet<const ViewController *> shownInWindow;
     // The (overlay, screen) pairs whose screen's leave is watched already.
     QSet<QPair<const QObject *, const QObject *>> watched;
 };
@@ -83,6 +90,40 @@ bool hasCardIn(const QObject *window) {
     });
 }
 
+// Whether one of the two screens holds the other (a container and its child, a stack and its screen).
+bool related(const QObject *a, const QObject *b) {
+    return within(a, b) || within(b, a);
+}
+
+// A card that screen opened, which the person answers before anything else of screen.
+bool hasCardOpenedBy(const ViewController *screen) {
+    return std::ranges::any_of(registry().open, [screen](const Opening &opening) {
+        return opening.overlay && opening.screen && opening.kind == Kind::Card && opening.opener &&
+               related(opening.opener, screen);
+    });
+}
+
+// The screen an overlay opened for a leaving screen belongs to: the one its window shows once that has gone.
+ViewController *screenUnder(ViewController *screen) {
+    return topScreen(qobject_cast<const Window *>(outermost(screen)));
+}
+
+// Registers an opening and closes it when screen leaves.
+void add(QObject *overlay, ViewController *screen, Kind kind, std::function<void()> close,
+         ViewController *opener) {
+    Registry &r = registry();
+    r.open.push_back({overlay, screen, kind, std::move(close), opener});
+    const QPair<const QObject *, const QObject *> pair(overlay, screen);
+    if (r.watched.contains(pair)) return;
+    r.watched.insert(pair);
+    QObject::connect(overlay, &QObject::destroyed, [pair] { registry().watched.remove(pair); });
+    onLeave(screen, overlay, [pair, overlay = QPointer(overlay), screen = QPointer(screen)] {
+        registry().watched.remove(pair);
+        closeWhere(
+            [&](const Opening &opening) { return opening.overlay == overlay && opening.screen == screen; });
+    });
+}
+
 bool isClear(const Window *window) {
     const ViewController *root = window->rootViewController();
     return !(root && root->presentedViewController()) && !hasCardIn(window);
@@ -105,18 +146,71 @@ bool open(QObject *overlay, ViewController *screen, Kind kind, std::function<voi
     if (!overlay || !screen) return false;
     closed(overlay);
     if (kind == Kind::Transient && isCovered(screen)) return false;
-    Registry &r = registry();
-    r.open.push_back({overlay, screen, kind, std::move(close)});
-    const QPair<const QObject *, const QObject *> pair(overlay, screen);
-    if (r.watched.contains(pair)) return true;
-    r.watched.insert(pair);
-    QObject::connect(overlay, &QObject::destroyed, [pair] { registry().watched.remove(pair); });
-    onLeave(screen, overlay, [pair, overlay = QPointer(overlay), screen = QPointer(screen)] {
-        registry().watched.remove(pair);
-        closeWhere(
-            [&](const Opening &opening) { return opening.overlay == overlay && opening.screen == screen; });
-    });
+    if (hasLeft(screen)) {
+        screen = screenUnder(screen);
+        if (!screen || hasLeft(screen)) return false;
+    }
+    add(overlay, screen, kind, std::move(close), screen);
     return true;
+}
+
+void showInWindow(Window *window, ViewController *card) {
+    ViewController *root = window ? window->rootViewController() : nullptr;
+    if (!root || !card || card->presentingViewController() || card->parentViewController() ||
+        registry().shownInWindow.contains(card))
+        return;
+    registry().shownInWindow.insert(card);
+    QObject::connect(card, &QObject::destroyed, [key = static_cast<const ViewController *>(card)] {
+        registry().shownInWindow.remove(key);
+    });
+    card->setParent(window);
+    View *view = card->view();
+    addCardView(window, view);
+    view->setFrame(window->bounds());
+    card->beginAppearanceTransition(true, false);
+    card->endAppearanceTransition();
+    closed(card);
+    add(
+        card, root, Kind::Card, [card] { dismissShownInWindow(card); }, nullptr);
+}
+
+bool dismissShownInWindow(ViewController *card) {
+    if (!card || !registry().shownInWindow.remove(card)) return false;
+    closed(card);
+    card->beginAppearanceTransition(false, false);
+    if (card->isViewLoaded()) card->view()->hide();
+    card->endAppearanceTransition();
+    markLeft(card);
+    card->deleteLater();
+    return true;
+}
+
+void addCardView(Window *window, QWidget *view) {
+    if (!window || !view) return;
+    QList<QPointer<QWidget>> &cards = registry().cardViews;
+    cards.removeIf([](const QPointer<QWidget> &card) { return !card; });
+    if (!cards.contains(view)) cards.append(view);
+    window->addSubview(view);
+}
+
+void addScreenView(Window *window, QWidget *view) {
+    if (!window || !view) return;
+    // The lowest card still shown in this window: a closed card is hidden before it goes.
+    QWidget *lowest = nullptr;
+    qsizetype lowestIndex = 0;
+    const QObjectList &order = window->children();
+    for (const auto &card : std::as_const(registry().cardViews)) {
+        if (!card || card->parentWidget() != window || card->isHidden()) continue;
+        const qsizetype index = order.indexOf(card.data());
+        if (!lowest || index < lowestIndex) {
+            lowest = card;
+            lowestIndex = index;
+        }
+    }
+    if (lowest)
+        window->insertSubviewBelow(view, lowest);
+    else
+        window->addSubview(view);
 }
 
 void closed(QObject *overlay) {
@@ -157,7 +251,8 @@ ViewController *screenOf(const QWidget *widget) {
 ViewController *topScreen(const Window *window) {
     ViewController *screen = window ? window->rootViewController() : nullptr;
     while (screen) {
-        if (ViewController *over = screen->presentedViewController(); over && over != screen) {
+        if (ViewController *over = screen->presentedViewController();
+            over && over != screen && !hasLeft(over)) {
             screen = over;
             continue;
         }
@@ -173,13 +268,14 @@ bool isOnTop(const ViewController *screen) {
     const NavigationController *stack = screen ? screen->navigationController() : nullptr;
     // A screen asks its presentation host, the stack's or its container's, what is presented.
     return stack && !hasLeft(screen) && stack->topViewController() == screen &&
-           !screen->presentedViewController() && !hasCardIn(outermost(screen));
+           !screen->presentedViewController() && !hasCardOpenedBy(screen);
 }
 
 void closeOver(ViewController *screen) {
     if (!screen) return;
-    const QObject *window = outermost(screen);
-    closeWhere([window](const Opening &opening) { return outermost(opening.screen) == window; });
+    closeWhere([screen](const Opening &opening) {
+        return opening.kind == Kind::Card && opening.opener && related(opening.opener, screen);
+    });
     if (screen->presentedViewController()) screen->dismissViewController(false);
 }
 

@@ -21,21 +21,36 @@ namespace overlay {
 enum class Kind {
     // A list, popover or picker: closes as soon as anything comes over its screen.
     Transient,
-    // A question, alert or card shown in the window: the person answers it first, so that it counts as a
-    // newer screen over every screen of its window.
+    // A question, alert or card shown in the window: the person answers it first. Over the screen that
+    // opened it, it counts as a newer screen (isOnTop). Over any other screen it holds nothing back: an
+    // answer that screen waits for goes on under the card (see isOnTop).
     Card,
 };
 
 // overlay floats over screen until it closes: closed() is called, close runs, or it is destroyed. close runs
 // at most once, when the screen is covered (a transient overlay) or leaves. Opening it again replaces the
 // earlier opening. False, and nothing is open, for a transient overlay of a screen that is covered or has
-// left: it does not show.
+// left: it does not show. A card opened for a screen that is leaving (an alert in its dismissal, a screen
+// popping: the answer of one question opens the next) is opened by, and goes with, the screen under it,
+// the one the window shows once the leaving one has gone.
 bool open(QObject *overlay, ViewController *screen, Kind kind, std::function<void()> close);
+// Shows card (an alert screen) over everything in window as a card of the window for the session, opened by
+// no screen (a notice of the whole app): over every screen, counted by none of them (isOnTop), closed by no
+// screen's leaving, popping, presenting or closeOver(). It goes only when it dismisses itself or the window's
+// root is replaced; the window owns it, and it is released once it has gone.
+void showInWindow(Window *window, ViewController *card);
+// For ViewController::dismissViewController(): closes card when it is shown in its window; false otherwise.
+bool dismissShownInWindow(ViewController *card);
+
+// The cards shown in a window stay over the screens presented after them: a card's view goes in with
+// addCardView() (over everything), a presented screen's with addScreenView() (under the cards shown).
+void addCardView(Window *window, QWidget *view);
+void addScreenView(Window *window, QWidget *view);
 // The overlay closed by itself (answered, picked, dismissed).
 void closed(QObject *overlay);
 
-// Whether something is over screen: a screen above it in its stack or presented over it, or a card; or it
-// has left.
+// Whether something is over screen: a screen above it in its stack or presented over it, or any card in
+// its window; or it has left.
 bool isCovered(const ViewController *screen);
 // Something comes over screen: the transient overlays of screen and of the screens it holds close.
 void cover(ViewController *screen);
@@ -44,14 +59,23 @@ void cover(ViewController *screen);
 void viewOf(QWidget *view, ViewController *screen);
 // The screen whose view holds widget, the nearest one; none for a widget outside every screen.
 ViewController *screenOf(const QWidget *widget);
-// The screen the person looks at in window: the root's, down its stacks and what they present.
+// The screen the person looks at in window: the root's, down its stacks and what they present, past any
+// presented screen that is leaving.
 ViewController *topScreen(const Window *window);
 
-// Whether the person still looks at screen: the top of its navigation stack, with nothing presented over it
-// or over the stack, and no card open in its window. A screen outside a stack is never on top.
+// Whether an answer that screen waits for still goes on: screen is the top of its navigation stack, has not
+// left, nothing is presented over it or over the stack, and no card that screen opened is open. A card
+// that screen did not open (a notice of the window, an alert of another screen) leaves it on top, so the
+// answer completes under the card and the person finds it there once the card closes:
+// - a screen pushed for the answer (a scanner's result screen) goes onto the stack under the card;
+// - a screen or card presented for it (a confirmation) is presented under the window's cards;
+// - a screen that the answer ends (a cancelled order's) pops under the card;
+// - a scanner that the answer re-arms takes codes again.
+// Anything the person has moved to still drops a late answer: a screen pushed or presented since, or a
+// question of the screen's own. A screen outside a stack is never on top.
 bool isOnTop(const ViewController *screen);
-// Closes what is open over screen (cards of its window, what its stack presents) so that an answer that
-// must not be dropped goes on.
+// Closes what is open over screen (the cards it opened, what its stack presents) so that an answer that
+// must not be dropped goes on; the cards it did not open stay over what the answer opens.
 void closeOver(ViewController *screen);
 
 // presenter opened screen; screen is dismissed when presenter leaves.

@@ -129,7 +129,7 @@ void ViewController::presentViewControllerDirectly(ViewController *screen, bool 
     overlay::presented(screen, this);
 
     View *view = screen->view();
-    window->addSubview(view);
+    overlay::addScreenView(window, view);
     const QRectF area = window->bounds();
     const ModalPresentationStyle style = screen->modalPresentationStyle();
     if (style == ModalPresentationStyle::PageSheet || style == ModalPresentationStyle::Automatic) {
@@ -171,6 +171,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         presenter = host->presenting_;
         target = host;
     }
+    if (!target) overlay::dismissShownInWindow(this);
     if (!target || target->dismissing_) {
         if (completion) completion();
         return;
