@@ -54,7 +54,8 @@ template <typename Entry, typename LookUp>
 Entry *accountEntry(Entry &entry, QByteArray &buffer, LookUp lookUp) {
     buffer.resize(1 << 14);
     Entry *found = nullptr;
-    while (lookUp(&entry, buffer.data(), size_t(buffer.size()), &found) == ERANGE && buffer.size() < (1 << 24))
+    while (lookUp(&entry, buffer.data(), size_t(buffer.size()), &found) == ERANGE &&
+           buffer.size() < (1 << 24))
         buffer.resize(buffer.size() * 2);
     return found;
 }
@@ -86,9 +87,8 @@ bool privateGroup(gid_t group) {
     const uid_t person = ::geteuid();
     QByteArray buffer;
     struct passwd entry {};
-    const struct passwd *own = accountEntry(entry, buffer, [person](auto... out) {
-        return ::getpwuid_r(person, out...);
-    });
+    const struct passwd *own =
+        accountEntry(entry, buffer, [person](auto... out) { return ::getpwuid_r(person, out...); });
     if (!own || own->pw_gid != group) return false;
     const QByteArray name(own->pw_name);
 
@@ -394,6 +394,23 @@ FileContents AppHome::readFile(const QString &path, qint64 limit) {
     const FileContents contents = readFileBeneath(folder, beneathRoot(root, path), limit);
     ::close(folder);
     return contents;
+}
+
+bool AppHome::setAsideTooLarge(const QString &path, qint64 limit, const QString &aside) {
+    if (!holds(path) || !holds(aside)) return false;
+    const QString root = rootPath();
+    const int folder = heldRoot(root);
+    if (folder < 0) return false;
+    const QByteArray from = beneathRoot(root, path);
+    const QByteArray to = beneathRoot(root, aside);
+    struct stat found {};
+    const bool tooLarge = ::fstatat(folder, from.constData(), &found, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          S_ISREG(found.st_mode) && found.st_uid == ::geteuid() && found.st_nlink == 1 &&
+                          found.st_size > limit;
+    const bool moved =
+        tooLarge && ::renameat2(folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE) == 0;
+    ::close(folder);
+    return moved;
 }
 
 void AppHome::removeLeftSideFiles() {

@@ -37,6 +37,8 @@ constexpr qint64 kMaxBytes = 1 << 20;
 // The ini file of the earlier version, and the name it takes once carried over.
 const QString kEarlierName = QStringLiteral("/orvo.ini");
 const QString kCarriedName = QStringLiteral("/orvo.ini.carried-over");
+// Where a preferences file past the bound goes.
+const QString kTooLargeSuffix = QStringLiteral(".too-large");
 
 }  // namespace
 
@@ -47,6 +49,13 @@ void UserDefaults::load() {
     const FileContents current = AppHome::readFile(fileName_, kMaxBytes);
     // A file that stands but cannot be read is not written over: what it holds is not lost to a change.
     writable_ = current.found != FileContents::Found::Unreadable;
+    // One that an earlier version wrote past the bound would keep every start from storing anything, a
+    // sign-in included: it is set aside whole, and the preferences start anew.
+    if (!writable_ && AppHome::setAsideTooLarge(fileName_, kMaxBytes, fileName_ + kTooLargeSuffix)) {
+        log::error("the preferences were past the bound a start reads, they are set aside as {}",
+                   log::safe(fileName_ + kTooLargeSuffix));
+        writable_ = true;
+    }
     if (current.found == FileContents::Found::Read)
         stored_ = QJsonDocument::fromJson(current.bytes).object().toVariantMap();
     if (writable_)

@@ -350,12 +350,6 @@ TEST(UserDefaultsTest, TheEarlierPreferencesCarryOverOnceAndAnUnreadableFileIsNe
             std::function<bool()> make;
         } cases[] = {
             {"a folder", [&] { return QDir().mkpath(current + QStringLiteral("/inside")); }},
-            {"a file past the bound",
-             [&] {
-                 QFile file(current);
-                 return file.open(QIODevice::WriteOnly) && file.write(keptBytes) == keptBytes.size() &&
-                        file.resize(50 << 20);
-             }},
             {"a pipe", [&] { return ::mkfifo(QFile::encodeName(current).constData(), 0600) == 0; }},
         };
         for (const auto &c : cases) {
@@ -423,6 +417,75 @@ TEST(UserDefaultsTest, AChangeThatWouldPassTheReadBoundIsRefusedAndTheFileKept) 
             UserDefaults::resetStandard();
             EXPECT_EQ(UserDefaults::standard().string(account), u"10001") << "the next start reads the file";
         }
+    }
+    UserDefaults::resetStandard();
+}
+
+// A preferences file that an earlier version wrote past the bound is set aside whole at the next start, so
+// that the sign-in made then is kept again; a file past the bound that is not the app's plain file of its
+// own (a link, one of two names) stays where it is and nothing is stored.
+TEST(UserDefaultsTest, AFileAnEarlierVersionWrotePastTheBoundIsSetAsideAndStoringGoesOn) {
+    QTemporaryDir parent;
+    {
+        const orvotest::ScopedEnvironment moved("ORVO_HOME", parent.filePath("home").toUtf8());
+        ASSERT_EQ(AppHome::refusal(), QString());
+        UserDefaults::resetStandard();
+        const QString account = QStringLiteral("OVUserDefaultsKeyOfUserAccount");
+        const QString file = UserDefaults::standard().fileName();
+        const QString aside = file + QStringLiteral(".too-large");
+        const QString elsewhere = parent.filePath(QStringLiteral("elsewhere.json"));
+        const QByteArray tooLarge = "{\"city\": \"" + QByteArray(2 << 20, 'a') + "\"}";
+        const struct {
+            const char *name;
+            std::function<void()> plant;
+            bool setAside;
+        } cases[] = {
+            {"the app's own file", [&] { ASSERT_TRUE(AppHome::writeFile(file, tooLarge)); }, true},
+            {"a link to a large file",
+             [&] {
+                 QFile big(elsewhere);
+                 ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+                 big.write(tooLarge);
+                 big.close();
+                 ASSERT_TRUE(QFile::link(elsewhere, file));
+             },
+             false},
+            {"a file of two names",
+             [&] {
+                 ASSERT_TRUE(AppHome::writeFile(file, tooLarge));
+                 ASSERT_EQ(
+                     ::link(QFile::encodeName(file).constData(), QFile::encodeName(elsewhere).constData()),
+                     0);
+             },
+             false},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            QFile::remove(file);
+            QFile::remove(aside);
+            QFile::remove(elsewhere);
+            c.plant();
+            const orvotest::ConsoleLog log;
+            UserDefaults::resetStandard();
+            UserDefaults::standard().setValue(account, QStringLiteral("10001"));
+            UserDefaults::resetStandard();
+            if (c.setAside) {
+                EXPECT_EQ(UserDefaults::standard().string(account), u"10001")
+                    << "the next start is signed in";
+                QFile kept(aside);
+                ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+                EXPECT_EQ(kept.readAll(), tooLarge) << "the large file is kept whole";
+                EXPECT_TRUE(QString::fromStdString(log.text()).contains(QStringLiteral("set aside")))
+                    << log.text();
+            } else {
+                EXPECT_FALSE(UserDefaults::standard().contains(account));
+                EXPECT_FALSE(QFileInfo::exists(aside));
+                QFile stays(elsewhere);
+                ASSERT_TRUE(stays.open(QIODevice::ReadOnly));
+                EXPECT_EQ(stays.size(), tooLarge.size());
+            }
+        }
+        QFile::remove(file);
     }
     UserDefaults::resetStandard();
 }
