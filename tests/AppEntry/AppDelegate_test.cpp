@@ -42,6 +42,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -383,8 +384,9 @@ TEST_F(Launch, TheAppHomeIsTheOwnersAloneAndTheSettingsHoldNoSession) {
 }
 
 // A saved sign-in that cannot be read at one start (the item at mode 000, past its bound or a link, or the
-// preferences that name its account past theirs or a link) shows the login screen for that start only:
-// nothing of it is removed, and the next start that can read it is signed in again.
+// preferences that name its account at mode 000 or a link) shows the login screen for that start only:
+// nothing of it is removed, and the next start that can read it is signed in again. Preferences past their
+// bound are set aside instead (UserDefaultsTest).
 TEST_F(Launch, ASignInThatCannotBeReadAtOneStartComesBackAtTheNext) {
     const QDir keychain(platform::SecureStore::folder(platform::SecureStore::Scope::App));
     const QStringList before = keychain.entryList(QDir::Files);
@@ -415,6 +417,7 @@ TEST_F(Launch, ASignInThatCannotBeReadAtOneStartComesBackAtTheNext) {
     };
     for (const QString &path : {item, preferences}) {
         for (const auto &way : ways) {
+            if (path == preferences && std::string_view(way.name) == "past its bound") continue;
             SCOPED_TRACE(QFileInfo(path).fileName().toStdString() + ", " + way.name);
             ASSERT_TRUE(way.make(path));
             const auto standing = [&] {
