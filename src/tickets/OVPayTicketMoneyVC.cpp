@@ -290,28 +290,28 @@ void OVPayTicketMoneyVC::didAgreePayAli() {
     const quint64 cancelsBefore = cancelsConfirmed_;
     requests_.own(OVBaseReq::customerReqForTicketSettlementWithFair_id(
         fair_id, ticket_id,
-        settling_.end(platform::guard(this, [this, cancelsBefore](bool success, const QString &aliParam,
-                                                                  const QString &orderId, const QString &,
-                                                                  const QString &message) {
-            // Paid since, or the person has said to cancel this order since: the payment app must not
-            // open for it, whichever answer comes first, and its order is not polled.
-            if (paid_ || cancelsConfirmed_ != cancelsBefore) {
-                const char *since = paid_ ? "the payment" : "the cancel was confirmed";
-                platform::log::logger()->info("{} answered after {}: nothing goes to the payment app",
-                                              OVReqMethod::kSuperSettlement, since);
+        settling_.end(platform::guard(
+            this, [this, cancelsBefore](bool success, const QString &aliParam, const QString &orderId,
+                                        const QString &, const QString &message) {
+                // Paid since, or the person has said to cancel this order since: the payment app must not
+                // open for it, whichever answer comes first, and its order is not polled.
+                if (paid_ || cancelsConfirmed_ != cancelsBefore) {
+                    const char *since = paid_ ? "the payment" : "the cancel was confirmed";
+                    platform::log::logger()->info("{} answered after {}: nothing goes to the payment app",
+                                                  OVReqMethod::kSuperSettlement, since);
+                    hl_hideHUD(view());
+                    return;
+                }
+                if (!success) {
+                    hl_showError(view(), message);
+                    return;
+                }
                 hl_hideHUD(view());
-                return;
-            }
-            if (!success) {
-                hl_showError(view(), message);
-                return;
-            }
-            hl_hideHUD(view());
-            setOderId(orderId);
-            OVPayHelper::sharedInstance().payHelperBlock =
-                platform::guard(this, [this](const QVariantMap &result) { payResultArrived(result); });
-            OVPayHelper::sharedInstance().aliPayHelperRequestWithAli_sign(aliParam);
-        }))));
+                setOderId(orderId);
+                OVPayHelper::sharedInstance().payHelperBlock =
+                    platform::guard(this, [this](const QVariantMap &result) { payResultArrived(result); });
+                OVPayHelper::sharedInstance().aliPayHelperRequestWithAli_sign(aliParam);
+            }))));
 }
 
 void OVPayTicketMoneyVC::payResultArrived(const QVariantMap &result) {

@@ -59,8 +59,8 @@ TEST_F(DeviceIdentityTest, TheDeviceIdIsTheVendorIdInLowerCaseAndSurvivesAWipedA
 
     wipeAppHome();
     EXPECT_NE(DeviceInfo::vendorIdentifier().value_or(vendor),
-              vendor);                                  // a reinstall gets a new vendor id...
-    EXPECT_EQ(HLKeyChain::gen_uuid(), first);           // ...but the keychain item keeps the device id
+              vendor);                         // a reinstall gets a new vendor id...
+    EXPECT_EQ(HLKeyChain::gen_uuid(), first);  // ...but the keychain item keeps the device id
 }
 
 TEST_F(DeviceIdentityTest, AnEmptyKeychainItemIsReplacedByTheVendorId) {

@@ -269,11 +269,12 @@ TEST_F(NewCustomerSubmission, TheUpdateNoticeStaysThroughTheCreation) {
     const QStringList names = {u"未支付"_s, u"官网在线支付"_s, u"线下红包转帐支付"_s, u"换票"_s};
     for (const QString &payState : {u"1"_s, u"2"_s}) {
         SCOPED_TRACE(payState.toStdString());
-        server.reply(kAdd, FakeReply::json(ok(QJsonObject{{"super_id", 9005},
-                                                          {"fair_id", "88"},
-                                                          {"ticket_num", "SH9"},
-                                                          {"ticket_price", "30"}}),
-                                           FakeReply::Mode::Hold));
+        server.reply(
+            kAdd,
+            FakeReply::json(
+                ok(QJsonObject{
+                    {"super_id", 9005}, {"fair_id", "88"}, {"ticket_num", "SH9"}, {"ticket_price", "30"}}),
+                FakeReply::Mode::Hold));
         open();
         fillRows();
         choose(form->ovPayTypeItem, names.at(payState.toInt()));

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "home/OVMainVC.h"
-#include "uikit/CKAlertViewController.h"
 #include "support/FakeMapService.h"
 #include "support/LaunchFixture.h"
 #include "support/ScopedEnvironment.h"
+#include "uikit/CKAlertViewController.h"
 
 #include <QJsonObject>
 #include <QTemporaryFile>

@@ -522,7 +522,8 @@ TEST_F(DepositScreen, ACodeAnsweredAfterThePaymentIsNotShown) {
         EXPECT_EQ(screen->codeImageView->image().size(), paidCode) << "the late order's code is shown";
         clock.advance(120);
         waitForReplies();
-        // A poll armed before the payment may still go out; none follows it, and none asks for the late order.
+        // A poll armed before the payment may still go out; none follows it, and none asks for the late
+        // order.
         EXPECT_LE(server.count(kPayState), 1) << "polling went on after the payment";
         for (const QString &ids : sent(kPayState, u"order_id"_s))
             EXPECT_FALSE(ids.split(u',').contains(u"800005"_s)) << "the late order is polled";

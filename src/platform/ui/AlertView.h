@@ -11,8 +11,8 @@ namespace platform {
 // The system's free-standing alert: shown over everything in the key window, not presented by a
 // screen, so it never disturbs what screens present. It belongs to the screen on show when it is shown, past
 // an alert or sheet that is closing (platform/ui/Overlay.h): a question of that screen that counts as a newer
-// screen over it, closed unanswered when that screen leaves. Button 0 is the cancel button when there is one, the others follow in order. Once shown it
-// lives until it is dismissed, then releases itself.
+// screen over it, closed unanswered when that screen leaves. Button 0 is the cancel button when there is one,
+// the others follow in order. Once shown it lives until it is dismissed, then releases itself.
 class AlertView : public QObject {
     Q_OBJECT
 public:
