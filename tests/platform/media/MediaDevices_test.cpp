@@ -2,6 +2,7 @@
 #include "platform/media/SystemSound.h"
 #include "platform/scan/LuminanceDecoder.h"
 #include "platform/scan/QrCode.h"
+#include "support/EventLoop.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -30,6 +31,14 @@ TEST(MediaDevices, TheLibraryOpensWithItsFirstUseAndPlaysAShippedSound) {
     EXPECT_EQ(beep->parent(), &owner);
     beep->play();
     beep->play();
+    // The system's effect loads its sound on a thread of the multimedia library: the test ends once it has
+    // (ready, or an error without an audio device), so that no load is still out when the binary exits.
+    const QObject *effect = beep->findChild<QObject *>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(orvotest::waitUntil([effect] {
+        const QByteArray status = effect->property("status").toByteArray();
+        return status == "Ready" || status == "Error";
+    }));
 }
 
 // The scanner's reader and the payment codes reach the barcode library through it.

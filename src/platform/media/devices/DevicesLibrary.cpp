@@ -21,7 +21,7 @@ public:
     void play() override { effect_.play(); }
 
 private:
-    QSoundEffect effect_;
+    QSoundEffect effect_{this};
 };
 
 class DevicesLibrary : public MediaDevices {
