@@ -26,8 +26,8 @@ struct Opening {
     QPointer<ViewController> screen;
     Kind kind;
     std::function<void()> close;
-    // The screen that opened it; none for a card of the window's session.
-    QPointer<ViewController> opener;
+    // A card of the window's session: no screen opened it, the root only holds it.
+    bool ofSession = false;
 };
 
 struct Wait {
@@ -98,8 +98,8 @@ bool related(const QObject *a, const QObject *b) {
 // A card that screen opened, which the person answers before anything else of screen.
 bool hasCardOpenedBy(const ViewController *screen) {
     return std::ranges::any_of(registry().open, [screen](const Opening &opening) {
-        return opening.overlay && opening.screen && opening.kind == Kind::Card && opening.opener &&
-               related(opening.opener, screen);
+        return opening.overlay && opening.screen && opening.kind == Kind::Card && !opening.ofSession &&
+               related(opening.screen, screen);
     });
 }
 
@@ -109,10 +109,9 @@ ViewController *screenUnder(ViewController *screen) {
 }
 
 // Registers an opening and closes it when screen leaves.
-void add(QObject *overlay, ViewController *screen, Kind kind, std::function<void()> close,
-         ViewController *opener) {
+void add(QObject *overlay, ViewController *screen, Kind kind, std::function<void()> close, bool ofSession) {
     Registry &r = registry();
-    r.open.push_back({overlay, screen, kind, std::move(close), opener});
+    r.open.push_back({overlay, screen, kind, std::move(close), ofSession});
     const QPair<const QObject *, const QObject *> pair(overlay, screen);
     if (r.watched.contains(pair)) return;
     r.watched.insert(pair);
@@ -150,7 +149,7 @@ bool open(QObject *overlay, ViewController *screen, Kind kind, std::function<voi
         screen = screenUnder(screen);
         if (!screen || hasLeft(screen)) return false;
     }
-    add(overlay, screen, kind, std::move(close), screen);
+    add(overlay, screen, kind, std::move(close), false);
     return true;
 }
 
@@ -171,7 +170,7 @@ void showInWindow(Window *window, ViewController *card) {
     card->endAppearanceTransition();
     closed(card);
     add(
-        card, root, Kind::Card, [card] { dismissShownInWindow(card); }, nullptr);
+        card, root, Kind::Card, [card] { dismissShownInWindow(card); }, true);
 }
 
 bool dismissShownInWindow(ViewController *card) {
@@ -274,7 +273,8 @@ bool isOnTop(const ViewController *screen) {
 void closeOver(ViewController *screen) {
     if (!screen) return;
     closeWhere([screen](const Opening &opening) {
-        return opening.kind == Kind::Card && opening.opener && related(opening.opener, screen);
+        return opening.kind == Kind::Card && !opening.ofSession && opening.screen &&
+               related(opening.screen, screen);
     });
     if (screen->presentedViewController()) screen->dismissViewController(false);
 }
