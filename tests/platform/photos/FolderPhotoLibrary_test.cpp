@@ -508,6 +508,8 @@ TEST_F(FolderLibraryTest, TheIndexServesUnchangedFilesAndADamagedOneIsRebuilt) {
         return roll.isEmpty() ? -1.0 : roll.last().duration();
     };
     const auto writeIndex = [&](const QByteArray &bytes) {
+        // No earlier test need have made the index's folder.
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(index.filePath()).path()));
         QFile file(index.filePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
