@@ -12,6 +12,7 @@
 #include "platform/ui/Window.h"
 #include "tickets/OVCheckTicketAlertView.h"
 #include "tickets/OVCheckTkResultHead.h"
+#include "uikit/HLTurningButton.h"
 #include "uikit/OVCustomerInputCell.h"
 #include "uikit/OVMarkInputCell.h"
 #include "uikit/UIColor+HLHexString.h"
@@ -19,6 +20,7 @@
 #include "uikit/UIView+XXKit.h"
 
 #include <QHash>
+#include <numbers>
 
 using platform::ConstraintMaker;
 using namespace Qt::StringLiterals;
@@ -114,6 +116,8 @@ void OVCheckTicketResultVC::createUI() {
         auto *cell = static_cast<OVCustomerInputCell *>(
             table->dequeueReusableCell(OVCustomerInputCell::kReuseIdentifier, path));
         cell->configCustomerInputCell(model, path);
+        // A redraw may hand this row a cell that drew the other row's arrow: set it to this row's, at once.
+        cell->actBtn->turnTo(turnedRow_ == path ? std::numbers::pi : 0, 0);
         cell->didClickActBtnBlock = platform::guard(
             this,
             [this](const QString &methodS, const platform::IndexPath &at) { runRowAction(methodS, at); });
@@ -207,10 +211,15 @@ void OVCheckTicketResultVC::openOptions(SelectViewType type, const QList<Option>
 }
 
 void OVCheckTicketResultVC::didSelectOption(int row) {
+    if (row >= 0 && row < optionDataSource.size() && operateIndexPath.row < dataSource.size()) {
+        storeChoice(*dataSource.at(operateIndexPath.row), optionDataSource.at(row));
+        mTableView->reloadData();
+    }
+    // After the redraw: the arrow turns back in the cell that draws the row now.
     animateCellWithNormal(true);
-    if (row < 0 || row >= optionDataSource.size() || operateIndexPath.row >= dataSource.size()) return;
-    OVCustomerInputModel &model = *dataSource.at(operateIndexPath.row);
-    const Option &option = optionDataSource.at(row);
+}
+
+void OVCheckTicketResultVC::storeChoice(OVCustomerInputModel &model, const Option &option) {
     if (const auto *count = std::get_if<OVCheckTicketCountModel>(&option)) {
         // "一票" is the default count: choosing it is choosing nothing.
         const bool isDefault = platform::integerValue(count->mId) == 1;
@@ -223,10 +232,10 @@ void OVCheckTicketResultVC::didSelectOption(int row) {
         model.ck_blackItem = ordinary ? std::nullopt : std::optional(category);
         model.text = ordinary ? QString() : category.mName;
     }
-    mTableView->reloadData();
 }
 
 void OVCheckTicketResultVC::animateCellWithNormal(bool normal) {
+    turnedRow_ = normal ? std::nullopt : std::optional(operateIndexPath);
     if (auto *cell = qobject_cast<OVCustomerInputCell *>(mTableView->cellForRow(operateIndexPath)))
         cell->animateActBtnWithNormal(normal);
 }

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <variant>
 
 namespace platform {
@@ -74,8 +75,12 @@ private:
     void runRowAction(const QString &methodS, const platform::IndexPath &indexPath);
     void openOptions(SelectViewType type, const QList<Option> &options);
     void didSelectOption(int row);
+    void storeChoice(OVCustomerInputModel &model, const Option &option);
 
     QList<OVCheckTicketCountModel> countList_;
+    // The row whose arrow is turned, its list open. Kept by row, not by cell: a redraw hands the rows
+    // to the table's cells in another order.
+    std::optional<platform::IndexPath> turnedRow_;
     // "继续检票" files one note at a time.
     platform::SubmitGuard categorizing_;
     platform::net::RequestOwner requests_{this};

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 #include <QJsonArray>
+#include <numbers>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using orvotest::failure;
@@ -39,13 +41,27 @@ protected:
     OVMarkInputCell *remarkRow() const {
         return qobject_cast<OVMarkInputCell *>(screen->mTableView->cellForRow({0, 2}));
     }
+    bool listShowing() const { return screen->optionSelectView && screen->optionSelectView->isShowing(); }
+    // Opens a row's list with its arrow.
+    void openList(int rowIndex) {
+        ui.tap(row(rowIndex)->actBtn);
+        ASSERT_TRUE(waitFor([&] { return listShowing(); }));
+        settle(0.5);
+    }
     // Opens a row's list with its arrow and picks an option.
     void choose(int rowIndex, const QString &option) {
-        ui.tap(row(rowIndex)->actBtn);
-        ASSERT_TRUE(
-            waitFor([&] { return screen->optionSelectView && screen->optionSelectView->isShowing(); }));
-        settle(0.5);
+        openList(rowIndex);
         ui.tap(option);
+        settle(0.5);
+    }
+    // Turned half way or more: the arrow of an open list.
+    bool arrowTurned(int rowIndex) const { return row(rowIndex)->actBtn->rotation() > std::numbers::pi / 2; }
+    // What the scan hub does for a pushed refund of this ticket: the shared record changes, the screen
+    // redraws.
+    void pushRefund(OVCheckTicketResultModel &record) {
+        record.refund_deposit = u"4"_s;
+        record.history_list[1].refund_deposit_note = u"押金已退回"_s;
+        screen->reloadData();
         settle(0.5);
     }
     void typeRemark(const QString &text) { ui.type(remarkRow()->textView, text); }
@@ -260,14 +276,73 @@ TEST_F(ResultScreen, ReloadDataRedrawsTheHeadFromTheSharedRecord) {
     server.reply(OVReqMethod::kBlacklistType, ok(kCategories));
     screen = openResult(record);
     choose(1, u"两票"_s);
-    record->refund_deposit = u"4"_s;
-    record->history_list[1].refund_deposit_note = u"押金已退回"_s;
-    screen->reloadData();
-    settle(0.5);
+    pushRefund(*record);
     EXPECT_EQ(screen->resultHead->rows.first()->rightImageName, u"icon_refund_tips4"_s);
     EXPECT_TRUE(ui.showsText(u"押金已退回"_s));
     EXPECT_EQ(row(1)->inputTextField->text(), u"两票"_s);
 }
+
+// A choice redraws the rows too: the arrow turning back is the chosen row's, the other stays at rest.
+TEST_F(ResultScreen, AfterAChoiceTheChosenRowsArrowTurnsBack) {
+    open();
+    const struct {
+        int row;
+        const char *option;
+    } cases[] = {{0, "黄牛票"}, {1, "两票"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.option);
+        openList(c.row);
+        ui.tap(QString::fromUtf8(c.option));
+        settle(0.1);
+        EXPECT_GT(row(c.row)->actBtn->rotation(), 0);
+        EXPECT_EQ(row(1 - c.row)->actBtn->rotation(), 0);
+        settle(0.5);
+        EXPECT_EQ(row(c.row)->actBtn->rotation(), 0);
+    }
+}
+
+struct ArrowCase {
+    const char *name;
+    std::optional<int> openedRow;  // the row whose list is opened before the refund
+    bool closedBeforeRefund;
+};
+void PrintTo(const ArrowCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class ArrowsThroughARefund : public ResultScreen, public testing::WithParamInterface<ArrowCase> {};
+
+// The redraw after a refund hands the rows to the table's cells in another order; each arrow still shows
+// whether its own row's list is open, and closing the list turns back the arrow of the row it opened from.
+TEST_P(ArrowsThroughARefund, EachArrowShowsWhetherItsOwnListIsOpen) {
+    const ArrowCase &c = GetParam();
+    std::shared_ptr<OVCheckTicketResultModel> record = checkTicket(tickettest::recordedCheck(u"10004"_s));
+    server.reply(OVReqMethod::kBlacklistType, ok(kCategories));
+    screen = openResult(record);
+    if (c.openedRow) openList(*c.openedRow);
+    if (c.closedBeforeRefund) {
+        screen->optionSelectView->dismiss();
+        settle(0.5);
+    }
+    const std::optional<int> openRow = c.closedBeforeRefund ? std::nullopt : c.openedRow;
+
+    pushRefund(*record);
+    EXPECT_EQ(screen->resultHead->rows.first()->rightImageName, u"icon_refund_tips4"_s);
+    EXPECT_EQ(listShowing(), openRow.has_value());
+    for (const int r : {0, 1}) EXPECT_EQ(arrowTurned(r), openRow == r) << "row " << r;
+
+    if (!openRow) return;
+    screen->optionSelectView->dismiss();
+    settle(0.5);
+    for (const int r : {0, 1}) EXPECT_FALSE(arrowTurned(r)) << "row " << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultScreen, ArrowsThroughARefund,
+                         testing::Values(ArrowCase{"CategoriesOpen", 0, false},
+                                         ArrowCase{"VoteCountsOpen", 1, false},
+                                         ArrowCase{"CategoriesOpenedAndClosed", 0, true},
+                                         ArrowCase{"NeitherOpened", std::nullopt, false}),
+                         [](const testing::TestParamInfo<ArrowCase> &info) { return info.param.name; });
 
 TEST_F(ResultScreen, HeaderHeightFollowsGiftsAndHistory) {
     const struct {
