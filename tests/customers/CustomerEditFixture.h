@@ -32,7 +32,7 @@ protected:
 
     void SetUp() override {
         CustomerScreenFixture::SetUp();
-        orvoUser()->account = QStringLiteral("10001");
+        orvoUser()->account = kAccount;
         QFile::remove(OVLocalPathHelper::ovPath_CustomerDetailConfigPath());
         server.reply(kPubData, orvotest::ok(pubData()));
         server.reply(kOwnerInfo, orvotest::ok(record()));
@@ -43,6 +43,8 @@ protected:
         orvoUser()->account.clear();
         CustomerScreenFixture::TearDown();
     }
+
+    static inline const QString kAccount = QStringLiteral("10001");
 
     static QJsonObject pubData(int steps = 8) {
         QJsonObject progress;

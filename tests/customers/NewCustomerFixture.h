@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CustomerScreenFixture.h"
+#include "NoPlaceSearchCity.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "account/GeneralProperty.h"
@@ -181,6 +182,7 @@ protected:
 
     orvotest::FakePositionSource::Installer positions;
     orvotest::FakeMapService map;
+    NoPlaceSearchCity noCity{kAccount};
     OVNewCustomerVC *form = nullptr;
 };
 

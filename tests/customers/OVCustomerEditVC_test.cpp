@@ -1,4 +1,5 @@
 #include "CustomerEditFixture.h"
+#include "NoPlaceSearchCity.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "customers/OVCustomerDetailConfig.h"
@@ -414,6 +415,7 @@ TEST_F(CustomerEdit, ANewRootTakesTheRefusedSavesQuestionAway) {
 TEST_F(CustomerEdit, TheResidenceComesFromTheMapLongitudeFirstAndCanBeResent) {
     orvotest::FakePositionSource::Installer positions;
     orvotest::FakeMapService map;
+    const customertest::NoPlaceSearchCity noCity(kAccount);
     map.replyReverseGeocoding(
         QJsonObject{{"status", 0},
                     {"result", QJsonObject{{"formatted_address", u"长宁区天山路100号"_s},
@@ -426,8 +428,10 @@ TEST_F(CustomerEdit, TheResidenceComesFromTheMapLongitudeFirstAndCanBeResent) {
     EXPECT_EQ(chooser->chooseType, 0u);
     ASSERT_NE(orvotest::FakePositionSource::latest(), nullptr);
     orvotest::FakePositionSource::latest()->fix(31.2, 121.5);
-    ASSERT_TRUE(waitFor([&] { return !orvoUser()->poiSearchCity().isEmpty(); }));
+    // "完成" hands back only a named place: it stays off until the map service has named this one.
+    ASSERT_TRUE(waitFor([&] { return chooser->currentPoiInfo.has_value(); }));
     settle(1);
+    EXPECT_EQ(orvoUser()->poiSearchCity(), u"上海市"_s);
     server.reply(kSetOwnerInfo, orvotest::failure(1, u"地址无法识别"_s));
     ui.tap(u"完成"_s);
     waitForSave(1);

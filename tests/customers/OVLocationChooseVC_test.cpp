@@ -1,4 +1,5 @@
 #include "CustomerScreenFixture.h"
+#include "NoPlaceSearchCity.h"
 
 #include "account/GeneralProperty.h"
 #include "customers/OVCreateGardenView.h"
@@ -50,8 +51,11 @@ class LocationChooser : public customertest::CustomerScreenFixture {
 protected:
     void SetUp() override {
         CustomerScreenFixture::SetUp();
-        orvoUser()->account = u"10001"_s;
-        forgetCity();
+        orvoUser()->account = kAccount;
+    }
+    void TearDown() override {
+        orvoUser()->account.clear();
+        CustomerScreenFixture::TearDown();
     }
 
     OVLocationChooseVC *open(uint chooseType = 0) {
@@ -66,17 +70,11 @@ protected:
 
     // The phone is located there and the map service's answer (naming a city) has been taken.
     void locate(double latitude, double longitude) {
-        forgetCity();
+        noCity.forget();
         ASSERT_NE(FakePositionSource::latest(), nullptr);
         FakePositionSource::latest()->fix(latitude, longitude);
         ASSERT_TRUE(waitFor([&] { return !orvoUser()->poiSearchCity().isEmpty(); }));
         settle(1);
-    }
-
-    void forgetCity() {
-        orvoUser()->setPoiSearchCity(QString());
-        platform::UserDefaults::standard().setValue(ov_userDefaluts(u"OVUserDefaultsKeyOfLocationCityS"_s),
-                                                    {});
     }
 
     // A failing geocoding has been answered: its relocation is pending on the clock.
@@ -90,6 +88,8 @@ protected:
         return chooser->doneItem->customView()->isEnabled();
     }
 
+    static inline const QString kAccount = u"10001"_s;
+
     struct Hand {
         QString name;
         double latitude, longitude;
@@ -97,6 +97,7 @@ protected:
 
     FakePositionSource::Installer positions;
     FakeMapService map;
+    customertest::NoPlaceSearchCity noCity{kAccount};
     QList<Hand> handedBack;
 };
 

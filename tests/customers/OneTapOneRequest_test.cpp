@@ -1,4 +1,5 @@
 #include "CustomerEditFixture.h"
+#include "NoPlaceSearchCity.h"
 
 #include "customers/OVCreateGardenView.h"
 #include "customers/OVCustomerEditProgressVC.h"
@@ -50,6 +51,7 @@ protected:
 
     orvotest::FakePositionSource::Installer positions;
     orvotest::FakeMapService map;
+    customertest::NoPlaceSearchCity noCity{kAccount};
     QPointer<OVCustomerEditVC> edit;
     QPointer<OVLocationChooseVC> compound;
 };
