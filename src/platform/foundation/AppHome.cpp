@@ -396,21 +396,28 @@ FileContents AppHome::readFile(const QString &path, qint64 limit) {
     return contents;
 }
 
-bool AppHome::setAsideTooLarge(const QString &path, qint64 limit, const QString &aside) {
-    if (!holds(path) || !holds(aside)) return false;
+QString AppHome::setAsideTooLarge(const QString &path, qint64 limit, const QString &aside) {
+    constexpr int kAsideNames = 10;
+    if (!holds(path) || !holds(aside)) return {};
     const QString root = rootPath();
     const int folder = heldRoot(root);
-    if (folder < 0) return false;
+    if (folder < 0) return {};
     const QByteArray from = beneathRoot(root, path);
-    const QByteArray to = beneathRoot(root, aside);
     struct stat found {};
     const bool tooLarge = ::fstatat(folder, from.constData(), &found, AT_SYMLINK_NOFOLLOW) == 0 &&
                           S_ISREG(found.st_mode) && found.st_uid == ::geteuid() && found.st_nlink == 1 &&
                           found.st_size > limit;
-    const bool moved =
-        tooLarge && ::renameat2(folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE) == 0;
+    QString taken;
+    for (int tried = 0; tooLarge && taken.isEmpty() && tried < kAsideNames; ++tried) {
+        const QString name = tried == 0 ? aside : aside + u'.' + QString::number(tried);
+        if (::renameat2(folder, from.constData(), folder, beneathRoot(root, name).constData(),
+                        RENAME_NOREPLACE) == 0)
+            taken = name;
+        else if (errno != EEXIST)
+            break;
+    }
     ::close(folder);
-    return moved;
+    return taken;
 }
 
 void AppHome::removeLeftSideFiles() {
