@@ -186,7 +186,7 @@ TEST_F(DoneStep, PicturesAreWrittenAsTheirSizeAndKindAsk) {
         openPicker(true);
         const HLPhotoItemPtr item = libraryItem(QStringLiteral("p"));
         runStep();
-        EXPECT_EQ(ui.hudText(window.get()), HLPhotoPickerDoneStep::kProcessingText);
+        EXPECT_EQ(ui.hudText(window.get()), QStringLiteral("正在处理..."));
         images().deliverData(images().last().id, c.data, 1);
         finishStep();
         ASSERT_EQ(caller.finished.value(0), QList<HLPhotoItemPtr>{item});
@@ -393,7 +393,7 @@ TEST_F(DoneStep, FolderLibraryPictureAndVideoBecomeFiles) {
     manager->selectedList = items;
     openPicker(false);
     runStep();
-    EXPECT_EQ(ui.hudText(window.get()), HLPhotoPickerDoneStep::kProcessingText);
+    EXPECT_EQ(ui.hudText(window.get()), QStringLiteral("正在处理..."));
     ASSERT_TRUE(waitUntil([&] { return !caller.finished.isEmpty(); }, 120000));
     settle();
     PhotoLibrary::setShared(&library);

@@ -3,6 +3,10 @@
 #include "platform/foundation/Logger.h"
 
 #include <spdlog/sinks/ostream_sink.h>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
+#include <QtGlobal>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -33,6 +37,48 @@ private:
     std::shared_ptr<spdlog::logger> logger_;
     spdlog::level::level_enum level_;
     std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
+};
+
+// While one lives, every Qt message (qDebug, qWarning and the rest, from any thread), kept here instead of
+// shown; the handler before it is put back when it goes. One at a time.
+class QtMessages {
+public:
+    QtMessages() {
+        {
+            QMutexLocker lock(&mutex());
+            live() = this;
+        }
+        previous_ = qInstallMessageHandler(&QtMessages::keep);
+    }
+    ~QtMessages() {
+        qInstallMessageHandler(previous_);
+        QMutexLocker lock(&mutex());
+        live() = nullptr;
+    }
+    QtMessages(const QtMessages &) = delete;
+    QtMessages &operator=(const QtMessages &) = delete;
+
+    QStringList lines() const {
+        QMutexLocker lock(&mutex());
+        return lines_;
+    }
+
+private:
+    static QMutex &mutex() {
+        static QMutex guard;
+        return guard;
+    }
+    static QtMessages *&live() {
+        static QtMessages *current = nullptr;
+        return current;
+    }
+    static void keep(QtMsgType, const QMessageLogContext &, const QString &text) {
+        QMutexLocker lock(&mutex());
+        if (live()) live()->lines_.append(text);
+    }
+
+    QtMessageHandler previous_ = nullptr;
+    QStringList lines_;
 };
 
 }  // namespace orvotest

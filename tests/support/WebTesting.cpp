@@ -4,7 +4,8 @@
 #include "support/AddressSanitizer.h"
 #include "support/EventLoop.h"
 
-#include <QSignalSpy>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <memory>
 
@@ -20,17 +21,32 @@ void prepareWebEngine() {
     }
 }
 
-bool loadAndWait(platform::WebView *view, const QUrl &url, int timeoutMs) {
-    QSignalSpy finished(view->page(), &QWebEnginePage::loadFinished);
-    view->load(url);
-    if (!finished.wait(timeoutMs)) return false;
-    return finished.takeFirst().value(0).toBool();
+LoadWatch::LoadWatch(platform::WebView *view) : page_(view->page()) {
+    QObject::connect(page_, &QWebEnginePage::loadFinished, &signs_, [this](bool ok) {
+        if (!succeeded_) succeeded_ = ok;
+    });
 }
 
-bool waitForLoad(platform::WebView *view, int timeoutMs) {
-    QSignalSpy finished(view->page(), &QWebEnginePage::loadFinished);
-    if (!finished.wait(timeoutMs)) return false;
-    return finished.takeFirst().value(0).toBool();
+bool LoadWatch::ended(int stallMs) {
+    if (succeeded_ || !page_) return succeeded_.value_or(false);
+    QEventLoop loop;
+    QTimer stall;
+    stall.setSingleShot(true);
+    QObject::connect(&stall, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const auto moved = [&stall, stallMs] { stall.start(stallMs); };
+    QObject::connect(page_, &QWebEnginePage::loadStarted, &loop, moved);
+    QObject::connect(page_, &QWebEnginePage::loadProgress, &loop, moved);
+    QObject::connect(page_, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
+    QObject::connect(page_, &QObject::destroyed, &loop, &QEventLoop::quit);
+    stall.start(stallMs);
+    loop.exec();
+    return succeeded_.value_or(false);
+}
+
+bool loadAndWait(platform::WebView *view, const QUrl &url, int stallMs) {
+    LoadWatch load(view);
+    view->load(url);
+    return load.ended(stallMs);
 }
 
 QVariant evaluate(platform::WebView *view, const QString &script, int timeoutMs) {

@@ -5,17 +5,15 @@
 #include "gifts/OVGiftInputPhoneView.h"
 #include "gifts/OVGiftItemCell.h"
 #include "gifts/OVGiftMultiSelectView.h"
-#include "platform/foundation/Logger.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "support/ConsoleLog.h"
 #include "uikit/HLTextField.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 #include <QJsonArray>
-#include <sstream>
 
 using namespace Qt::StringLiterals;
 using orvotest::failure;
@@ -176,10 +174,7 @@ TEST_P(GiftRoutes, AnEmptyListAndAFailureReArmAtOnce) {
 }
 
 TEST_P(GiftRoutes, ThePhoneRoadSendsTheTypedCodeNeverTheTextedOne) {
-    std::ostringstream console;
-    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(console);
-    auto logger = platform::log::logger();
-    logger->sinks().push_back(sink);
+    const orvotest::ConsoleLog console;
 
     OVGiftInputPhoneView *panel = openPhonePanel();
     ASSERT_NE(panel, nullptr);
@@ -235,8 +230,7 @@ TEST_P(GiftRoutes, ThePhoneRoadSendsTheTypedCodeNeverTheTextedOne) {
     settle(1);
     EXPECT_EQ(server.count(calls.gifts), 2);
 
-    logger->sinks().pop_back();
-    const std::string logged = console.str();
+    const std::string logged = console.text();
     for (const char *secret : {"13800138000", "4821", "1234"})
         EXPECT_EQ(logged.find(secret), std::string::npos) << secret;
     // Each failure names its method and the reply's code.

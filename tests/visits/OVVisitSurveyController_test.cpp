@@ -1,13 +1,13 @@
 #include "SurveyFixture.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
-#include "platform/foundation/Logger.h"
 #include "platform/system/PhoneCallRecorder.h"
 #include "platform/system/URLOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
+#include "support/ConsoleLog.h"
 #include "uikit/PlaceholderTextView.h"
 #include "visits/OVAssignOtherController.h"
 #include "visits/OVVisitAttendView.h"
@@ -19,8 +19,6 @@
 #include "visits/OVVisitUserInfoView.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
-#include <sstream>
 
 using namespace Qt::StringLiterals;
 using orvotest::FakeReply;
@@ -491,16 +489,8 @@ TEST_F(SurveyScreen, TheCallButtonDialsOnlyANumberTheAdapterAccepts) {
 }
 
 TEST_F(SurveyScreen, ServerTextsShowAsPlainTextAndTheLogHoldsNoPhoneNumberOrText) {
-    std::ostringstream out;
-    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
-    auto logger = platform::log::logger();
-    const spdlog::level::level_enum level = logger->level();
-    logger->set_level(spdlog::level::trace);
-    logger->sinks().push_back(sink);
-    static QStringList messages;
-    messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &, const QString &message) { messages.append(message); });
+    const orvotest::ConsoleLog console;
+    const orvotest::QtMessages messages;
 
     server.reply(kSms, orvotest::ok(QJsonArray{u"<b>x</b>"_s}));
     OVVisitSurveyController *screen = open();
@@ -512,10 +502,7 @@ TEST_F(SurveyScreen, ServerTextsShowAsPlainTextAndTheLogHoldsNoPhoneNumberOrText
     ui.type(screen->refusedView->remarkView, u"note-secret"_s);
     submitAndWaitForNext();
 
-    qInstallMessageHandler(previous);
-    logger->sinks().pop_back();
-    logger->set_level(level);
-    const QString log = QString::fromStdString(out.str()) + messages.join(u'\n');
+    const QString log = QString::fromStdString(console.text()) + messages.lines().join(u'\n');
     for (const QString &secret : {u"13812345678"_s, u"<b>x</b>"_s, u"note-secret"_s})
         EXPECT_FALSE(log.contains(secret)) << log.toStdString();
 }

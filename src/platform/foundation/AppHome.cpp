@@ -3,10 +3,9 @@
 #include "platform/foundation/FileRead.h"
 #include "platform/foundation/FileReplace.h"
 #include "platform/foundation/Logger.h"
+#include "platform/foundation/PrivateGroup.h"
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -17,7 +16,6 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -47,74 +45,6 @@ struct Refusal {
     QString why;
     bool byOthers = false;
 };
-
-// One entry of the account database through its reentrant look-up `lookUp(entry, buffer, size, &found)`,
-// the buffer grown while the entry does not fit; null when there is none. `buffer` holds its texts.
-template <typename Entry, typename LookUp>
-Entry *accountEntry(Entry &entry, QByteArray &buffer, LookUp lookUp) {
-    buffer.resize(1 << 14);
-    Entry *found = nullptr;
-    while (lookUp(&entry, buffer.data(), size_t(buffer.size()), &found) == ERANGE &&
-           buffer.size() < (1 << 24))
-        buffer.resize(buffer.size() * 2);
-    return found;
-}
-
-// Each entry of the group database, in turn, to `visit`: those of $ORVO_GROUP_FILE where set (tests), else
-// the system's. Every entry is seen, also a second one that shares a group number. The walk is not
-// reentrant, so one at a time.
-template <typename Visit>
-void eachGroupEntry(Visit visit) {
-    static QMutex walk;
-    QMutexLocker lock(&walk);
-    const QByteArray file = qgetenv("ORVO_GROUP_FILE");
-    if (file.isEmpty()) {
-        ::setgrent();
-        while (const struct group *entry = ::getgrent()) visit(*entry);
-        ::endgrent();
-        return;
-    }
-    FILE *groups = std::fopen(file.constData(), "re");
-    if (!groups) return;
-    while (const struct group *entry = ::fgetgrent(groups)) visit(*entry);
-    std::fclose(groups);
-}
-
-// Whether `group` is the person's own private group: their primary group, named as they are, with no
-// other member, listed in any of its entries or by its being another account's primary group. Such a
-// group's write bit (what a umask of 002 leaves) opens a folder to nobody else.
-bool privateGroup(gid_t group) {
-    const uid_t person = ::geteuid();
-    QByteArray buffer;
-    struct passwd entry {};
-    const struct passwd *own =
-        accountEntry(entry, buffer, [person](auto... out) { return ::getpwuid_r(person, out...); });
-    if (!own || own->pw_gid != group) return false;
-    const QByteArray name(own->pw_name);
-
-    // The first entry of the number names the group; each one's members are its members.
-    bool named = false;
-    bool seen = false;
-    bool alone = true;
-    eachGroupEntry([&](const struct group &found) {
-        if (found.gr_gid != group) return;
-        if (!seen) named = name == found.gr_name;
-        seen = true;
-        for (char **member = found.gr_mem; *member; ++member)
-            if (name != *member) alone = false;
-    });
-    if (!named || !alone) return false;
-
-    // The account list is walked only for a folder that is group-writable at all; the walk is not
-    // reentrant, so one at a time.
-    static QMutex accounts;
-    QMutexLocker lock(&accounts);
-    ::setpwent();
-    while (const struct passwd *other = ::getpwent())
-        if (other->pw_gid == group && other->pw_uid != person) alone = false;
-    ::endpwent();
-    return alone;
-}
 
 // The folder's access list (its system.posix_acl_access attribute), through `held` when it is open (-1
 // otherwise): empty where it has none, nullopt when it cannot be read.
@@ -152,8 +82,8 @@ bool accessListOpensToOthers(const QByteArray &list, gid_t owningGroup) {
         const quint32 tag = number(at, 2);
         if ((number(at + 2, 2) & kWrite) == 0) continue;
         const quint32 id = number(at + 4, 4);
-        if ((tag == kNamedUser && id != ::geteuid()) || (tag == kNamedGroup && !privateGroup(gid_t(id))) ||
-            (tag == kOwningGroup && !privateGroup(owningGroup)))
+        if ((tag == kNamedUser && id != ::geteuid()) || (tag == kNamedGroup && !isPrivateGroup(gid_t(id))) ||
+            (tag == kOwningGroup && !isPrivateGroup(owningGroup)))
             return true;
     }
     return false;
@@ -167,7 +97,7 @@ bool othersMayWrite(const QString &path, int held, const struct stat &facts) {
     if ((facts.st_mode & S_IWGRP) == 0) return false;
     const std::optional<QByteArray> list = accessList(path, held);
     if (!list) return true;
-    return list->isEmpty() ? !privateGroup(facts.st_gid) : accessListOpensToOthers(*list, facts.st_gid);
+    return list->isEmpty() ? !isPrivateGroup(facts.st_gid) : accessListOpensToOthers(*list, facts.st_gid);
 }
 
 Refusal openToOthers(const QString &path, const struct stat &facts, int held = -1) {
@@ -396,21 +326,28 @@ FileContents AppHome::readFile(const QString &path, qint64 limit) {
     return contents;
 }
 
-bool AppHome::setAsideTooLarge(const QString &path, qint64 limit, const QString &aside) {
-    if (!holds(path) || !holds(aside)) return false;
+QString AppHome::setAsideTooLarge(const QString &path, qint64 limit, const QString &aside) {
+    constexpr int kAsideNames = 10;
+    if (!holds(path) || !holds(aside)) return {};
     const QString root = rootPath();
     const int folder = heldRoot(root);
-    if (folder < 0) return false;
+    if (folder < 0) return {};
     const QByteArray from = beneathRoot(root, path);
-    const QByteArray to = beneathRoot(root, aside);
     struct stat found {};
     const bool tooLarge = ::fstatat(folder, from.constData(), &found, AT_SYMLINK_NOFOLLOW) == 0 &&
                           S_ISREG(found.st_mode) && found.st_uid == ::geteuid() && found.st_nlink == 1 &&
                           found.st_size > limit;
-    const bool moved =
-        tooLarge && ::renameat2(folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE) == 0;
+    QString taken;
+    for (int tried = 0; tooLarge && taken.isEmpty() && tried < kAsideNames; ++tried) {
+        const QString name = tried == 0 ? aside : aside + u'.' + QString::number(tried);
+        if (::renameat2(folder, from.constData(), folder, beneathRoot(root, name).constData(),
+                        RENAME_NOREPLACE) == 0)
+            taken = name;
+        else if (errno != EEXIST)
+            break;
+    }
     ::close(folder);
-    return moved;
+    return taken;
 }
 
 void AppHome::removeLeftSideFiles() {

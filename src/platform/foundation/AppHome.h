@@ -40,10 +40,12 @@ struct AppHome {
     // The file at `path` in the home, through the home's root held open as writeFile's is (see FileRead).
     // Unreadable when the path is not in the home or the home is no longer used.
     static FileContents readFile(const QString &path, qint64 limit);
-    // Moves the file at `path` in the home to `aside` (a new name in the home) when it is a plain file of the
-    // person's own, of one name, past `limit` bytes: a file the app itself wrote too large for its reader. A
-    // file of any other kind, or an `aside` that stands already, is left as it is. True when moved.
-    static bool setAsideTooLarge(const QString &path, qint64 limit, const QString &aside);
+    // Moves the file at `path` in the home to a new name in the home when it is a plain file of the person's
+    // own, of one name, past `limit` bytes: a file the app itself wrote too large for its reader. The name is
+    // the first of `aside`, `aside`.1 to `aside`.9 where nothing stands: what stands at the others (a file,
+    // a link, a folder) is not the app's to replace. A file of any other kind is left as it is. The name
+    // taken; empty when nothing was moved.
+    static QString setAsideTooLarge(const QString &path, qint64 limit, const QString &aside);
     // Removes the side files that writes of earlier runs, killed before their rename, left in the home's
     // own folders (Documents, Library, tmp), those of earlier versions too (see removeLeftSideFilesBeneath).
     static void removeLeftSideFiles();

@@ -37,7 +37,7 @@ constexpr qint64 kMaxBytes = 1 << 20;
 // The ini file of the earlier version, and the name it takes once carried over.
 const QString kEarlierName = QStringLiteral("/orvo.ini");
 const QString kCarriedName = QStringLiteral("/orvo.ini.carried-over");
-// Where a preferences file past the bound goes.
+// Where a preferences file past the bound goes, numbered when the name is taken.
 const QString kTooLargeSuffix = QStringLiteral(".too-large");
 
 }  // namespace
@@ -51,10 +51,13 @@ void UserDefaults::load() {
     writable_ = current.found != FileContents::Found::Unreadable;
     // One that an earlier version wrote past the bound would keep every start from storing anything, a
     // sign-in included: it is set aside whole, and the preferences start anew.
-    if (!writable_ && AppHome::setAsideTooLarge(fileName_, kMaxBytes, fileName_ + kTooLargeSuffix)) {
-        log::error("the preferences were past the bound a start reads, they are set aside as {}",
-                   log::safe(fileName_ + kTooLargeSuffix));
-        writable_ = true;
+    if (!writable_) {
+        const QString aside = AppHome::setAsideTooLarge(fileName_, kMaxBytes, fileName_ + kTooLargeSuffix);
+        if (!aside.isEmpty()) {
+            log::error("the preferences were past the bound a start reads, they are set aside as {}",
+                       log::safe(aside));
+            writable_ = true;
+        }
     }
     if (current.found == FileContents::Found::Read)
         stored_ = QJsonDocument::fromJson(current.bytes).object().toVariantMap();

@@ -1,15 +1,17 @@
 // Files the app reads by name in its home are read through the home's held folder, only as plain files
 // and within a bound: a link at the name (to a file of the person's), a pipe (which would hold the reader
-// until someone wrote to it) or a file past the bound gives nothing of what stands there.
+// until someone wrote to it) or a file past the bound gives nothing of what stands there, and what stands
+// there is looked at, never read through.
 #include "platform/device/DeviceInfo.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/SecureStore.h"
 
+#include "support/BytesRead.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -18,6 +20,9 @@
 using namespace platform;
 
 namespace {
+
+// What a reader may read while it looks at what stands at a name: far less than the 64 MB file planted.
+constexpr qint64 kLookedAt = 64 << 10;
 
 // The secure store names its files by a digest: the one a first write made.
 QString secureItemPath() {
@@ -80,11 +85,10 @@ TEST(HomeReads, WhatStandsAtTheNameIsReadOnlyAsAPlainFileWithinItsBound) {
             ASSERT_FALSE(reader.path.isEmpty());
             QFile::remove(reader.path);
             ASSERT_TRUE(plant.plant(reader.path, reader.planted));
-            QElapsedTimer clock;
-            clock.start();
+            const orvotest::BytesRead bytes;
             const QByteArray read = reader.read();
             EXPECT_FALSE(read.startsWith(reader.planted)) << read.left(64).toStdString();
-            EXPECT_LT(clock.elapsed(), 2000);
+            EXPECT_LT(bytes.count(), kLookedAt);
         }
         QFile::remove(reader.path);
     }

@@ -3,6 +3,7 @@
 // app runs. The group database is a file of the test's own ($ORVO_GROUP_FILE); the person is root, whose
 // group is their own private group.
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/PrivateGroup.h"
 
 #include "support/ConsoleLog.h"
 #include "support/ScopedEnvironment.h"
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -196,6 +198,125 @@ TEST(HomeSafety, AFolderAboveOpenedToOthersWhileTheAppRunsEndsTheHomesUse) {
                   1)
             << log.text();
     }
+}
+
+// A database file as a machine's is written, dated `age` seconds back: a side file renamed over `path`, as
+// the system's tools write them.
+void writeDated(const QString &path, const QByteArray &text, int age) {
+    const QString side = path + QStringLiteral(".new");
+    {
+        QFile file(side);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(text), text.size());
+    }
+    {
+        QFile file(side);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(::rename(QFile::encodeName(side).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+// A home below a folder writable by the person's private group (as under a umask of 002), with account and
+// group databases of its own, dated `age` seconds back, where the person is alone in their group: any user
+// can run it.
+struct BelowThePersonsGroup {
+    explicit BelowThePersonsGroup(int age) {
+        EXPECT_TRUE(QDir().mkpath(home));
+        mode(parent.filePath("above"), 0775);
+        writeDated(accounts, kAccounts, age);
+        writeDated(groups, kGroups, age);
+    }
+
+    // A write and a folder ask, `times` over; false at the first refused.
+    bool used(int times) const {
+        const QString file = home + "/Library/Caches/kept";
+        for (int use = 0; use < times; ++use)
+            if (!AppHome::writeFile(file, "kept") || !AppHome::caches().startsWith(home)) return false;
+        return true;
+    }
+
+    static inline const QByteArray kGid = QByteArray::number(::getegid());
+    static inline const QByteArray kAccounts =
+        "person:x:" + QByteArray::number(::geteuid()) + ":" + kGid + "::/:/bin/sh\n";
+    static inline const QByteArray kGroups = "person:x:" + kGid + ":\n";
+
+    QTemporaryDir parent;
+    const QString home = parent.filePath("above/home");
+    const QString accounts = parent.filePath("passwd");
+    const QString groups = parent.filePath("group");
+    const orvotest::ScopedEnvironment accountDatabase{"ORVO_PASSWD_FILE", QFile::encodeName(accounts)};
+    const orvotest::ScopedEnvironment groupDatabase{"ORVO_GROUP_FILE", QFile::encodeName(groups)};
+    const orvotest::ScopedEnvironment moved{"ORVO_HOME", QFile::encodeName(home)};
+};
+
+// Each use of the home looks at the folders above it, not through the group database: the database is
+// walked once while it stands as it was, however many uses follow, and again at the first use after it
+// changed, whose answer then follows the change.
+TEST(HomeSafety, TheGroupDatabaseIsWalkedOnceWhileItStandsAndAgainOnceItChanged) {
+    using Home = BelowThePersonsGroup;
+    const struct {
+        const char *name;
+        QByteArray accounts;  // empty: as they were
+        QByteArray groups;
+        bool used;             // whether the home is still used after it
+        bool inPlace = false;  // the group file written over, its size and inode as they were
+    } changes[] = {
+        {"the same entries written anew", Home::kAccounts, Home::kGroups, true},
+        {"another user added to the person's group", {}, "person:x:" + Home::kGid + ":stranger\n", false},
+        {"a second entry of the group's number listing another user",
+         {},
+         Home::kGroups + "alias:x:" + Home::kGid + ":stranger\n",
+         false},
+        {"another account given the person's group as its own",
+         Home::kAccounts + "stranger:x:4321:" + Home::kGid + "::/:/bin/sh\n",
+         {},
+         false},
+        {"the group renamed in place, no longer named as the person",
+         {},
+         "persom:x:" + Home::kGid + ":\n",
+         false,
+         true},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.name);
+        Home home(7200);
+        ASSERT_EQ(AppHome::refusal(), QString());
+        const int first = platform::groupDatabaseWalks();
+        EXPECT_TRUE(home.used(20));
+        EXPECT_EQ(platform::groupDatabaseWalks() - first, 0) << "standing as it was";
+
+        if (!c.accounts.isEmpty()) writeDated(home.accounts, c.accounts, 3600);
+        if (c.inPlace) {
+            QFile edited(home.groups);
+            ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
+            ASSERT_EQ(edited.write(c.groups), c.groups.size());
+            ASSERT_TRUE(edited.flush());  // the bytes on disk before the time is set
+            ASSERT_TRUE(edited.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                           QFileDevice::FileModificationTime));
+        } else if (!c.groups.isEmpty()) {
+            writeDated(home.groups, c.groups, 3600);
+        }
+        const int changed = platform::groupDatabaseWalks();
+        EXPECT_EQ(home.used(1), c.used);
+        EXPECT_EQ(platform::groupDatabaseWalks() - changed, 1) << "read again once";
+        if (c.used) {
+            EXPECT_TRUE(home.used(20));
+            EXPECT_EQ(platform::groupDatabaseWalks() - changed, 1) << "and then kept";
+        }
+    }
+}
+
+// A database file written in the last two seconds could be written again with its size and times as they
+// were (a file system may keep whole seconds): one dated so lately, or later (here by a clock an hour
+// ahead), is walked again at each use.
+TEST(HomeSafety, AGroupDatabaseDatedNowOrLaterIsWalkedAtEachUse) {
+    BelowThePersonsGroup home(-3600);
+    ASSERT_EQ(AppHome::refusal(), QString());
+    const int first = platform::groupDatabaseWalks();
+    EXPECT_TRUE(home.used(10));
+    EXPECT_EQ(platform::groupDatabaseWalks() - first, 20) << "a folder ask and a write, ten times";
 }
 
 }  // namespace

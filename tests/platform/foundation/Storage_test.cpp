@@ -2,6 +2,7 @@
 #include "platform/foundation/SecureStore.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include "support/BytesRead.h"
 #include "support/ConsoleLog.h"
 #include "support/ScopedEnvironment.h"
 #include "support/WithoutFileRights.h"
@@ -11,12 +12,12 @@
 #include <unistd.h>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <tuple>
 
 using namespace platform;
@@ -52,6 +53,22 @@ QStringList entries(const QDir &folder) {
     while (it.hasNext()) seen.append(described(QFileInfo(it.next())));
     return seen;
 }
+
+// The app home moved to `path` while one lives. When it goes, the home is put back and the preferences are
+// read again from there, as a start reads them, also after a failed assertion: no later test sees these.
+class MovedHome {
+public:
+    explicit MovedHome(const QString &path) : moved_(std::in_place, "ORVO_HOME", QFile::encodeName(path)) {}
+    ~MovedHome() {
+        moved_.reset();
+        UserDefaults::resetStandard();
+    }
+    MovedHome(const MovedHome &) = delete;
+    MovedHome &operator=(const MovedHome &) = delete;
+
+private:
+    std::optional<orvotest::ScopedEnvironment> moved_;
+};
 
 }  // namespace
 
@@ -193,64 +210,62 @@ TEST(AppHomeTest, AHomeSwappedForAnotherUsersWhileTheAppRunsIsNoLongerUsed) {
     QTemporaryDir parent;
     const QString home = parent.filePath("home");
     QString preferences;
-    {
-        const orvotest::ScopedEnvironment moved("ORVO_HOME", home.toUtf8());
-        ASSERT_EQ(AppHome::refusal(), QString());
-        UserDefaults::resetStandard();
-        UserDefaults::standard().setValue(QStringLiteral("test.account"), QStringLiteral("mine"));
-        UserDefaults::standard().synchronize();
-        preferences = UserDefaults::standard().fileName();
-        ASSERT_TRUE(SecureStore::write(SecureStore::Scope::App, QStringLiteral("login"), QStringLiteral("a"),
-                                       "mine"));
-        const QString keychain = SecureStore::folder(SecureStore::Scope::App);
-        const QStringList items = QDir(keychain).entryList(QDir::Files);
-        ASSERT_EQ(items.size(), 1);
-
-        // The other user's home, in the same place, with the same names.
-        ASSERT_EQ(::rename(QFile::encodeName(home), QFile::encodeName(parent.filePath("moved"))), 0);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(preferences).path()));
-        ASSERT_TRUE(QDir().mkpath(keychain));
-        const auto plant = [](const QString &path, const QByteArray &bytes) {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-            file.write(bytes);
-            file.close();
-            mode(path, 0666);
-        };
-        plant(preferences, "planted");
-        plant(QDir(keychain).filePath(items.first()), "planted");
-        QDirIterator everything(home, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (everything.hasNext())
-            ASSERT_EQ(::chown(QFile::encodeName(everything.next()), kStranger, kStranger), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(home), kStranger, kStranger), 0);
-        const QStringList planted = entries(QDir(home));
-
-        orvotest::ConsoleLog log;
-        EXPECT_EQ(
-            SecureStore::read(SecureStore::Scope::App, QStringLiteral("login"), QStringLiteral("a")).read(),
-            std::nullopt);
-        UserDefaults::standard().setValue(QStringLiteral("test.account"), QStringLiteral("changed"));
-        UserDefaults::standard().synchronize();
-        EXPECT_FALSE(SecureStore::write(SecureStore::Scope::App, QStringLiteral("login"), QStringLiteral("a"),
-                                        "changed"));
-        UserDefaults::resetStandard();
-        EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("test.account")));
-
-        EXPECT_EQ(entries(QDir(home)), planted);
-        for (const QString &path : {preferences, QDir(keychain).filePath(items.first())}) {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_EQ(file.readAll(), "planted") << path.toStdString();
-        }
-        EXPECT_FALSE(AppHome::preferences().startsWith(home));
-        EXPECT_EQ(QString::fromStdString(log.text()).count(QStringLiteral("the app home is no longer used")),
-                  1)
-            << log.text();
-    }
+    const MovedHome moved(home);
+    ASSERT_EQ(AppHome::refusal(), QString());
     UserDefaults::resetStandard();
+    UserDefaults::standard().setValue(QStringLiteral("test.account"), QStringLiteral("mine"));
+    UserDefaults::standard().synchronize();
+    preferences = UserDefaults::standard().fileName();
+    ASSERT_TRUE(
+        SecureStore::write(SecureStore::Scope::App, QStringLiteral("login"), QStringLiteral("a"), "mine"));
+    const QString keychain = SecureStore::folder(SecureStore::Scope::App);
+    const QStringList items = QDir(keychain).entryList(QDir::Files);
+    ASSERT_EQ(items.size(), 1);
+
+    // The other user's home, in the same place, with the same names.
+    ASSERT_EQ(::rename(QFile::encodeName(home), QFile::encodeName(parent.filePath("moved"))), 0);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(preferences).path()));
+    ASSERT_TRUE(QDir().mkpath(keychain));
+    const auto plant = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(bytes);
+        file.close();
+        mode(path, 0666);
+    };
+    plant(preferences, "planted");
+    plant(QDir(keychain).filePath(items.first()), "planted");
+    QDirIterator everything(home, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (everything.hasNext())
+        ASSERT_EQ(::chown(QFile::encodeName(everything.next()), kStranger, kStranger), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(home), kStranger, kStranger), 0);
+    const QStringList planted = entries(QDir(home));
+
+    orvotest::ConsoleLog log;
+    EXPECT_EQ(SecureStore::read(SecureStore::Scope::App, QStringLiteral("login"), QStringLiteral("a")).read(),
+              std::nullopt);
+    UserDefaults::standard().setValue(QStringLiteral("test.account"), QStringLiteral("changed"));
+    UserDefaults::standard().synchronize();
+    EXPECT_FALSE(
+        SecureStore::write(SecureStore::Scope::App, QStringLiteral("login"), QStringLiteral("a"), "changed"));
+    UserDefaults::resetStandard();
+    EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("test.account")));
+
+    EXPECT_EQ(entries(QDir(home)), planted);
+    for (const QString &path : {preferences, QDir(keychain).filePath(items.first())}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "planted") << path.toStdString();
+    }
+    EXPECT_FALSE(AppHome::preferences().startsWith(home));
+    EXPECT_EQ(QString::fromStdString(log.text()).count(QStringLiteral("the app home is no longer used")), 1)
+        << log.text();
 }
 
 TEST(UserDefaultsTest, RegisteredValuesAnswerOnlyUntilSomethingIsStoredAndNeverReachTheFile) {
+    QTemporaryDir parent;
+    const MovedHome moved(parent.filePath("home"));
+    UserDefaults::resetStandard();
     UserDefaults &defaults = UserDefaults::standard();
     defaults.registerDefaults({{QStringLiteral("test.registered"), QStringLiteral("from registration")}});
     EXPECT_TRUE(defaults.contains(QStringLiteral("test.registered")));
@@ -273,112 +288,102 @@ TEST(UserDefaultsTest, RegisteredValuesAnswerOnlyUntilSomethingIsStoredAndNeverR
     UserDefaults::resetStandard();
     EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("test.kept")), QStringLiteral("值"));
     EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("test.registered")));
-    UserDefaults::standard().remove(QStringLiteral("test.kept"));
 }
 
 // An update finds the preferences of the version before, an ini file: the saved account and choices carry
 // over, and from then on the new file answers.
 TEST(UserDefaultsTest, PreferencesOfTheEarlierVersionCarryOver) {
     QTemporaryDir parent;
+    const MovedHome moved(parent.filePath("home"));
+    ASSERT_EQ(AppHome::refusal(), QString());
+    const QString earlier = AppHome::preferences() + QStringLiteral("/orvo.ini");
     {
-        const orvotest::ScopedEnvironment moved("ORVO_HOME", parent.filePath("home").toUtf8());
-        ASSERT_EQ(AppHome::refusal(), QString());
-        const QString earlier = AppHome::preferences() + QStringLiteral("/orvo.ini");
-        {
-            QSettings settings(earlier, QSettings::IniFormat);
-            settings.setValue(QStringLiteral("OVUserDefaultsKeyOfUserAccount"), QStringLiteral("10001"));
-            settings.setValue(QStringLiteral("original"), true);
-        }
-        UserDefaults::resetStandard();
-        EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("OVUserDefaultsKeyOfUserAccount")),
-                  u"10001");
-        EXPECT_TRUE(UserDefaults::standard().value(QStringLiteral("original")).toBool());
-        EXPECT_TRUE(QFile::exists(UserDefaults::standard().fileName()));
-
-        UserDefaults::standard().setValue(QStringLiteral("original"), false);
-        UserDefaults::resetStandard();
-        EXPECT_FALSE(UserDefaults::standard().value(QStringLiteral("original")).toBool());
+        QSettings settings(earlier, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("OVUserDefaultsKeyOfUserAccount"), QStringLiteral("10001"));
+        settings.setValue(QStringLiteral("original"), true);
     }
     UserDefaults::resetStandard();
+    EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("OVUserDefaultsKeyOfUserAccount")), u"10001");
+    EXPECT_TRUE(UserDefaults::standard().value(QStringLiteral("original")).toBool());
+    EXPECT_TRUE(QFile::exists(UserDefaults::standard().fileName()));
+
+    UserDefaults::standard().setValue(QStringLiteral("original"), false);
+    UserDefaults::resetStandard();
+    EXPECT_FALSE(UserDefaults::standard().value(QStringLiteral("original")).toBool());
 }
 
 // The ini of the earlier version is carried over once and renamed away. An earlier ini past the bound is
-// not carried over, at once; a preferences file that stands but cannot be read is never taken for none:
+// not carried over, nor read; a preferences file that stands but cannot be read is never taken for none:
 // nothing of the ini comes back over it (a removed sign-in would return), and it is left as it is.
 TEST(UserDefaultsTest, TheEarlierPreferencesCarryOverOnceAndAnUnreadableFileIsNeverTakenForNone) {
     QTemporaryDir parent;
+    const MovedHome moved(parent.filePath("home"));
+    ASSERT_EQ(AppHome::refusal(), QString());
+    const QString earlier = AppHome::preferences() + QStringLiteral("/orvo.ini");
+    const QString current = AppHome::preferences() + QStringLiteral("/orvo.json");
+    const QString token = QStringLiteral("OVUserDefaultsKeyOfToken");
     {
-        const orvotest::ScopedEnvironment moved("ORVO_HOME", parent.filePath("home").toUtf8());
-        ASSERT_EQ(AppHome::refusal(), QString());
-        const QString earlier = AppHome::preferences() + QStringLiteral("/orvo.ini");
-        const QString current = AppHome::preferences() + QStringLiteral("/orvo.json");
-        const QString token = QStringLiteral("OVUserDefaultsKeyOfToken");
-        {
-            QFile huge(earlier);
-            ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-            huge.write("[General]\nOVUserDefaultsKeyOfToken=huge\n");
-            ASSERT_TRUE(huge.resize(50 << 20));
-        }
-        {
-            const orvotest::ConsoleLog log;
-            QElapsedTimer clock;
-            clock.start();
-            UserDefaults::resetStandard();
-            EXPECT_LT(clock.elapsed(), 1000);
-            EXPECT_FALSE(UserDefaults::standard().contains(token));
-            EXPECT_FALSE(QFile::exists(current));
-            EXPECT_TRUE(QString::fromStdString(log.text())
-                            .contains(QStringLiteral("earlier preferences cannot be read")))
-                << log.text();
-        }
-        ASSERT_TRUE(QFile::remove(earlier));
-        {
-            QSettings settings(earlier, QSettings::IniFormat);
-            settings.setValue(token, QStringLiteral("signed in"));
-        }
+        QFile huge(earlier);
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        huge.write("[General]\nOVUserDefaultsKeyOfToken=huge\n");
+        ASSERT_TRUE(huge.resize(50 << 20));
+    }
+    {
+        const orvotest::ConsoleLog log;
+        const orvotest::BytesRead bytes;
         UserDefaults::resetStandard();
-        EXPECT_EQ(UserDefaults::standard().string(token), u"signed in");
-        EXPECT_FALSE(QFile::exists(earlier)) << "renamed away once carried over";
-        UserDefaults::standard().remove(token);  // signed out
-
-        QFile kept(current);
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        const QByteArray keptBytes = kept.readAll();
-        kept.close();
-        const struct {
-            const char *standing;
-            std::function<bool()> make;
-        } cases[] = {
-            {"a folder", [&] { return QDir().mkpath(current + QStringLiteral("/inside")); }},
-            {"a pipe", [&] { return ::mkfifo(QFile::encodeName(current).constData(), 0600) == 0; }},
-        };
-        for (const auto &c : cases) {
-            SCOPED_TRACE(c.standing);
-            ASSERT_TRUE(QFile::remove(current));
-            ASSERT_TRUE(c.make());
-            const auto standing = [&] {
-                struct stat facts {};
-                EXPECT_EQ(::lstat(QFile::encodeName(current).constData(), &facts), 0);
-                return std::tuple(facts.st_ino, facts.st_mode, facts.st_size);
-            };
-            const auto before = standing();
-            const orvotest::ConsoleLog log;
-            UserDefaults::resetStandard();
-            EXPECT_FALSE(UserDefaults::standard().contains(token));
-            EXPECT_TRUE(
-                QString::fromStdString(log.text()).contains(QStringLiteral("preferences cannot be read")))
-                << log.text();
-            UserDefaults::standard().setValue(QStringLiteral("later"), 1);
-            EXPECT_EQ(UserDefaults::standard().value(QStringLiteral("later")).toInt(), 1) << "for this run";
-            EXPECT_EQ(standing(), before) << "left as it is";
-            QDir(current).removeRecursively();
-            QFile::remove(current);
-            QFile restored(current);
-            ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
-            restored.write(keptBytes);
-        }
+        EXPECT_LT(bytes.count(), 1 << 20) << "the 50 MB ini is refused by its size, unread";
+        EXPECT_FALSE(UserDefaults::standard().contains(token));
+        EXPECT_FALSE(QFile::exists(current));
+        EXPECT_TRUE(
+            QString::fromStdString(log.text()).contains(QStringLiteral("earlier preferences cannot be read")))
+            << log.text();
+    }
+    ASSERT_TRUE(QFile::remove(earlier));
+    {
+        QSettings settings(earlier, QSettings::IniFormat);
+        settings.setValue(token, QStringLiteral("signed in"));
     }
     UserDefaults::resetStandard();
+    EXPECT_EQ(UserDefaults::standard().string(token), u"signed in");
+    EXPECT_FALSE(QFile::exists(earlier)) << "renamed away once carried over";
+    UserDefaults::standard().remove(token);  // signed out
+
+    QFile kept(current);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QByteArray keptBytes = kept.readAll();
+    kept.close();
+    const struct {
+        const char *standing;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a folder", [&] { return QDir().mkpath(current + QStringLiteral("/inside")); }},
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(current).constData(), 0600) == 0; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.standing);
+        ASSERT_TRUE(QFile::remove(current));
+        ASSERT_TRUE(c.make());
+        const auto standing = [&] {
+            struct stat facts {};
+            EXPECT_EQ(::lstat(QFile::encodeName(current).constData(), &facts), 0);
+            return std::tuple(facts.st_ino, facts.st_mode, facts.st_size);
+        };
+        const auto before = standing();
+        const orvotest::ConsoleLog log;
+        UserDefaults::resetStandard();
+        EXPECT_FALSE(UserDefaults::standard().contains(token));
+        EXPECT_TRUE(QString::fromStdString(log.text()).contains(QStringLiteral("preferences cannot be read")))
+            << log.text();
+        UserDefaults::standard().setValue(QStringLiteral("later"), 1);
+        EXPECT_EQ(UserDefaults::standard().value(QStringLiteral("later")).toInt(), 1) << "for this run";
+        EXPECT_EQ(standing(), before) << "left as it is";
+        QDir(current).removeRecursively();
+        QFile::remove(current);
+        QFile restored(current);
+        ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
+        restored.write(keptBytes);
+    }
 }
 
 // A change that would make a preferences file past the bound every start reads within is refused, with a
@@ -386,39 +391,36 @@ TEST(UserDefaultsTest, TheEarlierPreferencesCarryOverOnceAndAnUnreadableFileIsNe
 // What counts is the file written: a text within the bound whose written form passes it is refused too.
 TEST(UserDefaultsTest, AChangeThatWouldPassTheReadBoundIsRefusedAndTheFileKept) {
     QTemporaryDir parent;
-    {
-        const orvotest::ScopedEnvironment moved("ORVO_HOME", parent.filePath("home").toUtf8());
-        ASSERT_EQ(AppHome::refusal(), QString());
-        UserDefaults::resetStandard();
-        const QString account = QStringLiteral("OVUserDefaultsKeyOfUserAccount");
-        const QString city = QStringLiteral("OVUserDefaultsKeyOfLocationCityS_10001");
-        UserDefaults::standard().setValue(account, QStringLiteral("10001"));
-        const struct {
-            const char *name;
-            QString value;
-        } cases[] = {
-            {"a text past the bound", QString(2 << 20, u'a')},
-            {"a text within it that is written past it", QString(300000, QChar(1))},
-        };
-        for (const auto &c : cases) {
-            SCOPED_TRACE(c.name);
-            QFile file(UserDefaults::standard().fileName());
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            const QByteArray before = file.readAll();
-            file.close();
-            const orvotest::ConsoleLog log;
-            UserDefaults::standard().setValue(city, c.value);
-            EXPECT_FALSE(UserDefaults::standard().contains(city));
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_EQ(file.readAll(), before);
-            file.close();
-            EXPECT_TRUE(QString::fromStdString(log.text()).contains(QStringLiteral("preferences would take")))
-                << log.text();
-            UserDefaults::resetStandard();
-            EXPECT_EQ(UserDefaults::standard().string(account), u"10001") << "the next start reads the file";
-        }
-    }
+    const MovedHome moved(parent.filePath("home"));
+    ASSERT_EQ(AppHome::refusal(), QString());
     UserDefaults::resetStandard();
+    const QString account = QStringLiteral("OVUserDefaultsKeyOfUserAccount");
+    const QString city = QStringLiteral("OVUserDefaultsKeyOfLocationCityS_10001");
+    UserDefaults::standard().setValue(account, QStringLiteral("10001"));
+    const struct {
+        const char *name;
+        QString value;
+    } cases[] = {
+        {"a text past the bound", QString(2 << 20, u'a')},
+        {"a text within it that is written past it", QString(300000, QChar(1))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(UserDefaults::standard().fileName());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        const orvotest::ConsoleLog log;
+        UserDefaults::standard().setValue(city, c.value);
+        EXPECT_FALSE(UserDefaults::standard().contains(city));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+        EXPECT_TRUE(QString::fromStdString(log.text()).contains(QStringLiteral("preferences would take")))
+            << log.text();
+        UserDefaults::resetStandard();
+        EXPECT_EQ(UserDefaults::standard().string(account), u"10001") << "the next start reads the file";
+    }
 }
 
 // A preferences file that an earlier version wrote past the bound is set aside whole at the next start, so
@@ -426,68 +428,145 @@ TEST(UserDefaultsTest, AChangeThatWouldPassTheReadBoundIsRefusedAndTheFileKept) 
 // own (a link, one of two names) stays where it is and nothing is stored.
 TEST(UserDefaultsTest, AFileAnEarlierVersionWrotePastTheBoundIsSetAsideAndStoringGoesOn) {
     QTemporaryDir parent;
-    {
-        const orvotest::ScopedEnvironment moved("ORVO_HOME", parent.filePath("home").toUtf8());
-        ASSERT_EQ(AppHome::refusal(), QString());
+    const MovedHome moved(parent.filePath("home"));
+    ASSERT_EQ(AppHome::refusal(), QString());
+    UserDefaults::resetStandard();
+    const QString account = QStringLiteral("OVUserDefaultsKeyOfUserAccount");
+    const QString file = UserDefaults::standard().fileName();
+    const QString aside = file + QStringLiteral(".too-large");
+    const QString elsewhere = parent.filePath(QStringLiteral("elsewhere.json"));
+    const QByteArray tooLarge = "{\"city\": \"" + QByteArray(2 << 20, 'a') + "\"}";
+    const struct {
+        const char *name;
+        std::function<void()> plant;
+        bool setAside;
+    } cases[] = {
+        {"the app's own file", [&] { ASSERT_TRUE(AppHome::writeFile(file, tooLarge)); }, true},
+        {"a link to a large file",
+         [&] {
+             QFile big(elsewhere);
+             ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+             big.write(tooLarge);
+             big.close();
+             ASSERT_TRUE(QFile::link(elsewhere, file));
+         },
+         false},
+        {"a file of two names",
+         [&] {
+             ASSERT_TRUE(AppHome::writeFile(file, tooLarge));
+             ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(elsewhere).constData()),
+                       0);
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        QFile::remove(aside);
+        QFile::remove(elsewhere);
+        c.plant();
+        const orvotest::ConsoleLog log;
         UserDefaults::resetStandard();
-        const QString account = QStringLiteral("OVUserDefaultsKeyOfUserAccount");
-        const QString file = UserDefaults::standard().fileName();
-        const QString aside = file + QStringLiteral(".too-large");
-        const QString elsewhere = parent.filePath(QStringLiteral("elsewhere.json"));
-        const QByteArray tooLarge = "{\"city\": \"" + QByteArray(2 << 20, 'a') + "\"}";
-        const struct {
-            const char *name;
-            std::function<void()> plant;
-            bool setAside;
-        } cases[] = {
-            {"the app's own file", [&] { ASSERT_TRUE(AppHome::writeFile(file, tooLarge)); }, true},
-            {"a link to a large file",
-             [&] {
-                 QFile big(elsewhere);
-                 ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-                 big.write(tooLarge);
-                 big.close();
-                 ASSERT_TRUE(QFile::link(elsewhere, file));
-             },
-             false},
-            {"a file of two names",
-             [&] {
-                 ASSERT_TRUE(AppHome::writeFile(file, tooLarge));
-                 ASSERT_EQ(
-                     ::link(QFile::encodeName(file).constData(), QFile::encodeName(elsewhere).constData()),
-                     0);
-             },
-             false},
-        };
-        for (const auto &c : cases) {
-            SCOPED_TRACE(c.name);
-            QFile::remove(file);
-            QFile::remove(aside);
-            QFile::remove(elsewhere);
-            c.plant();
+        UserDefaults::standard().setValue(account, QStringLiteral("10001"));
+        UserDefaults::resetStandard();
+        if (c.setAside) {
+            EXPECT_EQ(UserDefaults::standard().string(account), u"10001") << "the next start is signed in";
+            QFile kept(aside);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), tooLarge) << "the large file is kept whole";
+            EXPECT_TRUE(QString::fromStdString(log.text()).contains(QStringLiteral("set aside")))
+                << log.text();
+        } else {
+            EXPECT_FALSE(UserDefaults::standard().contains(account));
+            EXPECT_FALSE(QFileInfo::exists(aside));
+            QFile stays(elsewhere);
+            ASSERT_TRUE(stays.open(QIODevice::ReadOnly));
+            EXPECT_EQ(stays.size(), tooLarge.size());
+        }
+    }
+    QFile::remove(file);
+}
+
+// The name a file past the bound is set aside as may be taken already, by something that is not the app's
+// to replace: the file goes to the first free name after it (up to `.too-large.9`), what stands at the
+// others is left as it is, and storing goes on. With every name taken, nothing is moved.
+TEST(UserDefaultsTest, AFileSetAsideTakesTheFirstFreeNameAndLeavesWhatStandsAtTheOthers) {
+    const QString account = QStringLiteral("OVUserDefaultsKeyOfUserAccount");
+    const QByteArray tooLarge = "{\"city\": \"" + QByteArray(2 << 20, 'a') + "\"}";
+    QTemporaryDir outside;
+    const QString profile = outside.filePath(QStringLiteral("profile"));
+    {
+        QFile own(profile);
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write("the person's");
+    }
+    const struct {
+        const char *name;
+        std::function<bool(const QString &at)> stand;
+    } standing[] = {
+        {"a file",
+         [](const QString &at) {
+             QFile file(at);
+             return file.open(QIODevice::WriteOnly) && file.write("not ours") == 8;
+         }},
+        {"a link", [&](const QString &at) { return QFile::link(profile, at); }},
+        {"a dangling link",
+         [&](const QString &at) { return QFile::link(outside.filePath(QStringLiteral("gone")), at); }},
+        {"a folder", [](const QString &at) { return QDir().mkpath(at + QStringLiteral("/inside")); }},
+    };
+    // What stands at a name, as it is and where it leads.
+    const auto described = [](const QString &at) {
+        struct stat facts {};
+        if (::lstat(QFile::encodeName(at).constData(), &facts) != 0) return QString();
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(facts.st_ino)
+            .arg(facts.st_mode)
+            .arg(facts.st_size)
+            .arg(QFile::symLinkTarget(at));
+    };
+    for (const auto &c : standing) {
+        for (const int taken : {1, 10}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(taken) + " of the names");
+            QTemporaryDir parent;
+            const MovedHome moved(parent.filePath("home"));
+            ASSERT_EQ(AppHome::refusal(), QString());
+            const QString file = AppHome::preferences() + QStringLiteral("/orvo.json");
+            const auto asideName = [&](int number) {
+                return file + QStringLiteral(".too-large") +
+                       (number == 0 ? QString() : u'.' + QString::number(number));
+            };
+            ASSERT_TRUE(AppHome::writeFile(file, tooLarge));
+            QStringList before;
+            for (int number = 0; number < taken; ++number) {
+                ASSERT_TRUE(c.stand(asideName(number)));
+                before << described(asideName(number));
+            }
+
             const orvotest::ConsoleLog log;
             UserDefaults::resetStandard();
             UserDefaults::standard().setValue(account, QStringLiteral("10001"));
             UserDefaults::resetStandard();
-            if (c.setAside) {
+
+            for (int number = 0; number < taken; ++number)
+                EXPECT_EQ(described(asideName(number)), before[number]) << "left as it is";
+            const QString free = asideName(taken);
+            if (taken < 10) {
                 EXPECT_EQ(UserDefaults::standard().string(account), u"10001")
                     << "the next start is signed in";
-                QFile kept(aside);
+                QFile kept(free);
                 ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
                 EXPECT_EQ(kept.readAll(), tooLarge) << "the large file is kept whole";
-                EXPECT_TRUE(QString::fromStdString(log.text()).contains(QStringLiteral("set aside")))
-                    << log.text();
+                EXPECT_TRUE(QString::fromStdString(log.text()).contains(free)) << log.text();
             } else {
                 EXPECT_FALSE(UserDefaults::standard().contains(account));
-                EXPECT_FALSE(QFileInfo::exists(aside));
-                QFile stays(elsewhere);
-                ASSERT_TRUE(stays.open(QIODevice::ReadOnly));
-                EXPECT_EQ(stays.size(), tooLarge.size());
+                EXPECT_FALSE(QFileInfo::exists(free));
+                EXPECT_EQ(QFileInfo(file).size(), tooLarge.size()) << "left where it is";
             }
         }
-        QFile::remove(file);
     }
-    UserDefaults::resetStandard();
+    QFile own(profile);
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), "the person's");
 }
 
 // An earlier ini that the first start cannot read is left as it is, also once the app has stored something
@@ -527,41 +606,38 @@ TEST(UserDefaultsTest, AnEarlierIniUnreadableAtTheFirstStartIsCarriedOverAtTheFi
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir parent;
-        {
-            const orvotest::ScopedEnvironment moved("ORVO_HOME", parent.filePath("home").toUtf8());
-            ASSERT_EQ(AppHome::refusal(), QString());
-            const QString earlier = AppHome::preferences() + QStringLiteral("/orvo.ini");
-            ASSERT_TRUE(c.make(earlier));
-            const auto standing = [&] {
-                struct stat facts {};
-                EXPECT_EQ(::lstat(QFile::encodeName(earlier).constData(), &facts), 0);
-                return std::tuple(facts.st_ino, facts.st_mode, facts.st_size);
-            };
-            const auto before = standing();
-            for (int start = 0; start < 2; ++start) {
-                const orvotest::ConsoleLog log;
-                {
-                    const orvotest::WithoutFileRights asThePerson;
-                    UserDefaults::resetStandard();
-                }
-                EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("original")));
-                EXPECT_TRUE(QString::fromStdString(log.text())
-                                .contains(QStringLiteral("earlier preferences cannot be read")))
-                    << log.text();
-                UserDefaults::standard().setValue(QStringLiteral("later"), QStringLiteral("set since"));
-                EXPECT_EQ(standing(), before) << "left as it is";
-            }
-            ASSERT_TRUE(c.mend(earlier));
-            for (int start = 0; start < 2; ++start) {
+        const MovedHome moved(parent.filePath("home"));
+        ASSERT_EQ(AppHome::refusal(), QString());
+        const QString earlier = AppHome::preferences() + QStringLiteral("/orvo.ini");
+        ASSERT_TRUE(c.make(earlier));
+        const auto standing = [&] {
+            struct stat facts {};
+            EXPECT_EQ(::lstat(QFile::encodeName(earlier).constData(), &facts), 0);
+            return std::tuple(facts.st_ino, facts.st_mode, facts.st_size);
+        };
+        const auto before = standing();
+        for (int start = 0; start < 2; ++start) {
+            const orvotest::ConsoleLog log;
+            {
+                const orvotest::WithoutFileRights asThePerson;
                 UserDefaults::resetStandard();
-                EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("OVUserDefaultsKeyOfUserAccount")),
-                          u"10001");
-                EXPECT_TRUE(UserDefaults::standard().value(QStringLiteral("original")).toBool());
-                EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("later")), u"set since");
-                EXPECT_FALSE(QFile::exists(earlier)) << "renamed away once carried over";
             }
+            EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("original")));
+            EXPECT_TRUE(QString::fromStdString(log.text())
+                            .contains(QStringLiteral("earlier preferences cannot be read")))
+                << log.text();
+            UserDefaults::standard().setValue(QStringLiteral("later"), QStringLiteral("set since"));
+            EXPECT_EQ(standing(), before) << "left as it is";
         }
-        UserDefaults::resetStandard();
+        ASSERT_TRUE(c.mend(earlier));
+        for (int start = 0; start < 2; ++start) {
+            UserDefaults::resetStandard();
+            EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("OVUserDefaultsKeyOfUserAccount")),
+                      u"10001");
+            EXPECT_TRUE(UserDefaults::standard().value(QStringLiteral("original")).toBool());
+            EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("later")), u"set since");
+            EXPECT_FALSE(QFile::exists(earlier)) << "renamed away once carried over";
+        }
     }
 }
 

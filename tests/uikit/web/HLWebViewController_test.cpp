@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressView.h"
+#include "support/ConsoleLog.h"
 #include "uikit/HLNavigationController.h"
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIView+VQPlaceholderView.h"
@@ -309,10 +310,7 @@ TEST_F(HLWebViewControllerTest, NewWindowsAndLinkTargetsLoadOnlyWebAddresses) {
 }
 
 TEST_F(HLWebViewControllerTest, APagesConsoleNeverReachesTheAppLog) {
-    static QStringList logged;
-    logged.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &, const QString &text) { logged << text; });
+    const orvotest::QtMessages logged;
     HLWebViewController *web = open(bridgePage());
     ask(web, u"sid"_s, u"hlFetchSession"_s);
     ASSERT_TRUE(waitForAnswer(web, u"sid"_s));
@@ -320,8 +318,7 @@ TEST_F(HLWebViewControllerTest, APagesConsoleNeverReachesTheAppLog) {
                        u"console.log('session ' + window.answers.sid);"
                        u"console.error('failed for ' + window.answers.sid)"_s);
     waitForMarker(web);
-    qInstallMessageHandler(previous);
-    for (const QString &line : logged) {
+    for (const QString &line : logged.lines()) {
         EXPECT_FALSE(line.contains(u"sid-7f3a"_s)) << line.toStdString();
     }
 }

@@ -62,19 +62,18 @@ protected:
     }
 
     // Pushes a web screen for the address onto the root's stack, as the home screen does.
-    HLWebViewController *push(const QUrl &url) {
-        auto *web = new HLWebViewController();
-        web->setUrl(url.toString());
-        navigation().pushViewController(web, true);
-        settle(0.5);
-        return web;
-    }
-    // Pushes a web screen and waits until its page has run its scripts and finished loading, so no late
-    // progress report of the engine lands in the middle of a test.
+    HLWebViewController *push(const QUrl &url) { return pushed(screenFor(url)); }
+    // Pushes a web screen and follows its load until the page has run its scripts and finished loading, so
+    // no late progress report of the engine lands in the middle of a test. A load still moving is waited
+    // for; one that fails fails the test at once.
     HLWebViewController *open(const QUrl &url) {
-        HLWebViewController *web = push(url);
-        EXPECT_TRUE(waitForScript(web->webView(), QStringLiteral("window.pageReady === true")));
-        EXPECT_TRUE(waitFor([web] { return !web->webView()->isLoading(); }));
+        HLWebViewController *web = screenFor(url);
+        LoadWatch load(web->webView());
+        pushed(web);
+        EXPECT_TRUE(load.ended()) << url.toString().toStdString();
+        EXPECT_TRUE(
+            evaluate(web->webView(), QStringLiteral("window.pageReady === true"), kLoadStallMs).toBool());
+        EXPECT_FALSE(web->webView()->isLoading());
         return web;
     }
 
@@ -99,6 +98,18 @@ protected:
 
     FakeOrganiserServer server;
     platform::ViewController *home = nullptr;
+
+private:
+    static HLWebViewController *screenFor(const QUrl &url) {
+        auto *web = new HLWebViewController();
+        web->setUrl(url.toString());
+        return web;
+    }
+    HLWebViewController *pushed(HLWebViewController *web) {
+        navigation().pushViewController(web, true);
+        settle(0.5);
+        return web;
+    }
 };
 
 // A JSON value as the page's JSON.stringify writes it.
