@@ -10,9 +10,9 @@ namespace platform::media {
 // larger than the whole budget before it asks, so every share fits once the others have ended.
 //
 // The order: a decode whose share fits goes at once, though larger ones that asked before it still wait
-// for room, so a small picture never waits behind a large one. A waiting decode is passed so by later ones
-// of one whole budget at most, their shares added up: past that they wait behind it, so it starts once
-// the decodes in flight then have ended, however many small ones keep coming.
+// for room, so a small picture does not wait behind a large one. Only so far: a waiting decode is passed by
+// later ones of one whole budget at most, their shares added up; past that they wait behind it, so it
+// starts once the decodes then in flight have ended, however many small ones keep coming.
 class DecodeBudget {
 public:
     // The bitmap of most pictures: 8-bit colour, as Qt's readers and the HEIF decoder make it.
