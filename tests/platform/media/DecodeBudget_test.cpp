@@ -38,8 +38,8 @@ QImage filled(QSize size, QImage::Format format) {
     return picture;
 }
 
-// A progressive JPEG of 64 x 64 in full colour (no colour subsampled, as no camera writes it), of one
-// colour, in ten scans.
+// A progressive JPEG of 64 x 64 in full colour (4:4:4, its colour not subsampled), all of one colour, in
+// ten scans.
 QByteArray progressiveFullColourJpeg() {
     return QByteArray::fromBase64(
         "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHRofHh0aHBwgJC4nICIsIxwcKDcpLDAx"
@@ -87,7 +87,7 @@ TEST(DecodeBudget, DecodesInFlightStayWithinTheBudget) {
 }
 
 // A decode whose share fits beside those in flight goes at once, though a larger one that asked before it
-// still waits for room: a small picture never waits behind a large one. A waiting decode is passed so by
+// still waits for room: a small picture does not wait behind a large one. A waiting decode is passed so by
 // later ones of one whole budget at most, after which they wait behind it, whatever room there is.
 TEST(DecodeBudget, ADecodeThatFitsGoesBeforeALargerOneWaitingUntilABudgetHasPassedIt) {
     const LoweredCap cap(1'000'000);

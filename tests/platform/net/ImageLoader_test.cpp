@@ -266,7 +266,8 @@ TEST_F(RemoteImages, TheDiskCacheIsListedAndTrimmedWhileDecodesHoldEveryPoolThre
             platform::media::ImageDecoder::decode(orvotest::HeldHeifDecoder::heic());
             ++ended;
         });
-    ASSERT_TRUE(orvotest::waitUntil([&] { return heif.decoding == threads; }));
+    // Each held a few seconds at most (HeldHeifDecoder.h): waited for below however this check ends.
+    EXPECT_TRUE(orvotest::waitUntil([&] { return heif.decoding == threads; }));
 
     {
         DiskCacheBound bound(200, DiskCacheBound::ownPool());
@@ -276,7 +277,7 @@ TEST_F(RemoteImages, TheDiskCacheIsListedAndTrimmedWhileDecodesHoldEveryPoolThre
         EXPECT_TRUE(folder.exists(names.last())) << "the picture just stored is the newest";
     }
     heif.release();
-    ASSERT_TRUE(orvotest::waitUntil([&] { return ended == threads; }));
+    EXPECT_TRUE(orvotest::waitUntil([&] { return ended == threads; }));
     DiskCacheBound::ownPool().waitForDone();
 }
 
