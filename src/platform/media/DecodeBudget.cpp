@@ -5,18 +5,44 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 namespace platform::media {
 
 namespace {
 
+// A decode waiting for its share.
+struct Waiter {
+    qint64 bytes = 0;
+    qint64 passedBy = 0;  // the shares of later decodes let in before it
+    bool admitted = false;
+};
+
 // The standard library's locks, which the thread sanitizer sees.
 struct Ledger {
     std::mutex mutex;
     std::condition_variable changed;
-    qint64 inFlight = 0;   // under mutex
-    quint64 nextTurn = 0;  // under mutex: the turn the next decode to ask gets
-    quint64 serving = 0;   // under mutex: the turn that may take its share now
+    qint64 inFlight = 0;          // under mutex
+    std::vector<Waiter *> queue;  // under mutex: the decodes waiting, in the order they asked
+
+    // Lets in, in the order they asked, each waiting decode whose share fits beside those in flight and
+    // that every earlier one still waiting may yet be passed by.
+    void admit(qint64 budget) {
+        for (auto next = queue.begin(); next != queue.end();) {
+            const qint64 bytes = (*next)->bytes;
+            const bool passes = std::all_of(queue.begin(), next, [&](const Waiter *earlier) {
+                return earlier->passedBy + bytes <= budget;
+            });
+            if (!passes || inFlight + bytes > budget) {
+                ++next;
+                continue;
+            }
+            inFlight += bytes;
+            (*next)->admitted = true;
+            for (auto earlier = queue.begin(); earlier != next; ++earlier) (*earlier)->passedBy += bytes;
+            next = queue.erase(next);
+        }
+    }
 };
 
 Ledger &ledger() {
@@ -30,22 +56,27 @@ qint64 DecodeBudget::bytes() {
     return 2 * ImageDecoder::maxPixels() * kBytesPerPixel;
 }
 
+int DecodeBudget::waiting() {
+    Ledger &books = ledger();
+    const std::lock_guard lock(books.mutex);
+    return int(books.queue.size());
+}
+
 DecodeBudget::Share::Share(qint64 need) : bytes_(std::clamp(need, qint64(0), bytes())) {
     Ledger &books = ledger();
     std::unique_lock lock(books.mutex);
-    const quint64 turn = books.nextTurn++;
-    books.changed.wait(lock, [&] {
-        return turn == books.serving && (books.inFlight == 0 || books.inFlight + bytes_ <= bytes());
-    });
-    books.inFlight += bytes_;
-    ++books.serving;
-    books.changed.notify_all();
+    Waiter self{bytes_};
+    books.queue.push_back(&self);
+    // Only this one may fit now: one more waiting changes no earlier one's turn.
+    books.admit(bytes());
+    books.changed.wait(lock, [&] { return self.admitted; });
 }
 
 DecodeBudget::Share::~Share() {
     Ledger &books = ledger();
     const std::lock_guard lock(books.mutex);
     books.inFlight -= bytes_;
+    books.admit(bytes());
     books.changed.notify_all();
 }
 

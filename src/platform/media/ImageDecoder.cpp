@@ -114,10 +114,50 @@ QSize jpegDecodedSize(QSize stored, QSize scaled) {
     return {(stored.width() * eighths + 7) / 8, (stored.height() * eighths + 7) / 8};
 }
 
+// The format Qt's smooth scaler works in for a bitmap of this one: it takes 32-bit RGB, 64-bit RGBX,
+// floating-point RGBX and their premultiplied kinds as they are, and copies any other into the one of
+// its channels' depth.
+QImage::Format scalerFormat(QImage::Format format) {
+    switch (format) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32_Premultiplied:
+        case QImage::Format_RGBX8888:
+        case QImage::Format_RGBA8888_Premultiplied:
+        case QImage::Format_RGBX64:
+        case QImage::Format_RGBA64_Premultiplied:
+        case QImage::Format_RGBX32FPx4:
+        case QImage::Format_RGBA32FPx4_Premultiplied:
+            return format;
+        default:
+            break;
+    }
+    switch (QImage::toPixelFormat(format).typeInterpretation()) {
+        case QPixelFormat::FloatingPoint:
+            return QImage::Format_RGBA32FPx4_Premultiplied;
+        case QPixelFormat::UnsignedShort:
+            return QImage::Format_RGBA64_Premultiplied;
+        default:
+            return QImage::Format_ARGB32_Premultiplied;
+    }
+}
+
+// What a reader that scales the bitmap it decoded holds for that beside it: the scaled copy, made in the
+// scaler's format, and the copy of the bitmap in that format first (through one more of the bitmap as it
+// is where the depth changes: a grey picture takes five bytes a pixel more, a 16-bit grey one ten).
+qint64 scalingBytes(QSize decoded, QSize scaled, QImage::Format made) {
+    if (scaled.isEmpty()) return 0;
+    const QImage::Format scaler = scalerFormat(made);
+    if (scaler == made) return bitmapBytes(scaled, made);
+    const bool deeper =
+        QImage::toPixelFormat(scaler).bitsPerPixel() != QImage::toPixelFormat(made).bitsPerPixel();
+    return bitmapBytes(scaled, scaler) + bitmapBytes(decoded, scaler) +
+           (deeper ? bitmapBytes(decoded, made) : 0);
+}
+
 // What a reader holds while it decodes, told before any pixel is held: the bitmap in the format Qt tells
-// from the header (16-bit and floating-point pictures take two to four times as much as 8-bit ones), its
-// scaled copy, and the reader's own buffers beside them (PictureWork.h). A GIF's reader draws every frame
-// on its whole screen.
+// from the header (16-bit and floating-point pictures take two to four times as much as 8-bit ones), what
+// scaling it takes, and the reader's own buffers beside them (PictureWork.h). A GIF's reader draws every
+// frame on its whole screen.
 qint64 readerBytes(QImageReader &reader, ImageDecoder::Format format, QByteArrayView bytes, QSize scaled) {
     const QImage::Format made = reader.imageFormat();
     const QSize stored = reader.size();
@@ -126,13 +166,15 @@ qint64 readerBytes(QImageReader &reader, ImageDecoder::Format format, QByteArray
             const GifCanvas canvas = gifCanvas(bytes);
             return bitmapBytes(canvas.screen, made) + bitmapBytes(canvas.restored, made);
         }
-        case ImageDecoder::Format::Jpeg:
-            return bitmapBytes(scaled.isEmpty() ? stored : jpegDecodedSize(stored, scaled), made) +
-                   bitmapBytes(scaled, made) + jpegCoefficientBytes(bytes);
+        case ImageDecoder::Format::Jpeg: {
+            const QSize decoded = scaled.isEmpty() ? stored : jpegDecodedSize(stored, scaled);
+            return bitmapBytes(decoded, made) + scalingBytes(decoded, scaled, made) +
+                   jpegCoefficientBytes(bytes);
+        }
         case ImageDecoder::Format::Tiff:
-            return bitmapBytes(stored, made) + bitmapBytes(scaled, made) + tiffReaderBytes(bytes);
+            return bitmapBytes(stored, made) + scalingBytes(stored, scaled, made) + tiffReaderBytes(bytes);
         default:
-            return bitmapBytes(stored, made) + bitmapBytes(scaled, made);
+            return bitmapBytes(stored, made) + scalingBytes(stored, scaled, made);
     }
 }
 
@@ -169,8 +211,17 @@ bool isTaken(ImageDecoder::Format format, QByteArrayView bytes) {
     return true;
 }
 
+// What a decode may hold: one larger than the whole budget would hold every other decode for as long as it
+// runs, and is refused; a refusal says why.
+std::optional<qint64> withinBudget(qint64 bytes) {
+    if (bytes <= DecodeBudget::bytes()) return bytes;
+    log::error("picture not decoded: its decode would hold {} bytes, more than the whole decode budget of {}",
+               bytes, DecodeBudget::bytes());
+    return std::nullopt;
+}
+
 // Makes the reader ready for one decode, its scaled size set for `fill`, and tells what that decode will
-// hold; none for a picture past the cap.
+// hold; none for a picture past the cap or past the decode budget.
 std::optional<qint64> prepare(QImageReader &reader, ImageDecoder::Format format, QByteArrayView bytes,
                               QSize fill) {
     const QSize stored = reader.size();
@@ -186,7 +237,7 @@ std::optional<qint64> prepare(QImageReader &reader, ImageDecoder::Format format,
             reader.setScaledSize(QSize(std::max(1, int(std::ceil(stored.width() * factor))),
                                        std::max(1, int(std::ceil(stored.height() * factor)))));
     }
-    return readerBytes(reader, format, bytes, reader.scaledSize());
+    return withinBudget(readerBytes(reader, format, bytes, reader.scaledSize()));
 }
 
 Image read(QImageReader &reader, ImageDecoder::Format format, QByteArrayView bytes, QSize fill) {
@@ -325,7 +376,10 @@ std::vector<ImageDecoder::Frame> ImageDecoder::decodeFrames(const QByteArray &da
     // The reader draws each frame on its own screen, and each frame kept is a copy of it.
     const qint64 screen = std::max<qint64>(1, bitmapBytes(canvas.screen, QImage::Format_ARGB32));
     const qint64 kept = std::clamp<qint64>(maxBytes / screen, 1, std::max(1, reader.imageCount()));
-    const DecodeBudget::Share share(readerBytes(reader, Format::Gif, data, {}) + screen * kept);
+    const std::optional<qint64> need =
+        withinBudget(readerBytes(reader, Format::Gif, data, {}) + screen * kept);
+    if (!need) return {};
+    const DecodeBudget::Share share(*need);
     std::vector<Frame> frames;
     qint64 decoded = 0;
     while (reader.canRead()) {

@@ -29,8 +29,12 @@ namespace platform::media {
 // square of the cap (8192 a side) and within its own declared sides, whatever its grid says. The decodes
 // in flight on all threads together stay within a memory budget that each takes before it starts
 // (DecodeBudget.h), its share what its reader will hold: the bitmap in the format Qt tells from the header
-// (a 16-bit picture two bytes a sample, a floating-point one four), a scaled copy, a progressive JPEG's
-// coefficients, a TIFF's strip table and one strip, a GIF's screen; a HEIC picture kHeifBytesPerPixel.
+// (a 16-bit picture two bytes a sample, a floating-point one four), a scaled copy and the copy Qt's scaler
+// first makes of a bitmap in a format it does not scale as it is, a progressive JPEG's coefficients, a
+// TIFF's strip table and one strip, a GIF's screen; a HEIC picture kHeifBytesPerPixel. A decode whose share
+// is larger than the whole budget fails with a log line before any pixel is held: it would hold every
+// other decode for as long as it runs (a progressive JPEG of full colour near the cap, asked for whole; the
+// same picture for a small cell is decoded at an eighth, within it).
 class ImageDecoder {
 public:
     static constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;

@@ -98,6 +98,10 @@ struct Index {
     }
 };
 
+struct OneThread : QThreadPool {
+    OneThread() { setMaxThreadCount(1); }
+};
+
 }  // namespace
 
 struct DiskCacheBound::State {
@@ -162,6 +166,11 @@ struct DiskCacheBound::State {
         }
     }
 };
+
+QThreadPool &DiskCacheBound::ownPool() {
+    static OneThread pool;
+    return pool;
+}
 
 DiskCacheBound::DiskCacheBound(qint64 bytes, QThreadPool &pool)
     : state_(std::make_shared<State>(bytes, pool)) {}

@@ -16,6 +16,10 @@ namespace platform::net {
 // their modification time. Used from one thread; the work it starts outlives it.
 class DiskCacheBound {
 public:
+    // One thread where the caches are listed and trimmed: not the global pool, whose threads decodes may
+    // all hold while they wait for the decode budget.
+    static QThreadPool &ownPool();
+
     DiskCacheBound(qint64 bytes, QThreadPool &pool);
     ~DiskCacheBound();
     DiskCacheBound(const DiskCacheBound &) = delete;

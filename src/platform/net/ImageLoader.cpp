@@ -94,8 +94,7 @@ ImageLoader &ImageLoader::shared() {
 }
 
 ImageLoader::ImageLoader(const QString &diskFolder, qint64 diskBytes, QThreadPool *diskPool)
-    : d(std::make_shared<Impl>(diskFolder, diskBytes,
-                               diskPool ? *diskPool : *QThreadPool::globalInstance())) {}
+    : d(std::make_shared<Impl>(diskFolder, diskBytes, diskPool ? *diskPool : DiskCacheBound::ownPool())) {}
 
 ImageLoader::~ImageLoader() = default;
 

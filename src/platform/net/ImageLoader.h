@@ -17,8 +17,9 @@ namespace platform::net {
 // Pictures from http and https addresses, with the HTTP client's full TLS checks, kept in a memory cache
 // and a disk cache under the app's caches folder. Any other address (file:, data:, a relative or empty
 // text) fails without touching the disk or the network. Pictures are decoded on pool threads, and only
-// one that decoded is kept; the disk keeps kDiskBytes at most, the oldest pictures going first, trimmed
-// on a pool thread (see DiskCacheBound): only the loader's own files there are counted and removed.
+// one that decoded is kept; the disk keeps kDiskBytes at most, the oldest pictures going first, listed and
+// trimmed on a thread no decode holds (see DiskCacheBound): only the loader's own files there are counted
+// and removed.
 // Completions run on the main thread, never inside the call that asked; a null image means the load
 // failed. Used on the main thread.
 class ImageLoader {
@@ -41,7 +42,7 @@ public:
     // The app's loader, caching under <caches>/RemoteImages.
     static ImageLoader &shared();
     // A loader of its own caching in `diskFolder` (tests), up to `diskBytes`, its disk listed and trimmed on
-    // `diskPool` (null: the global pool).
+    // `diskPool` (null: the disk caches' own thread, DiskCacheBound::ownPool()).
     explicit ImageLoader(const QString &diskFolder = {}, qint64 diskBytes = kDiskBytes,
                          QThreadPool *diskPool = nullptr);
     ~ImageLoader();

@@ -1,6 +1,7 @@
 #include "platform/media/DecodeBudget.h"
 
 #include "platform/media/ImageDecoder.h"
+#include "support/ConsoleLog.h"
 #include "support/EventLoop.h"
 #include "support/FakeHeifDecoder.h"
 #include "support/HeapPeak.h"
@@ -10,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QImageWriter>
-#include <QThread>
+#include <atomic>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,6 +38,20 @@ QImage filled(QSize size, QImage::Format format) {
     return picture;
 }
 
+// A progressive JPEG of 64 x 64 in full colour (4:4:4, its colour not subsampled), all of one colour, in
+// ten scans.
+QByteArray progressiveFullColourJpeg() {
+    return QByteArray::fromBase64(
+        "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHRofHh0aHBwgJC4nICIsIxwcKDcpLDAx"
+        "NDQ0Hyc5PTgyPC4zNDL/2wBDAQkJCQwLDBgNDRgyIRwhMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIyMjIy"
+        "MjIyMjIyMjL/wgARCABAAEADAREAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAAP/xAAVAQEBAAAAAAAAAAAAAAAAAAAABf/a"
+        "AAwDAQACEAMQAAABpMqAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAD/xAAUEAEAAAAAAAAAAAAAAAAAAABg/9oACAEBAAEFAgH/xAAU"
+        "EQEAAAAAAAAAAAAAAAAAAABg/9oACAEDAQE/AQH/xAAUEQEAAAAAAAAAAAAAAAAAAABg/9oACAECAQE/AQH/xAAUEAEAAAAAAAAA"
+        "AAAAAAAAAABg/9oACAEBAAY/AgH/xAAUEAEAAAAAAAAAAAAAAAAAAABg/9oACAEBAAE/IQH/2gAMAwEAAgADAAAAEJJJJJJJJJJJ"
+        "JJJJJJJJJJJJJJJJJJJJJP/EABQRAQAAAAAAAAAAAAAAAAAAAGD/2gAIAQMBAT8QAf/EABQRAQAAAAAAAAAAAAAAAAAAAGD/2gAI"
+        "AQIBAT8QAf/EABQQAQAAAAAAAAAAAAAAAAAAAGD/2gAIAQEAAT8QAf/Z");
+}
+
 // The pixel cap lowered for one test, and the budget with it.
 struct LoweredCap {
     explicit LoweredCap(qint64 pixels) { ImageDecoder::lowerMaxPixels(pixels); }
@@ -45,9 +62,9 @@ struct LoweredCap {
 
 // Pictures decoded on several threads at once take their share of the budget before they start: a HEIC
 // picture at the pixel cap (its RGBA bitmap and the planes it is made from) takes all of it, and the next
-// waits for it to end; smaller ones do not wait.
+// wait for it to end; smaller ones do not wait.
 TEST(DecodeBudget, DecodesInFlightStayWithinTheBudget) {
-    EXPECT_EQ(DecodeBudget::bytes(), 2 * ImageDecoder::kMaxPixels * DecodeBudget::kBytesPerPixel);
+    EXPECT_EQ(DecodeBudget::bytes(), 512LL * 1024 * 1024);
     const struct {
         QSize claimed;
         int atOnce;
@@ -59,21 +76,67 @@ TEST(DecodeBudget, DecodesInFlightStayWithinTheBudget) {
         for (int i = 0; i < 3; ++i)
             decodes.emplace_back(
                 [] { EXPECT_FALSE(ImageDecoder::decode(orvotest::HeldHeifDecoder::heic()).isNull()); });
-        EXPECT_TRUE(orvotest::waitUntil([&] { return heif.decoding == c.atOnce; }));
-        // Held, no decode ends: one more would only start past the budget.
-        QThread::msleep(200);
+        // Each has started or waits for its share; held, no decode ends, so none of those waiting starts.
+        EXPECT_TRUE(orvotest::waitUntil([&] { return heif.decoding + DecodeBudget::waiting() == 3; }));
         EXPECT_EQ(heif.decoding, c.atOnce);
+        EXPECT_EQ(DecodeBudget::waiting(), 3 - c.atOnce);
         heif.release();
         for (std::thread &decode : decodes) decode.join();
         EXPECT_EQ(heif.mostAtOnce, c.atOnce);
     }
 }
 
+// A decode whose share fits beside those in flight goes at once, though a larger one that asked before it
+// still waits for room: a small picture does not wait behind a large one. A waiting decode is passed so by
+// later ones of one whole budget at most, after which they wait behind it, whatever room there is.
+TEST(DecodeBudget, ADecodeThatFitsGoesBeforeALargerOneWaitingUntilABudgetHasPassedIt) {
+    const LoweredCap cap(1'000'000);
+    ASSERT_EQ(DecodeBudget::bytes(), 8'000'000);
+    orvotest::HeldHeifDecoder heif({1000, 600});
+    const QByteArray held = orvotest::HeldHeifDecoder::heic();
+    const QByteArray large = written(filled({1000, 1000}, QImage::Format_ARGB32), "png");
+    const QByteArray small = written(filled({64, 48}, QImage::Format_ARGB32), "png");
+    const QByteArray third = written(filled({1000, 750}, QImage::Format_ARGB32), "png");
+    ASSERT_EQ(ImageDecoder::shareOf(held), 4'800'000);
+    ASSERT_EQ(ImageDecoder::shareOf(large), 4'000'000);
+    ASSERT_EQ(ImageDecoder::shareOf(small), 12'288);
+    ASSERT_EQ(ImageDecoder::shareOf(third), 3'000'000);
+
+    std::atomic<bool> largeDecoded{false}, lastDecoded{false};
+    std::vector<std::jthread> decodes;  // joined however the test ends
+    decodes.emplace_back([&] { EXPECT_FALSE(ImageDecoder::decode(held).isNull()); });
+    ASSERT_TRUE(orvotest::waitUntil([&] { return heif.decoding == 1; }));
+    decodes.emplace_back([&] { largeDecoded = !ImageDecoder::decode(large).isNull(); });
+    ASSERT_TRUE(orvotest::waitUntil([&] { return DecodeBudget::waiting() == 1 || largeDecoded; }));
+    ASSERT_FALSE(largeDecoded) << "decoded past the budget";
+
+    // 3,200,000 bytes free: these pass the large picture, 6,012,288 bytes in all, while it waits.
+    for (const QByteArray *passing : {&small, &third, &third})
+        EXPECT_FALSE(ImageDecoder::decode(*passing).isNull());
+    EXPECT_EQ(heif.decoding, 1) << "decoded only once the held picture had ended";
+    EXPECT_EQ(DecodeBudget::waiting(), 1);
+    EXPECT_FALSE(largeDecoded);
+
+    // One more would take what passed the large picture past the budget: it waits behind it.
+    decodes.emplace_back([&] { lastDecoded = !ImageDecoder::decode(third).isNull(); });
+    EXPECT_TRUE(orvotest::waitUntil([&] { return DecodeBudget::waiting() == 2 || lastDecoded; }));
+    EXPECT_EQ(DecodeBudget::waiting(), 2);
+    EXPECT_EQ(heif.decoding, 1);
+
+    heif.release();
+    for (std::jthread &decode : decodes) decode.join();
+    EXPECT_TRUE(largeDecoded);
+    EXPECT_TRUE(lastDecoded);
+    EXPECT_EQ(DecodeBudget::waiting(), 0);
+}
+
 // A decode's share is what its reader holds: the bitmap in the format the reader makes for the picture's
 // depth (16-bit and floating-point pictures take two and four times as much as 8-bit ones), the scaled
-// copy of a picture decoded for a small cell, a progressive JPEG's coefficients (two bytes a sample of
-// each component), a TIFF's strip table and one strip, a GIF's whole screen. A GIF whose screen is far
-// larger than what its frames draw is refused, and takes nothing.
+// copy of a picture decoded for a small cell, and the copy the scaler first makes of a bitmap in a format
+// it does not scale as it is (premultiplied, or of four bytes a pixel for a grey one, made through one
+// more copy of it), a progressive JPEG's coefficients (two bytes a sample of each component), a TIFF's
+// strip table and one strip, a GIF's whole screen. A GIF whose screen is far larger than what its frames
+// draw is refused, and takes nothing.
 TEST(DecodeBudget, AShareIsWhatTheReaderHolds) {
     const QSize size(64, 48);
     const qint64 pixels = 64 * 48;
@@ -99,6 +162,18 @@ TEST(DecodeBudget, AShareIsWhatTheReaderHolds) {
         {"an 8-bit PNG", written(filled(size, QImage::Format_ARGB32), "png"), {}, pixels * 4},
         {"a 16-bit PNG", written(filled(size, QImage::Format_RGBA64), "png"), {}, pixels * 8},
         {"a 16-bit grey PNG", written(filled(size, QImage::Format_Grayscale16), "png"), {}, pixels * 2},
+        {"a 16-bit PNG for a small cell",
+         written(filled(size, QImage::Format_RGBA64), "png"),
+         {16, 12},
+         pixels * 8 * 2 + 16 * 12 * 8},
+        {"a grey PNG for a small cell",
+         written(filled(size, QImage::Format_Grayscale8), "png"),
+         {16, 12},
+         pixels * (1 + 4 + 1) + 16 * 12 * 4},
+        {"a 16-bit grey PNG for a small cell",
+         written(filled(size, QImage::Format_Grayscale16), "png"),
+         {16, 12},
+         pixels * (2 + 8 + 2) + 16 * 12 * 8},
         // Its strips of 16 rows of 16 bytes, and their offsets and lengths.
         {"a grey TIFF of four strips", orvotest::stripTiff(16, 64, 16, 4), {}, 16 * 64 + 16 * 16 + 4 * 16},
         {"a GIF of a megapixel screen and a one-pixel frame",
@@ -109,10 +184,7 @@ TEST(DecodeBudget, AShareIsWhatTheReaderHolds) {
          orvotest::gifOnScreen({8192, 8192}, {{0, 0, 1, 1}}),
          {},
          0},
-        {"a HEIC picture",
-         orvotest::HeldHeifDecoder::heic(),
-         {},
-         100 * 100 * ImageDecoder::kHeifBytesPerPixel},
+        {"a HEIC picture", orvotest::HeldHeifDecoder::heic(), {}, 100 * 100 * 8},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,23 +198,82 @@ TEST(DecodeBudget, AShareIsWhatTheReaderHolds) {
     EXPECT_LE(floating, pixels * 16 + pixels * 12 + 48 * 16);
 }
 
-// 16-bit pictures decoded on several threads at once hold no more than the budget (a small margin for the
-// reader's rows and tables): with the cap lowered to a megapixel, the budget is 8 MB, and each picture of
-// half a megapixel holds 4 MB while it decodes.
+// A decode whose share is larger than the whole budget would hold every other decode for as long as it
+// runs: it is refused at once with its reason, though another decode holds the whole budget, and takes
+// nothing. A progressive JPEG holds its coefficients, two bytes a sample, beside its bitmap: in full colour,
+// ten bytes a pixel, past the budget whole; for a small cell, decoded at a quarter, within it.
+TEST(DecodeBudget, ADecodeLargerThanTheWholeBudgetIsRefusedAtOnceWithItsReason) {
+    const LoweredCap cap(64 * 64);
+    ASSERT_EQ(DecodeBudget::bytes(), 32'768);
+    const QByteArray jpeg = progressiveFullColourJpeg();
+    orvotest::HeldHeifDecoder heif({64, 64});
+    std::jthread whole(
+        [] { EXPECT_FALSE(ImageDecoder::decode(orvotest::HeldHeifDecoder::heic()).isNull()); });
+    ASSERT_TRUE(orvotest::waitUntil([&] { return heif.decoding == 1; }));
+
+    const struct {
+        const char *name;
+        std::function<bool()> decodes;
+        const char *reason;
+    } refused[] = {
+        {"a progressive JPEG", [&] { return !ImageDecoder::decode(jpeg).isNull(); },
+         "its decode would hold 40960 bytes"},
+        {"a floating-point TIFF",
+         [] {
+             return !ImageDecoder::decode(written(filled({48, 48}, QImage::Format_RGBX32FPx4), "tiff"))
+                         .isNull();
+         },
+         "its decode would hold 44992 bytes"},
+        // Its screen, and each of its two frames kept.
+        {"the frames of a GIF",
+         [] {
+             return !ImageDecoder::decodeFrames(
+                         orvotest::gifOnScreen({64, 64}, {{0, 0, 64, 64}, {0, 0, 64, 64}}), 1 << 20)
+                         .empty();
+         },
+         "its decode would hold 49152 bytes"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        const orvotest::ConsoleLog log;
+        EXPECT_FALSE(c.decodes());
+        EXPECT_NE(log.text().find(std::string("picture not decoded: ") + c.reason), std::string::npos)
+            << log.text();
+        EXPECT_NE(log.text().find("more than the whole decode budget of 32768"), std::string::npos);
+    }
+    EXPECT_EQ(ImageDecoder::shareOf(jpeg), 0);
+    EXPECT_EQ(heif.decoding, 1) << "a refusal waited for the budget";
+    EXPECT_EQ(DecodeBudget::waiting(), 0);
+    heif.release();
+    whole.join();
+
+    EXPECT_EQ(ImageDecoder::shareOf(jpeg, {16, 16}), 26'624);
+    EXPECT_EQ(ImageDecoder::decode(jpeg, {16, 16}).size().toSize(), QSize(16, 16));
+}
+
+// 16-bit pictures decoded on four threads at once hold no more than the budget (a quarter more for the
+// reader's rows and tables): with the cap lowered to 18 megapixels the budget is 144 MB, and each picture of
+// 4.4 megapixels with alpha, made small for a cell, holds 71 MB while it decodes (its bitmap, the copy
+// the scaler makes of it, the small one), so two decode at a time. Measured from a warm decoder, its
+// libraries loaded; each bitmap is larger than the C library ever takes from its heaps (32 MB), so it comes
+// from the system and goes back to it once freed, and outside the sanitizers too the memory the process
+// holds is what the decodes hold at that moment.
 TEST(DecodeBudget, PicturesDecodedAtOnceHoldNoMoreThanTheBudget) {
 #if defined(__has_feature)
 #if __has_feature(thread_sanitizer)
     GTEST_SKIP() << "the shadow memory of the thread sanitizer counts as held";
 #endif
 #endif
-    const LoweredCap cap(1 << 20);
-    const QByteArray png = written(filled({724, 724}, QImage::Format_RGBA64), "png");
+    const LoweredCap cap(18'000'000);
+    ASSERT_EQ(DecodeBudget::bytes(), 144'000'000);
+    const QByteArray png = written(filled({2100, 2100}, QImage::Format_RGBA64), "png");
     const QSize cell(16, 16);
-    ASSERT_EQ(ImageDecoder::shareOf(png, cell), (724 * 724 + 16 * 16) * 8);
+    ASSERT_EQ(ImageDecoder::shareOf(png, cell), 2100 * 2100 * 8 * 2 + 16 * 16 * 8);
+    ASSERT_EQ(ImageDecoder::decode(png, cell).size().toSize(), cell);
     const orvotest::HeapPeak peak;
     std::vector<std::thread> decodes;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 4; ++i)
         decodes.emplace_back([&] { EXPECT_EQ(ImageDecoder::decode(png, cell).size().toSize(), cell); });
     for (std::thread &decode : decodes) decode.join();
-    EXPECT_LE(peak.bytesAboveStart(), DecodeBudget::bytes() * 5 / 4);
+    EXPECT_LE(peak.bytesAboveStart(), 180'000'000);
 }

@@ -3,6 +3,8 @@
 #include "platform/net/ImageLoader.h"
 
 #include "platform/foundation/Md5.h"
+#include "platform/media/ImageDecoder.h"
+#include "platform/net/DiskCacheBound.h"
 #include "platform/ui/ImageView.h"
 #include "support/ClockFixture.h"
 #include "support/EncodedImage.h"
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
+#include <atomic>
 #include <future>
 #include <optional>
 
@@ -24,12 +27,23 @@ using namespace Qt::StringLiterals;
 using orvotest::FakeReply;
 using orvotest::RecordedRequest;
 using platform::Image;
+using platform::net::DiskCacheBound;
 using platform::net::ImageLoader;
 
 namespace {
 
 QByteArray pngOf(const QColor &color, const QSize &size = {4, 3}) {
     return orvotest::encodedImage(size, color, "PNG");
+}
+
+// Dates the file at `path`, as the listing will read it. Opened only to be dated: no write of it is still
+// buffered to land later and date it anew.
+void setModified(const QString &path, const QDateTime &modified) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime)) << path.toStdString();
+    file.close();
+    ASSERT_EQ(QFileInfo(path).lastModified(), modified) << path.toStdString();
 }
 
 FakeReply picture(const QByteArray &bytes, const QByteArray &type = "image/png") {
@@ -148,10 +162,7 @@ TEST_F(RemoteImages, TheDiskCacheDropsTheOldestPicturesPastItsBound) {
         for (const QString &name : files)
             if (!stored.contains(name)) stored.append(name);
         // Written an hour apart, whatever the file system's clock tells.
-        QFile file(QDir(cacheDir.path()).filePath(stored.last()));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(
-            file.setFileTime(now.addSecs(3600 * (stored.size() - 3)), QFileDevice::FileModificationTime));
+        setModified(QDir(cacheDir.path()).filePath(stored.last()), now.addSecs(3600 * (stored.size() - 3)));
     }
     ASSERT_FALSE(load(loader, server.url(u"/green.png"_s)).image->isNull());
     EXPECT_TRUE(orvotest::waitUntil([&] { return diskFiles() == 2; })) << "trimmed on the pool";
@@ -172,18 +183,25 @@ TEST_F(RemoteImages, AFullDiskCacheIsTrimmedOffTheScreensThreadAndOnlyOfItsOwnFi
     const QDir folder(cacheDir.path());
     const QDateTime now = QDateTime::currentDateTime();
     const auto plant = [&](const QString &name, qint64 hoursAgo) {
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(100, 'x'));
-        ASSERT_TRUE(file.setFileTime(now.addSecs(-3600 * hoursAgo), QFileDevice::FileModificationTime));
+        {
+            QFile file(folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(QByteArray(100, 'x')), 100);
+        }
+        setModified(folder.filePath(name), now.addSecs(-3600 * hoursAgo));
     };
-    // An earlier run's full cache, its pictures an hour apart, and older files of others beside them.
+    // An earlier run's full cache, its pictures an hour apart, and older files of others beside them. Their
+    // ages follow neither the order they are written in nor their names.
     constexpr int kEarlier = 300;
-    QStringList earlier;  // the oldest first
+    QStringList earlier(kEarlier);  // the oldest first
     for (int i = 0; i < kEarlier; ++i) {
-        earlier.append(platform::md5Hex(QByteArray::number(i)));
-        plant(earlier.last(), kEarlier - i);
+        const int age = kEarlier - (i * 7 % kEarlier);
+        earlier[kEarlier - age] = platform::md5Hex(QByteArray::number(i));
+        plant(earlier[kEarlier - age], age);
     }
+    QStringList byName = earlier;
+    byName.sort();
+    ASSERT_NE(byName, earlier);
     const QStringList others = {u"notes.txt"_s, u".hidden"_s, u"0123456789ABCDEF0123456789ABCDEF"_s,
                                 platform::md5Hex("side") + u".tmp"_s, u"."_s + platform::md5Hex("side")};
     for (const QString &name : others) plant(name, 10 * kEarlier);
@@ -225,6 +243,42 @@ TEST_F(RemoteImages, AFullDiskCacheIsTrimmedOffTheScreensThreadAndOnlyOfItsOwnFi
             EXPECT_TRUE(left.contains(name)) << name.toStdString();
         EXPECT_TRUE(QFileInfo::exists(target));
     }
+}
+
+// The disk cache is listed and trimmed on a thread of its own: while decodes hold every thread of the
+// global pool (pictures slow to decode, or waiting for the decode budget), a full cache is still listed and
+// brought within its bound.
+TEST_F(RemoteImages, TheDiskCacheIsListedAndTrimmedWhileDecodesHoldEveryPoolThread) {
+    const QDir folder(cacheDir.path());
+    QStringList names;
+    for (int i = 0; i < 4; ++i) {
+        names.append(platform::md5Hex(QByteArray::number(i)));
+        QFile file(folder.filePath(names.last()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(QByteArray(100, 'x')), 100);
+    }
+    orvotest::HeldHeifDecoder heif;
+    QThreadPool &pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    std::atomic<int> ended{0};
+    for (int i = 0; i < threads; ++i)
+        pool.start([&ended] {
+            platform::media::ImageDecoder::decode(orvotest::HeldHeifDecoder::heic());
+            ++ended;
+        });
+    // Each held a few seconds at most (HeldHeifDecoder.h): waited for below however this check ends.
+    EXPECT_TRUE(orvotest::waitUntil([&] { return heif.decoding == threads; }));
+
+    {
+        DiskCacheBound bound(200, DiskCacheBound::ownPool());
+        bound.stored(folder.filePath(names.last()), 100);
+        EXPECT_TRUE(orvotest::waitUntil([&] { return folder.entryList(QDir::Files).size() == 2; }));
+        EXPECT_EQ(heif.decoding, threads) << "the listing and trim waited for the decodes";
+        EXPECT_TRUE(folder.exists(names.last())) << "the picture just stored is the newest";
+    }
+    heif.release();
+    EXPECT_TRUE(orvotest::waitUntil([&] { return ended == threads; }));
+    DiskCacheBound::ownPool().waitForDone();
 }
 
 TEST_F(RemoteImages, RequestsForOneAddressInFlightShareOneFetch) {

@@ -1,5 +1,6 @@
 #include "support/ClockFixture.h"
 
+#include "platform/media/DecodeBudget.h"
 #include "platform/ui/AnimatedImage.h"
 #include "platform/ui/ImageView.h"
 #include "support/EventLoop.h"
@@ -7,13 +8,13 @@
 #include "support/HostilePictures.h"
 
 #include <QBuffer>
-#include <QThread>
 #include <atomic>
 #include <thread>
 #include <vector>
 
 using platform::AnimatedImage;
 using platform::ImageView;
+using platform::media::DecodeBudget;
 
 namespace {
 
@@ -81,8 +82,9 @@ TEST(AnimatedImageTest, AGifWaitsForTheDecodeBudget) {
     EXPECT_TRUE(orvotest::waitUntil([&] { return heif.decoding == 1; }));
     std::atomic<size_t> frames{0};
     threads.emplace_back([&frames] { frames = AnimatedImage::decode(twoFrameGif()).frames.size(); });
-    QThread::msleep(200);
+    EXPECT_TRUE(orvotest::waitUntil([&] { return DecodeBudget::waiting() == 1 || frames != 0; }));
     EXPECT_EQ(frames, 0u) << "the GIF was decoded past the budget";
+    EXPECT_EQ(DecodeBudget::waiting(), 1);
     heif.release();
     for (std::thread &thread : threads) thread.join();
     EXPECT_EQ(frames, 2u);
