@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
 #include "support/LaunchFixture.h"
+#include "support/SentRequests.h"
 #include "support/SubmitTaps.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ TEST_P(LoginChecks, ARefusedTapShowsOneToastAndSendsNothing) {
     EXPECT_EQ(ui.hudText(login->view()), QString::fromUtf16(tap.toast));
     settle(0.5);
     EXPECT_EQ(top<OVLoginVC>(), login.data()) << "no SMS code screen";
-    EXPECT_EQ(server.count(u"send_login_smscode"_s), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, u"send_login_smscode"_s));
     EXPECT_TRUE(orvoUser()->account.isEmpty()) << "a refused tap stores nothing on the user";
     orvoUser()->netType = 0;
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "support/FakeMapService.h"
 #include "support/FakePositionSource.h"
+#include "support/SentRequests.h"
 #include "uikit/OVAlertView.h"
 #include "uikit/PXDayTimePicker.h"
 #include "uikit/VQPlaceholderContainer.h"
@@ -108,7 +109,7 @@ TEST_F(CustomerEdit, ARecordLoadFailureCoversTheScreenWithoutATap) {
     EXPECT_TRUE(ui.showsText(u"业主不存在"_s));
     ui.tap(u"业主不存在"_s);
     settle(1);
-    EXPECT_EQ(server.count(kOwnerInfo), 1) << "no retry on tap";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kOwnerInfo, 1)) << "no retry on tap";
     EXPECT_FALSE(screen->customerInfo.has_value());
 }
 
@@ -256,7 +257,7 @@ TEST_F(CustomerEdit, TheChoicePanelKeepsItsPlaceForATextOutsideItsList) {
     EXPECT_EQ(screen->singlePickerView->currentIndex, 2) << "\"未知\" is not in the server's list";
     ui.tap(screen->singlePickerView->doneButton);
     settle(1);
-    EXPECT_EQ(server.count(kSetOwnerInfo), 0) << "no row there to hand back";
+    EXPECT_TRUE(orvotest::nothingSent(server, kSetOwnerInfo)) << "no row there to hand back";
 }
 
 TEST_F(CustomerEdit, ASecondDateDoneAfterARefusalSendsTheDateAlone) {
@@ -469,7 +470,7 @@ TEST_F(CustomerEdit, TheNameEditorCutsAtTenButLetsPinyinComposeFirst) {
         ui.tap(screen->editInputView->cancelButton);
         settle(1);
     }
-    EXPECT_EQ(server.count(kSetOwnerInfo), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kSetOwnerInfo));
 }
 
 TEST_F(CustomerEdit, ArchivedOptionListsServeAtOnceAndOnlyASuccessReplacesThem) {

@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "support/FakeMapService.h"
 #include "support/FakePositionSource.h"
+#include "support/SentRequests.h"
 #include "uikit/OVAlertView.h"
 #include "uikit/UIView+VQPlaceholderView.h"
 
@@ -256,7 +257,7 @@ TEST_F(LocationChooser, AKeywordHeldATenthOfASecondSearchesAndAResultReplacesThe
     EXPECT_FALSE(chooser->searchBgView->isHidden());
     ui.backspace();
     settle(0.5);
-    EXPECT_EQ(map.count(searchPath), 0) << "a character typed and deleted within 0.1 s";
+    EXPECT_TRUE(orvotest::nothingSent(map, searchPath)) << "a character typed and deleted within 0.1 s";
     EXPECT_TRUE(chooser->searchBgView->isHidden());
 
     map.replyPlaceSearch({{"status", 1}, {"message", "bad"}});

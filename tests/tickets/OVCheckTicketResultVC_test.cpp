@@ -5,6 +5,7 @@
 #include "platform/ui/PopoverList.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
+#include "support/SentRequests.h"
 #include "tickets/OVCheckTicketAlertView.h"
 #include "tickets/OVCheckTkDisplayCellView.h"
 #include "tickets/OVCheckTkResultHead.h"
@@ -147,7 +148,7 @@ TEST_F(ResultScreen, ContinueFilesOnlyWhatWasChosen) {
         }
         EXPECT_TRUE(goOn());
         if (!c.filed) {
-            EXPECT_EQ(server.count(OVReqMethod::kTicketsReviewCategorize), 0);
+            EXPECT_TRUE(orvotest::nothingSent(server, OVReqMethod::kTicketsReviewCategorize));
             continue;
         }
         ASSERT_EQ(server.count(OVReqMethod::kTicketsReviewCategorize), 1);
