@@ -157,6 +157,7 @@ TEST_F(RedeemList, RecordsLandInTheGroupsOfTheirTab) {
         EXPECT_EQ(list->listOrderCount(), c.orderGroup && *c.orderGroup != 5 ? 1 : 0);
         if (c.exchangeType) {
             ASSERT_TRUE(drained(1));
+            ASSERT_TRUE(waitFor([] { return orvotest::runningRequests(redeemtest::kExchange) == 0; }));
             EXPECT_TRUE(orvotest::nothingMoreSent(server, redeemtest::kExchange, 1))
                 << "a duplicate is not reported";
             EXPECT_EQ(lastParams(redeemtest::kExchange), (Params{{u"method"_s, redeemtest::kExchange},

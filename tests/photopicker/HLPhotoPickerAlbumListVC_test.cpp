@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <QSet>
+#include <vector>
 
 using orvotest::ScriptedImageManager;
 
@@ -85,8 +86,8 @@ TEST_F(AlbumList, FastScrollingNeverShowsACoverInTheWrongRow) {
         library.images.deliverImage(request.id, platform::Image(cover));
     }
     ui.flush();
-    const QList<platform::TableViewCell *> rows = list->tableView()->visibleCells();
-    ASSERT_FALSE(rows.isEmpty());
+    const std::vector<platform::TableViewCell *> rows = list->tableView()->visibleCells();
+    ASSERT_FALSE(rows.empty());
     for (platform::TableViewCell *row : rows) {
         auto *cell = static_cast<HLPhotoPickerAlbumListCell *>(row);
         SCOPED_TRACE(cell->titleLabel()->text().toStdString());

@@ -11,7 +11,9 @@ namespace orvotest {
 // Whether the app sent a request, looked for where a request exists at once: it is among the running
 // requests (platform::net::TaskRunner::liveRequests()) from the moment the app starts it until its answer
 // has been handed over, and by then the server has counted it. So, once the posted events have run (a
-// request may start on a later turn), none counted and none running is none sent, whatever else runs.
+// request may start on a later turn), none counted and none running is none sent, whatever else runs (one
+// cancelled before it reached the server was not sent). A marker request would prove less: each request
+// has a connection of its own, so they may arrive in any order.
 // Methods are named as the fake servers name them: the "method" parameter, the sign-in path's name, or the
 // path.
 
