@@ -143,7 +143,7 @@ TEST_F(LoginScreen, ACodeAskedForWithinSixtySecondsIsReused) {
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->countTime, 15);
     EXPECT_EQ(reopened->verifyInputView()->timeCountBtn->currentTitle(), u"15S"_s);
-    EXPECT_EQ(server.count(u"send_login_smscode"_s), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, u"send_login_smscode"_s, 1));
 
     ui.tap(u"返回"_s);
     settle(15);  // 60 seconds: the code is too old
@@ -177,7 +177,7 @@ TEST_F(LoginScreen, ACodeIsReusedOnlyForTheAccountItWentTo) {
     OVVerifyCodeVC *again = top<OVVerifyCodeVC>();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->countTime, 15) << "10001's own code has 15 seconds left";
-    EXPECT_EQ(server.count(u"send_login_smscode"_s), 2);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, u"send_login_smscode"_s, 2));
 }
 
 TEST_F(LoginScreen, ACodeThatSignedInIsNotOfferedAgain) {

@@ -232,7 +232,7 @@ TEST_F(CustomerEdit, ARefusedSaveKeepsTheRowAndTheEditorAndTheNextSaveSendsOnlyI
     typeInEditor(screen, QString());
     ui.tap(screen->editInputView->doneButton);
     settle(1);
-    EXPECT_EQ(server.count(kSetOwnerInfo), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kSetOwnerInfo, 1));
     EXPECT_FALSE(screen->editInputView->isHidden());
     ui.tap(screen->editInputView->cancelButton);
     settle(1);
@@ -391,7 +391,7 @@ TEST_F(CustomerEdit, ACancelledRetryAfterGoingBackLetsTheScreenGo) {
     settle(1);
     ui.flush();
     EXPECT_FALSE(held);
-    EXPECT_EQ(server.count(kSetOwnerInfo), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kSetOwnerInfo, 1));
 }
 
 // A residence save refused asks "地址无法识别" with "重新提交"; a sign-in elsewhere then puts up a new root.
@@ -409,7 +409,7 @@ TEST_F(CustomerEdit, ANewRootTakesTheRefusedSavesQuestionAway) {
     settle(1);
     EXPECT_FALSE(ui.showsText(u"重新提交"_s));
     EXPECT_FALSE(OVAlertView::currentAlertView() && OVAlertView::currentAlertView()->isVisible());
-    EXPECT_EQ(server.count(kSetOwnerInfo), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kSetOwnerInfo, 1));
 }
 
 TEST_F(CustomerEdit, TheResidenceComesFromTheMapLongitudeFirstAndCanBeResent) {

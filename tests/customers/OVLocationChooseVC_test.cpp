@@ -173,7 +173,7 @@ TEST_F(LocationChooser, AFailedGeocodingRetriesUntilTheUserTypes) {
     ui.type(chooser->topSearchView->searchBar, u"a"_s);
     settle(1);
     EXPECT_EQ(FakePositionSource::starts(), starts + 1) << "typing stops the retrying";
-    EXPECT_EQ(map.count(FakeMapService::reverseGeocodingPath()), 2);
+    EXPECT_TRUE(orvotest::nothingMoreSent(map, FakeMapService::reverseGeocodingPath(), 2));
 }
 
 // A place picked from the search is the person's choice: the retry loop of a failed geocoding stops, and
@@ -201,7 +201,7 @@ TEST_F(LocationChooser, APickedPlaceOutlivesTheRetryLoop) {
     if (FakePositionSource *source = FakePositionSource::latest()) source->fix(31.2, 121.5);
     settle(1);
     EXPECT_EQ(FakePositionSource::starts(), starts + 1);
-    EXPECT_EQ(map.count(FakeMapService::reverseGeocodingPath()), asked);
+    EXPECT_TRUE(orvotest::nothingMoreSent(map, FakeMapService::reverseGeocodingPath(), asked));
     ui.tap(u"完成"_s);
     settle(1);
     ASSERT_EQ(handedBack.size(), 1);

@@ -313,7 +313,7 @@ TEST_F(MyCustomers, AScannedTicketNumberFillsTheRowWithoutSearching) {
     navigation().popViewController(false);
     settle(1);
     EXPECT_EQ(ticketCell(screen)->inputTextField->text(), u"SH20241012001"_s);
-    EXPECT_EQ(server.count(kList), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kList, 1));
     search(screen);
     ASSERT_TRUE(waitFor([&] { return server.count(kList) == 2; }));
     settle(1);

@@ -95,9 +95,9 @@ TEST_F(RedeemBusy, ALookUpOutHoldsTheCommitAndTheTabsWhateverTakesTheWaitingMess
         // As a person would answer a question about the switch, if one came.
         if (OVAlertView::currentAlertView()) ui.tap(u"确定"_s);
         settle(0.5);
-        EXPECT_EQ(server.count(kExchange), reported) << "no commit without the gift";
+        EXPECT_TRUE(orvotest::nothingMoreSent(server, kExchange, reported)) << "no commit without the gift";
         EXPECT_EQ(screen->categoryView()->selectedIndex(), 0);
-        EXPECT_EQ(server.count(kFindTicket), tickets);
+        EXPECT_TRUE(orvotest::nothingMoreSent(server, kFindTicket, tickets));
 
         server.release();
         ASSERT_TRUE(waitFor([&] { return entries(list(), 2) == 1; }));

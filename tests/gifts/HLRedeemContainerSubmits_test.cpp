@@ -126,7 +126,7 @@ TEST_F(RedeemSubmits, ANewTicketOnChangeIOUAsksBeforeItWipesTheIOUGifts) {
     ASSERT_TRUE(asked(kReplaceQuestion));
     ui.tap(u"取消"_s);
     settle(0.5);
-    EXPECT_EQ(server.count(kFindTicket), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kFindTicket, 1));
     EXPECT_EQ(list()->ticketItem->ticketNum, kTicket);
     EXPECT_EQ(entries(list(), 8), 1);
 }

@@ -51,12 +51,16 @@ testing::AssertionResult nothingSent(const FakeOrganiserServer &server, const QS
 }
 
 testing::AssertionResult nothingSent(const FakeMapService &map, const QString &path) {
-    return sentExactly([&] { return map.count(path); }, path, 0, 0);
+    return nothingMoreSent(map, path, 0);
 }
 
 testing::AssertionResult nothingMoreSent(const FakeOrganiserServer &server, const QString &method,
                                          int arrived, int held) {
     return sentExactly([&] { return server.count(method); }, method, arrived, held);
+}
+
+testing::AssertionResult nothingMoreSent(const FakeMapService &map, const QString &path, int arrived) {
+    return sentExactly([&] { return map.count(path); }, path, arrived, 0);
 }
 
 testing::AssertionResult nothingMoreSent(const FakeOrganiserServer &server, int arrived) {

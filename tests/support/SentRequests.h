@@ -27,6 +27,8 @@ int runningRequests(const QString &method);
 // those (answers the server holds back) still run.
 [[nodiscard]] testing::AssertionResult nothingMoreSent(const FakeOrganiserServer &server,
                                                        const QString &method, int arrived, int held = 0);
+[[nodiscard]] testing::AssertionResult nothingMoreSent(const FakeMapService &map, const QString &path,
+                                                       int arrived);
 // The same for every method together: exactly `arrived` requests reached the server and none runs.
 [[nodiscard]] testing::AssertionResult nothingMoreSent(const FakeOrganiserServer &server, int arrived);
 

@@ -200,7 +200,7 @@ TEST_F(ResultScreen, CategoriesAreFetchedOnceAndOfferedInCodeOrder) {
     screen->optionSelectView->dismiss();
     settle(0.5);
     choose(0, u"黄牛票"_s);
-    EXPECT_EQ(server.count(OVReqMethod::kBlacklistType), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, OVReqMethod::kBlacklistType, 1));
 }
 
 TEST_F(ResultScreen, AFailedCategoryFetchAsksAgainAtTheNextTap) {

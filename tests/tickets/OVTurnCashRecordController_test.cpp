@@ -159,7 +159,7 @@ TEST_F(TurnCashRecords, ACachedFairShowsAtOnceAndTheQuietListOnlyReplacesTheDrop
     ui.tap(fairRow(1));
     settle(0.5);
     EXPECT_FALSE(screen->topMenuContainerView->isVisible());
-    EXPECT_EQ(server.count(kRecords), before);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kRecords, before));
 
     ui.tap(screen->topView);
     ui.tap(fairRow(0));

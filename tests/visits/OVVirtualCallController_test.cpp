@@ -212,7 +212,7 @@ TEST_F(VirtualCall, AnEmptyFieldAsksForANumberAndABindingIsReleasedWhateverTheFi
     EXPECT_EQ(server.count(kUnbind), 2);
     EXPECT_FALSE(screen->currentBindId.has_value());
     EXPECT_TRUE(isGreen());
-    EXPECT_EQ(server.count(kBind), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kBind, 1));
 }
 
 TEST_F(VirtualCall, TheFieldKeepsElevenCharactersAfterEveryEdit) {

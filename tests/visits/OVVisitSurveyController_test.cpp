@@ -280,7 +280,7 @@ TEST_F(SurveyScreen, SmsTextsAreCachedByTheirAnswersCodes) {
     OVVisitSurveyController *screen = open();
     choose(attend()->trafficView, u"自己去"_s);
     ASSERT_TRUE(waitForSms(attend()->noteView, u"短信 state=2 way=6 line="_s));
-    EXPECT_EQ(server.count(kSms), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kSms, 1));
     choose(attend()->trafficView, u"自己去"_s);
     EXPECT_TRUE(orvotest::nothingMoreSent(server, kSms, 1))
         << "the same transport again comes from the cache";
@@ -288,7 +288,7 @@ TEST_F(SurveyScreen, SmsTextsAreCachedByTheirAnswersCodes) {
 
     // The bus before a line: nothing asked, the text stays.
     choose(attend()->trafficView, u"哈洛大巴"_s);
-    EXPECT_EQ(server.count(kSms), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kSms, 1));
     EXPECT_EQ(attend()->noteView->smsLabel->text(), u"短信 state=2 way=6 line="_s);
 
     tapAnswer(1);
@@ -341,7 +341,7 @@ TEST_F(SurveyScreen, AReplyOvertakenByANewerChoiceOnlyFillsTheCache) {
     // The line is still chosen: the bus again is served from the cache.
     choose(attend()->trafficView, u"哈洛大巴"_s);
     EXPECT_EQ(attend()->noteView->smsLabel->text(), u"短信 state=2 way=5 line=12"_s);
-    EXPECT_EQ(server.count(kSms), 2);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kSms, 2));
 }
 
 TEST_F(SurveyScreen, AFailedBusLineRequestOffersNothingAndTheNextTapAsksAgain) {
