@@ -3,6 +3,7 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/HLKeyChain.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
+#include "support/SentRequests.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -64,7 +65,7 @@ TEST_F(Envelope, AnAgentThatWouldBreakTheHeaderLineStopsTheRequestBeforeItIsMade
     EXPECT_EQ(outcome.calls, 1);
     ASSERT_TRUE(outcome.error);
     EXPECT_FALSE(outcome.error->cancelled);
-    EXPECT_EQ(server.count(u"harlo.erp.scene.is_open"_s), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, u"harlo.erp.scene.is_open"_s));
     EXPECT_TRUE(PXNetWorking::allTasks().isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
 #include "support/LaunchFixture.h"
+#include "support/SentRequests.h"
 #include "support/SubmitTaps.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ TEST_P(LoginChecks, ARefusedTapShowsOneToastAndSendsNothing) {
     EXPECT_EQ(ui.hudText(login->view()), QString::fromUtf16(tap.toast));
     settle(0.5);
     EXPECT_EQ(top<OVLoginVC>(), login.data()) << "no SMS code screen";
-    EXPECT_EQ(server.count(u"send_login_smscode"_s), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, u"send_login_smscode"_s));
     EXPECT_TRUE(orvoUser()->account.isEmpty()) << "a refused tap stores nothing on the user";
     orvoUser()->netType = 0;
 }
@@ -142,7 +143,7 @@ TEST_F(LoginScreen, ACodeAskedForWithinSixtySecondsIsReused) {
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->countTime, 15);
     EXPECT_EQ(reopened->verifyInputView()->timeCountBtn->currentTitle(), u"15S"_s);
-    EXPECT_EQ(server.count(u"send_login_smscode"_s), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, u"send_login_smscode"_s, 1));
 
     ui.tap(u"返回"_s);
     settle(15);  // 60 seconds: the code is too old
@@ -176,7 +177,7 @@ TEST_F(LoginScreen, ACodeIsReusedOnlyForTheAccountItWentTo) {
     OVVerifyCodeVC *again = top<OVVerifyCodeVC>();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->countTime, 15) << "10001's own code has 15 seconds left";
-    EXPECT_EQ(server.count(u"send_login_smscode"_s), 2);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, u"send_login_smscode"_s, 2));
 }
 
 TEST_F(LoginScreen, ACodeThatSignedInIsNotOfferedAgain) {

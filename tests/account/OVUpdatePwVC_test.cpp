@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
 #include "support/LaunchFixture.h"
+#include "support/SentRequests.h"
 #include "support/SubmitTaps.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST_P(PasswordChecks, AFailedCheckShowsOneToastAndSendsNothing) {
     fill(QString::fromUtf16(change.old), QString::fromUtf16(change.password),
          QString::fromUtf16(change.confirmation));
     EXPECT_EQ(ui.hudText(top<OVUpdatePwVC>()->view()), QString::fromUtf16(change.toast));
-    EXPECT_EQ(server.count(u"harlo.erp.appticket.reset_pwd"_s), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, u"harlo.erp.appticket.reset_pwd"_s));
     EXPECT_EQ(top<OVUpdatePwVC>()->passCell->getInputText(), QString::fromUtf16(change.password));
 }
 

@@ -8,6 +8,7 @@
 #include "home/OVMainVC.h"
 #include "platform/ui/Button.h"
 #include "support/LaunchFixture.h"
+#include "support/SentRequests.h"
 #include "support/SubmitTaps.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +111,27 @@ TEST_F(CodeScreen, AnEmptyCodeIsRefused) {
     ASSERT_NE(open(0), nullptr);
     ui.tap(u"确认登录"_s);
     EXPECT_EQ(ui.hudText(top<OVVerifyCodeVC>()->view()), u"请输入验证码"_s);
-    EXPECT_EQ(server.count(u"login"_s), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, u"login"_s));
+}
+
+// What the refused tap above is held to: a tap that does send is seen the moment it starts the request,
+// before the request can arrive, while it is held, and once it is answered; another method is told apart.
+TEST_F(CodeScreen, ASignInTheTapSendsIsSeenAtOnce) {
+    ASSERT_NE(open(0), nullptr);
+    server.reply(u"login"_s, orvotest::FakeReply::json(signInReply(), orvotest::FakeReply::Mode::Hold));
+    ui.type(top<OVVerifyCodeVC>()->verifyInputView()->codeTextField, u"012345"_s);
+    ui.tap(u"确认登录"_s);
+    EXPECT_EQ(orvotest::runningRequests(u"login"_s), 1);
+    EXPECT_FALSE(orvotest::nothingSent(server, u"login"_s)) << "started by the tap";
+    EXPECT_TRUE(orvotest::nothingSent(server, u"login_out"_s));
+
+    ASSERT_TRUE(waitFor([&] { return server.count(u"login"_s) == 1; }));
+    EXPECT_FALSE(orvotest::nothingMoreSent(server, u"login"_s, 1)) << "held, so still on its way";
+    server.release();
+    ASSERT_TRUE(waitFor([this] { return top<OVMainVC>() != nullptr; }));
+    ASSERT_TRUE(waitForRequestsToEnd());
+    EXPECT_FALSE(orvotest::nothingSent(server, u"login"_s)) << "answered";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, u"login"_s, 1));
 }
 
 TEST_F(CodeScreen, TheSignInSendsTheHashedPasswordAndTheCodeAsTyped) {

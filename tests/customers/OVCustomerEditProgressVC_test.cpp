@@ -4,6 +4,7 @@
 #include "customers/OVCustomerEditProgressVC.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
+#include "support/SentRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,7 @@ TEST_F(ProgressChooser, ASecondDoneWhileSavingIsHeldOffByTheWaitingMessage) {
     EXPECT_EQ(ui.hudText(window.get()), u"正在请求，请稍后"_s);
     ui.tap(chooser->navigationItem()->rightBarButtonItem()->customView());
     settle(1);
-    EXPECT_EQ(server.count(kSetOwnerInfo), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kSetOwnerInfo, 1, 1));
     server.release();
     waitForSave(1);
     settle(2);

@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "support/FakeMapService.h"
 #include "support/FakePositionSource.h"
+#include "support/SentRequests.h"
 #include "uikit/OVAlertView.h"
 #include "uikit/PXDayTimePicker.h"
 #include "uikit/VQPlaceholderContainer.h"
@@ -109,7 +110,7 @@ TEST_F(CustomerEdit, ARecordLoadFailureCoversTheScreenWithoutATap) {
     EXPECT_TRUE(ui.showsText(u"业主不存在"_s));
     ui.tap(u"业主不存在"_s);
     settle(1);
-    EXPECT_EQ(server.count(kOwnerInfo), 1) << "no retry on tap";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kOwnerInfo, 1)) << "no retry on tap";
     EXPECT_FALSE(screen->customerInfo.has_value());
 }
 
@@ -232,7 +233,7 @@ TEST_F(CustomerEdit, ARefusedSaveKeepsTheRowAndTheEditorAndTheNextSaveSendsOnlyI
     typeInEditor(screen, QString());
     ui.tap(screen->editInputView->doneButton);
     settle(1);
-    EXPECT_EQ(server.count(kSetOwnerInfo), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kSetOwnerInfo, 1));
     EXPECT_FALSE(screen->editInputView->isHidden());
     ui.tap(screen->editInputView->cancelButton);
     settle(1);
@@ -257,7 +258,7 @@ TEST_F(CustomerEdit, TheChoicePanelKeepsItsPlaceForATextOutsideItsList) {
     EXPECT_EQ(screen->singlePickerView->currentIndex, 2) << "\"未知\" is not in the server's list";
     ui.tap(screen->singlePickerView->doneButton);
     settle(1);
-    EXPECT_EQ(server.count(kSetOwnerInfo), 0) << "no row there to hand back";
+    EXPECT_TRUE(orvotest::nothingSent(server, kSetOwnerInfo)) << "no row there to hand back";
 }
 
 TEST_F(CustomerEdit, ASecondDateDoneAfterARefusalSendsTheDateAlone) {
@@ -391,7 +392,7 @@ TEST_F(CustomerEdit, ACancelledRetryAfterGoingBackLetsTheScreenGo) {
     settle(1);
     ui.flush();
     EXPECT_FALSE(held);
-    EXPECT_EQ(server.count(kSetOwnerInfo), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kSetOwnerInfo, 1));
 }
 
 // A residence save refused asks "地址无法识别" with "重新提交"; a sign-in elsewhere then puts up a new root.
@@ -409,7 +410,7 @@ TEST_F(CustomerEdit, ANewRootTakesTheRefusedSavesQuestionAway) {
     settle(1);
     EXPECT_FALSE(ui.showsText(u"重新提交"_s));
     EXPECT_FALSE(OVAlertView::currentAlertView() && OVAlertView::currentAlertView()->isVisible());
-    EXPECT_EQ(server.count(kSetOwnerInfo), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kSetOwnerInfo, 1));
 }
 
 TEST_F(CustomerEdit, TheResidenceComesFromTheMapLongitudeFirstAndCanBeResent) {
@@ -473,7 +474,7 @@ TEST_F(CustomerEdit, TheNameEditorCutsAtTenButLetsPinyinComposeFirst) {
         ui.tap(screen->editInputView->cancelButton);
         settle(1);
     }
-    EXPECT_EQ(server.count(kSetOwnerInfo), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kSetOwnerInfo));
 }
 
 TEST_F(CustomerEdit, ArchivedOptionListsServeAtOnceAndOnlyASuccessReplacesThem) {

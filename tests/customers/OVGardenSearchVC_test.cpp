@@ -3,6 +3,7 @@
 #include "customers/OVGardenSearchVC.h"
 #include "customers/OVTopSearchView.h"
 #include "platform/ui/LoadMoreFooter.h"
+#include "support/SentRequests.h"
 #include "uikit/UIView+VQPlaceholderView.h"
 #include "uikit/VQPlaceholderContainer.h"
 
@@ -77,7 +78,7 @@ TEST_F(GardenSearch, AFullPageLoadsMoreWithItsKeywordUntilAPageComesBackEmpty) {
     ui.backspace(2);
     ui.pressReturn();
     ui.flush();
-    EXPECT_EQ(server.count(kSearch), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kSearch, 1));
 
     screen->searchResultTable->setContentOffset(screen->searchResultTable->maximumContentOffset());
     ui.flush();

@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "support/FakeMapService.h"
 #include "support/FakePositionSource.h"
+#include "support/SentRequests.h"
 #include "uikit/OVAlertView.h"
 #include "uikit/UIView+VQPlaceholderView.h"
 
@@ -173,7 +174,7 @@ TEST_F(LocationChooser, AFailedGeocodingRetriesUntilTheUserTypes) {
     ui.type(chooser->topSearchView->searchBar, u"a"_s);
     settle(1);
     EXPECT_EQ(FakePositionSource::starts(), starts + 1) << "typing stops the retrying";
-    EXPECT_EQ(map.count(FakeMapService::reverseGeocodingPath()), 2);
+    EXPECT_TRUE(orvotest::nothingMoreSent(map, FakeMapService::reverseGeocodingPath(), 2));
 }
 
 // A place picked from the search is the person's choice: the retry loop of a failed geocoding stops, and
@@ -201,7 +202,7 @@ TEST_F(LocationChooser, APickedPlaceOutlivesTheRetryLoop) {
     if (FakePositionSource *source = FakePositionSource::latest()) source->fix(31.2, 121.5);
     settle(1);
     EXPECT_EQ(FakePositionSource::starts(), starts + 1);
-    EXPECT_EQ(map.count(FakeMapService::reverseGeocodingPath()), asked);
+    EXPECT_TRUE(orvotest::nothingMoreSent(map, FakeMapService::reverseGeocodingPath(), asked));
     ui.tap(u"完成"_s);
     settle(1);
     ASSERT_EQ(handedBack.size(), 1);
@@ -257,7 +258,7 @@ TEST_F(LocationChooser, AKeywordHeldATenthOfASecondSearchesAndAResultReplacesThe
     EXPECT_FALSE(chooser->searchBgView->isHidden());
     ui.backspace();
     settle(0.5);
-    EXPECT_EQ(map.count(searchPath), 0) << "a character typed and deleted within 0.1 s";
+    EXPECT_TRUE(orvotest::nothingSent(map, searchPath)) << "a character typed and deleted within 0.1 s";
     EXPECT_TRUE(chooser->searchBgView->isHidden());
 
     map.replyPlaceSearch({{"status", 1}, {"message", "bad"}});

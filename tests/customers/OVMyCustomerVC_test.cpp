@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/NavigationItem.h"
+#include "support/SentRequests.h"
 #include "tickets/HLBarScanController.h"
 #include "uikit/HLTurningButton.h"
 #include "uikit/OVActivityListArchive.h"
@@ -173,7 +174,7 @@ TEST_F(MyCustomers, AnEmptyFairListLeavesNothingToSearch) {
     ui.snapshot(u"my_customers_empty"_s);
     search(screen);
     EXPECT_EQ(ui.hudText(screen->view()), u"请选择活动类型"_s);
-    EXPECT_EQ(server.count(kList), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kList));
 
     // The chooser asks for the list again and has nothing to offer.
     settle(2);
@@ -216,7 +217,7 @@ TEST_F(MyCustomers, WithoutAPageSizeOnlyAnEmptyPageEndsLoadingMore) {
         [&] { return server.count(kList) == 3 && screen->bottomTableView->loadMoreFooter()->isHidden(); }));
     settle(1);
     settle(3);
-    EXPECT_EQ(server.count(kList), 3) << "no page 4 asked at once";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kList, 3)) << "no page 4 asked at once";
 }
 
 TEST_F(MyCustomers, TheNextPageKeepsToTheSearchThatMadeTheList) {
@@ -235,7 +236,7 @@ TEST_F(MyCustomers, TheNextPageKeepsToTheSearchThatMadeTheList) {
     screen->view()->endEditing(true);
     ui.flush();
     EXPECT_EQ(fairCell(screen)->inputTextField->text(), u"杭州秋季家博会"_s);
-    EXPECT_EQ(server.count(kList), 1) << "choosing is not searching";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kList, 1)) << "choosing is not searching";
 
     scrollToEnd(screen);
     ASSERT_TRUE(waitFor([&] { return screen->bottomDataSource.size() == 14; }));
@@ -312,7 +313,7 @@ TEST_F(MyCustomers, AScannedTicketNumberFillsTheRowWithoutSearching) {
     navigation().popViewController(false);
     settle(1);
     EXPECT_EQ(ticketCell(screen)->inputTextField->text(), u"SH20241012001"_s);
-    EXPECT_EQ(server.count(kList), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kList, 1));
     search(screen);
     ASSERT_TRUE(waitFor([&] { return server.count(kList) == 2; }));
     settle(1);

@@ -4,6 +4,7 @@
 #include "platform/net/Session.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Switch.h"
+#include "support/SentRequests.h"
 #include "tickets/OVPayTicketMoneyVC.h"
 #include "uikit/OVAlertView.h"
 
@@ -97,7 +98,7 @@ TEST_F(NewCustomerSubmission, ChecksRunInOrderAndStopAtTheFirstEmptyRow) {
         settle(0.3);
         EXPECT_EQ(toast(), text);
     }
-    EXPECT_EQ(server.count(kMember), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kMember));
 }
 
 TEST_F(NewCustomerSubmission, ANameIsAskedForBeforeAnythingEmptyAfterIt) {
@@ -140,7 +141,7 @@ TEST_F(NewCustomerSubmission, TheMemberCheckAsksForConfirmation) {
         ui.snapshot(c.state ? u"new_customer_member_alert"_s : u"new_customer_confirm_alert"_s);
         ui.tap(u"取消"_s);
         settle(1);
-        EXPECT_EQ(server.count(kAdd), 0) << "取消 sends nothing";
+        EXPECT_TRUE(orvotest::nothingSent(server, kAdd)) << "取消 sends nothing";
         EXPECT_FALSE(form->isSubmitting());
         navigation().popViewController(false);
         settle(1);
@@ -209,7 +210,7 @@ TEST_F(NewCustomerSubmission, TheGiftSwitchWithoutAGiftStopsAfterTheMemberCheck)
     settle(0.3);
     EXPECT_EQ(toast(), u"请选择赠送礼品"_s);
     settle(2);
-    EXPECT_EQ(server.count(kAdd), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kAdd));
     EXPECT_FALSE(form->isSubmitting());
 }
 
@@ -316,7 +317,7 @@ TEST_F(NewCustomerSubmission, DoneIsIgnoredWhileItsRoadRuns) {
     ASSERT_TRUE(waitFor([&] { return server.count(kAdd) == 1; }));
     ui.tap(u"完成"_s);
     settle(0.5);
-    EXPECT_EQ(server.count(kMember), 1) << "the creation is still under way";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kMember, 1)) << "the creation is still under way";
     server.release();
     ASSERT_TRUE(waitFor([&] { return !form->isSubmitting(); }));
     settle(0.3);

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
+#include "support/SentRequests.h"
 #include "tickets/HLBarScanController.h"
 #include "tickets/OVPayTicketMoneyVC.h"
 #include "uikit/HLTurningButton.h"
@@ -157,7 +158,7 @@ TEST_F(NewCustomerForm, AScannedTicketShowsItsFairTypeAndTheLookUpFollowsTheNumb
     ui.backspace(5);
     screen->view()->endEditing(true);
     settle(1);
-    EXPECT_EQ(server.count(kFairInfo), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kFairInfo, 1));
     EXPECT_TRUE(screen->ticket_name.isEmpty());
     EXPECT_EQ(redLine(), QString());
     // A success without a fair type removes the line.
@@ -213,7 +214,7 @@ TEST_F(NewCustomerForm, ANumberClearedWhileItsLookUpRunsShowsNoFairType) {
     settle(2);
     EXPECT_TRUE(form->ticket_name.isEmpty());
     EXPECT_EQ(redLine(), QString());
-    EXPECT_EQ(server.count(kFairInfo), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kFairInfo, 1));
 }
 
 TEST_F(NewCustomerForm, WithoutAConfigurationTheStarRowLoadsItFirst) {

@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "support/SentRequests.h"
 #include "uikit/HLTextField.h"
 #include "uikit/UIColor+HLHexString.h"
 
@@ -152,7 +153,7 @@ TEST_F(GiftRoads, ThePhoneRoadLooksUpWithATypedCodeAndGrantsWithThePhone) {
 
     ui.tap(panel->sureBtn);
     ui.flush();
-    EXPECT_EQ(server.count(kGetGifts), 0) << "nothing happens until a code is typed";
+    EXPECT_TRUE(orvotest::nothingSent(server, kGetGifts)) << "nothing happens until a code is typed";
     ui.type(panel->codeField, u"4821"_s);
     ui.tap(panel->sureBtn);
     ASSERT_TRUE(waitFor([&] { return !host->multiSelectView->isHidden(); }));

@@ -9,6 +9,7 @@
 #include "platform/ui/TableView.h"
 #include "support/AppFixture.h"
 #include "support/FakeOrganiserServer.h"
+#include "support/SentRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST_F(NoteCard, TheLastNoteTappedIsPostedAndTheCardCloses) {
     EXPECT_TRUE(card->cancelBtn->isHidden());
     ui.snapshot(u"redeem_note_card_none"_s);
     ui.tap(card->doneBtn);
-    EXPECT_EQ(server.count(kMethod), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kMethod));
 
     ui.tap(row(card, 3));
     EXPECT_EQ(checks(card), (QList<bool>{false, false, false, true}));
@@ -107,7 +108,7 @@ TEST_F(NoteCard, AFailedPostKeepsTheChoiceAndOffersCancel) {
         ui.tap(card->cancelBtn);
         settle();
         EXPECT_FALSE(watched);
-        EXPECT_EQ(server.count(kMethod), 1) << "cancel posts nothing";
+        EXPECT_TRUE(orvotest::nothingMoreSent(server, kMethod, 1)) << "cancel posts nothing";
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/TableView.h"
 #include "support/AppFixture.h"
 #include "support/FakeOrganiserServer.h"
+#include "support/SentRequests.h"
 #include "uikit/HLPagedList.h"
 #include "uikit/UIView+VQPlaceholderView.h"
 #include "uikit/VQPlaceholderContainer.h"
@@ -254,7 +255,7 @@ TEST_F(BrandList, ChoosingABrandBindsItReportsItAtOnceAndLeavesAfterTheToast) {
     EXPECT_TRUE(ui.showsText(u"品牌1"_s));
     ui.tap(u"取消"_s);
     settle();
-    EXPECT_EQ(server.count(kBind), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kBind));
 
     server.reply(kBind, orvotest::failure(3, u"订单已绑定品牌"_s));
     ui.tap(screen->listTableView->cellForRow({0, 1}));

@@ -9,6 +9,7 @@
 #include "platform/ui/CustomAlertController.h"
 #include "support/AppFixture.h"
 #include "support/FakeOrganiserServer.h"
+#include "support/SentRequests.h"
 #include "uikit/HLTextField.h"
 
 #include <gtest/gtest.h>
@@ -173,7 +174,7 @@ TEST_F(AmountAlert, AFailedSubmissionKeepsTheAmountsAndOffersAWayOut) {
         settle(1);
         EXPECT_FALSE(alert);
         EXPECT_TRUE(screen->enalbeScanRusultForAlert());
-        EXPECT_EQ(server.count(kMethod), 1) << "closing posts nothing";
+        EXPECT_TRUE(orvotest::nothingMoreSent(server, kMethod, 1)) << "closing posts nothing";
         navigation().popViewController(false);
         settle(1);
     }

@@ -7,6 +7,7 @@
 #include "gifts/HLRedeemBrandListItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
+#include "support/SentRequests.h"
 #include "uikit/OVAlertView.h"
 #include "uikit/UIView+HLProgressHUD.h"
 
@@ -94,9 +95,9 @@ TEST_F(RedeemBusy, ALookUpOutHoldsTheCommitAndTheTabsWhateverTakesTheWaitingMess
         // As a person would answer a question about the switch, if one came.
         if (OVAlertView::currentAlertView()) ui.tap(u"确定"_s);
         settle(0.5);
-        EXPECT_EQ(server.count(kExchange), reported) << "no commit without the gift";
+        EXPECT_TRUE(orvotest::nothingMoreSent(server, kExchange, reported)) << "no commit without the gift";
         EXPECT_EQ(screen->categoryView()->selectedIndex(), 0);
-        EXPECT_EQ(server.count(kFindTicket), tickets);
+        EXPECT_TRUE(orvotest::nothingMoreSent(server, kFindTicket, tickets));
 
         server.release();
         ASSERT_TRUE(waitFor([&] { return entries(list(), 2) == 1; }));
@@ -138,13 +139,14 @@ TEST_F(RedeemBusy, ACodeTypedWhileTheSpinnerIsUpWaitsInTheFieldForAfterTheAnswer
         ui.type(screen->searchTextField(), gift2);
         if (c.sent) ui.pressReturn();
         settle(0.5);
-        EXPECT_EQ(server.count(kGiftInfo), 1) << "nothing more asked while the spinner is up";
+        EXPECT_TRUE(orvotest::nothingMoreSent(server, kGiftInfo, 1, 1))
+            << "nothing more asked while the spinner is up";
 
         server.release();
         ASSERT_TRUE(waitFor([&] { return entries(list(), 2) == 1; }));
         settle(0.5);
         EXPECT_EQ(screen->searchTextField()->text(), gift2) << "the second code waits in the field";
-        EXPECT_EQ(server.count(kGiftInfo), 1) << "until the person sends it";
+        EXPECT_TRUE(orvotest::nothingMoreSent(server, kGiftInfo, 1)) << "until the person sends it";
 
         server.reply(kGiftInfo, ok(giftJson(gift2, u"电饭煲"_s)));
         ui.tap(screen->searchTextField());

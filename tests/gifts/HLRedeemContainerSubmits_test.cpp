@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "support/SentRequests.h"
 #include "support/UnreadableReplies.h"
 #include "uikit/OVAlertView.h"
 
@@ -77,8 +78,8 @@ TEST_F(RedeemSubmits, ACodeTypedOrScannedDuringAHeldCommitIsKeptForAfterIt) {
     type(kGift);
     EXPECT_TRUE(scan(kTicket2));
     settle(0.5);
-    EXPECT_EQ(server.count(kGiftInfo), 0) << "the typed gift waits";
-    EXPECT_EQ(server.count(kFindTicket), 1) << "the scanned ticket is not taken";
+    EXPECT_TRUE(orvotest::nothingSent(server, kGiftInfo)) << "the typed gift waits";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kFindTicket, 1)) << "the scanned ticket is not taken";
     EXPECT_EQ(screen->searchTextField()->text(), kGift);
 
     server.release();
@@ -125,7 +126,7 @@ TEST_F(RedeemSubmits, ANewTicketOnChangeIOUAsksBeforeItWipesTheIOUGifts) {
     ASSERT_TRUE(asked(kReplaceQuestion));
     ui.tap(u"取消"_s);
     settle(0.5);
-    EXPECT_EQ(server.count(kFindTicket), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kFindTicket, 1));
     EXPECT_EQ(list()->ticketItem->ticketNum, kTicket);
     EXPECT_EQ(entries(list(), 8), 1);
 }
@@ -143,7 +144,8 @@ TEST_F(RedeemSubmits, ATicketHeldInViewIsTakenOnceWhileAnOrderIsTyped) {
     ASSERT_TRUE(answered(kFindTicket, 1, [&] { return list()->ticketInputed(); }));
     ui.type(screen->searchTextField(), kOrder.left(6));
     hold(kTicket, 4);
-    EXPECT_EQ(server.count(kFindTicket), 1) << "the re-arm does not take the ticket still in view";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kFindTicket, 1))
+        << "the re-arm does not take the ticket still in view";
     EXPECT_EQ(screen->searchTextField()->text(), kOrder.left(6));
     EXPECT_EQ(OVAlertView::currentAlertView(), nullptr) << "no question about replacing the ticket";
 }

@@ -7,6 +7,7 @@
 #include "gifts/HLRedeemCommitView.h"
 #include "platform/foundation/Logger.h"
 #include "platform/ui/Button.h"
+#include "support/SentRequests.h"
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
@@ -185,7 +186,7 @@ TEST_F(RedeemEndToEnd, AGiftCodeBeforeAnyOrderReloadsTheAnnounceListFirst) {
     settle(0.5);
     ASSERT_TRUE(scanAndWait(kGift, kAnnounceList, [&] { return notice() == u"请先录入订单信息"_s; }));
     EXPECT_EQ(server.count(kAnnounceList), 2);
-    EXPECT_EQ(server.count(kGiftInfo), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kGiftInfo));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "support/SentRequests.h"
 #include "uikit/UIColor+HLHexString.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +169,7 @@ TEST_F(RedeemGroupPopUp, OnTheAnnounceTabOrdersAreChosenNotDeletedAndTheBarFollo
     settle();
     EXPECT_EQ(group(list, 2)->count(), 0);
     EXPECT_FALSE(barShown(list));
-    EXPECT_EQ(server.count(redeemtest::kAnnounce), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, redeemtest::kAnnounce));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "support/SentRequests.h"
 #include "uikit/UIColor+HLHexString.h"
 #include "uikit/UIView+HLProgressHUD.h"
 
@@ -156,7 +157,9 @@ TEST_F(RedeemList, RecordsLandInTheGroupsOfTheirTab) {
         EXPECT_EQ(list->listOrderCount(), c.orderGroup && *c.orderGroup != 5 ? 1 : 0);
         if (c.exchangeType) {
             ASSERT_TRUE(drained(1));
-            EXPECT_EQ(server.count(redeemtest::kExchange), 1) << "a duplicate is not reported";
+            ASSERT_TRUE(waitFor([] { return orvotest::runningRequests(redeemtest::kExchange) == 0; }));
+            EXPECT_TRUE(orvotest::nothingMoreSent(server, redeemtest::kExchange, 1))
+                << "a duplicate is not reported";
             EXPECT_EQ(lastParams(redeemtest::kExchange), (Params{{u"method"_s, redeemtest::kExchange},
                                                                  {u"fair_id"_s, u"12,15"_s},
                                                                  {u"num"_s, u"T20240501"_s},
@@ -177,7 +180,7 @@ TEST_F(RedeemList, RecordsLandInTheGroupsOfTheirTab) {
         list->clearAllData();
     }
     ui.flush();
-    EXPECT_EQ(server.count(redeemtest::kExchange), 0) << "nothing more went out";
+    EXPECT_TRUE(orvotest::nothingSent(server, redeemtest::kExchange)) << "nothing more went out";
 }
 
 TEST_F(RedeemList, RowsShowNamesAsTyped) {
@@ -332,7 +335,8 @@ TEST_F(RedeemList, TheAnnounceTabChoosesOrdersByTappingRowsAndDropsItsTicketPane
     ui.tap(list->listTableView->cellForRow({1, 0}));
     EXPECT_FALSE(barShown(list)) << "gift rows choose nothing";
     ui.flush();
-    EXPECT_EQ(server.count(redeemtest::kExchange), 0) << "orders to announce are not reported";
+    EXPECT_TRUE(orvotest::nothingSent(server, redeemtest::kExchange))
+        << "orders to announce are not reported";
 }
 
 TEST_F(RedeemList, ASuccessfulCommitAsksForTheDoneAlertOrTheAnnouncementAndEmptiesTheList) {

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ProgressHUD.h"
+#include "support/SentRequests.h"
 #include "uikit/OVAlertView.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ TEST_F(RedeemLookups, AFailedOrLostLookUpShowsWhyAndReArms) {
         EXPECT_FALSE(screen->enalbeScanRusultForDelay());
         settle(2.1);
         EXPECT_TRUE(screen->enalbeScanRusultForDelay()) << "re-armed";
-        EXPECT_EQ(server.count(kPhoneToTicket), 0);
+        EXPECT_TRUE(orvotest::nothingSent(server, kPhoneToTicket));
         navigation().popViewController(false);
         settle(1);
     }
@@ -151,7 +152,7 @@ TEST_F(RedeemLookups, CancellingTheTicketQuestionKeepsTheTicketShownAndSendsNoth
     ui.tap(u"取消"_s);
     settle(0.5);
     EXPECT_EQ(list()->ticketItem->ticketNum, kTicket);
-    EXPECT_EQ(server.count(kPhoneToTicket), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kPhoneToTicket));
     EXPECT_FALSE(screen->enalbeScanRusultForDelay());
     settle(2.1);
     EXPECT_TRUE(screen->enalbeScanRusultForDelay()) << "取消 re-arms";
@@ -168,7 +169,7 @@ TEST_F(RedeemLookups, ASecondTicketAfterEntriesAsksBeforeTheListIsEmptied) {
     ASSERT_TRUE(asked(kReplaceQuestion));
     ui.tap(u"取消"_s);
     settle(0.5);
-    EXPECT_EQ(server.count(kFindTicket), before) << "nothing looked up";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kFindTicket, before)) << "nothing looked up";
     EXPECT_EQ(list()->ticketItem->ticketNum, kTicket);
     EXPECT_EQ(entries(list(), 0), 1);
 

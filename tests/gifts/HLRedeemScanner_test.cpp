@@ -11,6 +11,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "support/FakeCameraPermission.h"
+#include "support/SentRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ TEST_F(RedeemScanner, TypedCodesAreAlwaysTakenSilentlyAndAlertsHoldScansSilently
     ASSERT_TRUE(scan(kTicket));
     EXPECT_EQ(sounds.played().size(), 1) << "no beep under an alert";
     EXPECT_EQ(haptics.impacts().size(), 1);
-    EXPECT_EQ(server.count(kFindTicket), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kFindTicket));
     ui.tap(u"继续兑奖"_s);
     settle(0.5);
     ASSERT_TRUE(scan(kTicket));
@@ -182,7 +183,7 @@ TEST_F(RedeemScanner, ACardThatWaitsForAnAnswerHoldsEveryCodeUntilItIsAnswered) 
         // Sends the typed order, where the field still has the keyboard.
         ui.pressReturn();
         settle(1);
-        EXPECT_EQ(server.count(kOrderInfo), 0) << "nothing looked up behind the card";
+        EXPECT_TRUE(orvotest::nothingSent(server, kOrderInfo)) << "nothing looked up behind the card";
         EXPECT_EQ(sounds.played().size(), beeps);
         EXPECT_TRUE(c.up()) << "the card waits on";
         EXPECT_EQ(screen->currentAlert(), nullptr);
@@ -209,7 +210,7 @@ TEST_F(RedeemScanner, NoFairOpenShowsItsNoticeAndAsksAgainWithTheNextScannedCode
     settle(2);
     ASSERT_TRUE(scan(kTicket));
     ASSERT_TRUE(answered(kFairList, 2, [&] { return notice() == u"所在城市无活动信息"_s; }));
-    EXPECT_EQ(server.count(kFindTicket), 0) << "nothing looked up";
+    EXPECT_TRUE(orvotest::nothingSent(server, kFindTicket)) << "nothing looked up";
 
     server.reply(kFairList, orvotest::ok(QJsonArray{QJsonObject{{"id", "7"}}}));
     settle(2.1);
@@ -256,7 +257,7 @@ TEST_F(RedeemScanner, AFailedOrLostFairListShowsItsMessageAndTheNextCodeAsksAgai
         settle(1.5);
         ASSERT_TRUE(scan(kTicket));
         ASSERT_TRUE(answered(kFairList, 2, [&] { return notice() == c.shown; }));
-        EXPECT_EQ(server.count(kFindTicket), 0);
+        EXPECT_TRUE(orvotest::nothingSent(server, kFindTicket));
         navigation().popViewController(false);
         settle(1);
     }

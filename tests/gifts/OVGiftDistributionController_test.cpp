@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "support/ClockFixture.h"
+#include "support/SentRequests.h"
 #include "support/SubmitTaps.h"
 
 #include <gtest/gtest.h>
@@ -154,7 +155,7 @@ TEST_F(Confirmation, CancelDismissesWithoutTheBlock) {
     ui.flush();
     EXPECT_EQ(presented<OVGiftDistributionController>(), nullptr);
     EXPECT_TRUE(host->results.isEmpty());
-    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, 0));
 }
 
 TEST_F(Confirmation, TheCardAndItsSnapshots) {

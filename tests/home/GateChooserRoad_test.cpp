@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "support/FakeOrganiserServer.h"
+#include "support/SentRequests.h"
 #include "tickets/HLBarScanController.h"
 #include "tickets/OVChooseTicketGateController.h"
 
@@ -66,7 +67,7 @@ TEST_F(GateChooserRoad, TheCloseButtonLeavesTheHomeScreenAsItWas) {
     EXPECT_EQ(home().presentedViewController(), nullptr);
     EXPECT_EQ(navigation().viewControllers().size(), 1);
     EXPECT_EQ(top<OVMainVC>(), &home());
-    EXPECT_EQ(server.count(u"harlo.erp.appticket.ticket_entrance_list"_s), requests);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, u"harlo.erp.appticket.ticket_entrance_list"_s, requests));
     EXPECT_EQ(ui.hudText(home().view()), QString());
 }
 

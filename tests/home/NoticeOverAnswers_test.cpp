@@ -13,6 +13,7 @@
 #include "platform/ui/CustomAlertController.h"
 #include "platform/ui/Window.h"
 #include "push/HLMessageParserManager.h"
+#include "support/SentRequests.h"
 #include "support/SourceTree.h"
 #include "tickets/HLBarScanController.h"
 #include "tickets/OVCheckTicketResultVC.h"
@@ -220,7 +221,7 @@ TEST_F(NoticeOverAnswers, ACancelledOrdersScreenGoesUnderTheNotice) {
     EXPECT_TRUE(deposit.isNull());
     const int polls = server.count(kPayState);
     settle(30);
-    EXPECT_EQ(server.count(kPayState), polls) << "the cancelled order is not polled";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kPayState, polls)) << "the cancelled order is not polled";
     EXPECT_TRUE(noticeOnTop());
     upgrade();
     EXPECT_TRUE(ui.hudText(ui.window()).isEmpty());

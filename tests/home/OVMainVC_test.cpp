@@ -20,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CustomAlertController.h"
 #include "platform/ui/NavigationItem.h"
+#include "support/SentRequests.h"
 #include "support/WebTesting.h"
 #include "tickets/HLBarScanController.h"
 #include "tickets/OVChooseTicketGateController.h"
@@ -590,7 +591,7 @@ TEST_F(HomeScreen, AStoredCitySkipsLocation) {
     launchHome(allSwitches(1));
     settle(6);
     ASSERT_TRUE(waitForRequestsToEnd());
-    EXPECT_EQ(map.count(orvotest::FakeMapService::reverseGeocodingPath()), 0);
+    EXPECT_TRUE(orvotest::nothingSent(map, orvotest::FakeMapService::reverseGeocodingPath()));
     EXPECT_EQ(home().locationManager()->isLocating(), false);
     EXPECT_EQ(orvoUser()->poiSearchCity(), u"上海市"_s);
 }
@@ -640,7 +641,7 @@ TEST_F(HomeScreen, NoFixWithinFiveSecondsGivesUpQuietly) {
     EXPECT_TRUE(home().locationManager()->isLocating());
     settle(5);
     EXPECT_FALSE(home().locationManager()->isLocating());
-    EXPECT_EQ(map.count(orvotest::FakeMapService::reverseGeocodingPath()), 0);
+    EXPECT_TRUE(orvotest::nothingSent(map, orvotest::FakeMapService::reverseGeocodingPath()));
     EXPECT_TRUE(platform::UserDefaults::standard().string(cityKey()).isEmpty());
 }
 

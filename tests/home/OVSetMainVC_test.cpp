@@ -14,6 +14,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "support/SentRequests.h"
 #include "support/SubmitTaps.h"
 #include "uikit/CKAlertViewController.h"
 #include "uikit/OVAlertView.h"
@@ -97,7 +98,7 @@ TEST_F(SettingsScreen, SignOutAsksFirstAndCancelSendsNothing) {
     ui.tap(u"取消"_s);
     settle(1);
     ASSERT_TRUE(waitForRequestsToEnd());
-    EXPECT_EQ(server.count(u"login_out"_s), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, u"login_out"_s));
     EXPECT_NE(top<OVSetMainVC>(), nullptr);
     EXPECT_FALSE(ui.showsText(u"确认要退出登录吗？"_s));
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <QSet>
+#include <vector>
 
 using orvotest::ScriptedImageManager;
 
@@ -73,7 +74,7 @@ TEST_F(AlbumList, FastScrollingNeverShowsACoverInTheWrongRow) {
     settle();
     list->tableView()->setContentOffset({0, 0});
     settle();
-    // Every cover arrives late, in order; each must land only in the row of its own album.
+    // Every cover arrives late, in order; each must land in the row of its own album, and only there.
     QHash<QString, QColor> colourOf;
     int shade = 0;
     for (const ScriptedImageManager::Request &request : library.images.requests()) {
@@ -85,13 +86,16 @@ TEST_F(AlbumList, FastScrollingNeverShowsACoverInTheWrongRow) {
         library.images.deliverImage(request.id, platform::Image(cover));
     }
     ui.flush();
-    for (platform::TableViewCell *row : list->tableView()->visibleCells()) {
+    const std::vector<platform::TableViewCell *> rows = list->tableView()->visibleCells();
+    ASSERT_FALSE(rows.empty());
+    for (platform::TableViewCell *row : rows) {
         auto *cell = static_cast<HLPhotoPickerAlbumListCell *>(row);
+        SCOPED_TRACE(cell->titleLabel()->text().toStdString());
+        const QColor cover = colourOf.value(cell->item()->asset.localIdentifier());
+        ASSERT_TRUE(cover.isValid()) << "the row asked for its cover";
         const platform::Image shown = cell->thumbView()->image();
-        if (shown.isNull()) continue;
-        EXPECT_EQ(shown.bitmap().pixelColor(0, 0).rgb(),
-                  colourOf.value(cell->item()->asset.localIdentifier()).rgb())
-            << cell->titleLabel()->text().toStdString();
+        ASSERT_FALSE(shown.isNull()) << "its cover landed";
+        EXPECT_EQ(shown.bitmap().pixelColor(0, 0).rgb(), cover.rgb());
     }
 }
 

@@ -202,31 +202,37 @@ FakeReply FakeOrganiserServer::respond(const QString &httpMethod, const std::str
     return reply;
 }
 
-RecordedRequest FakeOrganiserServer::record(const QString &httpMethod, const std::string &target,
-                                            const std::string &body,
-                                            const QMap<QByteArray, QByteArray> &headers, quint64 &arrival) {
+RecordedRequest readRequest(const QString &httpMethod, const QByteArray &target, const QByteArray &body,
+                            const QString &signingKey) {
     RecordedRequest request;
     request.httpMethod = httpMethod;
-    const QByteArray rawTarget = QByteArray::fromStdString(target);
-    const qsizetype question = rawTarget.indexOf('?');
-    request.path = QUrl::fromPercentEncoding(rawTarget.left(question < 0 ? rawTarget.size() : question));
-    if (question >= 0) request.query = decodeForm(rawTarget.mid(question + 1));
-    request.body = QByteArray::fromStdString(body);
+    const qsizetype question = target.indexOf('?');
+    request.path = QUrl::fromPercentEncoding(target.left(question < 0 ? target.size() : question));
+    if (question >= 0) request.query = decodeForm(target.mid(question + 1));
+    request.body = body;
     request.form = decodeForm(request.body);
-    request.headers = headers;
-
-    std::lock_guard lock(mutex_);
+    const QString apiPath = FakeOrganiserServer::apiPath();
     const bool signInPath =
-        request.path == apiPath() + u"send_login_smscode"_s || request.path == apiPath() + u"login"_s;
+        request.path == apiPath + u"send_login_smscode"_s || request.path == apiPath + u"login"_s;
     // Nobody has a signing key before signing in, so those two calls are never checked.
-    openEnvelope(request, signInPath ? QString() : signingKey_);
-    if (request.path == apiPath()) {
+    openEnvelope(request, signInPath ? QString() : signingKey);
+    if (request.path == apiPath) {
         request.method = request.params.value(u"method"_s);
-    } else if (request.path.startsWith(apiPath())) {
-        request.method = request.path.mid(apiPath().size());
+    } else if (request.path.startsWith(apiPath)) {
+        request.method = request.path.mid(apiPath.size());
     } else {
         request.method = request.path;
     }
+    return request;
+}
+
+RecordedRequest FakeOrganiserServer::record(const QString &httpMethod, const std::string &target,
+                                            const std::string &body,
+                                            const QMap<QByteArray, QByteArray> &headers, quint64 &arrival) {
+    std::lock_guard lock(mutex_);
+    RecordedRequest request = readRequest(httpMethod, QByteArray::fromStdString(target),
+                                          QByteArray::fromStdString(body), signingKey_);
+    request.headers = headers;
     requests_.append(request);
     arrival = releaseGeneration_;
     return request;

@@ -70,6 +70,11 @@ struct RecordedRequest {
     QString header(const QByteArray &name) const { return QString::fromUtf8(headers.value(name.toLower())); }
 };
 
+// A request as the server reads it (headers aside): path, query and form decoded, the envelope opened (its
+// signature checked against signingKey when one is given), the method named.
+RecordedRequest readRequest(const QString &httpMethod, const QByteArray &target, const QByteArray &body,
+                            const QString &signingKey = {});
+
 // The organiser's server for tests and the local demo: HTTPS on 127.0.0.1, opens the envelope of every
 // request, records it, and answers by method name, sign-in path or page path with scripted replies.
 // Handlers run on the server's own threads.

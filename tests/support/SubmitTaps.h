@@ -38,8 +38,9 @@ public:
 
 private:
     void waitForAnswers();
-    // Exactly `count` requests of the method have reached the server, and no more come.
-    void expectRequests(const QString &method, int count, const char *why);
+    // Exactly `count` requests of the method have reached the server, and only the `held` ones of them are
+    // still running.
+    void expectRequests(const QString &method, int count, int held, const char *why);
 
     FakeOrganiserServer &server_;
     std::function<void(double)> settle_;

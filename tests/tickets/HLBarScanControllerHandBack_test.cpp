@@ -3,6 +3,7 @@
 #include "ScanHubFixture.h"
 #include "customers/OVNewCustomerVC.h"
 #include "platform/ui/Button.h"
+#include "support/SentRequests.h"
 #include "support/WebTesting.h"
 #include "uikit/HLWebViewController.h"
 
@@ -41,7 +42,7 @@ TEST_F(ScanHubRouting, AWebAddressOpensTheWebScreenUnderEveryType) {
         settle(1);
         EXPECT_EQ(navigation().topViewController(), hub);
     }
-    EXPECT_EQ(server.count(kReview), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kReview));
 }
 
 TEST_F(ScanHubRouting, HandBackTypesGiveTheTextAndClose) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CustomAlertController.h"
 #include "platform/ui/TextField.h"
+#include "support/SentRequests.h"
 #include "tickets/OVCarmenTipView.h"
 #include "tickets/OVCheckTicketAlertView.h"
 #include "tickets/OVRefundDepositTipView.h"
@@ -127,12 +128,13 @@ TEST_F(HeldCodes, ACodeInViewIsCheckedOnceAndNotAgainAfterADismissalUntilAnother
         ASSERT_TRUE(waitFor(route.shown));
         EXPECT_EQ(server.count(route.method), 1);
         hold(route.code, 2);
-        EXPECT_EQ(server.count(route.method), 1) << "one read, one check";
+        EXPECT_TRUE(orvotest::nothingMoreSent(server, route.method, 1)) << "one read, one check";
 
         route.dismiss();
         settle(0.5);
         hold(route.code, 3);
-        EXPECT_EQ(server.count(route.method), 1) << "the same code held across the dismissal";
+        EXPECT_TRUE(orvotest::nothingMoreSent(server, route.method, 1))
+            << "the same code held across the dismissal";
 
         hold(route.other, 0.7);
         EXPECT_TRUE(waitFor([&] { return server.count(route.method) >= 2; }))
@@ -175,11 +177,13 @@ TEST_F(HeldCodes, ACodeReadBehindAPanelNeitherCountsNorFreesTheCodeInView) {
             hold(route.code, 1.5);
         }
         ASSERT_TRUE(route.shown());
-        EXPECT_EQ(server.count(route.method), 1) << "nothing is checked behind the panel";
+        EXPECT_TRUE(orvotest::nothingMoreSent(server, route.method, 1))
+            << "nothing is checked behind the panel";
 
         route.dismiss();
         hold(route.code, 2);
-        EXPECT_EQ(server.count(route.method), 1) << "the code in view as the panel closed is taken again";
+        EXPECT_TRUE(orvotest::nothingMoreSent(server, route.method, 1))
+            << "the code in view as the panel closed is taken again";
 
         hold(route.other, 0.7);
         EXPECT_TRUE(waitFor([&] { return server.count(route.method) >= 2; }))
@@ -204,7 +208,7 @@ TEST_F(HeldCodes, ACodeThatLeftThePictureForASecondIsTakenAgain) {
     // The last frame with the code came 0.1 s before each pause ends.
     settle(0.7);
     hold(u"10002"_s, 0.3);
-    EXPECT_EQ(server.count(kReview), 1) << "out of the picture for less than a second";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kReview, 1)) << "out of the picture for less than a second";
     settle(1.1);
     hold(u"10002"_s, 0.3);
     EXPECT_TRUE(waitFor([&] { return server.count(kReview) >= 2; }));
@@ -221,7 +225,7 @@ TEST_F(HeldCodes, NothingTheCameraReadsReachesThePhonePanel) {
     ui.type(panel->phoneField, u"1391234"_s);
 
     hold(u"GC20241012"_s, 2);
-    EXPECT_EQ(server.count(kGifts), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kGifts));
     EXPECT_TRUE(visible(panel));
     EXPECT_EQ(panel->phoneField->text(), u"1391234"_s);
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScreenChangeHold.h"
+#include "support/SentRequests.h"
 #include "support/UnreadableReplies.h"
 #include "tickets/HLBarScanController.h"
 #include "uikit/UIColor+Theme.h"
@@ -113,7 +114,7 @@ TEST_F(ScannerGun, AnEmptyOrBlankReturnChecksNothing) {
     ui.typeIntoFocus(u"  "_s);
     ui.pressReturn();
     settle(1);
-    EXPECT_EQ(server.count(OVReqMethod::kTicketsReview), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, OVReqMethod::kTicketsReview, 1));
     EXPECT_TRUE(screen->inputTextField->text().isEmpty()) << "the blanks go with the Return";
     EXPECT_EQ(sounds.played().size(), played) << "no sound for nothing";
     EXPECT_TRUE(ui.hudText(screen->view()).isEmpty());

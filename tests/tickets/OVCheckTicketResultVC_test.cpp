@@ -5,6 +5,7 @@
 #include "platform/ui/PopoverList.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
+#include "support/SentRequests.h"
 #include "tickets/OVCheckTicketAlertView.h"
 #include "tickets/OVCheckTkDisplayCellView.h"
 #include "tickets/OVCheckTkResultHead.h"
@@ -163,7 +164,7 @@ TEST_F(ResultScreen, ContinueFilesOnlyWhatWasChosen) {
         }
         EXPECT_TRUE(goOn());
         if (!c.filed) {
-            EXPECT_EQ(server.count(OVReqMethod::kTicketsReviewCategorize), 0);
+            EXPECT_TRUE(orvotest::nothingSent(server, OVReqMethod::kTicketsReviewCategorize));
             continue;
         }
         ASSERT_EQ(server.count(OVReqMethod::kTicketsReviewCategorize), 1);
@@ -215,7 +216,7 @@ TEST_F(ResultScreen, CategoriesAreFetchedOnceAndOfferedInCodeOrder) {
     screen->optionSelectView->dismiss();
     settle(0.5);
     choose(0, u"黄牛票"_s);
-    EXPECT_EQ(server.count(OVReqMethod::kBlacklistType), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, OVReqMethod::kBlacklistType, 1));
 }
 
 TEST_F(ResultScreen, AFailedCategoryFetchAsksAgainAtTheNextTap) {

@@ -8,6 +8,7 @@
 #include "platform/ui/Window.h"
 #include "push/HLMessageParserManager.h"
 #include "support/ConsoleLog.h"
+#include "support/SentRequests.h"
 #include "tickets/OVPayHelper.h"
 #include "tickets/OVPayTicketMoneyVC.h"
 #include "uikit/CKAlertViewController.h"
@@ -188,12 +189,12 @@ TEST_F(DepositScreen, AFailedFirstOrderLeavesNothingToPollAndTheRefreshLineOpens
     EXPECT_EQ(ui.hudText(screen->view()), u"票已作废"_s);
     clock.advance(60);
     waitForReplies();
-    EXPECT_EQ(server.count(kPayState), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kPayState));
 
     server.reply(kPrepay, code(u"125"_s));
     ui.tap(screen->refreshLabel);
     waitForRequests(kPrepay, 2);
-    EXPECT_EQ(server.count(kRefresh), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kRefresh));
     EXPECT_EQ(screen->allOrderIds, QStringList{u"125"_s});
 }
 
@@ -390,7 +391,7 @@ TEST_F(DepositScreen, APaymentPushedWhileTheCancelIsAskedTakesTheQuestionAway) {
     settle(1);
     EXPECT_EQ(navigation().topViewController(), root);
     EXPECT_FALSE(ui.showsText(u"是否取消此订单？"_s)) << "no question left over home";
-    EXPECT_EQ(server.count(kCancel), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kCancel));
 }
 
 // "取消", "确定" (the cancel is out), then the payment is pushed and "支付成功！" shows; the cancel answers

@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "push/HLMessageParserManager.h"
+#include "support/SentRequests.h"
 #include "support/UnreadableReplies.h"
 #include "tickets/HLGoodsDetailOptionCell.h"
 #include "tickets/HLGoodsDetailOptionHead.h"
@@ -92,7 +93,7 @@ TEST_F(SaleScreen, ShowsTheOptionGroupsAndTheCodeThatCameWithThem) {
         << "the code sits under the grid";
     EXPECT_EQ(look(screen), Look::Shown);
     EXPECT_TRUE(screen->freshBtn->isVisible());
-    EXPECT_EQ(server.count(kPaymentCode), 0) << "the first code comes with the options";
+    EXPECT_TRUE(orvotest::nothingSent(server, kPaymentCode)) << "the first code comes with the options";
     ui.snapshot(u"sale_code"_s);
 }
 
@@ -115,7 +116,7 @@ TEST_F(SaleScreen, AChipTapAsksTheCodeForTheChosenOptions) {
     OVTicketSaleController *screen = open();
 
     tapChip(screen, 0, 0);
-    EXPECT_EQ(server.count(kPaymentCode), 0) << "a tap on the chosen chip does nothing";
+    EXPECT_TRUE(orvotest::nothingSent(server, kPaymentCode)) << "a tap on the chosen chip does nothing";
 
     tapChip(screen, 2, 1);
     waitForRequests(kPaymentCode, 1);
@@ -126,7 +127,7 @@ TEST_F(SaleScreen, AChipTapAsksTheCodeForTheChosenOptions) {
     EXPECT_EQ(screen->codeView->image().bitmap(), codeImage(u"second-code"_s));
 
     tapChip(screen, 1, 1);
-    EXPECT_EQ(server.count(kPaymentCode), 1) << "the second default is chosen already";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kPaymentCode, 1)) << "the second default is chosen already";
     tapChip(screen, 1, 2);
     waitForRequests(kPaymentCode, 2);
     EXPECT_EQ(server.last(kPaymentCode).params.value(u"pay_type"_s), u"3"_s) << "the tap leaves one chosen";
@@ -190,7 +191,7 @@ TEST_F(SaleScreen, APushedSaleBeforeTheOptionsIsIgnored) {
     pushSale();
     server.release();
     waitForReplies();
-    EXPECT_EQ(server.count(kPaymentCode), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kPaymentCode));
     EXPECT_EQ(screen->dataList.size(), 3);
 }
 

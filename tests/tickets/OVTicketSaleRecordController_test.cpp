@@ -3,6 +3,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/TableView.h"
+#include "support/SentRequests.h"
 #include "tickets/OVTicketSaleRecordBottomView.h"
 #include "tickets/OVTicketSaleRecordController.h"
 #include "tickets/OVTicketSaleRecordListController.h"
@@ -118,7 +119,7 @@ TEST_F(SaleRecords, EachSaleDayHasATabWhoseListStaysAsItIs) {
     ui.flush();
     ui.tap(u"2026-12-12"_s);
     waitForReplies();
-    EXPECT_EQ(server.count(kSellRecord), 2) << "switching tabs reloads nothing";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kSellRecord, 2)) << "switching tabs reloads nothing";
     EXPECT_EQ(list(screen, 0)->dataList.size(), 2);
 }
 
@@ -215,7 +216,7 @@ TEST_F(SaleRecords, FirstPagesWithoutRowsAreCovered) {
             EXPECT_EQ(vq_placeholderContainer(all->view()), nullptr);
         } else {
             waitForReplies();
-            EXPECT_EQ(server.count(kSellRecord), 1) << "the empty cover has no retry";
+            EXPECT_TRUE(orvotest::nothingMoreSent(server, kSellRecord, 1)) << "the empty cover has no retry";
         }
         navigation().popViewController(false);
         ui.flush();

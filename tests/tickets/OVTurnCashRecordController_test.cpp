@@ -12,6 +12,7 @@
 #include "support/AppFixture.h"
 #include "support/ConsoleLog.h"
 #include "support/FakeOrganiserServer.h"
+#include "support/SentRequests.h"
 #include "tickets/OVTurnCashActivityCell.h"
 #include "tickets/OVTurnCashRecordCell.h"
 #include "uikit/OVActivityListArchive.h"
@@ -158,7 +159,7 @@ TEST_F(TurnCashRecords, ACachedFairShowsAtOnceAndTheQuietListOnlyReplacesTheDrop
     ui.tap(fairRow(1));
     settle(0.5);
     EXPECT_FALSE(screen->topMenuContainerView->isVisible());
-    EXPECT_EQ(server.count(kRecords), before);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kRecords, before));
 
     ui.tap(screen->topView);
     ui.tap(fairRow(0));
@@ -176,7 +177,7 @@ TEST_F(TurnCashRecords, WithoutACacheTheLoadingCoverRetriesOnATap) {
     ASSERT_TRUE(waitFor([&] { return ui.hudText(screen->view()) == u"活动加载失败"_s; }));
     settle(2);
     EXPECT_TRUE(ui.showsText(u"加载中"_s)) << "the cover stays";
-    EXPECT_EQ(server.count(kRecords), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kRecords));
 
     server.reply(kFairs, ok(QJsonArray{fairJson(u"88"_s, u"2024上海秋季家博会"_s)}));
     ui.tap(u"加载中"_s);
@@ -190,7 +191,7 @@ TEST_F(TurnCashRecords, AnEmptyFairListCoversTheScreen) {
     server.reply(kFairs, ok(QJsonArray{}));
     open();
     ASSERT_TRUE(waitFor([&] { return ui.showsText(u"暂无活动信息"_s); }));
-    EXPECT_EQ(server.count(kRecords), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kRecords));
     EXPECT_TRUE(OVActivityListArchive::limitActivityList().has_value()) << "the empty list is archived";
 }
 

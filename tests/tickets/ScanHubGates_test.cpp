@@ -13,6 +13,7 @@
 #include "platform/foundation/Logger.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "support/ConsoleLog.h"
+#include "support/SentRequests.h"
 #include "support/UnreadableReplies.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +106,7 @@ TEST_F(HomeownerGate, ASuspectTicketShowsTheReasonAndBlocksUntilTheAlertCloses) 
     settle(2);
     ASSERT_TRUE(scan(u"10001"_s));
     settle(0.5);
-    EXPECT_EQ(server.count(kReview), 1) << "a code while the alert is up is dropped";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kReview, 1)) << "a code while the alert is up is dropped";
 
     ui.tap(alert()->doneBtn);
     settle(0.6);

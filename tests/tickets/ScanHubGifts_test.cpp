@@ -10,6 +10,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "support/ConsoleLog.h"
+#include "support/SentRequests.h"
 #include "uikit/HLTextField.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,8 @@ TEST_P(GiftRoutes, AScannedCodeListsTheGiftsAndBlocksTheScannerUntilTheListClose
     EXPECT_FALSE(sent.params.contains(u"sms_code"_s));
     EXPECT_EQ(sent.params.value(u"current"_s), u"1"_s);
     EXPECT_EQ(sent.params.value(u"rowCount"_s), u"100"_s);
-    EXPECT_EQ(server.count(calls.type == ScanType::Gifts ? kSellerGifts.gifts : kFair.gifts), 0)
+    EXPECT_TRUE(
+        orvotest::nothingSent(server, calls.type == ScanType::Gifts ? kSellerGifts.gifts : kFair.gifts))
         << "the other variant";
     EXPECT_EQ(hub->multiSelectView()->currentCode(), u"GC20241012"_s);
     EXPECT_EQ(hub->multiSelectView()->tableView->numberOfRows(0), 2);
@@ -96,7 +98,7 @@ TEST_P(GiftRoutes, AScannedCodeListsTheGiftsAndBlocksTheScannerUntilTheListClose
     settle(2);
     ASSERT_TRUE(scan(u"GC20241013"_s));
     settle(1);
-    EXPECT_EQ(server.count(calls.gifts), 1) << "no code is taken while the list is up";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, calls.gifts, 1)) << "no code is taken while the list is up";
 
     ui.tap(row(0)->operateBtn);
     OVGiftDistributionController *card = presented<OVGiftDistributionController>();
@@ -182,7 +184,7 @@ TEST_P(GiftRoutes, ThePhoneRoadSendsTheTypedCodeNeverTheTextedOne) {
     if (calls.type == ScanType::Gifts) ui.snapshot(u"scanner_gift_phone_panel"_s);
     ui.type(panel->phoneField, u"1380013800"_s);
     ui.tap(panel->sendBtn);
-    EXPECT_EQ(server.count(calls.smsCode), 0) << "ten digits send nothing";
+    EXPECT_TRUE(orvotest::nothingSent(server, calls.smsCode)) << "ten digits send nothing";
 
     // A refused send turns the button on again for another try.
     server.reply(calls.smsCode, FakeReply::json(failure(41, u"发送太频繁"_s), FakeReply::Mode::Hold));
@@ -203,7 +205,7 @@ TEST_P(GiftRoutes, ThePhoneRoadSendsTheTypedCodeNeverTheTextedOne) {
     EXPECT_EQ(panel->codeField->text(), QString()) << "the texted code is never filled in";
     ui.tap(panel->sureBtn);
     settle(0.5);
-    EXPECT_EQ(server.count(calls.gifts), 0) << "nothing until the code is typed";
+    EXPECT_TRUE(orvotest::nothingSent(server, calls.gifts)) << "nothing until the code is typed";
 
     // A refused look-up keeps the panel as it is.
     server.reply(calls.gifts, failure(42, u"验证码错误"_s));

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "support/ConsoleLog.h"
+#include "support/SentRequests.h"
 #include "tickets/OVTurnCashTipView.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST_F(TurnCash, TheLookUpShowsThePanelAndOnePayoutRemovesIt) {
     settle(1);
     ASSERT_TRUE(scan(u"SH20241012002"_s));
     settle(1);
-    EXPECT_EQ(server.count(kRefund), 1) << "the panel blocks the scanner";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kRefund, 1)) << "the panel blocks the scanner";
 
     server.clearRequests();
     ui.tap(panel->finishBtn);

@@ -2,6 +2,7 @@
 // with their verification, the cash-back form, and the re-arming after each outcome.
 #include "WelfareRouteFixture.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
+#include "support/SentRequests.h"
 #include "support/UnreadableReplies.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 #include "welfare/HLWelfareCheckConfirmController.h"
@@ -200,7 +201,7 @@ TEST_F(WelfareRoute, ClosingTheScannerCancelsItsLookUp) {
     settle(2);
     EXPECT_EQ(confirmation(), nullptr);
     EXPECT_EQ(navigation().topViewController(), opener);
-    EXPECT_EQ(server.count(kVerification), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kVerification));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "support/SentRequests.h"
 #include "visits/OVAssignOtherCell.h"
 #include "visits/OVAssignOtherController.h"
 
@@ -138,7 +139,7 @@ TEST_F(SharingScreen, AColleagueListedAlreadyGetsNoSecondRow) {
     ui.tap(u"新增"_s);
     ui.flush();
     EXPECT_EQ(toast(screen), u"该同事已在列表中"_s);
-    EXPECT_EQ(server.count(kAddMember), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kAddMember));
     settle(2);
 
     // The server names the same colleague for a second number: still one row.
@@ -167,7 +168,7 @@ TEST_F(SharingScreen, AnEmptyFieldSendsNothing) {
     ui.tap(u"新增"_s);
     ui.flush();
     EXPECT_EQ(toast(screen), u"请输入要添加的ID号"_s);
-    EXPECT_EQ(server.count(kAddMember), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kAddMember));
 }
 
 TEST_F(SharingScreen, RefusedChangesKeepTheListAndTheFieldAndSayWhy) {

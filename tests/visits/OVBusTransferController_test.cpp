@@ -9,6 +9,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "support/SentRequests.h"
 #include "support/SubmitTaps.h"
 #include "uikit/UIColor+HLHexString.h"
 #include "uikit/UIView+VQPlaceholderView.h"
@@ -239,7 +240,7 @@ TEST_F(BusList, OpensOnTheFirstFairsFirstDayAndEveryChoicePagesTheList) {
     EXPECT_EQ(lastPage().value(u"fair_id"_s), u"89"_s);
     EXPECT_EQ(lastPage().value(u"current"_s), u"1"_s);
     EXPECT_FALSE(screen->aTableView->refreshHeader()->isRefreshing());
-    EXPECT_EQ(server.count(kFairList), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kFairList, 1));
     settle(4);
 
     const std::string log = console.text();
@@ -311,7 +312,7 @@ TEST_F(BusList, TheFairListChoosesTheFirstDayOrLeavesTheKeysOut) {
             screen->aTableView->refreshHeader()->beginRefreshing();
             ASSERT_TRUE(settled(1));
             EXPECT_EQ(lastPage(), (Params{{u"current"_s, u"1"_s}, {u"rowCount"_s, u"30"_s}}));
-            EXPECT_EQ(server.count(kFairList), 1);
+            EXPECT_TRUE(orvotest::nothingMoreSent(server, kFairList, 1));
         }
         navigation().popViewController(false);
         ASSERT_TRUE(waitFor([&] { return screen.isNull(); }));

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/PopoverList.h"
 #include "platform/ui/TextField.h"
+#include "support/SentRequests.h"
 #include "visits/OVDataVisitController.h"
 #include "visits/OVUnAttendController.h"
 #include "visits/OVVisitSurveyController.h"
@@ -279,7 +280,7 @@ TEST_F(DataVisitScreen, WithoutFairsNothingOpensAndNothingIsSent) {
         settle(1);
         EXPECT_TRUE(screen->activityField->text().isEmpty());
         EXPECT_FALSE(screen->activityListView && screen->activityListView->isShowing());
-        EXPECT_EQ(server.requests().size(), 1) << "only the fair list was asked";
+        EXPECT_TRUE(orvotest::nothingMoreSent(server, 1)) << "only the fair list was asked";
         EXPECT_EQ(top<OVDataVisitController>(), screen);
         navigation().popViewController(false);
         settle(0.5);

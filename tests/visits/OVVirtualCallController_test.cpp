@@ -1,5 +1,6 @@
 #include "SurveyFixture.h"
 #include "support/ConsoleLog.h"
+#include "support/SentRequests.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/PXNetWorking.h"
 #include "platform/system/PhoneCallRecorder.h"
@@ -183,7 +184,7 @@ TEST_F(VirtualCall, AnEmptyFieldAsksForANumberAndABindingIsReleasedWhateverTheFi
     EXPECT_EQ(hud(), u"请输入业主真实手机号"_s);
     settle(1.3);
     EXPECT_TRUE(hud().isEmpty());
-    EXPECT_EQ(server.count(kBind), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kBind));
 
     ui.type(screen->textField, u"1381234"_s);
     ASSERT_TRUE(tapCallAndWait(kBind));
@@ -211,7 +212,7 @@ TEST_F(VirtualCall, AnEmptyFieldAsksForANumberAndABindingIsReleasedWhateverTheFi
     EXPECT_EQ(server.count(kUnbind), 2);
     EXPECT_FALSE(screen->currentBindId.has_value());
     EXPECT_TRUE(isGreen());
-    EXPECT_EQ(server.count(kBind), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kBind, 1));
 }
 
 TEST_F(VirtualCall, TheFieldKeepsElevenCharactersAfterEveryEdit) {
@@ -248,7 +249,7 @@ TEST_F(VirtualCall, TheFieldKeepsElevenCharactersAfterEveryEdit) {
         ui.flush();
         EXPECT_EQ(screen->textField->text(), c.after);
     }
-    EXPECT_EQ(server.count(kBind), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kBind));
 }
 
 TEST_F(VirtualCall, LeavingWhileBoundReleasesNothingAndALateReplyChangesNothing) {
@@ -259,7 +260,7 @@ TEST_F(VirtualCall, LeavingWhileBoundReleasesNothingAndALateReplyChangesNothing)
     settle(2);
     ASSERT_TRUE(waitFor([&] { return screen.isNull(); }));
     settle(0.5);
-    EXPECT_EQ(server.count(kUnbind), 0) << "the binding is left to the server";
+    EXPECT_TRUE(orvotest::nothingSent(server, kUnbind)) << "the binding is left to the server";
 
     // A second screen closed while its binding is on the way dials nothing.
     platform::system::PhoneCallRecorder calls;
@@ -279,7 +280,7 @@ TEST_F(VirtualCall, LeavingWhileBoundReleasesNothingAndALateReplyChangesNothing)
     ASSERT_TRUE(waitFor([] { return PXNetWorking::allTasks().isEmpty(); }));
     settle(0.5);
     EXPECT_TRUE(calls.dialled().isEmpty());
-    EXPECT_EQ(server.count(kUnbind), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kUnbind));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
 #include "support/ConsoleLog.h"
+#include "support/SentRequests.h"
 #include "uikit/PlaceholderTextView.h"
 #include "visits/OVAssignOtherController.h"
 #include "visits/OVVisitAttendView.h"
@@ -95,7 +96,7 @@ TEST_F(SurveyScreen, AttendingByBusShowsTheLinesSmsAndSubmitsThenTheNextHomeowne
     EXPECT_TRUE(ui.showsText(u"票类型：购物票"_s));
     EXPECT_TRUE(ui.showsText(u"送票时间：2024-10-01"_s));
     EXPECT_TRUE(screen->sendMsgSwitch->isOn());
-    EXPECT_EQ(server.count(kSms), 0) << "nothing is fetched on opening";
+    EXPECT_TRUE(orvotest::nothingSent(server, kSms)) << "nothing is fetched on opening";
 
     ui.tap(attend()->attendTimeView->optionBox);
     settle(0.5);
@@ -115,7 +116,7 @@ TEST_F(SurveyScreen, AttendingByBusShowsTheLinesSmsAndSubmitsThenTheNextHomeowne
     choose(attend()->trafficView, u"哈洛大巴"_s);
     EXPECT_FALSE(attend()->busLineView->isHidden());
     EXPECT_DOUBLE_EQ(attend()->busLineView->frame().height(), 50);
-    EXPECT_EQ(server.count(kSms), 0) << "the bus without a line has no SMS text";
+    EXPECT_TRUE(orvotest::nothingSent(server, kSms)) << "the bus without a line has no SMS text";
 
     server.reply(kBusLines,
                  FakeReply::json(busLines({{12, kBusLine}, {13, u"2号线 徐家汇"_s}}), FakeReply::Mode::Hold));
@@ -221,7 +222,7 @@ TEST_F(SurveyScreen, AttendingNeedsTimeSizeTransportAndLineInThisOrder) {
         EXPECT_EQ(hud(), step.gap);
         settle(3.5);
     }
-    EXPECT_EQ(server.count(kAdd), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kAdd));
 }
 
 struct AttendCase {
@@ -277,14 +278,15 @@ TEST_F(SurveyScreen, SmsTextsAreCachedByTheirAnswersCodes) {
     OVVisitSurveyController *screen = open();
     choose(attend()->trafficView, u"自己去"_s);
     ASSERT_TRUE(waitForSms(attend()->noteView, u"短信 state=2 way=6 line="_s));
-    EXPECT_EQ(server.count(kSms), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kSms, 1));
     choose(attend()->trafficView, u"自己去"_s);
-    EXPECT_EQ(server.count(kSms), 1) << "the same transport again comes from the cache";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kSms, 1))
+        << "the same transport again comes from the cache";
     EXPECT_EQ(screen->smsDic.value(u"2-6"_s), u"短信 state=2 way=6 line="_s);
 
     // The bus before a line: nothing asked, the text stays.
     choose(attend()->trafficView, u"哈洛大巴"_s);
-    EXPECT_EQ(server.count(kSms), 1);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kSms, 1));
     EXPECT_EQ(attend()->noteView->smsLabel->text(), u"短信 state=2 way=6 line="_s);
 
     tapAnswer(1);
@@ -337,7 +339,7 @@ TEST_F(SurveyScreen, AReplyOvertakenByANewerChoiceOnlyFillsTheCache) {
     // The line is still chosen: the bus again is served from the cache.
     choose(attend()->trafficView, u"哈洛大巴"_s);
     EXPECT_EQ(attend()->noteView->smsLabel->text(), u"短信 state=2 way=5 line=12"_s);
-    EXPECT_EQ(server.count(kSms), 2);
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kSms, 2));
 }
 
 TEST_F(SurveyScreen, AFailedBusLineRequestOffersNothingAndTheNextTapAsksAgain) {
@@ -369,7 +371,7 @@ TEST_F(SurveyScreen, AFailedSubmitKeepsEverythingForAnotherTry) {
     submit();
     ASSERT_TRUE(waitFor([&] { return hud() == u"重复提交"_s; }));
     settle(0.5);
-    EXPECT_EQ(server.count(kGetLocker), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kGetLocker));
     EXPECT_EQ(screen->refusedView->remark(), u"不来"_s);
     EXPECT_EQ(survey(), screen);
 }
@@ -397,7 +399,7 @@ TEST_P(NextHomeowner, IsAskedFromTheSamePoolEveryTime) {
         EXPECT_EQ(server.count(c.method), round);
         EXPECT_EQ(server.last(c.method).params, expected);
     }
-    EXPECT_EQ(server.count(c.method == kGetLocker ? kGetLockerNew : kGetLocker), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, c.method == kGetLocker ? kGetLockerNew : kGetLocker));
 }
 
 OVAssignMember colleague(const QString &patchId) {

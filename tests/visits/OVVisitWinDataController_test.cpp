@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
+#include "support/SentRequests.h"
 #include "uikit/PlaceholderTextView.h"
 #include "visits/OVVisitSubInfoItemView.h"
 #include "visits/OVVisitUserInfoView.h"
@@ -70,7 +71,7 @@ TEST_F(WinnerScreen, ARecordIsCalledBackSubmittedAndTheNextWinnerTakesTheScreen)
     ui.flush();
     EXPECT_EQ(winnerHud(), u"请选择回访结果"_s);
     settle(2);
-    EXPECT_EQ(server.count(kSetWin), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, kSetWin));
 
     ui.tap(win->resultfield);
     settle(0.5);
@@ -133,7 +134,7 @@ TEST_F(WinnerScreen, AResultHeldByTheRecordIsSentWithoutAChoice) {
         if (c.sent.isNull()) {
             EXPECT_EQ(winnerHud(), u"请选择回访结果"_s);
             settle(1);
-            EXPECT_EQ(server.count(kSetWin), 0);
+            EXPECT_TRUE(orvotest::nothingSent(server, kSetWin));
         } else {
             ASSERT_TRUE(waitFor([&] { return server.count(kWinner) == 1; }));
             settle(0.5);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "support/SentRequests.h"
 #include "uikit/HLPagedList.h"
 #include "uikit/UIView+VQPlaceholderView.h"
 #include "welfare/HLWelfareCheckActivityListCell.h"
@@ -166,7 +167,7 @@ TEST_F(FairChooser, FirstLoadFailuresCoverTheListAndATapAsksPageOneAgain) {
             EXPECT_EQ(pagesAsked(kMethod), (QStringList{u"1"_s, u"1"_s}));
             EXPECT_EQ(vq_placeholderContainer(chooser->listTableView), nullptr);
         } else {
-            EXPECT_EQ(server.count(kMethod), 1);
+            EXPECT_TRUE(orvotest::nothingMoreSent(server, kMethod, 1));
         }
         navigation().popViewController(false);
         settle(1);

@@ -1,5 +1,6 @@
 #include "WelfareListFixture.h"
 
+#include "support/SentRequests.h"
 #include "support/SourceTree.h"
 
 #include "platform/ui/Label.h"
@@ -147,7 +148,7 @@ TEST_F(RecordList, FirstPageFailuresCoverTheScreenAndATapRetriesPageOne) {
         ui.tap(c.shown);
         settle(1);
         if (c.type == 2) {
-            EXPECT_EQ(server.count(kMethod), 1) << "the empty cover has no retry";
+            EXPECT_TRUE(orvotest::nothingMoreSent(server, kMethod, 1)) << "the empty cover has no retry";
         } else {
             waitForRequests(kMethod, 2);
             ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 2; }));

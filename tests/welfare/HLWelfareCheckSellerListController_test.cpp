@@ -3,6 +3,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "support/SentRequests.h"
 #include "uikit/HLSearchBarView.h"
 #include "uikit/UIColor+Theme.h"
 #include "uikit/UIView+VQPlaceholderView.h"
@@ -109,7 +110,7 @@ TEST_F(SellerChooser, EveryCommittedEditSearchesFromPageOne) {
     ui.tap(chooser->searchView->inputView());
     ui.compose(u"lin"_s);
     settle(1);
-    EXPECT_EQ(server.count(kMethod), 1) << "composing text is not searched";
+    EXPECT_TRUE(orvotest::nothingMoreSent(server, kMethod, 1)) << "composing text is not searched";
     ui.commit(u"林"_s);
     ASSERT_TRUE(waitFor([&] { return server.count(kMethod) == 2 && chooser->dataList.size() == 1; }));
     settle(1);

@@ -9,7 +9,6 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QUrlQuery>
-#include <atomic>
 
 namespace platform::net {
 
@@ -23,7 +22,16 @@ Error makeError(QNetworkReply::NetworkError code, const QString &text, int httpS
     return error;
 }
 
-std::atomic<int> liveRunners{0};
+// Every runner from its construction to its destruction.
+struct LiveRunners {
+    QMutex mutex;
+    QList<const TaskRunner *> runners;
+};
+
+LiveRunners &liveRunners() {
+    static LiveRunners live;
+    return live;
+}
 
 Error tooLargeError() {
     Error error = makeError(QNetworkReply::UnknownContentError, QStringLiteral("reply too large"));
@@ -46,15 +54,29 @@ TaskRunner::TaskRunner(std::shared_ptr<Task::State> state, Session session, Requ
       request_(std::move(request)),
       success_(std::move(success)),
       failure_(std::move(failure)) {
-    ++liveRunners;
+    LiveRunners &live = liveRunners();
+    QMutexLocker lock(&live.mutex);
+    live.runners.append(this);
 }
 
 TaskRunner::~TaskRunner() {
-    --liveRunners;
+    LiveRunners &live = liveRunners();
+    QMutexLocker lock(&live.mutex);
+    live.runners.removeOne(this);
 }
 
 int TaskRunner::liveCount() {
-    return liveRunners;
+    LiveRunners &live = liveRunners();
+    QMutexLocker lock(&live.mutex);
+    return int(live.runners.size());
+}
+
+QList<Request> TaskRunner::liveRequests() {
+    LiveRunners &live = liveRunners();
+    QMutexLocker lock(&live.mutex);
+    QList<Request> requests;
+    for (const TaskRunner *runner : std::as_const(live.runners)) requests.append(runner->request_);
+    return requests;
 }
 
 void TaskRunner::begin() {

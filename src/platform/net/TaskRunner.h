@@ -30,7 +30,10 @@ public:
 
     void begin();
     void cancel();
+    // Runners alive (Session::runningCount()), and their requests as each was started, which tests look
+    // into to tell the running requests apart.
     static int liveCount();
+    static QList<Request> liveRequests();
 
 private:
     void onFinished();

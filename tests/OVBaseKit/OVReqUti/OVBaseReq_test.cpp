@@ -10,9 +10,9 @@
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+TicketSale.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Visit.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseReq+Welfare.h"
-#include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVMapInterface.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
+#include "platform/net/Session.h"
 #include "support/ClockFixture.h"
 #include "support/EventLoop.h"
 #include "support/FakeMapService.h"
@@ -1156,9 +1156,10 @@ TEST_P(ServerCatalogueTest, ACancelledCallCallsNoFinishBlock) {
 
     PXNetWorking::cancelAllRequest();
     server.release();
-    orvotest::waitUntil([&] { return finish.calls > 0 || PXNetWorking::allTasks().isEmpty(); });
+    // The list empties at the cancel; the failure block runs at a later turn, and its runner goes after it.
+    ASSERT_TRUE(orvotest::waitUntil([] { return platform::net::Session::runningCount() == 0; }));
 
-    EXPECT_EQ(finish.calls, 0);
+    EXPECT_EQ(finish.calls, 0) << QJsonDocument(finish.values).toJson(QJsonDocument::Compact).toStdString();
 }
 
 // The local demo answers every call from demo/replies, the method's own file or one chosen by the

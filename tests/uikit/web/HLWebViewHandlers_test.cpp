@@ -1,5 +1,6 @@
 #include "WebScreenFixture.h"
 #include "support/ScopedEnvironment.h"
+#include "support/SentRequests.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVBaseParser.h"
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVInterface.h"
@@ -137,7 +138,7 @@ TEST_F(HLWebViewHandlersTest, ACallWithoutParametersSendsNoMethod) {
     ask(web, u"r"_s, u"hlSendRequest"_s, u"({method: 'harlo.erp.order.any'})"_s);
 
     ASSERT_TRUE(waitForAnswer(web, u"r"_s));
-    EXPECT_EQ(server.count(u"harlo.erp.order.any"_s), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, u"harlo.erp.order.any"_s));
     const orvotest::RecordedRequest sent = server.last(QString());
     EXPECT_TRUE(sent.enveloped);
     EXPECT_TRUE(sent.params.isEmpty());
@@ -325,8 +326,8 @@ TEST_P(HLWebViewForeignPageTest, GetsNoSessionNoScannerAndSendsNothing) {
     EXPECT_TRUE(answer(web, u"sid"_s).isNull());
     EXPECT_TRUE(answer(web, u"r"_s).isNull());
     EXPECT_TRUE(answer(web, u"scan"_s).isNull());
-    EXPECT_EQ(server.count(u"harlo.erp.order.look_order"_s), 0);
-    EXPECT_EQ(otherPort.count(u"harlo.erp.order.look_order"_s), 0);
+    EXPECT_TRUE(orvotest::nothingSent(server, u"harlo.erp.order.look_order"_s));
+    EXPECT_TRUE(orvotest::nothingSent(otherPort, u"harlo.erp.order.look_order"_s));
     EXPECT_EQ(navigation().topViewController(), web);
 }
 

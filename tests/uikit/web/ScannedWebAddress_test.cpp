@@ -1,6 +1,7 @@
 #include "WebScreenFixture.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
+#include "support/SentRequests.h"
 #include "tickets/HLBarScanController.h"
 
 using namespace Qt::StringLiterals;
@@ -37,8 +38,8 @@ TEST_F(ScannedWebAddress, OpensUnchangedAndAForeignHostGetsNoSessionOrSignedCall
     waitForMarker(web);
     EXPECT_TRUE(answer(web, u"sid"_s).isNull());
     EXPECT_TRUE(answer(web, u"r"_s).isNull());
-    EXPECT_EQ(server.count(u"harlo.erp.order.look_order"_s), 0);
-    EXPECT_EQ(server.count(QString::fromLatin1(OVReqMethod::kTicketsReview)), 0)
+    EXPECT_TRUE(orvotest::nothingSent(server, u"harlo.erp.order.look_order"_s));
+    EXPECT_TRUE(orvotest::nothingSent(server, QString::fromLatin1(OVReqMethod::kTicketsReview)))
         << "no gate check under the homeowner gate";
 }
 
