@@ -15,7 +15,9 @@
 #include "uikit/HLTextField.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QJsonArray>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 using orvotest::failure;
@@ -126,12 +128,14 @@ protected:
         }
         return nothingSent;
     }
-    // The gun (or the person) types the code into the focused field and ends it with Return; true when that
-    // made the screen send nothing.
-    bool typed(const QString &code) {
+    // The gun (or the person) types the code into the focused field and ends it with Return.
+    void typed(const QString &code) {
         ui.typeIntoFocus(code);
         ui.pressReturn();
-        return platform::net::Session::runningCount() == 0;
+    }
+    static QString focusedText() {
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        return editor ? editor->text() : QString();
     }
 
     orvotest::FakeCodeReaderFactory readers;
@@ -165,20 +169,24 @@ TEST_P(NoticeHoldsInput, NothingIsTakenUnderTheNoticeAndAfterUpgradeOnlyANewCode
     if (row.camera) {
         EXPECT_TRUE(inView({row.taken, row.other}, 2)) << "the camera reads nothing under the notice";
     } else {
-        EXPECT_TRUE(typed(row.other)) << "the field gets no key under the notice";
-        EXPECT_TRUE(typed(row.taken));
+        for (const QString &code : {row.other, row.taken}) {
+            typed(code);
+            EXPECT_EQ(platform::net::Session::runningCount(), 0) << "the field gets no key under the notice";
+            EXPECT_EQ(focusedText(), QString());
+        }
     }
     EXPECT_NE(versionNotice(), nullptr);
 
     ui.tap(u"升级"_s);
-    keepInView(0.5);
+    if (row.camera)
+        EXPECT_TRUE(inView({row.taken}, 2.5)) << "the code taken before, still in view, is not taken again";
+    else
+        settle(0.5);
     ASSERT_EQ(versionNotice(), nullptr);
-    if (row.camera) {
-        EXPECT_TRUE(inView({row.taken}, 2)) << "the code taken before, still in view, is not taken again";
+    if (row.camera)
         inView({row.other}, 0.1);
-    } else {
+    else
         typed(row.other);
-    }
     EXPECT_TRUE(waitFor([&] { return server.count(row.method) == 2; })) << "a new code is taken at once";
     EXPECT_EQ(server.last(row.method).params.value(row.codeKey), row.other);
 }

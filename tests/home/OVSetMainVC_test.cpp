@@ -206,6 +206,10 @@ struct LateCase {
     Before before;
 };
 
+void PrintTo(const LateCase &late, std::ostream *out) {
+    *out << late.name;
+}
+
 class HomesLateAnswer : public SettingsScreen, public ::testing::WithParamInterface<LateCase> {
 protected:
     int notices() const {

@@ -35,6 +35,12 @@ protected:
 
 enum class Card { WindowNotice, OwnQuestion, CardOfAnotherScreen };
 
+const char *const kCardNames[] = {"WindowNotice", "OwnQuestion", "CardOfAnotherScreen"};
+
+void PrintTo(Card card, std::ostream *out) {
+    *out << kCardNames[int(card)];
+}
+
 class KeysFixture : public orvotest::WindowFixture {
 protected:
     void SetUp() override {
@@ -87,7 +93,8 @@ class KeysInCards : public KeysFixture {};
 TEST_P(KeysUnderCards, TheFieldUnderTheCardGetsNothingAndHasItsKeysAgainOnceTheCardHasGone) {
     const std::function<void()> close = showCard(GetParam());
     settle();
-    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(page->field->editor())) << "the focus stays where it was";
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(page->field->editor()))
+        << "the focus stays where it was";
 
     ui.typeIntoFocus(u"34"_s);
     ui.commit(u"五"_s);
@@ -104,8 +111,7 @@ TEST_P(KeysUnderCards, TheFieldUnderTheCardGetsNothingAndHasItsKeysAgainOnceTheC
 }
 
 std::string cardName(const ::testing::TestParamInfo<Card> &info) {
-    static const char *names[] = {"WindowNotice", "OwnQuestion", "CardOfAnotherScreen"};
-    return names[int(info.param)];
+    return kCardNames[int(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, KeysUnderCards,
