@@ -65,7 +65,7 @@ void closed(QObject *overlay);
 
 // Whether something is over screen that the person answers or looks at first: a screen above it in its
 // stack or presented over it, or any card in its window (its own, another screen's, the window's notice);
-// or it has left. A screen takes no scanned or typed code while it is covered.
+// or it has left. A screen's scanner takes no code while it is covered: it holds as under its own alert.
 bool isCovered(const ViewController *screen);
 // Something comes over screen: the transient overlays of screen and of the screens it holds close.
 void cover(ViewController *screen);
