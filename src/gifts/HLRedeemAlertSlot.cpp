@@ -1,6 +1,6 @@
 #include "gifts/HLRedeemAlertSlot.h"
 
-#include "uikit/OVAlertView.h"
+#include "platform/ui/Overlay.h"
 #include "uikit/UIViewController+InterfaceOrientationsConfig.h"
 
 void HLRedeemAlertSlot::show(platform::CustomAlertController *alert) {
@@ -22,7 +22,5 @@ void HLRedeemAlertSlot::dismiss() {
 }
 
 bool HLRedeemAlertSlot::waitsForAnswer() const {
-    if (screen_->presentedViewController()) return true;
-    const OVAlertView *alert = OVAlertView::currentAlertView();
-    return alert && alert->isVisible();
+    return platform::overlay::isCovered(screen_);
 }

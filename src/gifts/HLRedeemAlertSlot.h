@@ -6,7 +6,7 @@
 
 // The one custom alert the redemption screen shows at a time (gift kind, order amounts, done alert or
 // announce question). While one is up the scanner takes no code, so a second read cannot open a second
-// alert; nor while any other card waits for the person's answer (waitsForAnswer).
+// alert; nor while anything else waits for the person's answer over the screen (waitsForAnswer).
 class HLRedeemAlertSlot {
 public:
     explicit HLRedeemAlertSlot(platform::ViewController *screen) : screen_(screen) {}
@@ -20,9 +20,9 @@ public:
     void acceptScans() { acceptsScans_ = true; }
     bool acceptsScans() const { return acceptsScans_; }
     platform::CustomAlertController *current() const { return alert_; }
-    // A card waits for the person's answer over the screen: one that the screen or a part of it presents
-    // (this slot's, the note card, a sheet) or a free-standing alert. No code is taken meanwhile, so no
-    // answer's card takes its place.
+    // Something waits for the person's answer over the screen: what the screen or a part of it presents
+    // (this slot's alert, the note card, a sheet), an alert or card of the window (the update notice).
+    // No code is taken meanwhile, so no answer's card takes its place.
     bool waitsForAnswer() const;
 
 private:

@@ -425,9 +425,10 @@ void OVMainVC::checkIsRedeemOpen() {
 
 void OVMainVC::checkNewVersion() {
     auto offerUpdate = platform::guard(
-        this, [this](const QString &clientVersion, const QString &download, const QString &remark) {
+        this, [this, answers = ov_newVersionNoticeAnswers()](const QString &clientVersion,
+                                                             const QString &download, const QString &remark) {
             if (ov_isNewerVersion(clientVersion, platform::DeviceInfo::shortVersion()))
-                ov_presentNewVersionAlert(this, remark, download);
+                ov_presentNewVersionAlert(this, remark, download, answers);
         });
     // The request starts off the main thread; its finish block comes back on it. The version is kept even
     // when the screen has gone.

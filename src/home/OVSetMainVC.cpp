@@ -114,9 +114,10 @@ void OVSetMainVC::didSelectSection(int section) {
 
 void OVSetMainVC::checkNewVersion() {
     hl_showActivityMessage(view(), u"检查新版本"_s);
-    requests_.own(OVBaseReq::loginReqForCheckNewVersionFinishRequest(
-        platform::guard(this, [this](bool success, const QString &clientVersion, const QString &download,
-                                     const QString &remark, const QString &message) {
+    requests_.own(OVBaseReq::loginReqForCheckNewVersionFinishRequest(platform::guard(
+        this, [this, answers = ov_newVersionNoticeAnswers()](bool success, const QString &clientVersion,
+                                                             const QString &download, const QString &remark,
+                                                             const QString &message) {
             if (!success) {
                 hl_showError(view(), message);
                 return;
@@ -126,7 +127,7 @@ void OVSetMainVC::checkNewVersion() {
                 return;
             }
             hl_hideHUD(view());
-            ov_presentNewVersionAlert(this, remark, download);
+            ov_presentNewVersionAlert(this, remark, download, answers);
         })));
 }
 

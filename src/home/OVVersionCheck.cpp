@@ -1,6 +1,7 @@
 #include "home/OVVersionCheck.h"
 
 #include "platform/foundation/Guard.h"
+#include "platform/foundation/Leave.h"
 #include "platform/ui/Overlay.h"
 #include "platform/ui/Window.h"
 #include "uikit/CKAlertViewController.h"
@@ -17,6 +18,17 @@ QStringView digitRun(const QString &text, qsizetype &i) {
     QStringView run = QStringView(text).mid(start, i - start);
     while (run.size() > 1 && run.front() == u'0') run = run.mid(1);
     return run;
+}
+
+// The update notice of this process run: the one up, and how often the person has answered one.
+struct Notice {
+    QPointer<CKAlertViewController> up;
+    quint64 answers = 0;
+};
+
+Notice &notice() {
+    static Notice n;
+    return n;
 }
 
 }  // namespace
@@ -44,17 +56,29 @@ bool ov_isNewerVersion(const QString &serverVersion, const QString &runningVersi
     return ov_compareNumeric(runningVersion, serverVersion) < 0;
 }
 
+quint64 ov_newVersionNoticeAnswers() {
+    return notice().answers;
+}
+
 void ov_presentNewVersionAlert(platform::ViewController *presenter, const QString &remark,
-                               const QString &downloadAddress) {
+                               const QString &downloadAddress, quint64 answersWhenSent) {
+    // One notice is up at a time, and one "升级" answers every check that was out when it was tapped.
+    auto answeredOrUp = [answersWhenSent] {
+        const Notice &shown = notice();
+        return (shown.up && !platform::hasLeft(shown.up)) || shown.answers != answersWhenSent;
+    };
+    if (answeredOrUp()) return;
     // A notice of the whole app, the window's for the session: once no other card or alert is up, so that
     // no other screen's card is taken; no screen's leaving, presenting or payment takes it away, and what
     // answers come for the screens under it go on there.
-    auto present = [remark, downloadAddress, window = QPointer(presenter->window())] {
-        if (!window) return;
+    auto present = [remark, downloadAddress, answeredOrUp, window = QPointer(presenter->window())] {
+        if (!window || answeredOrUp()) return;
         CKAlertViewController *alert = CKAlertViewController::alertControllerWithTitle(u"新版本"_s, remark);
         alert->addAction(CKAlertAction::actionWithTitle(u"升级"_s, [downloadAddress](CKAlertAction *) {
+            ++notice().answers;
             OVSystemSettingHelper::ov_gotoSafariBrowserWithURL(downloadAddress);
         }));
+        notice().up = alert;
         platform::overlay::showInWindow(window, alert);
     };
     auto waitClear = platform::guard(presenter, [presenter, present] {

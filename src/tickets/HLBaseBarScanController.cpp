@@ -14,6 +14,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Overlay.h"
 #include "uikit/OVSystemSettingHelper.h"
 
 #include <algorithm>
@@ -164,6 +165,12 @@ void HLBaseBarScanController::startScan() {
 }
 
 void HLBaseBarScanController::handBarcodeResult(const QString &text) {
+    // Under anything the person answers first (an alert, the update notice) the scanner holds as behind
+    // its shut gate: the read only tells the taken code is still in view.
+    if (platform::overlay::isCovered(this)) {
+        heldCode_.seenWhileHeld(text);
+        return;
+    }
     if (!continuous) {
         baseBarCodeScanFinish(text);
         return;

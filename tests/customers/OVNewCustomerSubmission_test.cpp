@@ -281,7 +281,8 @@ TEST_F(NewCustomerSubmission, TheUpdateNoticeStaysThroughTheCreation) {
         choose(form->ovPayTypeItem, names.at(payState.toInt()));
         submit();
         // Home's late version answer, as home gives it.
-        ov_presentNewVersionAlert(opener, u"修复问题"_s, u"https://d.example.com"_s);
+        ov_presentNewVersionAlert(opener, u"修复问题"_s, u"https://d.example.com"_s,
+                                  ov_newVersionNoticeAnswers());
         settle(1);
         ASSERT_TRUE(ui.showsText(u"新版本"_s));
         server.release();

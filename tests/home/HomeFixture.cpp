@@ -7,6 +7,9 @@
 #include "platform/system/URLOpener.h"
 #include "platform/ui/Button.h"
 
+#include <gtest/gtest.h>
+#include <atomic>
+
 using namespace Qt::StringLiterals;
 
 namespace hometest {
@@ -42,6 +45,7 @@ void HomeFixture::SetUp() {
 }
 
 void HomeFixture::TearDown() {
+    answerVersion();
     platform::UserDefaults::standard().remove(cityKey());
     platform::UserDefaults::standard().synchronize();
     LaunchFixture::TearDown();
@@ -57,6 +61,25 @@ CKAlertViewController *HomeFixture::versionNotice() const {
         if (alert->title() == u"新版本"_s && alert->isViewLoaded() && alert->view()->isVisible())
             return alert;
     return nullptr;
+}
+
+void HomeFixture::holdNewerVersion() {
+    versionAnswer_ = std::promise<void>();
+    versionAnswered_ = false;
+    auto first = std::make_shared<std::atomic_bool>(true);
+    server.handle(QString::fromLatin1(OVReqMethod::kLastestVersion),
+                  [first, answer = versionAnswer_.get_future().share()](const orvotest::RecordedRequest &) {
+                      if (first->exchange(false)) answer.wait();
+                      return orvotest::FakeReply::json(
+                          orvotest::ok(QJsonObject{{"client_version", "1.0.1"},
+                                                   {"client_download", "https://d.example.com"},
+                                                   {"client_upremark", u"修复问题"_s}}));
+                  });
+}
+
+void HomeFixture::answerVersion() {
+    if (std::exchange(versionAnswered_, true)) return;
+    versionAnswer_.set_value();
 }
 
 void HomeFixture::forgetCity() {
@@ -105,6 +128,21 @@ QStringList HomeFixture::gridTitles() const {
     for (QWidget *child : home().menuView->subviews())
         if (auto *button = qobject_cast<platform::Button *>(child)) titles.append(button->title());
     return titles;
+}
+
+platform::Button *HomeFixture::gridButton(const QString &title) const {
+    for (QWidget *child : home().menuView->subviews()) {
+        auto *button = qobject_cast<platform::Button *>(child);
+        if (button && button->title() == title) return button;
+    }
+    return nullptr;
+}
+
+void HomeFixture::tapGrid(const QString &title) {
+    platform::Button *button = gridButton(title);
+    ASSERT_NE(button, nullptr) << title.toStdString();
+    ui.tap(button);
+    settle(1);
 }
 
 OVMainVC &HomeFixture::home() const {

@@ -8,7 +8,12 @@
 
 #include <QJsonObject>
 #include <QTemporaryFile>
+#include <future>
 #include <memory>
+
+namespace platform {
+class Button;
+}
 
 namespace hometest {
 
@@ -31,13 +36,22 @@ protected:
     void replayPosition(bool withFix);
     // The titles of the grid's buttons, in order.
     QStringList gridTitles() const;
+    // The grid's button of a feature.
+    platform::Button *gridButton(const QString &title) const;
+    void tapGrid(const QString &title);
     OVMainVC &home() const;
     // The "新版本" notice shown in the window, while it is up.
     CKAlertViewController *versionNotice() const;
+    // The server offers version 1.0.1 (newer); the first version check's answer waits until
+    // answerVersion(), later checks are answered at once.
+    void holdNewerVersion();
+    void answerVersion();
 
     orvotest::FakeMapService map;
 
 private:
+    std::promise<void> versionAnswer_;
+    bool versionAnswered_ = true;
     std::unique_ptr<QTemporaryFile> nmea_;
     std::unique_ptr<orvotest::ScopedEnvironment> nmeaVariable_;
 };

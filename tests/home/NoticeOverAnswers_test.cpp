@@ -5,11 +5,8 @@
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
 #include "account/GeneralProperty.h"
-#include "customers/OVNewCustomerVC.h"
-#include "home/OVMainBottomMenuView.h"
 #include "home/OVScanButton.h"
 #include "platform/system/URLOpener.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/CustomAlertController.h"
 #include "platform/ui/Window.h"
 #include "push/HLMessageParserManager.h"
@@ -23,7 +20,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <future>
 
 using namespace Qt::StringLiterals;
 using orvotest::FakeReply;
@@ -32,7 +28,6 @@ using orvotest::ok;
 namespace hometest {
 namespace {
 
-const QString kVersion = QString::fromLatin1(OVReqMethod::kLastestVersion);
 const QString kReview = QString::fromLatin1(OVReqMethod::kTicketsReview);
 const QString kGates = u"harlo.erp.appticket.ticket_entrance_list"_s;
 const QString kGetWelfare = u"harlo.erp.vrk.getUserWelfare"_s;
@@ -63,25 +58,10 @@ class NoticeOverAnswers : public HomeFixture {
 protected:
     void SetUp() override {
         HomeFixture::SetUp();
-        // Home's version check answers only when the test says so.
-        server.handle(kVersion,
-                      [answer = versionAnswer_.get_future().share()](const orvotest::RecordedRequest &) {
-                          answer.wait();
-                          return FakeReply::json(ok(QJsonObject{{"client_version", "1.0.1"},
-                                                                {"client_download", "https://d.example.com"},
-                                                                {"client_upremark", u"修复问题"_s}}));
-                      });
+        holdNewerVersion();
         launchHome(QJsonObject{{"is_open", 1}});
     }
-    void TearDown() override {
-        answerVersion();
-        HomeFixture::TearDown();
-    }
 
-    void answerVersion() {
-        if (std::exchange(versionAnswered_, true)) return;
-        versionAnswer_.set_value();
-    }
     // Home's late answer: "新版本" comes over whatever is on show.
     void noticeComes() {
         answerVersion();
@@ -133,10 +113,6 @@ protected:
         settle(0.5);
         return deposit;
     }
-
-private:
-    std::promise<void> versionAnswer_;
-    bool versionAnswered_ = false;
 };
 
 // The gate: a ticket is read ("正在检票"), "新版本" comes, then the check answers.
@@ -167,14 +143,7 @@ TEST_F(NoticeOverAnswers, TheGatesResultScreenComesUnderTheNoticeAndTheScannerRe
 
 // The welfare scanner: a voucher is read, "新版本" comes, then the look-up answers.
 TEST_F(NoticeOverAnswers, TheVouchersConfirmationComesUnderTheNoticeAndItsCancelReArms) {
-    platform::Button *welfare = nullptr;
-    for (QWidget *child : home().menuView->subviews()) {
-        auto *button = qobject_cast<platform::Button *>(child);
-        if (button && button->title() == u"福利核销"_s) welfare = button;
-    }
-    ASSERT_NE(welfare, nullptr);
-    ui.tap(welfare);
-    settle(1);
+    tapGrid(u"福利核销"_s);
     ASSERT_TRUE(ui.showsText(u"核销"_s));
     ui.tap(u"核销"_s);
     settle(1);
@@ -227,14 +196,16 @@ TEST_F(NoticeOverAnswers, ACancelledOrdersScreenGoesUnderTheNotice) {
     EXPECT_TRUE(ui.hudText(ui.window()).isEmpty());
 }
 
-// The notice is the window's: what the screens under it do never takes it away.
-TEST_F(NoticeOverAnswers, TheRoundButtonScannerReplacedByTheFormKeepsTheNotice) {
+// The notice is the window's: the round button's scanner under it takes no code (no form takes its place),
+// and the screens going under it leave it up.
+TEST_F(NoticeOverAnswers, TheRoundButtonScannerTakesNoCodeUnderTheNoticeAndAPopKeepsIt) {
     ui.tap(home().scanBtn);
-    ASSERT_NE(scanner(), nullptr);
+    HLBarScanController *round = scanner();
+    ASSERT_NE(round, nullptr);
     noticeComes();
     ASSERT_TRUE(ui.scan(u"10001"_s));
+    EXPECT_EQ(top<HLBarScanController>(), round) << "no form under the notice";
     settle(1);
-    ASSERT_NE(top<OVNewCustomerVC>(), nullptr) << "the form takes the scanner's place";
     EXPECT_TRUE(noticeOnTop());
     navigation().popToRootViewController(true);
     settle(1);

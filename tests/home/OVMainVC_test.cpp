@@ -66,22 +66,6 @@ QJsonObject gates(int count) {
 
 class HomeScreen : public HomeFixture {
 protected:
-    // The grid's button of a feature.
-    platform::Button *gridButton(const QString &title) const {
-        for (QWidget *child : home().menuView->subviews()) {
-            auto *button = qobject_cast<platform::Button *>(child);
-            if (button && button->title() == title) return button;
-        }
-        return nullptr;
-    }
-
-    void tapGrid(const QString &title) {
-        platform::Button *button = gridButton(title);
-        ASSERT_NE(button, nullptr) << title.toStdString();
-        ui.tap(button);
-        settle(1);
-    }
-
     void backHome() {
         navigation().popToRootViewController(false);
         settle(1);

@@ -198,5 +198,95 @@ TEST_F(SettingsScreen, TheVersionCheckSaysLatestOrForcesTheUpdate) {
     EXPECT_TRUE(waitFor([&] { return ui.hudText(settings.view()) == u"服务器忙"_s; }));
 }
 
+// Home's version check is still out when the person opens 设置 and taps "检查更新"; both answer newer. What
+// the person does before home's answer comes, and what that answer may add.
+enum class Before { SettingsNoticeUp, Upgraded, UpgradedAndBackHome, SignedOut };
+
+struct LateCase {
+    const char *name;
+    Before before;
+};
+
+void PrintTo(const LateCase &late, std::ostream *out) {
+    *out << late.name;
+}
+
+class HomesLateAnswer : public SettingsScreen, public ::testing::WithParamInterface<LateCase> {
+protected:
+    int notices() const {
+        int shown = 0;
+        for (CKAlertViewController *alert : ui.window()->findChildren<CKAlertViewController *>())
+            if (alert->title() == u"新版本"_s && alert->isViewLoaded() && alert->view()->isVisible()) ++shown;
+        return shown;
+    }
+};
+
+TEST_P(HomesLateAnswer, AddsNoSecondNoticeSoOneUpgradeEndsIt) {
+    const Before before = GetParam().before;
+    const QString version = QString::fromLatin1(OVReqMethod::kLastestVersion);
+    holdNewerVersion();
+    openSettings();
+    if (before == Before::SignedOut) {
+        server.reply(u"login_out"_s, ok());
+        tapRow(4);
+        ui.tap(u"退出"_s);
+        ASSERT_TRUE(waitFor([this] { return top<OVLoginVC>() != nullptr; }));
+    } else {
+        tapRow(3);
+        ASSERT_TRUE(waitFor([&] { return versionNotice() != nullptr; }));
+        settle(1);
+    }
+    if (before == Before::Upgraded || before == Before::UpgradedAndBackHome) {
+        ui.tap(u"升级"_s);
+        settle(1);
+        ASSERT_EQ(versionNotice(), nullptr);
+    }
+    if (before == Before::UpgradedAndBackHome) {
+        navigation().popViewController(true);
+        settle(1);
+    }
+
+    answerVersion();
+    ASSERT_TRUE(waitForRequestsToEnd());
+    settle(1);
+    EXPECT_EQ(notices(), before == Before::SettingsNoticeUp ? 1 : 0);
+    if (before == Before::SettingsNoticeUp) {
+        ui.tap(u"升级"_s);
+        settle(1);
+    }
+    settle(2);
+    EXPECT_EQ(notices(), 0) << "nothing comes after the one \"升级\"";
+    EXPECT_EQ(platform::system::openedURLs(),
+              before == Before::SignedOut ? QStringList() : QStringList{u"https://d.example.com"_s});
+    EXPECT_EQ(server.count(version), before == Before::SignedOut ? 1 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HomesLateAnswer,
+                         ::testing::Values(LateCase{"SettingsNoticeUp", Before::SettingsNoticeUp},
+                                           LateCase{"Upgraded", Before::Upgraded},
+                                           LateCase{"UpgradedAndBackHome", Before::UpgradedAndBackHome},
+                                           LateCase{"SignedOut", Before::SignedOut}),
+                         [](const ::testing::TestParamInfo<LateCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The notice answered on one home screen does not silence the next one's check (a new sign-in): its own
+// check shows the notice again.
+TEST_F(SettingsScreen, TheNextHomeScreensCheckShowsTheNoticeAgain) {
+    server.reply(QString::fromLatin1(OVReqMethod::kLastestVersion),
+                 ok(QJsonObject{{"client_version", "1.0.1"},
+                                {"client_download", "https://d.example.com"},
+                                {"client_upremark", u"修复问题"_s}}));
+    launchHome({});
+    ASSERT_TRUE(waitFor([&] { return versionNotice() != nullptr; }));
+    settle(1);
+    ui.tap(u"升级"_s);
+    settle(1);
+    ASSERT_EQ(versionNotice(), nullptr);
+
+    launchHome({});
+    EXPECT_TRUE(waitFor([&] { return versionNotice() != nullptr; }));
+}
+
 }  // namespace
 }  // namespace hometest

@@ -5,10 +5,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -123,6 +126,52 @@ void add(QObject *overlay, ViewController *screen, Kind kind, std::function<void
     });
 }
 
+// The card views still shown in window (a closed card is hidden before it goes), bottom first.
+QList<QWidget *> shownCards(const QWidget *window) {
+    QList<QWidget *> shown;
+    for (const auto &card : std::as_const(registry().cardViews))
+        if (card && card->parentWidget() == window && !card->isHidden()) shown.append(card);
+    const QObjectList &order = window->children();
+    std::ranges::sort(shown, {}, [&order](const QWidget *card) { return order.indexOf(card); });
+    return shown;
+}
+
+// Keys and typed text reach the field with the focus only when no card of its window is over it: a
+// scanner gun's codes, like the person's typing, go nowhere under an alert or the notice, and go to the
+// same field again once the card has gone. A field of the top card takes them.
+class KeysUnderCards : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    // On the application: it sees a key on its way to the window before any filter of a field does, and
+    // an input-method commit, which goes to the field straight.
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::InputMethod:
+                break;
+            default:
+                return false;
+        }
+        QWidget *target = qobject_cast<QWidget *>(watched);
+        if (!target && qobject_cast<QWindow *>(watched)) target = QApplication::focusWidget();
+        if (!target) return false;
+        // The person answers the top card first.
+        const QList<QWidget *> cards = shownCards(target->window());
+        return !cards.isEmpty() && cards.last() != target && !cards.last()->isAncestorOf(target);
+    }
+};
+
+void holdKeysUnderCards() {
+    static QPointer<KeysUnderCards> keys;
+    if (keys || !qApp) return;
+    keys = new KeysUnderCards(qApp);
+    qApp->installEventFilter(keys);
+}
+
 bool isClear(const Window *window) {
     const ViewController *root = window->rootViewController();
     return !(root && root->presentedViewController()) && !hasCardIn(window);
@@ -189,25 +238,15 @@ void addCardView(Window *window, QWidget *view) {
     QList<QPointer<QWidget>> &cards = registry().cardViews;
     cards.removeIf([](const QPointer<QWidget> &card) { return !card; });
     if (!cards.contains(view)) cards.append(view);
+    holdKeysUnderCards();
     window->addSubview(view);
 }
 
 void addScreenView(Window *window, QWidget *view) {
     if (!window || !view) return;
-    // The lowest card still shown in this window: a closed card is hidden before it goes.
-    QWidget *lowest = nullptr;
-    qsizetype lowestIndex = 0;
-    const QObjectList &order = window->children();
-    for (const auto &card : std::as_const(registry().cardViews)) {
-        if (!card || card->parentWidget() != window || card->isHidden()) continue;
-        const qsizetype index = order.indexOf(card.data());
-        if (!lowest || index < lowestIndex) {
-            lowest = card;
-            lowestIndex = index;
-        }
-    }
-    if (lowest)
-        window->insertSubviewBelow(view, lowest);
+    const QList<QWidget *> cards = shownCards(window);
+    if (!cards.isEmpty())
+        window->insertSubviewBelow(view, cards.first());
     else
         window->addSubview(view);
 }

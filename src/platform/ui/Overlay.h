@@ -11,11 +11,23 @@ class ViewController;
 class Window;
 
 // What floats over a screen belongs to the screen that opened it: a list, popover or picker; a question,
-// alert or card shown in the window; a screen presented from the screen. Before a screen, alert or sheet
-// comes over a screen, the transient overlays of that screen (and of the screens in it) close, choosing
-// nothing, so nothing of the covered screen stays on top and no tap reaches it. Every overlay goes when its
-// screen leaves (popped, dismissed, or its window's root replaced), and a presented screen is dismissed when
-// the screen that opened it leaves. Main thread only.
+// alert or card shown in the window; a screen presented from the screen. The rule, case by case:
+// - Something comes over a screen (a screen, alert or sheet): the transient overlays of that screen (and of
+//   the screens in it) close, choosing nothing, so nothing of the covered screen stays on top.
+// - An alert opened from an alert (the answer of one question opens the next as the first goes): the new
+//   one belongs to the screen under the leaving one and goes with it.
+// - A card opened from elsewhere (a notice of the window, an alert of another screen): it holds back no
+//   answer of the screens under it; what an answer already out brings (a result screen, a confirmation, a
+//   re-armed scanner) comes under the card, and the person finds it once the card closes (isOnTop).
+// - Input under a card: while a card is up in the window, the person answers it first. No tap reaches
+//   what is under it (it covers the window), no key or typed text reaches a field under it (a field of
+//   the top card takes them), and no scanner under it takes a code: a screen asks isCovered() before it
+//   takes one, and holds as it does under its own alert. Once the card closes, the field has its keys
+//   again and the scanner takes codes as if its own card had closed.
+// - Work after a screen leaves (popped, dismissed, or its window's root replaced): every overlay of the
+//   screen goes and what it presented is dismissed; a list opened for it then does not show, an answer
+//   for it is dropped (isOnTop), and a card opened for it belongs to the screen under it (open).
+// Main thread only.
 namespace overlay {
 
 enum class Kind {
@@ -44,13 +56,16 @@ bool dismissShownInWindow(ViewController *card);
 
 // The cards shown in a window stay over the screens presented after them: a card's view goes in with
 // addCardView() (over everything), a presented screen's with addScreenView() (under the cards shown).
+// Keys and input-method text go only to a field inside the top card shown in the window, while there is
+// one.
 void addCardView(Window *window, QWidget *view);
 void addScreenView(Window *window, QWidget *view);
 // The overlay closed by itself (answered, picked, dismissed).
 void closed(QObject *overlay);
 
-// Whether something is over screen: a screen above it in its stack or presented over it, or any card in
-// its window; or it has left.
+// Whether something is over screen that the person answers or looks at first: a screen above it in its
+// stack or presented over it, or any card in its window (its own, another screen's, the window's notice);
+// or it has left. A screen's scanner takes no code while it is covered: it holds as under its own alert.
 bool isCovered(const ViewController *screen);
 // Something comes over screen: the transient overlays of screen and of the screens it holds close.
 void cover(ViewController *screen);
