@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -389,6 +390,8 @@ TEST_F(DoneStep, FolderLibraryPictureAndVideoBecomeFiles) {
     ASSERT_TRUE(clip.write(root.filePath("clip.mp4")));
     FolderPhotoLibrary folder(root.path());
     PhotoLibrary::setShared(&folder);
+    // The scripted library answers again before the folder goes, also after a failed assertion.
+    const auto scriptedAgain = qScopeGuard([&] { PhotoLibrary::setShared(&library); });
     QList<HLPhotoItemPtr> items;
     for (const PhotoAsset &asset : folder.fetchAssets(
              {"smart/cameraRoll", {}, kCollectionTypeSmartAlbum, kSubtypeSmartAlbumUserLibrary}, {})) {
@@ -403,7 +406,6 @@ TEST_F(DoneStep, FolderLibraryPictureAndVideoBecomeFiles) {
     EXPECT_EQ(ui.hudText(window.get()), QStringLiteral("正在处理..."));
     ASSERT_TRUE(waitUntil([&] { return !caller.finished.isEmpty(); }, 120000));
     settle();
-    PhotoLibrary::setShared(&library);
     ASSERT_EQ(caller.finished.value(0).size(), 2);
     const HLPhotoItemPtr video = items[0]->type == HLPhotoItem::Video ? items[0] : items[1];
     const HLPhotoItemPtr photo = items[0] == video ? items[1] : items[0];
