@@ -6,18 +6,16 @@
 #include "gifts/OVGiftInputPhoneView.h"
 #include "gifts/OVGiftItemCell.h"
 #include "gifts/OVGiftMultiSelectView.h"
-#include "platform/foundation/Logger.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "support/ConsoleLog.h"
 #include "support/SentRequests.h"
 #include "uikit/HLTextField.h"
 #include "uikit/UIColor+HLHexString.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
-#include <sstream>
 
 using namespace Qt::StringLiterals;
 using gifttest::giftJson;
@@ -116,20 +114,7 @@ TEST_F(GiftRoads, AScannedCodeListsTheGiftsAndAnIouThenAHandOutShowOnTheRows) {
 }
 
 TEST_F(GiftRoads, ThePhoneRoadLooksUpWithATypedCodeAndGrantsWithThePhone) {
-    std::ostringstream console;
-    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(console);
-    auto logger = platform::log::logger();
-    const spdlog::level::level_enum level = logger->level();
-    logger->set_level(spdlog::level::trace);
-    logger->sinks().push_back(sink);
-    struct Restore {
-        std::shared_ptr<spdlog::logger> logger;
-        spdlog::level::level_enum level;
-        ~Restore() {
-            logger->sinks().pop_back();
-            logger->set_level(level);
-        }
-    } restore{logger, level};
+    const orvotest::ConsoleLog console;
     server.reply(kGetGifts, ok(QJsonArray{giftJson(501, u"空气炸锅"_s, 0)}));
 
     host->openPhonePanel();
@@ -169,7 +154,7 @@ TEST_F(GiftRoads, ThePhoneRoadLooksUpWithATypedCodeAndGrantsWithThePhone) {
     EXPECT_EQ(host->results, (QList<std::pair<bool, bool>>{{true, false}}));
     settle(2);
 
-    const std::string log = console.str();
+    const std::string log = console.text();
     EXPECT_EQ(log.find("13800138000"), std::string::npos) << log;
     EXPECT_EQ(log.find("4821"), std::string::npos) << log;
 }

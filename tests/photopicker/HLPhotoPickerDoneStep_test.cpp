@@ -13,6 +13,7 @@
 #include "support/EventLoop.h"
 #include "support/HeicWriter.h"
 #include "support/HeldHeifDecoder.h"
+#include "support/ScopedPreference.h"
 #include "support/ScriptedPhotoLibrary.h"
 #include "uikit/HLFileManagerHelper.h"
 
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -139,6 +141,8 @@ protected:
     orvotest::ScriptedImageManager &images() { return library.images; }
 
     orvotest::ScriptedPhotoLibrary library;
+    // Pictures are made smaller unless a test says otherwise: the manager reads "original" as it is made.
+    orvotest::ScopedPreference original{HLPhotoPickerManager::kOriginalDefaultsKey, false};
     std::shared_ptr<HLPhotoPickerManager> manager = std::make_shared<HLPhotoPickerManager>();
     Caller caller;
     platform::ViewController *root = nullptr;
@@ -231,6 +235,12 @@ TEST_F(DoneStep, ItemsKeepTheChosenOrderAndFailedItemsAreCountedOut) {
     QTemporaryDir media;
     orvotest::ClipWriter clip;
     ASSERT_TRUE(clip.write(media.filePath("clip.mp4")));
+    // Videos other tests sent stay in the folder; the cancelled export adds none.
+    const auto videosWritten = [] {
+        return QDir(HLFileManagerHelper::videoDirectoryPathOfCurrentUser())
+            .entryList({QStringLiteral("*.mp4")}, QDir::Files);
+    };
+    const QStringList videosBefore = videosWritten();
     openPicker(true);
     const HLPhotoItemPtr first = fileItem(QStringLiteral("/pictures/a.PNG"));
     const HLPhotoItemPtr photo = libraryItem(QStringLiteral("a"));
@@ -258,9 +268,7 @@ TEST_F(DoneStep, ItemsKeepTheChosenOrderAndFailedItemsAreCountedOut) {
     EXPECT_EQ(session->status(), platform::media::ExportSession::Status::Cancelled);
     EXPECT_TRUE(video->filepath.isEmpty());
     EXPECT_TRUE(video->filename.isEmpty());
-    EXPECT_EQ(QDir(HLFileManagerHelper::videoDirectoryPathOfCurrentUser())
-                  .entryList({QStringLiteral("*.mp4")}, QDir::Files),
-              QStringList());
+    EXPECT_EQ(videosWritten(), videosBefore);
     EXPECT_EQ(ui.hudText(window.get()), QStringLiteral("有2项处理失败"));
     EXPECT_TRUE(pickerClosed());
 }
@@ -382,6 +390,8 @@ TEST_F(DoneStep, FolderLibraryPictureAndVideoBecomeFiles) {
     ASSERT_TRUE(clip.write(root.filePath("clip.mp4")));
     FolderPhotoLibrary folder(root.path());
     PhotoLibrary::setShared(&folder);
+    // The scripted library answers again before the folder goes, also after a failed assertion.
+    const auto scriptedAgain = qScopeGuard([&] { PhotoLibrary::setShared(&library); });
     QList<HLPhotoItemPtr> items;
     for (const PhotoAsset &asset : folder.fetchAssets(
              {"smart/cameraRoll", {}, kCollectionTypeSmartAlbum, kSubtypeSmartAlbumUserLibrary}, {})) {
@@ -396,7 +406,6 @@ TEST_F(DoneStep, FolderLibraryPictureAndVideoBecomeFiles) {
     EXPECT_EQ(ui.hudText(window.get()), QStringLiteral("正在处理..."));
     ASSERT_TRUE(waitUntil([&] { return !caller.finished.isEmpty(); }, 120000));
     settle();
-    PhotoLibrary::setShared(&library);
     ASSERT_EQ(caller.finished.value(0).size(), 2);
     const HLPhotoItemPtr video = items[0]->type == HLPhotoItem::Video ? items[0] : items[1];
     const HLPhotoItemPtr photo = items[0] == video ? items[1] : items[0];

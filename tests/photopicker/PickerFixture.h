@@ -9,6 +9,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/WindowFixture.h"
 #include "support/EventLoop.h"
+#include "support/ScopedPreference.h"
 #include "support/ScriptedPhotoLibrary.h"
 #include "uikit/HLNavigationController.h"
 
@@ -98,6 +99,8 @@ protected:
         return platform::rectInAncestor(cellAt(index), window.get()).center();
     }
 
+    // Each grid starts with "original" off, whatever a test before chose; a tap on it is undone at the end.
+    orvotest::ScopedPreference original{HLPhotoPickerManager::kOriginalDefaultsKey, false};
     orvotest::ScriptedPhotoLibrary library;
     std::shared_ptr<HLPhotoPickerConfig> config = std::make_shared<HLPhotoPickerConfig>();
     QList<HLPhotoItemPtr> lastSelected;

@@ -1,4 +1,5 @@
 #include "support/ClockFixture.h"
+#include "support/ConsoleLog.h"
 
 #include "account/GeneralProperty.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -247,17 +248,11 @@ TEST_F(HLMessageParserManagerTest, MessagesFromAnotherThreadBecomeMainThreadNoti
 
 namespace {
 
-QStringList criticalLines;
-
 TEST_F(HLMessageParserManagerTest, TheWaitingQueueKeepsTheNewestThousandAndSaysOnceForEachDrop) {
-    criticalLines.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-            if (type == QtCriticalMsg) criticalLines << text;
-        });
+    const orvotest::QtMessages messages;
     for (int i = 0; i < HLMessageParserManager::kMaxWaiting + 2; ++i)
         parser.receivedOnlineMessage(message(5, u"m%1"_s.arg(i)));
-    qInstallMessageHandler(previous);
+    const QStringList criticalLines = messages.lines(QtCriticalMsg);
     {
         std::lock_guard guard(parser.lock);
         ASSERT_EQ(parser.messageList.size(), HLMessageParserManager::kMaxWaiting);
@@ -277,17 +272,13 @@ TEST_F(HLMessageParserManagerTest, TheWaitingQueueKeepsTheNewestThousandAndSaysO
 }
 
 TEST_F(HLMessageParserManagerTest, TheWaitingQueueHoldsSixteenMebibytesAtMostAndSaysOnceForEachDrop) {
-    criticalLines.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-            if (type == QtCriticalMsg) criticalLines << text;
-        });
+    const orvotest::QtMessages messages;
     // Twenty texts of 1 MiB each, as the channel lets them through, while nothing is handled.
     const auto big = [](int i) {
         return u"%1:"_s.arg(i, 2, 10, QChar(u'0')).leftJustified(512 * 1024, u'x');
     };
     for (int i = 0; i < 20; ++i) parser.receivedOnlineMessage(big(i));
-    qInstallMessageHandler(previous);
+    const QStringList criticalLines = messages.lines(QtCriticalMsg);
     {
         std::lock_guard guard(parser.lock);
         ASSERT_EQ(parser.messageList.size(), 16);

@@ -62,6 +62,13 @@ public:
         QMutexLocker lock(&mutex());
         return lines_;
     }
+    QStringList lines(QtMsgType type) const {
+        QMutexLocker lock(&mutex());
+        QStringList ofType;
+        for (qsizetype i = 0; i < lines_.size(); ++i)
+            if (types_[i] == type) ofType.append(lines_[i]);
+        return ofType;
+    }
 
 private:
     static QMutex &mutex() {
@@ -72,13 +79,16 @@ private:
         static QtMessages *current = nullptr;
         return current;
     }
-    static void keep(QtMsgType, const QMessageLogContext &, const QString &text) {
+    static void keep(QtMsgType type, const QMessageLogContext &, const QString &text) {
         QMutexLocker lock(&mutex());
-        if (live()) live()->lines_.append(text);
+        if (!live()) return;
+        live()->lines_.append(text);
+        live()->types_.append(type);
     }
 
     QtMessageHandler previous_ = nullptr;
     QStringList lines_;
+    QList<QtMsgType> types_;  // of each line
 };
 
 }  // namespace orvotest

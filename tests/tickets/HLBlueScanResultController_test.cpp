@@ -1,7 +1,6 @@
 #include "tickets/HLBlueScanResultController.h"
 
 #include "TicketCheckFixture.h"
-#include "platform/foundation/Logger.h"
 #include "platform/media/SoundRecorder.h"
 #include "platform/system/DisplayAwake.h"
 #include "platform/system/DisplayAwakeRecorder.h"
@@ -11,14 +10,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScreenChangeHold.h"
+#include "support/ConsoleLog.h"
 #include "support/SentRequests.h"
 #include "support/UnreadableReplies.h"
 #include "tickets/HLBarScanController.h"
 #include "uikit/UIColor+Theme.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
-#include <sstream>
 
 using namespace Qt::StringLiterals;
 using orvotest::failure;
@@ -201,20 +199,16 @@ TEST_F(ScannerGun, RefusalsAndFailuresOnlyToastAndKeepTheLastOutcome) {
 
 // The phone and the code stay out of the log: only the method and the reply code go in.
 TEST_F(ScannerGun, LogLinesCarryTheMethodAndTheCodeOnly) {
-    std::ostringstream out;
-    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
-    sink->set_pattern("%v");
-    platform::log::logger()->sinks().push_back(sink);
+    const orvotest::ConsoleLog console;
     server.reply(OVReqMethod::kTicketsReview, tickettest::recordedCheck(u"10001"_s));
     scan(u"10001"_s);
     server.reply(OVReqMethod::kTicketsReview, failure(96, u"该门票已作废 13900001111"_s));
     scan(u"10003"_s);
     server.reply(OVReqMethod::kTicketsReview, failure(98, u"没有该门票"_s));
     scan(u"10002"_s);
-    platform::log::logger()->sinks().pop_back();
-    const QString log = QString::fromStdString(out.str());
-    EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review failed with code 96"_s)) << out.str();
-    EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review failed with code 98"_s)) << out.str();
+    const QString log = QString::fromStdString(console.text());
+    EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review failed with code 96"_s)) << console.text();
+    EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review failed with code 98"_s)) << console.text();
     for (const QString &secret : {u"13900001111"_s, u"10003"_s, u"10002"_s, u"作废"_s})
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
 }

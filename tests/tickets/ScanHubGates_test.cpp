@@ -10,16 +10,13 @@
 #include "tickets/OVRefundDepositTipView.h"
 #include "uikit/UIColor+HLHexString.h"
 
-#include "platform/foundation/Logger.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "support/ConsoleLog.h"
 #include "support/SentRequests.h"
 #include "support/UnreadableReplies.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 #include <atomic>
-#include <sstream>
 
 using namespace Qt::StringLiterals;
 using orvotest::failure;
@@ -351,10 +348,7 @@ TEST_F(GatesWithoutRecord, PendingOpeningsAndTipHidingDieWithTheScanner) {
 }
 
 TEST_F(GatesWithoutRecord, LogLinesCarryTheMethodAndTheCodeOnly) {
-    std::ostringstream out;
-    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
-    sink->set_pattern("%v");
-    platform::log::logger()->sinks().push_back(sink);
+    const orvotest::ConsoleLog console;
     server.reply(kReview, failure(96, u"该门票已作废 13900001111"_s));
     server.reply(kExhibitor, failure(1000, u"商家码无效"_s));
     openHub(ScanType::HomeownerGate);
@@ -362,11 +356,10 @@ TEST_F(GatesWithoutRecord, LogLinesCarryTheMethodAndTheCodeOnly) {
     openHub(ScanType::ExhibitorGate);
     sounds.clear();
     EXPECT_TRUE(scanAndWait(u"EX-27182"_s, kExhibitor, [&] { return !sounds.played().isEmpty(); }));
-    platform::log::logger()->sinks().pop_back();
-    const QString log = QString::fromStdString(out.str());
-    EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review failed with code 96"_s)) << out.str();
+    const QString log = QString::fromStdString(console.text());
+    EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review failed with code 96"_s)) << console.text();
     EXPECT_TRUE(log.contains(u"harlo.erp.appticket.checkSellerExhibitorCode failed with code 1000"_s))
-        << out.str();
+        << console.text();
     for (const QString &secret : {u"13900001111"_s, u"T-31415"_s, u"EX-27182"_s, u"作废"_s})
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
 }
