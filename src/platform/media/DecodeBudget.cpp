@@ -45,9 +45,10 @@ struct Ledger {
     }
 };
 
+// Never destroyed: a pool thread may still take or give back a share while the process exits.
 Ledger &ledger() {
-    static Ledger shared;
-    return shared;
+    static Ledger *const shared = new Ledger;
+    return *shared;
 }
 
 }  // namespace
