@@ -31,6 +31,12 @@ protected:
         // A clean parser: nothing queued, not ready.
         parser.updateParserState(0);
         parser.updateParserState(1);
+        // The parser outlives each test's clock: one message handled a spacing ago leaves no earlier test's
+        // spacing owed.
+        parser.receivedOnlineMessage(message(5, u"setup"_s));
+        settle();
+        clock.advance(HLMessageParserManager::kSpacing);
+        settle();
         parser.updateParserState(0);
         settle();
         auto &center = platform::NotificationCenter::defaultCenter();
