@@ -17,6 +17,11 @@ class Button;
 
 namespace hometest {
 
+// The calls the notice tests hold and answer under the notice.
+inline const QString kReview = QStringLiteral("harlo.erp.scene.tickets_review");
+inline const QString kGates = QStringLiteral("harlo.erp.appticket.ticket_entrance_list");
+inline const QString kGetWelfare = QStringLiteral("harlo.erp.vrk.getUserWelfare");
+
 // The staff member 10001, signed in on an earlier run: a launch goes straight to the home screen. The
 // city is known unless a test forgets it, so the home screen locates nothing by default.
 class HomeFixture : public orvotest::LaunchFixture {

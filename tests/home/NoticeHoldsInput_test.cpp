@@ -26,9 +26,6 @@ using orvotest::ok;
 namespace hometest {
 namespace {
 
-const QString kReview = QString::fromLatin1(OVReqMethod::kTicketsReview);
-const QString kGates = u"harlo.erp.appticket.ticket_entrance_list"_s;
-const QString kGetWelfare = u"harlo.erp.vrk.getUserWelfare"_s;
 const QString kGifts = u"harlo.erp.appgift.getUserGifts"_s;
 const QString kFairs = u"harlo.erp.apporderprize.getFairSelectList"_s;
 const QString kFindTicket = u"harlo.erp.apporderprize.find_ticket"_s;

@@ -28,9 +28,6 @@ using orvotest::ok;
 namespace hometest {
 namespace {
 
-const QString kReview = QString::fromLatin1(OVReqMethod::kTicketsReview);
-const QString kGates = u"harlo.erp.appticket.ticket_entrance_list"_s;
-const QString kGetWelfare = u"harlo.erp.vrk.getUserWelfare"_s;
 const QString kPrepay = u"harlo.erp.appticket.owner_prepay"_s;
 const QString kPayState = u"harlo.erp.appticket.get_order_pay_state"_s;
 const QString kCancel = u"harlo.erp.super.super_cancel_pay"_s;
