@@ -165,6 +165,8 @@ void openDeposit(AlertChains &t) {
     next->ticket_price = u"30"_s;
     next->ticket_num = u"SH20241012003"_s;
     t.deposit = t.pushOverHome(next);
+    // The order is the screen's once the code's answer is in: a payment pushed before is not for it.
+    ASSERT_TRUE(t.waitFor([&] { return t.deposit->oderId == u"123"_s; }));
 }
 
 const Chain kChains[] = {

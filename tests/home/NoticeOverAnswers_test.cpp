@@ -106,7 +106,8 @@ protected:
         // As the new-customer form opens it.
         navigation().pushViewController(deposit, true);
         settle(1);
-        EXPECT_TRUE(waitFor([&] { return server.count(kPrepay) >= 1; }));
+        // The order is the screen's once the code's answer is in: a payment pushed before is not for it.
+        EXPECT_TRUE(waitFor([&] { return deposit->oderId == u"123"_s; }));
         settle(0.5);
         return deposit;
     }
