@@ -54,6 +54,20 @@ QString shownText(QWidget *w) {
     return {};
 }
 
+// A code held in view is fed frame after frame: the same frame, made once (a frame is megabytes of pixels).
+QImage heldCodeFrame(const QString &text, const QSize &frameSize, const QRect &area) {
+    struct Made {
+        QString text;
+        QSize size;
+        QRect area;
+        QImage frame;
+    };
+    static Made last;
+    if (last.frame.isNull() || last.text != text || last.size != frameSize || last.area != area)
+        last = {text, frameSize, area, codeFrame(text, frameSize, area)};
+    return last.frame;
+}
+
 }  // namespace
 
 QList<QWidget *> UIDriver::visibleWidgets() const {
@@ -274,7 +288,7 @@ bool UIDriver::scan(const QString &text) {
     // A frame of two pixels a point over the live picture, as a phone's camera would give.
     const QSizeF layer = reader->videoLayerFrame().size();
     const QSize frameSize = layer.isEmpty() ? QSize(640, 480) : (layer * 2).toSize();
-    const QImage frame = codeFrame(text, frameSize, reader->decodingRectInFrame(frameSize));
+    const QImage frame = heldCodeFrame(text, frameSize, reader->decodingRectInFrame(frameSize));
     if (frame.isNull()) {
         ADD_FAILURE() << "no code of that text fits the reader's rectangle";
         return false;
