@@ -18,13 +18,29 @@ Recorder &recorder() {
     return instance;
 }
 
+// The memo is shown to the person as it came: a noncharacter (which no text holds, and which Qt's own
+// percent-decoding turns into U+FFFD only on some paths) reads as U+FFFD on every path.
+QString withoutNoncharacters(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t point = text.at(i).isHighSurrogate() && i + 1 < text.size() &&
+                                       text.at(i + 1).isLowSurrogate()
+                                   ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                                   : text.at(i).unicode();
+        const bool wide = point > 0xFFFF;
+        if (QChar::isNonCharacter(point)) text.replace(i, wide ? 2 : 1, QChar(QChar::ReplacementCharacter));
+        else if (wide) ++i;
+    }
+    return text;
+}
+
 // The payment app answers with these three fields in the return URL's query; anything else is not ours.
 QVariantMap resultOf(const QUrl &url) {
     const QUrlQuery query(url);
     QVariantMap result;
     for (const char *key : {"memo", "result", "resultStatus"}) {
         const QString name = QLatin1String(key);
-        if (query.hasQueryItem(name)) result.insert(name, query.queryItemValue(name, QUrl::FullyDecoded));
+        if (query.hasQueryItem(name))
+            result.insert(name, withoutNoncharacters(query.queryItemValue(name, QUrl::FullyDecoded)));
     }
     return result;
 }

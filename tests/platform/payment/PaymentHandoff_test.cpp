@@ -40,6 +40,29 @@ TEST(PaymentHandoff, AReturnUrlGivesTheThreeResultFieldsDecoded) {
     EXPECT_FALSE(result.contains("extra"));
 }
 
+// The memo is shown as it came, and no noncharacter reaches the screen: raw ones read as U+FFFD (Qt's
+// percent-decoding already turns an encoded one into U+FFFD for each byte), so a result made again into an
+// address reads the same.
+TEST(PaymentHandoff, ANoncharacterInTheMemoReadsAsTheReplacementCharacter) {
+    const struct {
+        const char *memo;
+        QString shown;
+    } cases[] = {
+        {"a\xEF\xBF\xBF" "b", QStringLiteral("a\uFFFDb")},
+        {"\xEF\xB7\x90\xF0\x9F\xBF\xBF\xE6\x94\xAF", QStringLiteral("\uFFFD\uFFFD支")},
+        {"a%EF%BF%BFb", QStringLiteral("a\uFFFD\uFFFD\uFFFDb")},
+        {"%F0%9F%98%80", QString::fromUtf8("\xF0\x9F\x98\x80")},
+    };
+    for (const auto &c : cases) {
+        const QByteArray url = QByteArray("com.harlo.orvoApp://safepay/?resultStatus=4000&memo=") + c.memo;
+        const QString memo = resultOf(url.constData()).value("memo").toString();
+        EXPECT_EQ(memo, c.shown) << c.memo;
+        const QByteArray again =
+            "com.harlo.orvoApp://safepay/?resultStatus=4000&memo=" + QUrl::toPercentEncoding(memo);
+        EXPECT_EQ(resultOf(again.constData()).value("memo").toString(), memo) << c.memo;
+    }
+}
+
 TEST(PaymentHandoff, AReturnUrlWithoutAQueryGivesAnEmptyResult) {
     EXPECT_TRUE(resultOf("com.harlo.orvoApp://safepay/").isEmpty());
 }
