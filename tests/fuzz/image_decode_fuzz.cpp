@@ -8,6 +8,11 @@
 // seconds: a picture within the cap decodes in well under one, while a JPEG of thousands of scans or a
 // vector picture of nested copies holds the screen for minutes.
 //
+// HEIC pictures take the app's own path: libheif runs in the app's decoder processes, whose memory each
+// decode's share holds, so the allocation limit here holds the formats decoded in this process. A HEIC on
+// which libheif aborts costs its picture there and is no finding; one that this process mishandles (the
+// pixels it maps back) still is, as is a decode that outlasts the time limit below.
+//
 // With ORVO_FUZZ_APP_CAP set, the run keeps the app's own cap: the work of a decode grows with its
 // pixels, and an input slow only at full size (a TIFF whose strips read one JPEG again and again) is a
 // finding only there. The allocation limit follows the cap.

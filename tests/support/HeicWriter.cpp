@@ -19,7 +19,7 @@ bool HeicWriter::available() {
     return heif_have_encoder_for_format(heif_compression_HEVC);
 }
 
-QByteArray HeicWriter::encode(const QImage &image) {
+QByteArray HeicWriter::encode(const QImage &image, int thumbnailSide) {
     if (!available() || image.isNull()) return {};
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     heif_context *context = heif_context_alloc();
@@ -40,8 +40,14 @@ QByteArray HeicWriter::encode(const QImage &image) {
             std::memcpy(plane + y * stride, rgb.constScanLine(y), rgb.width() * 3);
         heif_encoder_set_lossy_quality(encoder, 90);
         heif_writer writer{1, append};
-        ok = heif_context_encode_image(context, picture, encoder, nullptr, nullptr).code == heif_error_Ok &&
-             heif_context_write(context, &writer, &out).code == heif_error_Ok;
+        heif_image_handle *primary = nullptr;
+        ok = heif_context_encode_image(context, picture, encoder, nullptr, &primary).code == heif_error_Ok;
+        if (ok && thumbnailSide > 0)
+            ok = heif_context_encode_thumbnail(context, picture, primary, encoder, nullptr, thumbnailSide,
+                                               nullptr)
+                     .code == heif_error_Ok;
+        if (primary) heif_image_handle_release(primary);
+        ok = ok && heif_context_write(context, &writer, &out).code == heif_error_Ok;
     }
     if (picture) heif_image_release(picture);
     if (encoder) heif_encoder_release(encoder);

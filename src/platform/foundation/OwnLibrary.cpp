@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace platform {
@@ -35,6 +36,12 @@ void setOwnLibraryFolder(const QString &folder) {
     Folder &second = secondFolder();
     const std::lock_guard lock(second.mutex);
     second.path = folder;
+}
+
+QString ownProgramPath(const QString &fileName) {
+    for (const QString &path : candidates(fileName))
+        if (QFileInfo(path).isExecutable()) return path;
+    return {};
 }
 
 bool openOwnLibrary(const QString &fileName, const std::function<bool()> &installed) {

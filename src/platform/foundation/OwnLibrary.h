@@ -19,6 +19,10 @@ void setOwnLibraryFolder(const QString &folder);
 // when it could not be opened or installed nothing.
 bool openOwnLibrary(const QString &fileName, const std::function<bool()> &installed);
 
+// The path of one of the program's own helper programs, looked for as its libraries are: beside the program,
+// else in the second folder; empty when neither holds it.
+QString ownProgramPath(const QString &fileName);
+
 // The part one of the program's own libraries installs as it loads (its devices, codecs or web engine):
 // the library opens with the first ask, once, whichever thread asks. Without it `standIn` answers, whose
 // features are all off, so the person is told where a feature is asked for and the app goes on.

@@ -1,6 +1,6 @@
 #include "platform/media/HeifDecoder.h"
 
-#include "platform/media/MediaCodecs.h"
+#include "platform/media/heic/ProcessHeifDecoder.h"
 
 #include <atomic>
 
@@ -14,8 +14,11 @@ std::atomic<HeifDecoder *> installed{nullptr};
 }  // namespace
 
 HeifDecoder &HeifDecoder::shared() {
+    // Never destroyed: a decode may still run on a pool thread while the app's exit handlers run. Its
+    // processes end with the app.
+    static HeifDecoder *const processes = new heic::ProcessHeifDecoder;
     HeifDecoder *decoder = installed.load();
-    return decoder ? *decoder : MediaCodecs::shared().heif();
+    return decoder ? *decoder : *processes;
 }
 
 void HeifDecoder::setShared(HeifDecoder *decoder) {

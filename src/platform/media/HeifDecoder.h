@@ -8,17 +8,27 @@ class QIODevice;
 
 namespace platform::media {
 
-// Reads HEIC pictures. The shared decoder is libheif's; tests put in one of their own.
+// Reads HEIC pictures. The shared decoder runs libheif in processes of its own (heic/ProcessHeifDecoder.h);
+// tests put in one of their own.
 class HeifDecoder {
 public:
     virtual ~HeifDecoder() = default;
 
     static HeifDecoder &shared();
-    static void setShared(HeifDecoder *decoder);  // nullptr puts libheif's back
+    static void setShared(HeifDecoder *decoder);  // nullptr puts the decoder processes back
+
+    struct Sizes {
+        QSize picture;  // as pixelSize() gives it
+        QSize decoded;  // what decode() with the same `fill` decodes: a covering thumbnail, else the picture
+    };
 
     // The primary picture's size as it is seen (its turns applied), read from the boxes that describe it
     // and never from the coded picture; empty when unreadable.
     virtual QSize pixelSize(QIODevice &file) const = 0;
+    virtual Sizes sizes(QIODevice &file, QSize /*fill*/) const {
+        const QSize picture = pixelSize(file);
+        return {picture, picture};
+    }
     // The primary picture, upright; null when unreadable, or (with a log line) when its coded picture is
     // larger than its boxes say or has another size than they declare. With a `fill` size, a stored
     // thumbnail that still covers it may come instead.

@@ -251,15 +251,18 @@ Image read(QImageReader &reader, ImageDecoder::Format format, QByteArrayView byt
                : Image(bitmap, 1, orientationOf(turn));
 }
 
-// What libheif holds for the picture its boxes declare; none past the cap.
-std::optional<qint64> heifBytes(QIODevice &device) {
-    const QSize declared = HeifDecoder::shared().pixelSize(device);
-    if (!ImageDecoder::allowsPixels(declared) || !device.seek(0)) return std::nullopt;
-    return areaOf(declared) * ImageDecoder::kHeifBytesPerPixel;
+// What libheif holds for what its boxes declare it decodes for `fill`: a stored thumbnail that covers it,
+// else the picture; none past the cap.
+std::optional<qint64> heifBytes(QIODevice &device, QSize fill) {
+    const HeifDecoder::Sizes declared = HeifDecoder::shared().sizes(device, fill);
+    if (!ImageDecoder::allowsPixels(declared.picture) || !ImageDecoder::allowsPixels(declared.decoded) ||
+        !device.seek(0))
+        return std::nullopt;
+    return areaOf(declared.decoded) * ImageDecoder::kHeifBytesPerPixel;
 }
 
 Image readHeif(QIODevice &device, QSize fill) {
-    const std::optional<qint64> need = heifBytes(device);
+    const std::optional<qint64> need = heifBytes(device, fill);
     if (!need) return {};
     const DecodeBudget::Share share(*need);
     const QImage bitmap = HeifDecoder::shared().decode(device.readAll(), fill);
@@ -342,7 +345,7 @@ qint64 ImageDecoder::shareOf(const QByteArray &data, QSize fill) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    if (format == Format::Heic) return heifBytes(buffer).value_or(0);
+    if (format == Format::Heic) return heifBytes(buffer, fill).value_or(0);
     Reader reader(buffer, qtReaderOf(format));
     return prepare(reader.reader, format, data, fill).value_or(0);
 }

@@ -7,8 +7,6 @@
 
 namespace platform::media {
 
-class HeifDecoder;
-
 // What a movie file says of itself; `valid` false when it holds no video stream we can read.
 struct VideoFacts {
     bool valid = false;
@@ -16,14 +14,13 @@ struct VideoFacts {
     double duration = 0;  // seconds
 };
 
-// libheif and the FFmpeg libraries (with their encoders' libraries) weigh more than the rest of the app:
-// they sit in a library of their own (liborvo_media), loaded with the first HEIC picture or movie read, so
-// a start that reads none never loads them. Any thread.
+// The FFmpeg libraries (with their encoders' libraries) weigh more than the rest of the app: they sit in a
+// library of their own (liborvo_media), loaded with the first movie read, so a start that reads none never
+// loads them. Any thread.
 class MediaCodecs {
 public:
     virtual ~MediaCodecs() = default;
 
-    virtual HeifDecoder &heif() = 0;
     virtual VideoFacts videoFacts(const QString &path) = 0;
     // The key frame at or before `seconds` (the start for a shorter movie), upright; null when nothing decodes.
     virtual QImage videoFrame(const QString &path, double seconds) = 0;

@@ -1,8 +1,7 @@
-// The media library's entry: it installs libheif's decoder and the FFmpeg readers as it loads.
+// The media library's entry: it installs the FFmpeg readers as it loads.
 #include "platform/media/MediaCodecs.h"
 #include "platform/media/codecs/FfmpegExport.h"
 #include "platform/media/codecs/FfmpegVideo.h"
-#include "platform/media/codecs/LibheifDecoder.h"
 
 namespace platform::media {
 
@@ -10,16 +9,12 @@ namespace {
 
 class CodecsLibrary : public MediaCodecs {
 public:
-    HeifDecoder &heif() override { return heif_; }
     VideoFacts videoFacts(const QString &path) override { return ffmpegVideoFacts(path); }
     QImage videoFrame(const QString &path, double seconds) override { return ffmpegVideoFrame(path, seconds); }
     QString exportVideo(const QString &inputPath, const QString &outputPath, bool fastStart,
                         const std::atomic<bool> &cancelled) override {
         return ffmpegExport(inputPath, outputPath, fastStart, cancelled);
     }
-
-private:
-    LibheifDecoder heif_;
 };
 
 [[maybe_unused]] const bool installed = [] {

@@ -1,7 +1,4 @@
-#include "platform/media/codecs/LibheifDecoder.h"
-
-#include "platform/foundation/Logger.h"
-#include "platform/media/ImageDecoder.h"
+#include "platform/media/heic/decoder/LibheifDecoder.h"
 
 #include <libheif/heif.h>
 #include <QIODevice>
@@ -47,7 +44,11 @@ Handle primaryOf(heif_context *context) {
     return Handle(handle);
 }
 
-// The smallest stored thumbnail that still covers `fill`, else the picture itself.
+qint64 areaOf(const heif_image_handle *handle) {
+    return qint64(heif_image_handle_get_width(handle)) * heif_image_handle_get_height(handle);
+}
+
+// The smallest stored thumbnail that still covers `fill` and is smaller than the picture, else the picture.
 Handle coveringThumbnail(Handle primary, QSize fill) {
     if (!fill.isValid() || fill.isEmpty()) return primary;
     const int count = heif_image_handle_get_number_of_thumbnails(primary.get());
@@ -60,10 +61,10 @@ Handle coveringThumbnail(Handle primary, QSize fill) {
         Handle candidate(thumbnail);
         const int width = heif_image_handle_get_width(candidate.get());
         const int height = heif_image_handle_get_height(candidate.get());
-        if (width < fill.width() || height < fill.height()) continue;
-        if (!best || qint64(width) * height < qint64(heif_image_handle_get_width(best.get())) *
-                                                  heif_image_handle_get_height(best.get()))
-            best = std::move(candidate);
+        if (width < fill.width() || height < fill.height() ||
+            areaOf(candidate.get()) >= areaOf(primary.get()))
+            continue;
+        if (!best || areaOf(candidate.get()) < areaOf(best.get())) best = std::move(candidate);
     }
     return best ? std::move(best) : std::move(primary);
 }
@@ -72,31 +73,31 @@ Handle coveringThumbnail(Handle primary, QSize fill) {
 // size its stream gives, neither of which the boxes we read beforehand tell. Its limit holds both within
 // the sides the item declares (plus the coding blocks a coded picture is padded to) and within the cap's
 // square, before a pixel is held; it refuses a side at or above the limit.
-void limitToDeclaredSides(heif_context *context, const heif_image_handle *handle) {
+void limitToDeclaredSides(heif_context *context, const heif_image_handle *handle, int maxSide) {
     constexpr int kLargestCodingBlock = 64;
     const int declared =
         std::max(heif_image_handle_get_ispe_width(handle), heif_image_handle_get_ispe_height(handle));
-    heif_context_set_maximum_image_size_limit(
-        context, std::min(declared + kLargestCodingBlock, ImageDecoder::maxSide()) + 1);
+    heif_context_set_maximum_image_size_limit(context, std::min(declared + kLargestCodingBlock, maxSide) + 1);
 }
 
-void logRefusal(QSize declared, const char *why) {
-    log::error("HEIC picture of {} x {} pixels not decoded: {}", declared.width(), declared.height(), why);
+QSize sizeOf(const heif_image_handle *handle) {
+    return {heif_image_handle_get_width(handle), heif_image_handle_get_height(handle)};
 }
 
 }  // namespace
 
-QSize LibheifDecoder::pixelSize(QIODevice &file) const {
+HeifDecoder::Sizes LibheifDecoder::sizes(QIODevice &file, QSize fill) {
     const Context context(heif_context_alloc());
     if (!context || !file.isOpen() || !file.seek(0)) return {};
     if (heif_context_read_from_reader(context.get(), &kDeviceReader, &file, nullptr).code != heif_error_Ok)
         return {};
-    const Handle handle = primaryOf(context.get());
-    if (!handle) return {};
-    return {heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get())};
+    Handle primary = primaryOf(context.get());
+    if (!primary) return {};
+    const QSize picture = sizeOf(primary.get());
+    return {picture, sizeOf(coveringThumbnail(std::move(primary), fill).get())};
 }
 
-QImage LibheifDecoder::decode(const QByteArray &data, QSize fill) const {
+LibheifDecoder::Decoded LibheifDecoder::decode(const QByteArray &data, QSize fill, int maxSide) {
     const Context context(heif_context_alloc());
     if (!context || data.isEmpty()) return {};
     // The context reads `data` in place and must outlive every handle.
@@ -107,9 +108,8 @@ QImage LibheifDecoder::decode(const QByteArray &data, QSize fill) const {
     Handle primary = primaryOf(context.get());
     if (!primary) return {};
     const Handle handle = coveringThumbnail(std::move(primary), fill);
-    const QSize declared(heif_image_handle_get_width(handle.get()),
-                         heif_image_handle_get_height(handle.get()));
-    limitToDeclaredSides(context.get(), handle.get());
+    const QSize declared = sizeOf(handle.get());
+    limitToDeclaredSides(context.get(), handle.get(), maxSide);
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
     heif_image *decoded = nullptr;
     const heif_error error =
@@ -117,8 +117,9 @@ QImage LibheifDecoder::decode(const QByteArray &data, QSize fill) const {
                           alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
     if (error.code != heif_error_Ok) {
         if (error.subcode == heif_suberror_Security_limit_exceeded)
-            logRefusal(declared, "it holds a larger picture");
-        return {};
+            return {{}, declared, "it holds a larger picture"};
+        if (error.code == heif_error_Memory_allocation_error) return {{}, declared, kOutOfMemory};
+        return {{}, declared, {}};
     }
     int stride = 0;
     uint8_t *pixels = heif_image_get_plane(decoded, heif_channel_interleaved, &stride);
@@ -126,13 +127,15 @@ QImage LibheifDecoder::decode(const QByteArray &data, QSize fill) const {
                      heif_image_get_height(decoded, heif_channel_interleaved));
     if (!pixels || size.isEmpty() || size != declared) {
         heif_image_release(decoded);
-        if (pixels) logRefusal(declared, "its coded picture has another size");
-        return {};
+        return {{}, declared, pixels ? "its coded picture has another size" : ""};
     }
     // The bitmap keeps libheif's plane, released with the last copy of the picture: no second copy.
-    return QImage(
-        pixels, size.width(), size.height(), stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888,
-        [](void *image) { heif_image_release(static_cast<heif_image *>(image)); }, decoded);
+    return {QImage(
+                pixels, size.width(), size.height(), stride,
+                alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888,
+                [](void *image) { heif_image_release(static_cast<heif_image *>(image)); }, decoded),
+            declared,
+            {}};
 }
 
 }  // namespace platform::media

@@ -1,0 +1,182 @@
+#include "platform/media/heic/HeicProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QFile>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+extern char **environ;
+
+namespace platform::media::heic {
+
+namespace {
+
+// Decoder processes are started from one thread that lives as long as the app: the kernel ends a process
+// whose parent thread ends (the parent-death signal follows the thread), and the pool threads that ask
+// for decodes come and go.
+class Starter {
+public:
+    static Starter &shared() {
+        // Never destroyed: a decode may still ask for a process while the app's exit handlers run.
+        static Starter *starter = new Starter;
+        return *starter;
+    }
+
+    void run(const std::function<void()> &job) {
+        std::unique_lock lock(mutex_);
+        const quint64 ticket = ++queued_;
+        jobs_.push_back(&job);
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return done_ >= ticket; });
+    }
+
+private:
+    Starter() {
+        std::thread([this] { serve(); }).detach();
+    }
+
+    void serve() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return !jobs_.empty(); });
+            const std::function<void()> *job = jobs_.front();
+            jobs_.pop_front();
+            lock.unlock();
+            (*job)();
+            lock.lock();
+            ++done_;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<const std::function<void()> *> jobs_;
+    quint64 queued_ = 0, done_ = 0;
+};
+
+// posix_spawn: the child runs nothing of ours between fork and exec, which a process with threads
+// requires. The child's socket becomes descriptor 3, open across exec; every descriptor above it is
+// closed, also one a library of the app opened without closing it on exec.
+pid_t spawn(const QByteArray &program, int childSocket, std::string &failure) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, childSocket, kDecoderSocket);
+    posix_spawn_file_actions_addclosefrom_np(&actions, kDecoderSocket + 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const std::string parent = std::to_string(::getpid());
+    char *arguments[] = {const_cast<char *>(program.constData()), const_cast<char *>(parent.c_str()),
+                         nullptr};
+    pid_t pid = -1;
+    const int error = ::posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error == 0) return pid;
+    failure = std::string("it could not be started: ") + std::strerror(error);
+    return -1;
+}
+
+std::string spoken(std::chrono::milliseconds limit) {
+    return limit.count() % 1000 == 0 ? std::to_string(limit.count() / 1000) + " s"
+                                     : std::to_string(limit.count()) + " ms";
+}
+
+}  // namespace
+
+std::unique_ptr<HeicProcess> HeicProcess::start(const QString &program, std::string &failure) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
+        failure = std::string("it found no socket: ") + std::strerror(errno);
+        return nullptr;
+    }
+    Fd own(ends[0]), child(ends[1]);
+    // Where the child's end already is descriptor 3, a copy elsewhere is moved into place, so that the
+    // move clears its close-on-exec flag.
+    if (child.get() == kDecoderSocket)
+        child = Fd(::fcntl(kDecoderSocket, F_DUPFD_CLOEXEC, kDecoderSocket + 1));
+    if (!child) {
+        failure = std::string("it found no socket: ") + std::strerror(errno);
+        return nullptr;
+    }
+    const QByteArray path = QFile::encodeName(program);
+    pid_t pid = -1;
+    Starter::shared().run([&] { pid = spawn(path, child.get(), failure); });
+    if (pid < 0) return nullptr;
+    return std::unique_ptr<HeicProcess>(new HeicProcess(pid, std::move(own)));
+}
+
+HeicProcess::~HeicProcess() {
+    socket_ = Fd();
+    if (reaped_) return;
+    ::kill(pid_, SIGKILL);
+    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+bool HeicProcess::isWaiting() const {
+    pollfd state{socket_.get(), POLLIN, 0};
+    return !reaped_ && ::poll(&state, 1, 0) == 0;
+}
+
+std::string HeicProcess::endedBecause() {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    pid_t reaped;
+    do {
+        reaped = ::waitpid(pid_, &status, 0);
+    } while (reaped < 0 && errno == EINTR);
+    reaped_ = true;
+    if (reaped == pid_ && WIFSIGNALED(status))
+        return "the HEIC decoder ended by signal " + std::to_string(WTERMSIG(status));
+    if (reaped == pid_ && WIFEXITED(status))
+        return "the HEIC decoder ended with exit code " + std::to_string(WEXITSTATUS(status));
+    return "the HEIC decoder ended";
+}
+
+std::optional<HeicProcess::Reply> HeicProcess::exchange(const Request &request, int bytes,
+                                                        std::chrono::milliseconds limit,
+                                                        std::string &failure) {
+    if (!sendMessage(socket_.get(), &request, sizeof request, bytes)) {
+        failure = endedBecause();
+        return std::nullopt;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd state{socket_.get(), POLLIN, 0};
+        const int ready = left.count() > 0 ? ::poll(&state, 1, int(left.count())) : 0;
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready > 0) break;
+        endedBecause();
+        failure = "the HEIC decoder ran over its time limit of " + spoken(limit);
+        return std::nullopt;
+    }
+    Reply reply;
+    const qint64 received = receiveMessage(socket_.get(), &reply.answer, sizeof reply.answer, reply.pixels);
+    if (received == qint64(sizeof reply.answer)) return reply;
+    const std::string ended = endedBecause();
+    failure = received == 0 ? ended : "the HEIC decoder answered out of form";
+    return std::nullopt;
+}
+
+}  // namespace platform::media::heic

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QtGlobal>
+#include <utility>
+
+// What the app and its HEIC decoder process (decoder/main.cpp) say to each other over their socket: one
+// request, one answer, each a single datagram that may carry one file descriptor: the picture's bytes with
+// a request, the decoded pixels with an answer to a decode.
+namespace platform::media::heic {
+
+// The descriptor the decoder process reads its requests on.
+inline constexpr int kDecoderSocket = 3;
+
+enum class Ask : quint32 { Sizes = 1, Decode = 2 };
+
+struct Request {
+    Ask ask = Ask::Sizes;
+    qint32 fillWidth = -1, fillHeight = -1;  // no fill: the whole picture
+    qint32 maxSide = 0;                      // the app's pixel cap, as the side of a square
+};
+
+enum class Verdict : quint32 { Done = 0, Refused = 1 };
+enum class Pixels : quint32 { Rgb888 = 1, Rgba8888 = 2 };
+
+struct Answer {
+    Verdict verdict = Verdict::Refused;
+    // Sizes: the primary picture's, as seen. Decode: the picture's boxes declare this much.
+    qint32 width = 0, height = 0;
+    // Sizes: what a decode with the fill asked for decodes (a covering thumbnail, else the picture).
+    // Decode: the bitmap in the pixels that come with the answer.
+    qint32 decodedWidth = 0, decodedHeight = 0;
+    qint32 stride = 0;
+    Pixels pixels = Pixels::Rgb888;
+    // Why a decode was refused, as plain text; empty when the bytes are no picture libheif reads.
+    char refusal[160] = {};
+};
+
+// A descriptor that closes with its owner.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd &operator=(Fd &&other) noexcept;
+    ~Fd();
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_ = -1;
+};
+
+// One datagram of `size` bytes and, where `fd` is open, that descriptor beside it; false when not all went.
+bool sendMessage(int socket, const void *data, size_t size, int fd);
+// One datagram into `data`: its length (0 at the other end's close, -1 on a failure), with the descriptor
+// that came with it in `fd` (closed on exec); a longer datagram is cut and reads as a failure.
+qint64 receiveMessage(int socket, void *data, size_t size, Fd &fd);
+
+}  // namespace platform::media::heic

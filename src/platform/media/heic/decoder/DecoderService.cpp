@@ -1,0 +1,203 @@
+#include "platform/media/heic/decoder/DecoderService.h"
+
+#include "platform/media/ImageDecoder.h"
+#include "platform/media/heic/HeicWire.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QBuffer>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace platform::media::heic {
+
+namespace {
+
+// AddressSanitizer reserves terabytes of address space for its shadow before the first request: under it
+// no address-space limit can apply, and the memory of a decode is not held (its time still is).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceIsHeld = false;
+#elif defined(__has_feature)
+constexpr bool kAddressSpaceIsHeld = !__has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSpaceIsHeld = true;
+#endif
+
+// What a decode holds beside its share: the mapped file, libheif's tables and the decoder's own buffers.
+constexpr qint64 kRoomBesideTheShare = 96LL * 1024 * 1024;
+// A backstop behind the app's own time limit, which ends a decoder that hangs as well as one that spins.
+constexpr rlim_t kProcessorSecondsPerDecode = 30;
+
+// A file mapped for reading while it is asked about.
+class Mapped {
+public:
+    explicit Mapped(int fd) {
+        struct stat facts {};
+        if (::fstat(fd, &facts) != 0 || facts.st_size <= 0 || facts.st_size > ImageDecoder::kMaxFileBytes)
+            return;
+        void *at = ::mmap(nullptr, size_t(facts.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at == MAP_FAILED) return;
+        at_ = at;
+        size_ = size_t(facts.st_size);
+    }
+    ~Mapped() {
+        if (at_) ::munmap(at_, size_);
+    }
+    Mapped(const Mapped &) = delete;
+    Mapped &operator=(const Mapped &) = delete;
+
+    // The bytes in place, no copy.
+    QByteArray bytes() const {
+        return QByteArray::fromRawData(static_cast<const char *>(at_), qsizetype(size_));
+    }
+    explicit operator bool() const { return at_ != nullptr; }
+
+private:
+    void *at_ = nullptr;
+    size_t size_ = 0;
+};
+
+qint64 areaOf(QSize size) {
+    return size.isValid() ? qint64(size.width()) * size.height() : 0;
+}
+
+qint64 addressSpaceNow() {
+    long pages = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    return qint64(pages) * ::sysconf(_SC_PAGESIZE);
+}
+
+rlim_t processorSecondsSoFar() {
+    rusage used{};
+    ::getrusage(RUSAGE_SELF, &used);
+    return rlim_t(used.ru_utime.tv_sec + used.ru_stime.tv_sec + 1);
+}
+
+// The limits of one decode, lifted again when it ends: its address space grows by its share at most.
+class DecodeLimits {
+public:
+    explicit DecodeLimits(qint64 share) {
+        ::getrlimit(RLIMIT_AS, &memory_);
+        ::getrlimit(RLIMIT_CPU, &processor_);
+        if (kAddressSpaceIsHeld) {
+            rlimit held = memory_;
+            held.rlim_cur =
+                std::min(memory_.rlim_max, rlim_t(addressSpaceNow() + share + kRoomBesideTheShare));
+            ::setrlimit(RLIMIT_AS, &held);
+        }
+        rlimit spent = processor_;
+        spent.rlim_cur = std::min(processor_.rlim_max, processorSecondsSoFar() + kProcessorSecondsPerDecode);
+        ::setrlimit(RLIMIT_CPU, &spent);
+    }
+    ~DecodeLimits() {
+        ::setrlimit(RLIMIT_AS, &memory_);
+        ::setrlimit(RLIMIT_CPU, &processor_);
+    }
+    DecodeLimits(const DecodeLimits &) = delete;
+    DecodeLimits &operator=(const DecodeLimits &) = delete;
+
+private:
+    rlimit memory_{}, processor_{};
+};
+
+void refuse(Answer &answer, const std::string &why) {
+    const size_t length = std::min(why.size(), sizeof answer.refusal - 1);
+    std::memcpy(answer.refusal, why.data(), length);
+    answer.refusal[length] = '\0';
+}
+
+// The bitmap's bytes in shared memory, sealed: the app maps them as they are, and no one can change or
+// shorten them once it has them.
+Fd sealedCopy(const QImage &image) {
+    Fd memory(::memfd_create("heic-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    const size_t size = size_t(image.sizeInBytes());
+    if (!memory || ::ftruncate(memory.get(), off_t(size)) != 0) return {};
+    void *at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, memory.get(), 0);
+    if (at == MAP_FAILED) return {};
+    std::memcpy(at, image.constBits(), size);
+    ::munmap(at, size);
+    if (::fcntl(memory.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
+        return {};
+    return memory;
+}
+
+Answer sizesOf(const QByteArray &bytes, QSize fill) {
+    QBuffer file;
+    file.setData(bytes);
+    file.open(QIODevice::ReadOnly);
+    const HeifDecoder::Sizes sizes = LibheifDecoder::sizes(file, fill);
+    Answer answer;
+    if (sizes.picture.isEmpty() || sizes.decoded.isEmpty()) return answer;
+    answer.verdict = Verdict::Done;
+    answer.width = sizes.picture.width();
+    answer.height = sizes.picture.height();
+    answer.decodedWidth = sizes.decoded.width();
+    answer.decodedHeight = sizes.decoded.height();
+    return answer;
+}
+
+// The decode's memory limit is the share the app charged for it: what libheif holds for what it decodes.
+Answer decoded(const QByteArray &bytes, QSize fill, int maxSide, DecodeFunction decode, Fd &pixels) {
+    const Answer sizes = sizesOf(bytes, fill);
+    if (sizes.verdict != Verdict::Done) return sizes;
+    const DecodeLimits limits(areaOf({sizes.decodedWidth, sizes.decodedHeight}) *
+                              ImageDecoder::kHeifBytesPerPixel);
+    Answer answer;
+    LibheifDecoder::Decoded picture;
+    try {
+        picture = decode(bytes, fill, maxSide);
+    } catch (const std::bad_alloc &) {
+        refuse(answer, LibheifDecoder::kOutOfMemory);
+    }
+    const QSize declared =
+        picture.declared.isValid() ? picture.declared : QSize(sizes.decodedWidth, sizes.decodedHeight);
+    answer.width = declared.width();
+    answer.height = declared.height();
+    const QImage &image = picture.image;
+    if (image.isNull()) {
+        if (!picture.refusal.empty()) refuse(answer, picture.refusal);
+        return answer;
+    }
+    if (image.format() != QImage::Format_RGB888 && image.format() != QImage::Format_RGBA8888) return answer;
+    pixels = sealedCopy(image);
+    if (!pixels) {
+        refuse(answer, "its pixels found no shared memory");
+        return answer;
+    }
+    answer.verdict = Verdict::Done;
+    answer.decodedWidth = image.width();
+    answer.decodedHeight = image.height();
+    answer.stride = qint32(image.bytesPerLine());
+    answer.pixels = image.format() == QImage::Format_RGBA8888 ? Pixels::Rgba8888 : Pixels::Rgb888;
+    return answer;
+}
+
+}  // namespace
+
+int serveRequests(int socket, DecodeFunction decode) {
+    for (;;) {
+        Request request;
+        Fd input;
+        const qint64 received = receiveMessage(socket, &request, sizeof request, input);
+        if (received == 0) return 0;
+        if (received != qint64(sizeof request) || !input) return 1;
+        const QSize fill(request.fillWidth, request.fillHeight);
+        const Mapped file(input.get());
+        Answer answer;
+        Fd pixels;
+        if (file && request.ask == Ask::Sizes) answer = sizesOf(file.bytes(), fill);
+        if (file && request.ask == Ask::Decode)
+            answer = decoded(file.bytes(), fill, request.maxSide, decode, pixels);
+        if (!sendMessage(socket, &answer, sizeof answer, pixels.get())) return 1;
+    }
+}
+
+}  // namespace platform::media::heic

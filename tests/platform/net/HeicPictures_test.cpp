@@ -1,0 +1,56 @@
+// A HEIC picture from a server, named as anything: the reader is chosen from its bytes, and one on which
+// libheif aborts fails that load alone.
+#include "platform/net/ImageLoader.h"
+
+#include "support/ClockFixture.h"
+#include "support/EventLoop.h"
+#include "support/FakeOrganiserServer.h"
+#include "support/HeicFiles.h"
+#include "support/HeicWriter.h"
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using orvotest::FakeReply;
+using orvotest::RecordedRequest;
+using platform::net::ImageLoader;
+
+namespace {
+
+class ServedHeic : public orvotest::ClockFixture {
+protected:
+    void SetUp() override {
+        ClockFixture::SetUp();
+        if (!orvotest::HeicWriter::available()) GTEST_SKIP() << "this libheif has no HEVC encoder";
+        ASSERT_TRUE(cacheDir.isValid());
+        serve(u"/avatar.jpg"_s, orvotest::heicOnWhichLibheifAborts());
+        serve(u"/next.jpg"_s, orvotest::redHeic());
+    }
+    void serve(const QString &path, const QByteArray &bytes) {
+        server.route(path, [bytes](const RecordedRequest &) {
+            FakeReply reply;
+            reply.body = bytes;
+            reply.contentType = "image/jpeg";
+            return reply;
+        });
+    }
+    platform::Image load(ImageLoader &loader, const QString &path) {
+        std::optional<platform::Image> result;
+        loader.load(server.url(path), [&](const platform::Image &image) { result = image; });
+        EXPECT_TRUE(orvotest::waitUntil([&] { return result.has_value(); }));
+        return result.value_or(platform::Image());
+    }
+
+    QTemporaryDir cacheDir;
+    orvotest::FakeOrganiserServer server;
+};
+
+}  // namespace
+
+TEST_F(ServedHeic, AnAvatarOnWhichLibheifAbortsFailsItsLoadAndTheNextPictureLoads) {
+    ImageLoader loader(cacheDir.path());
+    EXPECT_TRUE(load(loader, u"/avatar.jpg"_s).isNull());
+    EXPECT_EQ(load(loader, u"/next.jpg"_s).bitmap().size(), QSize(64, 48));
+}

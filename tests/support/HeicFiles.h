@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/media/HeifDecoder.h"
+
+#include <QByteArray>
+#include <QSize>
+
+namespace orvotest {
+
+// A HEIC file of 478 bytes whose primary picture is derived from an item that does not exist: libheif's
+// assertions abort the process that decodes it.
+QByteArray heicOnWhichLibheifAborts();
+
+// A real HEIC of `size`, a red picture; empty when this libheif has no HEVC encoder.
+QByteArray redHeic(QSize size = {64, 48});
+
+// Makes `decoder` the shared HEIF decoder while it lives.
+class InstalledHeifDecoder {
+public:
+    explicit InstalledHeifDecoder(platform::media::HeifDecoder &decoder) {
+        platform::media::HeifDecoder::setShared(&decoder);
+    }
+    ~InstalledHeifDecoder() { platform::media::HeifDecoder::setShared(nullptr); }
+    InstalledHeifDecoder(const InstalledHeifDecoder &) = delete;
+    InstalledHeifDecoder &operator=(const InstalledHeifDecoder &) = delete;
+};
+
+}  // namespace orvotest
