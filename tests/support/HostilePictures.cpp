@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtEndian>
 #include <algorithm>
+#include <utility>
 
 namespace orvotest {
 
@@ -167,6 +168,42 @@ QByteArray manyScanJpeg(int scans, int side) {
     const QByteArray acScan =
         segment('\xDA', QByteArray("\x01\x01\x00\x01\x3F\x00", 6)) + QByteArray("\x00\x01", 2);
     for (int i = 1; i < scans; ++i) jpeg += acScan;
+    return jpeg + "\xFF\xD9";
+}
+
+QByteArray flatJpeg(QSize size, bool progressive) {
+    QByteArray frame(1, char(8));
+    QByteArray sides(4, '\0');
+    qToBigEndian(quint16(size.height()), sides.data());
+    qToBigEndian(quint16(size.width()), sides.data() + 2);
+    frame += sides;
+    frame += QByteArray("\x03\x01\x22\x00\x02\x11\x00\x03\x11\x00", 10);  // Y 2 x 2, Cb and Cr 1 x 1
+    QByteArray jpeg("\xFF\xD8");
+    jpeg += segment('\xDB', QByteArray(1, '\0') + QByteArray(64, '\x01'));
+    jpeg += segment(progressive ? '\xC2' : '\xC0', frame);
+    jpeg += oneCodeTable('\x00', '\x00');  // DC: every difference zero
+    jpeg += oneCodeTable('\x10', '\x00');  // AC: every block ends at once
+    // Coded bits, all "0" codes, padded with ones.
+    const auto codes = [](qint64 bits) {
+        QByteArray data((bits + 7) / 8, '\0');
+        if (bits % 8) data.back() = char((1 << (8 - bits % 8)) - 1);
+        return data;
+    };
+    // Units of 16 x 16 pixels: four blocks of Y and one of each colour.
+    const qint64 units = qint64((size.width() + 15) / 16) * ((size.height() + 15) / 16);
+    const QByteArray allComponents("\x03\x01\x00\x02\x00\x03\x00", 7);
+    if (!progressive) {
+        jpeg += segment('\xDA', allComponents + QByteArray("\x00\x3F\x00", 3));
+        return jpeg + codes(units * 6 * 2) + "\xFF\xD9";
+    }
+    jpeg += segment('\xDA', allComponents + QByteArray("\x00\x00\x00", 3));
+    jpeg += codes(units * 6);
+    const QSize colour((size.width() + 1) / 2, (size.height() + 1) / 2);
+    const std::pair<char, QSize> components[] = {{'\x01', size}, {'\x02', colour}, {'\x03', colour}};
+    for (const auto &[id, side] : components) {
+        jpeg += segment('\xDA', QByteArray(1, '\x01') + id + QByteArray("\x00\x01\x3F\x00", 4));
+        jpeg += codes(qint64((side.width() + 7) / 8) * ((side.height() + 7) / 8));
+    }
     return jpeg + "\xFF\xD9";
 }
 

@@ -12,6 +12,11 @@ namespace orvotest {
 // once. A decoder walks the whole picture for each scan: many scans on a large picture take minutes.
 QByteArray manyScanJpeg(int scans, int side = 64);
 
+// A mid-grey JPEG of any size in colour as phones write it (the two colour components at half the rows and
+// columns), in one scan or, `progressive`, in a DC scan and an AC scan for each component. Its tables give
+// every block two bits (one in each progressive scan), so a 200-megapixel photo takes a megabyte or so.
+QByteArray flatJpeg(QSize size, bool progressive = false);
+
 // A vector picture, gzip-compressed as a .svgz file is: every rectangle drawn `copies` times over in
 // `levels` levels of copies.
 QByteArray svgz(int levels = 3, int copies = 4);

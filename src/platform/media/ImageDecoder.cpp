@@ -3,6 +3,7 @@
 #include "platform/foundation/Logger.h"
 #include "platform/media/DecodeBudget.h"
 #include "platform/media/HeifDecoder.h"
+#include "platform/media/PictureScaler.h"
 #include "platform/media/PictureWork.h"
 
 #include <QBuffer>
@@ -97,14 +98,6 @@ qint64 areaOf(QSize size) {
     return size.isValid() ? qint64(size.width()) * size.height() : 0;
 }
 
-// A bitmap's bytes, its rows padded to four bytes as QImage pads them; a format Qt does not tell (a GIF's)
-// is one of four bytes a pixel, as its reader makes.
-qint64 bitmapBytes(QSize size, QImage::Format format) {
-    if (size.isEmpty()) return 0;
-    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
-    return (qint64(size.width()) * bits + 31) / 32 * 4 * size.height();
-}
-
 // The size Qt's JPEG reader decodes at for a scaled size: the eighths of the picture (one to eight) that
 // still cover it, scaled after.
 QSize jpegDecodedSize(QSize stored, QSize scaled) {
@@ -114,67 +107,29 @@ QSize jpegDecodedSize(QSize stored, QSize scaled) {
     return {(stored.width() * eighths + 7) / 8, (stored.height() * eighths + 7) / 8};
 }
 
-// The format Qt's smooth scaler works in for a bitmap of this one: it takes 32-bit RGB, 64-bit RGBX,
-// floating-point RGBX and their premultiplied kinds as they are, and copies any other into the one of
-// its channels' depth.
-QImage::Format scalerFormat(QImage::Format format) {
-    switch (format) {
-        case QImage::Format_RGB32:
-        case QImage::Format_ARGB32_Premultiplied:
-        case QImage::Format_RGBX8888:
-        case QImage::Format_RGBA8888_Premultiplied:
-        case QImage::Format_RGBX64:
-        case QImage::Format_RGBA64_Premultiplied:
-        case QImage::Format_RGBX32FPx4:
-        case QImage::Format_RGBA32FPx4_Premultiplied:
-            return format;
-        default:
-            break;
-    }
-    switch (QImage::toPixelFormat(format).typeInterpretation()) {
-        case QPixelFormat::FloatingPoint:
-            return QImage::Format_RGBA32FPx4_Premultiplied;
-        case QPixelFormat::UnsignedShort:
-            return QImage::Format_RGBA64_Premultiplied;
-        default:
-            return QImage::Format_ARGB32_Premultiplied;
-    }
-}
-
-// What a reader that scales the bitmap it decoded holds for that beside it: the scaled copy, made in the
-// scaler's format, and the copy of the bitmap in that format first (through one more of the bitmap as it
-// is where the depth changes: a grey picture takes five bytes a pixel more, a 16-bit grey one ten).
-qint64 scalingBytes(QSize decoded, QSize scaled, QImage::Format made) {
-    if (scaled.isEmpty()) return 0;
-    const QImage::Format scaler = scalerFormat(made);
-    if (scaler == made) return bitmapBytes(scaled, made);
-    const bool deeper =
-        QImage::toPixelFormat(scaler).bitsPerPixel() != QImage::toPixelFormat(made).bitsPerPixel();
-    return bitmapBytes(scaled, scaler) + bitmapBytes(decoded, scaler) +
-           (deeper ? bitmapBytes(decoded, made) : 0);
-}
-
 // What a reader holds while it decodes, told before any pixel is held: the bitmap in the format Qt tells
 // from the header (16-bit and floating-point pictures take two to four times as much as 8-bit ones), what
-// scaling it takes, and the reader's own buffers beside them (PictureWork.h). A GIF's reader draws every
-// frame on its whole screen.
+// making it `scaled` takes, and the reader's own buffers beside them (PictureWork.h). JPEG's reader decodes
+// at the eighths that cover `scaled` and Qt's scaler makes the rest; every other reader decodes whole and the
+// bitmap is made small after (PictureScaler.h). A GIF's reader draws every frame on its whole screen.
 qint64 readerBytes(QImageReader &reader, ImageDecoder::Format format, QByteArrayView bytes, QSize scaled) {
     const QImage::Format made = reader.imageFormat();
     const QSize stored = reader.size();
     switch (format) {
         case ImageDecoder::Format::Gif: {
             const GifCanvas canvas = gifCanvas(bytes);
-            return bitmapBytes(canvas.screen, made) + bitmapBytes(canvas.restored, made);
+            return bitmapBytes(canvas.screen, made) + bitmapBytes(canvas.restored, made) +
+                   scaledDownBytes(canvas.screen, scaled, made);
         }
         case ImageDecoder::Format::Jpeg: {
             const QSize decoded = scaled.isEmpty() ? stored : jpegDecodedSize(stored, scaled);
-            return bitmapBytes(decoded, made) + scalingBytes(decoded, scaled, made) +
+            return bitmapBytes(decoded, made) + qtScalingBytes(decoded, scaled, made) +
                    jpegCoefficientBytes(bytes);
         }
         case ImageDecoder::Format::Tiff:
-            return bitmapBytes(stored, made) + scalingBytes(stored, scaled, made) + tiffReaderBytes(bytes);
+            return bitmapBytes(stored, made) + scaledDownBytes(stored, scaled, made) + tiffReaderBytes(bytes);
         default:
-            return bitmapBytes(stored, made) + scalingBytes(stored, scaled, made);
+            return bitmapBytes(stored, made) + scaledDownBytes(stored, scaled, made);
     }
 }
 
@@ -220,35 +175,65 @@ std::optional<qint64> withinBudget(qint64 bytes) {
     return std::nullopt;
 }
 
-// Makes the reader ready for one decode, its scaled size set for `fill`, and tells what that decode will
-// hold; none for a picture past the cap or past the decode budget.
-std::optional<qint64> prepare(QImageReader &reader, ImageDecoder::Format format, QByteArrayView bytes,
-                              QSize fill) {
+// The size a picture of `stored` pixels is made for `fill` (as it is seen, so turned as it is stored): the
+// least that still covers it, keeping the picture's aspect; empty where the picture is no larger.
+QSize scaledFor(QSize stored, QImageIOHandler::Transformations turn, QSize fill) {
+    if (fill.isEmpty()) return {};
+    const QSize storedFill = turn & QImageIOHandler::TransformationRotate90 ? fill.transposed() : fill;
+    const double factor = std::max(double(storedFill.width()) / stored.width(),
+                                   double(storedFill.height()) / stored.height());
+    if (factor >= 1) return {};
+    return {std::max(1, int(std::ceil(stored.width() * factor))),
+            std::max(1, int(std::ceil(stored.height() * factor)))};
+}
+
+// Whether a picture's pixels are within the cap, a refusal in the log. JPEG's reader decodes a picture of one
+// scan at the eighths asked for, a row of blocks at a time: the cap holds for the size it decodes at, and its
+// own pixels are held to maxScaledPixels, as the reader still reads every block of the file. Every other
+// reader holds the whole picture (a JPEG of several scans its coefficients).
+bool withinCap(ImageDecoder::Format format, QByteArrayView bytes, QSize stored, QSize scaled) {
+    if (format != ImageDecoder::Format::Jpeg || scaled.isEmpty() || jpegCoefficientBytes(bytes) > 0)
+        return ImageDecoder::allowsPixels(stored);
+    if (areaOf(stored) > ImageDecoder::maxScaledPixels()) {
+        log::error("picture of {} x {} pixels not decoded: more than {} pixels, even made small",
+                   stored.width(), stored.height(), ImageDecoder::maxScaledPixels());
+        return false;
+    }
+    return ImageDecoder::allowsPixels(jpegDecodedSize(stored, scaled));
+}
+
+// One decode made ready: what it holds, and the size it comes at (empty: as stored).
+struct Plan {
+    qint64 bytes = 0;
+    QSize scaled;
+};
+
+// Makes the reader ready for one decode for `fill` and tells what that decode will hold; none for a picture
+// past the cap or past the decode budget.
+std::optional<Plan> prepare(QImageReader &reader, ImageDecoder::Format format, QByteArrayView bytes,
+                            QSize fill) {
     const QSize stored = reader.size();
-    if (!ImageDecoder::allowsPixels(stored)) return std::nullopt;
+    if (stored.isEmpty()) return std::nullopt;
+    const QSize scaled = scaledFor(stored, reader.transformation(), fill);
+    if (!withinCap(format, bytes, stored, scaled)) return std::nullopt;
     if (format == ImageDecoder::Format::Gif && !ImageDecoder::allowsPixels(gifCanvas(bytes).screen))
         return std::nullopt;
-    const QImageIOHandler::Transformations turn = reader.transformation();
-    if (!fill.isEmpty() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        const QSize storedFill = turn & QImageIOHandler::TransformationRotate90 ? fill.transposed() : fill;
-        const double factor = std::max(double(storedFill.width()) / stored.width(),
-                                       double(storedFill.height()) / stored.height());
-        if (factor < 1)
-            reader.setScaledSize(QSize(std::max(1, int(std::ceil(stored.width() * factor))),
-                                       std::max(1, int(std::ceil(stored.height() * factor)))));
-    }
-    return withinBudget(readerBytes(reader, format, bytes, reader.scaledSize()));
+    if (format == ImageDecoder::Format::Jpeg && !scaled.isEmpty()) reader.setScaledSize(scaled);
+    const std::optional<qint64> bytesHeld = withinBudget(readerBytes(reader, format, bytes, scaled));
+    if (!bytesHeld) return std::nullopt;
+    return Plan{*bytesHeld, scaled};
 }
 
 Image read(QImageReader &reader, ImageDecoder::Format format, QByteArrayView bytes, QSize fill) {
-    const std::optional<qint64> need = prepare(reader, format, bytes, fill);
-    if (!need) return {};
+    const std::optional<Plan> plan = prepare(reader, format, bytes, fill);
+    if (!plan) return {};
     const QImageIOHandler::Transformations turn = reader.transformation();
-    const DecodeBudget::Share share(*need);
+    const DecodeBudget::Share share(plan->bytes);
     const QImage bitmap = reader.read();
-    return bitmap.isNull() || !ImageDecoder::allowsPixels(bitmap.size())
-               ? Image()
-               : Image(bitmap, 1, orientationOf(turn));
+    if (bitmap.isNull() || !ImageDecoder::allowsPixels(bitmap.size())) return {};
+    // JPEG's reader made it small already.
+    const QImage shown = format == ImageDecoder::Format::Jpeg ? bitmap : scaledDown(bitmap, plan->scaled);
+    return shown.isNull() ? Image() : Image(shown, 1, orientationOf(turn));
 }
 
 // What libheif holds for what its boxes declare it decodes for `fill`: a stored thumbnail that covers it,
@@ -295,6 +280,10 @@ qint64 ImageDecoder::maxPixels() {
 void ImageDecoder::lowerMaxPixels(qint64 pixels) {
     cap.store(std::clamp<qint64>(pixels, 1, kMaxPixels));
     holdQtToTheCap();
+}
+
+qint64 ImageDecoder::maxScaledPixels() {
+    return maxPixels() * (kMaxScaledPixels / kMaxPixels);
 }
 
 int ImageDecoder::maxSide() {
@@ -347,7 +336,8 @@ qint64 ImageDecoder::shareOf(const QByteArray &data, QSize fill) {
     buffer.open(QIODevice::ReadOnly);
     if (format == Format::Heic) return heifBytes(buffer, fill).value_or(0);
     Reader reader(buffer, qtReaderOf(format));
-    return prepare(reader.reader, format, data, fill).value_or(0);
+    const std::optional<Plan> plan = prepare(reader.reader, format, data, fill);
+    return plan ? plan->bytes : 0;
 }
 
 Image ImageDecoder::decodeFile(const QString &path, QSize fill) {

@@ -21,16 +21,22 @@ namespace platform::media {
 // as a reader reads the whole table with the header, for its size too (PictureWork.h). So does a GIF whose
 // screen is far larger than what its frames draw: the reader holds the whole screen from the first frame.
 //
-// No picture of more than kMaxPixels is decoded, whatever its format: its size is read from its header
-// first, and a larger one (or one whose header tells no size) fails with a log line, before any pixel is
-// held, and a reader that builds a larger bitmap than the header told (a GIF's screen) is held to the cap
-// as well. A phone camera's largest pictures (48 megapixels) stay well inside. libheif bounds sides, not
-// areas, and may build a grid larger than the picture declares: a HEIC picture is decoded only within the
-// square of the cap (8192 a side) and within its own declared sides, whatever its grid says. The decodes
+// No decode holds more than kMaxPixels of a picture, whatever its format: the picture's size is read from
+// its header first, and a decode that would hold more (or one whose header tells no size) fails with a log
+// line, before any pixel is held, and a reader that builds a larger bitmap than the header told (a GIF's
+// screen) is held to the cap as well. Most readers hold the whole picture, so for them the cap bounds the
+// picture's own pixels: a progressive JPEG's, a PNG's, a TIFF's, a GIF's, a HEIC's, and any picture's
+// decoded whole. A JPEG of one scan decoded for a smaller size is read at the eighths of it that cover that
+// size, a row of blocks at a time: the cap bounds the size it is read at (a 200-megapixel phone photo is
+// read at an eighth for a grid cell, 3 megapixels), and its own pixels, each block of which the reader still
+// reads, are held to kMaxScaledPixels for the time that takes. libheif bounds sides, not areas, and may
+// build a grid larger than the picture declares: a HEIC picture is decoded only within the square of the
+// cap (8192 a side) and within its own declared sides, whatever its grid says. The decodes
 // in flight on all threads together stay within a memory budget that each takes before it starts
 // (DecodeBudget.h), its share what its reader will hold: the bitmap in the format Qt tells from the header
-// (a 16-bit picture two bytes a sample, a floating-point one four), a scaled copy and the copy Qt's scaler
-// first makes of a bitmap in a format it does not scale as it is, a progressive JPEG's coefficients, a
+// (a 16-bit picture two bytes a sample, a floating-point one four), what making it small holds (a JPEG's
+// through Qt's scaler, with the copy it first makes of a bitmap in a format it does not scale as it is;
+// any other's a band of rows at a time: PictureScaler.h), a progressive JPEG's coefficients, a
 // TIFF's strip table and one strip, a GIF's screen; a HEIC picture kHeifBytesPerPixel. A decode whose share
 // is larger than the whole budget fails with a log line before any pixel is held: it would hold every
 // other decode for as long as it runs (a progressive JPEG of full colour near the cap, asked for whole; the
@@ -38,6 +44,8 @@ namespace platform::media {
 class ImageDecoder {
 public:
     static constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
+    // A phone's 200-megapixel photo and a 30000 x 4000 panorama, read small.
+    static constexpr qint64 kMaxScaledPixels = 4 * kMaxPixels;
     // libheif's 8-bit RGBA picture and the coded planes it is made from: 8-bit 4:4:4 with alpha, or 10-bit
     // 4:2:0 without.
     static constexpr qint64 kHeifBytesPerPixel = 8;
@@ -58,6 +66,8 @@ public:
     // just above it turns any picture held past the cap into a finding.
     static qint64 maxPixels();
     static void lowerMaxPixels(qint64 pixels);
+    // kMaxScaledPixels, lowered with the cap.
+    static qint64 maxScaledPixels();
     // The longest side a square picture within the cap has.
     static int maxSide();
 
@@ -68,9 +78,9 @@ public:
     static bool isHeif(const QByteArray &head);
 
     // Null when the bytes are no picture we read or the picture is too large (a file: or larger than
-    // kMaxFileBytes). With a `fill` size (as the
-    // picture is seen), the picture comes at least that large where it is, and no larger than needed
-    // where the format can decode smaller (JPEG's scaled decoding, a HEIC's stored thumbnails).
+    // kMaxFileBytes). With a `fill` size (as the picture is seen), the picture comes at least that large
+    // where it is, and no larger than needed: a JPEG is decoded at the eighths that cover it, a HEIC's
+    // stored thumbnail may serve, and any other picture is made small once decoded.
     static Image decode(const QByteArray &data, QSize fill = {});
     static Image decodeFile(const QString &path, QSize fill = {});
     // The bytes decode(data, fill) takes from the decode budget, told from the header; 0 for bytes it

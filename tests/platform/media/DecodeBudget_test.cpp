@@ -132,9 +132,9 @@ TEST(DecodeBudget, ADecodeThatFitsGoesBeforeALargerOneWaitingUntilABudgetHasPass
 
 // A decode's share is what its reader holds: the bitmap in the format the reader makes for the picture's
 // depth (16-bit and floating-point pictures take two and four times as much as 8-bit ones), the scaled
-// copy of a picture decoded for a small cell, and the copy the scaler first makes of a bitmap in a format
-// it does not scale as it is (premultiplied, or of four bytes a pixel for a grey one, made through one
-// more copy of it), a progressive JPEG's coefficients (two bytes a sample of each component), a TIFF's
+// copy of a picture decoded for a small cell (any but a JPEG averaged down first, a band of rows at a time,
+// and never copied whole into the scaler's format), a progressive JPEG's coefficients (two bytes a sample
+// of each component), a TIFF's
 // strip table and one strip, a GIF's whole screen. A GIF whose screen is far larger than what its frames
 // draw is refused, and takes nothing.
 TEST(DecodeBudget, AShareIsWhatTheReaderHolds) {
@@ -162,18 +162,21 @@ TEST(DecodeBudget, AShareIsWhatTheReaderHolds) {
         {"an 8-bit PNG", written(filled(size, QImage::Format_ARGB32), "png"), {}, pixels * 4},
         {"a 16-bit PNG", written(filled(size, QImage::Format_RGBA64), "png"), {}, pixels * 8},
         {"a 16-bit grey PNG", written(filled(size, QImage::Format_Grayscale16), "png"), {}, pixels * 2},
+        // Averaged by four: a band of four rows premultiplied, four 8-byte sums for each column of the
+        // cell, and the cell.
         {"a 16-bit PNG for a small cell",
          written(filled(size, QImage::Format_RGBA64), "png"),
          {16, 12},
-         pixels * 8 * 2 + 16 * 12 * 8},
+         pixels * 8 + 64 * 4 * 8 + 16 * 4 * 8 + 16 * 12 * 8},
+        // A grey bitmap is averaged where it lies: one sum for each column of the cell, and the cell.
         {"a grey PNG for a small cell",
          written(filled(size, QImage::Format_Grayscale8), "png"),
          {16, 12},
-         pixels * (1 + 4 + 1) + 16 * 12 * 4},
+         pixels + 16 * 8 + 16 * 12},
         {"a 16-bit grey PNG for a small cell",
          written(filled(size, QImage::Format_Grayscale16), "png"),
          {16, 12},
-         pixels * (2 + 8 + 2) + 16 * 12 * 8},
+         pixels * 2 + 16 * 8 + 16 * 12 * 2},
         // Its strips of 16 rows of 16 bytes, and their offsets and lengths.
         {"a grey TIFF of four strips", orvotest::stripTiff(16, 64, 16, 4), {}, 16 * 64 + 16 * 16 + 4 * 16},
         {"a GIF of a megapixel screen and a one-pixel frame",

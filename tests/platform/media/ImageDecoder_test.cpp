@@ -12,6 +12,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 using platform::Image;
 using platform::media::ImageDecoder;
@@ -416,4 +419,138 @@ TEST(ImageDecoder, AJpegDecodedForASmallCellIsNoLargerThanTheCellNeeds) {
     EXPECT_EQ(small.size(), QSizeF(100, 200)) << "covers the cell, upright";
     EXPECT_EQ(ImageDecoder::decode(jpeg).size(), QSizeF(800, 1600));
     EXPECT_EQ(ImageDecoder::decode(jpeg, QSize(2000, 2000)).size(), QSizeF(800, 1600)) << "never larger";
+}
+
+namespace {
+
+// The size the previewer asks a picture at: fitted within a phone's screen, in pixels.
+QSize onScreen(QSize picture) {
+    return picture.scaled(1170, 2532, Qt::KeepAspectRatio);
+}
+
+// Whether a picture covers `fill` and is no larger than that needs: one side as the fill's.
+bool covers(QSize picture, QSize fill) {
+    return picture.width() >= fill.width() && picture.height() >= fill.height() &&
+           (picture.width() <= fill.width() + 1 || picture.height() <= fill.height() + 1);
+}
+
+}  // namespace
+
+// A JPEG of one scan is read at the eighths of it that cover the size asked for, a row of blocks at a time:
+// the cap holds for what it is read at, so a phone's largest photos and panoramas show in a grid cell and on
+// the screen, holding a few megabytes. Whole, or read at a size past the cap, or in several scans (whose
+// reader holds the whole picture), or past four times the cap (each block is still read), such a photo is
+// refused before any pixel is held.
+TEST(ImageDecoder, APhonePhotoPastTheCapIsReadAtTheSizeAskedFor) {
+    const QSize cell(200, 200);
+    const QSize photo108(12000, 9000), photo200(16320, 12240), panorama(30000, 4000);
+    const struct {
+        const char *name;
+        QSize size;
+        bool progressive;
+        QSize fill;
+        bool decodes;
+    } cases[] = {
+        {"108 MP in a cell", photo108, false, cell, true},
+        {"108 MP on the screen", photo108, false, onScreen(photo108), true},
+        {"200 MP in a cell", photo200, false, cell, true},
+        {"200 MP on the screen", photo200, false, onScreen(photo200), true},
+        {"a 30000 x 4000 panorama in a cell", panorama, false, cell, true},
+        {"a 30000 x 4000 panorama on the screen", panorama, false, onScreen(panorama), true},
+        {"200 MP whole", photo200, false, {}, false},
+        {"200 MP read at five eighths, 78 MP", photo200, false, {10000, 7500}, false},
+        {"108 MP progressive in a cell", photo108, true, cell, false},
+        {"a pixel past four times the cap in a cell", {16384, 16385}, false, cell, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray jpeg = orvotest::flatJpeg(c.size, c.progressive);
+        ASSERT_EQ(ImageDecoder::pixelSize(jpeg), c.size);
+        const qint64 share = ImageDecoder::shareOf(jpeg, c.fill);
+        const orvotest::HeapPeak peak;
+        const Image image = ImageDecoder::decode(jpeg, c.fill);
+        EXPECT_EQ(image.isNull(), !c.decodes);
+        EXPECT_EQ(share > 0, c.decodes);
+        if (!c.decodes) {
+            EXPECT_LT(peak.bytesAboveStart(), 1 << 20) << "refused before any pixel is held";
+            continue;
+        }
+        EXPECT_TRUE(covers(image.bitmap().size(), c.fill)) << image.bitmap().width() << " x "
+                                                           << image.bitmap().height();
+        const QColor middle = image.bitmap().pixelColor(image.bitmap().rect().center());
+        EXPECT_NEAR(middle.red(), 128, 2);
+        EXPECT_NEAR(middle.blue(), 128, 2);
+        EXPECT_LE(share, 32 << 20) << "read at an eighth";
+        EXPECT_LE(peak.bytesAboveStart(), share + (1 << 20)) << "the share holds what the decode holds";
+    }
+}
+
+namespace {
+
+// A horizontal ramp in the given format: a grey ramp, or a palette of 256 colours indexed by the ramp.
+QImage ramp(QSize size, QImage::Format format) {
+    QImage grey(size, QImage::Format_Grayscale8);
+    for (int y = 0; y < size.height(); ++y) {
+        uchar *row = grey.scanLine(y);
+        for (int x = 0; x < size.width(); ++x) row[x] = uchar(x * 255 / (size.width() - 1));
+    }
+    if (format != QImage::Format_Indexed8) return grey.convertToFormat(format);
+    QImage indexed(size, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int i = 0; i < 256; ++i) colours.append(qRgb(i, 255 - i, 128));
+    indexed.setColorTable(colours);
+    for (int y = 0; y < size.height(); ++y) std::memcpy(indexed.scanLine(y), grey.constScanLine(y), size_t(size.width()));
+    return indexed;
+}
+
+// The largest difference of any channel between two pictures of one size.
+int largestDifference(const QImage &a, const QImage &b) {
+    const QImage first = a.convertToFormat(QImage::Format_ARGB32), second = b.convertToFormat(QImage::Format_ARGB32);
+    int most = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) {
+            const QRgb p = first.pixel(x, y), q = second.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return most;
+}
+
+}  // namespace
+
+// Qt's scaler first copies a grey, palette or 16-bit grey bitmap whole into 32 or 64 bits a pixel, five to
+// ten times the bitmap: such a picture is made small a band of rows at a time instead, so a grid cell of it
+// holds about what its whole decode does, and looks as Qt's scaler makes it.
+TEST(ImageDecoder, AGreyOrPalettePngForACellHoldsAboutItsWholeDecode) {
+    const QSize size(2000, 1500), cell(200, 200);
+    for (const QImage::Format format :
+         {QImage::Format_Grayscale8, QImage::Format_Indexed8, QImage::Format_Grayscale16}) {
+        SCOPED_TRACE(format);
+        const QImage picture = ramp(size, format);
+        const QByteArray png = encoded(picture, "PNG");
+        const qint64 whole = ImageDecoder::shareOf(png);
+        const qint64 share = ImageDecoder::shareOf(png, cell);
+        const orvotest::HeapPeak peak;
+        const Image small = ImageDecoder::decode(png, cell);
+        ASSERT_EQ(small.bitmap().size(), QSize(267, 200));
+        EXPECT_LE(share, whole * 5 / 4);
+        EXPECT_LE(peak.bytesAboveStart(), share + (256 << 10)) << "the share holds what the decode holds";
+        // Qt keeps a palette picture's palette where it scales one, dithered: the colours are those it
+        // scales from.
+        const QImage qtMade = picture.convertToFormat(QImage::Format_ARGB32)
+                                  .scaled(QSize(267, 200), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LE(largestDifference(small.bitmap(), qtMade), 3);
+    }
+}
+
+// A 48-megapixel 16-bit grey scan: its whole decode (96 MB) fits in the budget, and so does its cell.
+TEST(ImageDecoder, A16BitGreyScanOf48MegapixelsShowsInACell) {
+    QImage scan(8000, 6000, QImage::Format_Grayscale16);
+    scan.fill(90 * 257);  // grey 90 in 16 bits
+    const QByteArray png = encoded(scan, "PNG");
+    scan = QImage();
+    EXPECT_LE(ImageDecoder::shareOf(png, QSize(200, 200)), ImageDecoder::shareOf(png) * 5 / 4);
+    const Image cell = ImageDecoder::decode(png, QSize(200, 200));
+    ASSERT_EQ(cell.bitmap().size(), QSize(267, 200));
+    EXPECT_NEAR(cell.bitmap().pixelColor(100, 100).red(), 90, 1);
 }
