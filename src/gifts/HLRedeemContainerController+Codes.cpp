@@ -80,8 +80,9 @@ bool HLRedeemContainerController::hl_textFieldShouldReturn(HLTextField *field) {
     // The code already being looked up, read by the camera while it was typed: one piece, one entry.
     const bool inHand = lookups_->isLookingUp(code);
     // Any other code waits in the field for after the reply: a commit clears the list it sent, and a
-    // look-up's answer may ask something first. So it does while a card waits for the person's answer,
-    // which the code's own answer would cover.
+    // look-up's answer may ask something first. So it does under a screen presented over this one. Under
+    // a card (the screen's own question, the update notice) the field gets no key: the person answers the
+    // card first, and a code typed meanwhile is dropped whole.
     if ((busy() || alerts_.waitsForAnswer()) && !inHand) return true;
     field->resignFirstResponder();
     field->setText(QString());

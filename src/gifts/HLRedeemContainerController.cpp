@@ -177,6 +177,8 @@ void HLRedeemContainerController::createCodeStrip() {
     field->setTextFieldType(1);
     field->setKeyboardType(platform::KeyboardType::NumbersAndPunctuation);
     field->maxLength = 18;
+    // Codes come whole from a gun: one cut by a card would join the next and be cut at 18 digits.
+    field->setTakesWholeLines(true);
     field->setTextColor(Qt::black);
     field->setFont(platform::Font::system(16));
     field->setAttributedPlaceholder(platform::AttributedString(

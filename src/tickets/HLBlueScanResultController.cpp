@@ -40,6 +40,8 @@ void HLBlueScanResultController::viewDidLoad() {
 void HLBlueScanResultController::createUI() {
     inputTextField = new HLTextField(QRectF(16, 44, 343, 51), view());
     inputTextField->setKeyboardType(platform::KeyboardType::NumbersAndPunctuation);
+    // A code cut by a card (the update notice coming or going in the gun's burst) is no ticket number.
+    inputTextField->setTakesWholeLines(true);
     inputTextField->setHlDelegate(this);
     inputTextField->setBorderWidth(1);
     inputTextField->setBorderColor(tableViewSeparatorColor());

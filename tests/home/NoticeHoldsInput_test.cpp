@@ -1,7 +1,8 @@
 // Home's late "新版本" notice holds every screen under it that takes codes: a camera scanner reads nothing
 // there and a field gets no key, so no check goes out while the person reads the notice. Once "升级" closes
 // it, each screen goes on as under its own alert: the code it took before, still in front of the camera, is
-// not taken again, and a new code is taken at once.
+// not taken again, and a new code is taken at once. A scanner gun's code that the notice cut, coming or
+// going within the gun's burst, is not checked at all: only whole codes reach the server.
 #include "HomeFixture.h"
 
 #include "OVBaseKit/OVBaseNetWork/OVReqUti/OVReqMethods.h"
@@ -57,7 +58,7 @@ void PrintTo(const Row &row, std::ostream *out) {
     *out << row.name;
 }
 
-class NoticeHoldsInput : public HomeFixture, public ::testing::WithParamInterface<Row> {
+class NoticeFixture : public HomeFixture {
 protected:
     void SetUp() override {
         HomeFixture::SetUp();
@@ -138,6 +139,8 @@ protected:
     orvotest::FakeCodeReaderFactory readers;
 };
 
+class NoticeHoldsInput : public NoticeFixture, public ::testing::WithParamInterface<Row> {};
+
 TEST_P(NoticeHoldsInput, NothingIsTakenUnderTheNoticeAndAfterUpgradeOnlyANewCodeIs) {
     const Row &row = GetParam();
     open(row.screen);
@@ -190,6 +193,107 @@ TEST_P(NoticeHoldsInput, NothingIsTakenUnderTheNoticeAndAfterUpgradeOnlyANewCode
 
 INSTANTIATE_TEST_SUITE_P(Screens, NoticeHoldsInput, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// What the person sees happen, in order: the gun types into the field ("\n" is its Return), the notice
+// comes, or "升级" closes it.
+struct Step {
+    enum What { Gun, NoticeComes, Upgrade } what;
+    QString keys = {};
+};
+
+struct GunRow {
+    const char *name;
+    Screen screen;
+    std::vector<Step> steps;
+    // The codes the server is asked to check, in order.
+    const char *checked;
+};
+
+const GunRow kGunRows[] = {
+    {"CardGateControl",
+     Screen::CardGateGun,
+     {{Step::Gun, u"10003\n"_s}, {Step::Gun, u"10004\n"_s}},
+     "10003 10004"},
+    {"CardGateNoticeComesAfter100",
+     Screen::CardGateGun,
+     {{Step::Gun, u"100"_s}, {Step::NoticeComes}, {Step::Gun, u"03\n"_s}, {Step::Upgrade},
+      {Step::Gun, u"10004\n"_s}},
+     "10004"},
+    {"CardGateNoticeGoesAfter100",
+     Screen::CardGateGun,
+     {{Step::NoticeComes}, {Step::Gun, u"100"_s}, {Step::Upgrade}, {Step::Gun, u"03\n"_s},
+      {Step::Gun, u"10004\n"_s}},
+     "10004"},
+    {"RedemptionControl",
+     Screen::RedemptionTyped,
+     {{Step::Gun, u"202410120001\n"_s}, {Step::Gun, u"202410120002\n"_s}},
+     "202410120001 202410120002"},
+    {"RedemptionNoticeComesMidCode",
+     Screen::RedemptionTyped,
+     {{Step::Gun, u"2024101"_s}, {Step::NoticeComes}, {Step::Gun, u"20001\n"_s}, {Step::Upgrade},
+      {Step::Gun, u"202410120002\n"_s}},
+     "202410120002"},
+};
+
+void PrintTo(const GunRow &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class NoticeCutsGunCode : public NoticeFixture, public ::testing::WithParamInterface<GunRow> {
+protected:
+    void gun(const QString &keys) {
+        // A code taken closes redemption's keyboard: the person taps the field for the next one.
+        if (auto *redemption = top<HLRedeemContainerController>();
+            redemption && !redemption->searchTextField()->editor()->hasFocus() && !versionNotice())
+            focusCodeField();
+        for (const QChar key : keys) {
+            if (key != u'\n') {
+                ui.typeIntoFocus(QString(key));
+                continue;
+            }
+            // The version check may still be held: wait only for what the Return started.
+            const int running = platform::net::Session::runningCount();
+            ui.pressReturn();
+            EXPECT_TRUE(waitFor([&] { return platform::net::Session::runningCount() <= running; }));
+            settle(0.5);
+        }
+    }
+    std::string checked(const QString &method, const QString &codeKey) const {
+        QStringList codes;
+        for (const orvotest::RecordedRequest &request : server.requests())
+            if (request.method == method) codes.append(request.params.value(codeKey));
+        return codes.join(u' ').toStdString();
+    }
+};
+
+TEST_P(NoticeCutsGunCode, OnlyWholeCodesAreChecked) {
+    const GunRow &row = GetParam();
+    open(row.screen);
+    if (HasFatalFailure()) return;
+    for (const Step &step : row.steps) {
+        switch (step.what) {
+            case Step::Gun:
+                gun(step.keys);
+                break;
+            case Step::NoticeComes:
+                answerVersion();
+                ASSERT_TRUE(waitFor([&] { return versionNotice() != nullptr; }));
+                break;
+            case Step::Upgrade:
+                ui.tap(u"升级"_s);
+                settle(0.5);
+                ASSERT_EQ(versionNotice(), nullptr);
+                break;
+        }
+    }
+    const bool gate = row.screen == Screen::CardGateGun;
+    EXPECT_EQ(checked(gate ? kReview : kFindTicket, gate ? u"ticket_num"_s : u"num"_s), row.checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NoticeCutsGunCode, ::testing::ValuesIn(kGunRows),
+                         [](const ::testing::TestParamInfo<GunRow> &info) {
                              return std::string(info.param.name);
                          });
 

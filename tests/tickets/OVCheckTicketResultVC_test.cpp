@@ -128,6 +128,29 @@ TEST_F(ResultScreen, AFailedCheckShowsItsReasonAndTheGiftsOverTheWindow) {
     EXPECT_EQ(top<OVCheckTicketResultVC>(), screen);
 }
 
+// An answered alert holds nothing while it fades out: the remark takes the next keys at once, as it took
+// none while the alert was up.
+TEST_F(ResultScreen, TheRemarkTakesKeysAsSoonAsTheReasonIsAnswered) {
+    open(u"10004"_s);
+    // The failed check's long head leaves the remark below the screen's edge, and its button above it
+    // once the remark is in view: the reason is opened as its button does.
+    screen->mTableView->scrollToRow({0, 2}, platform::TableView::ScrollPosition::Bottom);
+    settle(0.5);
+    typeRemark(u"ab"_s);
+    screen->showErrorAlertView();
+    settle(0.5);
+    auto *reason = qobject_cast<OVCheckTicketAlertView *>(ui.findTag(OVCheckTicketAlertView::kTag));
+    ASSERT_NE(reason, nullptr);
+    ui.typeIntoFocus(u"xy"_s);
+    EXPECT_EQ(remarkRow()->textView->text(), u"ab"_s) << "the remark gets no key under the alert";
+
+    ui.tap(reason->doneBtn);
+    settle(0.1);
+    ASSERT_NE(ui.findTag(OVCheckTicketAlertView::kTag), nullptr) << "still fading";
+    ui.typeIntoFocus(u"cd"_s);
+    EXPECT_EQ(remarkRow()->textView->text(), u"abcd"_s);
+}
+
 // What "继续检票" files after a person's choices.
 TEST_F(ResultScreen, ContinueFilesOnlyWhatWasChosen) {
     struct Step {

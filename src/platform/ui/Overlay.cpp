@@ -3,11 +3,13 @@
 #include "platform/foundation/Leave.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -126,7 +128,8 @@ void add(QObject *overlay, ViewController *screen, Kind kind, std::function<void
     });
 }
 
-// The card views still shown in window (a closed card is hidden before it goes), bottom first.
+// The card views still shown in window, bottom first. A card that has closed holds nothing, even while
+// its view still fades out.
 QList<QWidget *> shownCards(const QWidget *window) {
     QList<QWidget *> shown;
     for (const auto &card : std::as_const(registry().cardViews))
@@ -138,7 +141,8 @@ QList<QWidget *> shownCards(const QWidget *window) {
 
 // Keys and typed text reach the field with the focus only when no card of its window is over it: a
 // scanner gun's codes, like the person's typing, go nowhere under an alert or the notice, and go to the
-// same field again once the card has gone. A field of the top card takes them.
+// same field again once the card has gone. A field of the top card takes them. A field of whole lines
+// hears of what was held back: a code the card cut would otherwise reach it in pieces.
 class KeysUnderCards : public QObject {
 public:
     using QObject::QObject;
@@ -161,9 +165,19 @@ protected:
         if (!target) return false;
         // The person answers the top card first.
         const QList<QWidget *> cards = shownCards(target->window());
-        return !cards.isEmpty() && cards.last() != target && !cards.last()->isAncestorOf(target);
+        if (cards.isEmpty() || cards.last() == target || cards.last()->isAncestorOf(target)) return false;
+        auto *field = qobject_cast<TextField *>(target->parentWidget());
+        if (field && field->editor() == target) field->inputHeldBack(event);
+        return true;
     }
 };
+
+// Takes out the openings of overlay (and of overlays gone); true when there were any.
+bool takeOpenings(const QObject *overlay) {
+    return std::erase_if(registry().open, [overlay](const Opening &opening) {
+               return !opening.overlay || opening.overlay == overlay;
+           }) > 0;
+}
 
 void holdKeysUnderCards() {
     static QPointer<KeysUnderCards> keys;
@@ -192,7 +206,8 @@ void runClearWaits() {
 
 bool open(QObject *overlay, ViewController *screen, Kind kind, std::function<void()> close) {
     if (!overlay || !screen) return false;
-    closed(overlay);
+    // Opened again: the earlier opening goes, the card view stays.
+    if (takeOpenings(overlay)) settle();
     if (kind == Kind::Transient && isCovered(screen)) return false;
     if (hasLeft(screen)) {
         screen = screenUnder(screen);
@@ -252,11 +267,8 @@ void addScreenView(Window *window, QWidget *view) {
 }
 
 void closed(QObject *overlay) {
-    const auto before = registry().open.size();
-    std::erase_if(registry().open, [overlay](const Opening &opening) {
-        return !opening.overlay || opening.overlay == overlay;
-    });
-    if (registry().open.size() != before) settle();
+    if (auto *view = qobject_cast<QWidget *>(overlay)) registry().cardViews.removeAll(view);
+    if (takeOpenings(overlay)) settle();
 }
 
 bool isCovered(const ViewController *screen) {

@@ -23,7 +23,9 @@ class Window;
 //   what is under it (it covers the window), no key or typed text reaches a field under it (a field of
 //   the top card takes them), and no scanner under it takes a code: a screen asks isCovered() before it
 //   takes one, and holds as it does under its own alert. Once the card closes, the field has its keys
-//   again and the scanner takes codes as if its own card had closed.
+//   again and the scanner takes codes as if its own card had closed. A field of whole lines (a scanner
+//   gun's, TextField::setTakesWholeLines) loses the line a card cut, up to its Return, so that no code
+//   reaches it in pieces.
 // - Work after a screen leaves (popped, dismissed, or its window's root replaced): every overlay of the
 //   screen goes and what it presented is dismissed; a list opened for it then does not show, an answer
 //   for it is dropped (isOnTop), and a card opened for it belongs to the screen under it (open).
@@ -60,7 +62,8 @@ bool dismissShownInWindow(ViewController *card);
 // one.
 void addCardView(Window *window, QWidget *view);
 void addScreenView(Window *window, QWidget *view);
-// The overlay closed by itself (answered, picked, dismissed).
+// The overlay closed by itself (answered, picked, dismissed). A card view closed holds no key from then on,
+// even while it fades out.
 void closed(QObject *overlay);
 
 // Whether something is over screen that the person answers or looks at first: a screen above it in its

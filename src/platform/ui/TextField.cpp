@@ -42,6 +42,12 @@ bool changesEditing(Qt::FocusReason reason) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+bool endsLine(const QEvent *event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 }  // namespace
 
 // The line editor inside the field: marks each event for the edit gate, passes input-method events
@@ -52,6 +58,7 @@ public:
 
 protected:
     bool event(QEvent *event) override {
+        if (field_->dropsSpoiledInput(event)) return true;
         field_->gate_.beginEvent();
         const bool handled = QLineEdit::event(event);
         field_->gate_.endEvent();
@@ -101,12 +108,18 @@ protected:
 
     void focusOutEvent(QFocusEvent *event) override {
         QLineEdit::focusOutEvent(event);
-        if (changesEditing(event->reason()) && field_->gate_.dropComposition()) {
-            // What was still being composed is not typed text: it goes with the keyboard.
-            QInputMethodEvent cleared;
-            QLineEdit::inputMethodEvent(&cleared);
-        }
+        // What was still being composed is not typed text: it goes with the keyboard.
+        if (changesEditing(event->reason())) dropComposition();
         field_->editorUnfocused(event->reason());
+    }
+
+public:
+    // Takes the composition off the editor without it entering the text; true when there was one.
+    bool dropComposition() {
+        if (!field_->gate_.dropComposition()) return false;
+        QInputMethodEvent cleared;
+        QLineEdit::inputMethodEvent(&cleared);
+        return true;
     }
 
 private:
@@ -326,6 +339,7 @@ void TextField::editorFocused(Qt::FocusReason reason) {
         return;
     }
     editing_ = true;
+    lineHead_ = text();
     updateModes();
     showInputAccessoryView();
     if (TextFieldDelegate *d = delegate()) d->textFieldDidBeginEditing(this);
@@ -336,6 +350,8 @@ void TextField::editorUnfocused(Qt::FocusReason reason) {
     beginAsked_ = false;
     if (!editing_ || !changesEditing(reason)) return;
     editing_ = false;
+    // Whatever follows of a spoiled line no longer comes here.
+    lineSpoiled_ = false;
     updateModes();
     hideInputAccessoryView();
     if (TextFieldDelegate *d = delegate()) d->textFieldDidEndEditing(this);
@@ -345,7 +361,41 @@ void TextField::editorUnfocused(Qt::FocusReason reason) {
 void TextField::returnPressed() {
     TextFieldDelegate *d = delegate();
     if (d) d->textFieldShouldReturn(this);
+    lineHead_ = text();
     Q_EMIT returnKeyPressed();
+}
+
+void TextField::inputHeldBack(const QEvent *event) {
+    if (!takesWholeLines_ || !typesInto(event)) return;
+    dropUnfinishedLine();
+    // A Return held back ends the line, unseen; anything else leaves its rest to drop.
+    lineSpoiled_ = !endsLine(event);
+}
+
+bool TextField::typesInto(const QEvent *event) const {
+    if (event->type() == QEvent::KeyPress)
+        return endsLine(event) || !static_cast<const QKeyEvent *>(event)->text().isEmpty();
+    if (event->type() != QEvent::InputMethod) return false;
+    const auto *input = static_cast<const QInputMethodEvent *>(event);
+    return !input->commitString().isEmpty() || !input->preeditString().isEmpty() || hasMarkedText();
+}
+
+bool TextField::dropsSpoiledInput(QEvent *event) {
+    if (!lineSpoiled_ || !typesInto(event)) return false;
+    lineSpoiled_ = !endsLine(event);
+    event->accept();
+    return true;
+}
+
+void TextField::dropUnfinishedLine() {
+    bool changed = editor_->dropComposition();
+    // Edited inside what stood before the line, the field holds nothing known to be whole.
+    const QString head = text().startsWith(lineHead_) ? lineHead_ : QString();
+    if (text() != head) {
+        setText(head);
+        changed = true;
+    }
+    if (changed) Q_EMIT editingChanged();
 }
 
 void TextField::clearTapped() {

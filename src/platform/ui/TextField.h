@@ -86,6 +86,15 @@ public:
     void setDelegate(TextFieldDelegate *delegate) { delegate_.set(delegate); }
     TextFieldDelegate *delegate() const { return delegate_.get(); }
 
+    // A field for codes that come whole, each ended by Return, as a scanner gun types them: a line cut by
+    // a card is dropped whole, so that no piece of one code joins another. Off unless set.
+    bool takesWholeLines() const { return takesWholeLines_; }
+    void setTakesWholeLines(bool whole) { takesWholeLines_ = whole; }
+    // A card held back this event on its way to the field (see overlay). In a field of whole lines a held
+    // key or typed text spoils its line: what the field holds of the line goes, with any composition, and
+    // the rest of it, up to its Return, is dropped even once the card has gone.
+    void inputHeldBack(const QEvent *event);
+
     bool isEditing() const { return editing_; }
     // Asks the delegate first; false when it refuses.
     bool becomeFirstResponder();
@@ -111,6 +120,12 @@ private:
     bool shows(ViewMode mode) const;
     void showInputAccessoryView();
     void hideInputAccessoryView();
+    // Whether the event types into the field: a key with text, a Return, an input method's text, or an
+    // input-method event that ends the composition shown.
+    bool typesInto(const QEvent *event) const;
+    // Swallows what is typed of a spoiled line, its Return included; true when it did.
+    bool dropsSpoiledInput(QEvent *event);
+    void dropUnfinishedLine();
 
     Editor *editor_;
     EditGate gate_;
@@ -124,6 +139,10 @@ private:
     KeyboardType keyboardType_ = KeyboardType::Default;
     bool beginAsked_ = false;
     bool editing_ = false;
+    bool takesWholeLines_ = false;
+    bool lineSpoiled_ = false;
+    // What the field held when the line being typed began: editing began or a Return ended the last one.
+    QString lineHead_;
     QColor textColor_ = Qt::black;
     WeakDelegate<TextFieldDelegate> delegate_;
 };

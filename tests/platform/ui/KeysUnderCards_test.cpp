@@ -1,6 +1,7 @@
 // Keys under a card: while a card is up in the window, the field that had the focus under it gets no key,
 // no typed text and no return, whoever opened the card; a field of the card on top takes them; once the
-// card has gone, the field under it has its keys again without a tap.
+// card has gone, the field under it has its keys again without a tap. A field of whole lines (a scanner
+// gun's) loses the line the card cut.
 #include "WindowFixture.h"
 
 #include "platform/ui/AlertController.h"
@@ -139,6 +140,120 @@ TEST_F(KeysInCards, OnlyAFieldOfTheTopCardTakesThem) {
     ui.typeIntoFocus(u"90"_s);
     EXPECT_EQ(lowerField->text(), QString()) << "under the top card";
     EXPECT_EQ(page->field->text(), u"12"_s);
+}
+
+// A card that has closed holds nothing, even while its view still fades out over the field.
+TEST_F(KeysInCards, ACardFadingOutAfterItClosedHoldsNothing) {
+    auto *card = new platform::View(window->bounds());
+    overlay::addCardView(window.get(), card);
+    overlay::open(card, below, overlay::Kind::Card, [card] { card->hide(); });
+    settle();
+    ui.typeIntoFocus(u"34"_s);
+    overlay::closed(card);
+    ASSERT_TRUE(card->isVisible());
+    ui.typeIntoFocus(u"56"_s);
+    EXPECT_EQ(page->field->text(), u"1256"_s);
+}
+
+// A field of whole lines, as a scanner gun types them. Each Return hands on the line and empties the
+// field, as the gun's screens do, unless the field keeps it (a code that waits for an earlier answer).
+class WholeLineField : public KeysFixture, public platform::TextFieldDelegate {
+protected:
+    void SetUp() override {
+        KeysFixture::SetUp();
+        page->field->setTakesWholeLines(true);
+        page->field->setDelegate(this);
+    }
+    bool textFieldShouldReturn(platform::TextField *field) override {
+        lines.append(field->text());
+        if (!keepsLines) field->setText(QString());
+        return true;
+    }
+    // The gun's keys into the field with the focus; "\n" is a Return.
+    void gun(const QString &keys) {
+        for (const QChar key : keys) {
+            if (key == u'\n')
+                ui.pressReturn();
+            else
+                ui.typeIntoFocus(QString(key));
+        }
+    }
+    QRectF caret() const {
+        return page->field->editor()->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    }
+    // The lines handed on, one after another.
+    std::string handedOn() const { return lines.join(u' ').toStdString(); }
+
+    QStringList lines;
+    bool keepsLines = false;
+};
+
+// The field holds "12" of a line when the notice comes: a key the card holds back spoils the line. What
+// the field held of it goes, the rest of it up to its Return is dropped even once the card has gone, and
+// the next line comes whole.
+struct CutLine {
+    const char *name;
+    QString underCard, afterCard;
+    const char *handedOn;
+};
+
+const CutLine kCutLines[] = {
+    {"NothingTypedUnderTheCard", u""_s, u"56\n"_s, "1256"},
+    {"TheLineEndsUnderTheCard", u"34\n"_s, u"56\n"_s, "56"},
+    {"TheLineEndsAfterTheCard", u"34"_s, u"56\n78\n"_s, "78"},
+    {"OnlyItsReturnUnderTheCard", u"\n"_s, u"56\n"_s, "56"},
+};
+
+void PrintTo(const CutLine &row, std::ostream *out) {
+    *out << row.name;
+}
+
+class CutLines : public WholeLineField, public ::testing::WithParamInterface<CutLine> {};
+
+TEST_P(CutLines, NoLineReachesTheFieldInPieces) {
+    const CutLine &row = GetParam();
+    const std::function<void()> close = showCard(Card::WindowNotice);
+    settle();
+    gun(row.underCard);
+    EXPECT_EQ(page->field->text(), row.underCard.isEmpty() ? u"12"_s : QString());
+    close();
+    settle();
+    gun(row.afterCard);
+    EXPECT_EQ(handedOn(), row.handedOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, CutLines, ::testing::ValuesIn(kCutLines),
+                         [](const ::testing::TestParamInfo<CutLine> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// A composition the card cut goes with the line: the field neither holds nor shows any of it.
+TEST_F(WholeLineField, ACompositionCutByACardGoesWithTheLine) {
+    page->field->setText(QString());
+    const QRectF emptyCaret = caret();
+    ui.commit(u"张"_s);
+    ui.compose(u"san"_s);
+    ASSERT_GT(caret().left(), emptyCaret.left() + 10) << "the composition is drawn after the text";
+    const std::function<void()> close = showCard(Card::WindowNotice);
+    settle();
+    ui.commit(u"三"_s);
+    EXPECT_EQ(page->field->text(), QString());
+    EXPECT_FALSE(page->field->hasMarkedText());
+    EXPECT_EQ(caret().left(), emptyCaret.left()) << "nothing of the composition is drawn";
+}
+
+// What the field held before the line began stays: only the line the card cut goes.
+TEST_F(WholeLineField, WhatStoodBeforeTheCutLineStays) {
+    keepsLines = true;
+    gun(u"\n34"_s);
+    const std::function<void()> close = showCard(Card::WindowNotice);
+    settle();
+    gun(u"5"_s);
+    EXPECT_EQ(page->field->text(), u"12"_s);
+    close();
+    settle();
+    gun(u"6\n7\n"_s);
+    EXPECT_EQ(handedOn(), "12 127");
 }
 
 }  // namespace
