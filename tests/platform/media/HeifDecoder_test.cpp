@@ -2,7 +2,6 @@
 
 #include "platform/media/ImageDecoder.h"
 #include "platform/media/ImageEncoder.h"
-#include "platform/media/heic/decoder/LibheifDecoder.h"
 #include "support/ConsoleLog.h"
 #include "support/FakeHeifDecoder.h"
 #include "support/HeapPeak.h"
@@ -77,7 +76,8 @@ TEST(HeifDecoder, LibheifReadsWhatItsEncoderWrote) {
     EXPECT_TRUE(ImageDecoder::decode(heic.left(heic.size() / 2)).isNull()) << "a cut-off file";
 }
 
-// A large file counts the bytes libheif takes from it, as the decoder process reads a file's boxes.
+// A large file counts the bytes taken from it: the decoder process maps what it is handed and reads the
+// boxes alone, and the app reads none of it to ask.
 class CountingBuffer : public QBuffer {
 public:
     qint64 taken = 0;
@@ -104,7 +104,7 @@ TEST(HeifDecoder, TheSizeOfAHeicComesFromItsBoxesAlone) {
     CountingBuffer file;
     file.setData(heic);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(platform::media::LibheifDecoder::sizes(file, {}).picture, QSize(64, 48));
+    EXPECT_EQ(platform::media::HeifDecoder::shared().pixelSize(file), QSize(64, 48));
     EXPECT_LT(file.taken, 64 * 1024);
 }
 

@@ -7,21 +7,29 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 #include <csignal>
-#include <vector>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace {
 
 using platform::media::LibheifDecoder;
 
-LibheifDecoder::Decoded misbehaving(const QByteArray &data, QSize fill, int maxSide) {
+LibheifDecoder::Decoded misbehaving(const QByteArray &data, QSize fill, int maxSide,
+                                    const LibheifDecoder::BeforePixels &beforePixels) {
     if (fill == QSize(1, 1))
         for (;;) ::pause();
     if (fill == QSize(2, 2)) {
-        const std::vector<char> hog(size_t(1) << 30, 1);
-        const volatile char last = hog.back();
-        Q_UNUSED(last);
+        beforePixels(QSize(64, 48));
+        // Through a pointer the compiler cannot see through, so that the allocation is not left out.
+        void *(*volatile allocate)(size_t) = std::malloc;
+        constexpr size_t kHog = size_t(1) << 30;
+        void *hog = allocate(kHog);
+        if (!hog) throw std::bad_alloc();
+        std::memset(hog, 1, kHog);
+        std::free(hog);
     }
-    return LibheifDecoder::decode(data, fill, maxSide);
+    return LibheifDecoder::decode(data, fill, maxSide, beforePixels);
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QBuffer>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace platform::media::heic {
 
@@ -130,10 +130,7 @@ Fd sealedCopy(const QImage &image) {
 }
 
 Answer sizesOf(const QByteArray &bytes, QSize fill) {
-    QBuffer file;
-    file.setData(bytes);
-    file.open(QIODevice::ReadOnly);
-    const HeifDecoder::Sizes sizes = LibheifDecoder::sizes(file, fill);
+    const HeifDecoder::Sizes sizes = LibheifDecoder::sizes(bytes, fill);
     Answer answer;
     if (sizes.picture.isEmpty() || sizes.decoded.isEmpty()) return answer;
     answer.verdict = Verdict::Done;
@@ -146,19 +143,18 @@ Answer sizesOf(const QByteArray &bytes, QSize fill) {
 
 // The decode's memory limit is the share the app charged for it: what libheif holds for what it decodes.
 Answer decoded(const QByteArray &bytes, QSize fill, int maxSide, DecodeFunction decode, Fd &pixels) {
-    const Answer sizes = sizesOf(bytes, fill);
-    if (sizes.verdict != Verdict::Done) return sizes;
-    const DecodeLimits limits(areaOf({sizes.decodedWidth, sizes.decodedHeight}) *
-                              ImageDecoder::kHeifBytesPerPixel);
     Answer answer;
+    QSize declared;
+    std::optional<DecodeLimits> limits;
     LibheifDecoder::Decoded picture;
     try {
-        picture = decode(bytes, fill, maxSide);
+        picture = decode(bytes, fill, maxSide, [&](QSize size) {
+            declared = size;
+            limits.emplace(areaOf(size) * ImageDecoder::kHeifBytesPerPixel);
+        });
     } catch (const std::bad_alloc &) {
         refuse(answer, LibheifDecoder::kOutOfMemory);
     }
-    const QSize declared =
-        picture.declared.isValid() ? picture.declared : QSize(sizes.decodedWidth, sizes.decodedHeight);
     answer.width = declared.width();
     answer.height = declared.height();
     const QImage &image = picture.image;

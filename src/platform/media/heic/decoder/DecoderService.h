@@ -4,7 +4,8 @@
 
 namespace platform::media::heic {
 
-using DecodeFunction = LibheifDecoder::Decoded (*)(const QByteArray &data, QSize fill, int maxSide);
+using DecodeFunction = LibheifDecoder::Decoded (*)(const QByteArray &data, QSize fill, int maxSide,
+                                                   const LibheifDecoder::BeforePixels &beforePixels);
 
 // Answers the app's requests on `socket` one at a time (HeicWire.h) until the app closes its end; the
 // process's exit code. Each decode runs within its share of the app's decode budget as its memory limit

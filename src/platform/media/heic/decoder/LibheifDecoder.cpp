@@ -1,7 +1,6 @@
 #include "platform/media/heic/decoder/LibheifDecoder.h"
 
 #include <libheif/heif.h>
-#include <QIODevice>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -19,24 +18,16 @@ struct HandleRelease {
 using Context = std::unique_ptr<heif_context, ContextFree>;
 using Handle = std::unique_ptr<heif_image_handle, HandleRelease>;
 
-// libheif reads a file through this, box by box: the size of a picture costs its header boxes, not the
-// coded picture behind them.
-const heif_reader kDeviceReader = {
-    1,
-    [](void *device) -> int64_t { return static_cast<QIODevice *>(device)->pos(); },
-    [](void *data, size_t size, void *device) -> int {
-        return static_cast<QIODevice *>(device)->read(static_cast<char *>(data), qint64(size)) == qint64(size)
-                   ? 0
-                   : 1;
-    },
-    [](int64_t position, void *device) -> int {
-        return static_cast<QIODevice *>(device)->seek(position) ? 0 : 1;
-    },
-    [](int64_t target, void *device) {
-        return target <= static_cast<QIODevice *>(device)->size() ? heif_reader_grow_status_size_reached
-                                                                  : heif_reader_grow_status_size_beyond_eof;
-    },
-};
+// The context reads `data` in place: the bytes outlive it, and it outlives every handle.
+Context readFrom(const QByteArray &data) {
+    Context context(heif_context_alloc());
+    if (!context || data.isEmpty() ||
+        heif_context_read_from_memory_without_copy(context.get(), data.constData(), size_t(data.size()),
+                                                   nullptr)
+                .code != heif_error_Ok)
+        return {};
+    return context;
+}
 
 Handle primaryOf(heif_context *context) {
     heif_image_handle *handle = nullptr;
@@ -86,30 +77,25 @@ QSize sizeOf(const heif_image_handle *handle) {
 
 }  // namespace
 
-HeifDecoder::Sizes LibheifDecoder::sizes(QIODevice &file, QSize fill) {
-    const Context context(heif_context_alloc());
-    if (!context || !file.isOpen() || !file.seek(0)) return {};
-    if (heif_context_read_from_reader(context.get(), &kDeviceReader, &file, nullptr).code != heif_error_Ok)
-        return {};
+HeifDecoder::Sizes LibheifDecoder::sizes(const QByteArray &data, QSize fill) {
+    const Context context = readFrom(data);
+    if (!context) return {};
     Handle primary = primaryOf(context.get());
     if (!primary) return {};
     const QSize picture = sizeOf(primary.get());
     return {picture, sizeOf(coveringThumbnail(std::move(primary), fill).get())};
 }
 
-LibheifDecoder::Decoded LibheifDecoder::decode(const QByteArray &data, QSize fill, int maxSide) {
-    const Context context(heif_context_alloc());
-    if (!context || data.isEmpty()) return {};
-    // The context reads `data` in place and must outlive every handle.
-    if (heif_context_read_from_memory_without_copy(context.get(), data.constData(), size_t(data.size()),
-                                                   nullptr)
-            .code != heif_error_Ok)
-        return {};
+LibheifDecoder::Decoded LibheifDecoder::decode(const QByteArray &data, QSize fill, int maxSide,
+                                               const BeforePixels &beforePixels) {
+    const Context context = readFrom(data);
+    if (!context) return {};
     Handle primary = primaryOf(context.get());
     if (!primary) return {};
     const Handle handle = coveringThumbnail(std::move(primary), fill);
     const QSize declared = sizeOf(handle.get());
     limitToDeclaredSides(context.get(), handle.get(), maxSide);
+    if (beforePixels) beforePixels(declared);
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
     heif_image *decoded = nullptr;
     const heif_error error =

@@ -5,9 +5,8 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <functional>
 #include <string>
-
-class QIODevice;
 
 namespace platform::media {
 
@@ -16,7 +15,8 @@ class LibheifDecoder {
 public:
     // The primary picture's size as it is seen (its turns applied) and that of what decode() with `fill`
     // decodes, read from the boxes that describe them and never from a coded picture; empty when unreadable.
-    static HeifDecoder::Sizes sizes(QIODevice &file, QSize fill);
+    // Only the boxes are read: the bytes of a mapped file that hold coded pictures are never touched.
+    static HeifDecoder::Sizes sizes(const QByteArray &data, QSize fill);
 
     // The refusal of a decode that ran out of the memory it may hold.
     static constexpr const char *kOutOfMemory = "its decode needs more memory than its share";
@@ -26,10 +26,13 @@ public:
         QSize declared;       // what the boxes of the picture decoded say
         std::string refusal;  // why not, when it read as a picture and was refused
     };
+    // Told the size of what is decoded, from its boxes, before any of its pixels is held.
+    using BeforePixels = std::function<void(QSize declared)>;
     // The primary picture, upright; refused when its coded picture is larger than its boxes say, has
     // another size than they declare, or has a side past `maxSide`. With a `fill` size, a stored thumbnail
     // that still covers it may come instead.
-    static Decoded decode(const QByteArray &data, QSize fill, int maxSide);
+    static Decoded decode(const QByteArray &data, QSize fill, int maxSide,
+                          const BeforePixels &beforePixels = {});
 };
 
 }  // namespace platform::media

@@ -3,6 +3,7 @@
 #include "platform/media/heic/HeicWire.h"
 #include "platform/media/heic/decoder/DecoderService.h"
 
+#include <libheif/heif.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 #include <csignal>
@@ -12,6 +13,8 @@ int main(int argc, char **argv) {
     // Ends with the app, also while a decode runs; an app that ended before this line is seen here.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (argc != 2 || ::getppid() != pid_t(std::atoll(argv[1]))) return 1;
+    // Once for the process: libheif otherwise sets up its decoders again for every file.
+    heif_init(nullptr);
     // No exit handlers: nothing here is worth writing out, and the app has stopped listening.
     ::_exit(platform::media::heic::serveRequests(platform::media::heic::kDecoderSocket));
 }
