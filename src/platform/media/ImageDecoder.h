@@ -10,7 +10,9 @@
 namespace platform::media {
 
 // Pictures from their bytes: JPEG, PNG, GIF and TIFF through Qt's readers, HEIC through the HEIF decoder.
-// A picture keeps the orientation its file gives, as the camera stored it.
+// A picture keeps the orientation its file gives, as the camera stored it. Each format's facts (the work
+// its reader is held to, its size, its share, where and how it is decoded) live in that format's own home
+// (formats/PictureFormat.h); the decoder tells the format and asks its home.
 //
 // The format is told by the bytes' own signature, and only these formats are read: bytes of any other
 // kind fail with a log line before a reader is made, so none of Qt's other readers (vector pictures,

@@ -475,8 +475,8 @@ TEST(ImageDecoder, APhonePhotoPastTheCapIsReadAtTheSizeAskedFor) {
             EXPECT_LT(peak.bytesAboveStart(), 1 << 20) << "refused before any pixel is held";
             continue;
         }
-        EXPECT_TRUE(covers(image.bitmap().size(), c.fill)) << image.bitmap().width() << " x "
-                                                           << image.bitmap().height();
+        EXPECT_TRUE(covers(image.bitmap().size(), c.fill))
+            << image.bitmap().width() << " x " << image.bitmap().height();
         const QColor middle = image.bitmap().pixelColor(image.bitmap().rect().center());
         EXPECT_NEAR(middle.red(), 128, 2);
         EXPECT_NEAR(middle.blue(), 128, 2);
@@ -499,13 +499,15 @@ QImage ramp(QSize size, QImage::Format format) {
     QList<QRgb> colours;
     for (int i = 0; i < 256; ++i) colours.append(qRgb(i, 255 - i, 128));
     indexed.setColorTable(colours);
-    for (int y = 0; y < size.height(); ++y) std::memcpy(indexed.scanLine(y), grey.constScanLine(y), size_t(size.width()));
+    for (int y = 0; y < size.height(); ++y)
+        std::memcpy(indexed.scanLine(y), grey.constScanLine(y), size_t(size.width()));
     return indexed;
 }
 
 // The largest difference of any channel between two pictures of one size.
 int largestDifference(const QImage &a, const QImage &b) {
-    const QImage first = a.convertToFormat(QImage::Format_ARGB32), second = b.convertToFormat(QImage::Format_ARGB32);
+    const QImage first = a.convertToFormat(QImage::Format_ARGB32),
+                 second = b.convertToFormat(QImage::Format_ARGB32);
     int most = 0;
     for (int y = 0; y < first.height(); ++y)
         for (int x = 0; x < first.width(); ++x) {
