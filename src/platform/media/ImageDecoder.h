@@ -20,7 +20,7 @@ namespace platform::media {
 // write fails the same way, before decoding: each scan is one more pass over the whole picture. So does a
 // TIFF whose JPEG strips (or tiles) overlap or have that many scans: a reader decodes shared bytes once for
 // each strip that names them; and one whose strip (or tile) table names more strips than its size gives,
-// as a reader reads the whole table with the header, for its size too (PictureWork.h). So does a GIF whose
+// as a reader reads the whole table with the header, for its size too (TiffFormat.h). So does a GIF whose
 // screen is far larger than what its frames draw: the reader holds the whole screen from the first frame.
 //
 // No decode holds more than kMaxPixels of a picture, whatever its format: the picture's size is read from

@@ -14,6 +14,9 @@ public:
     JpegFormat() : QtReadFormat("jpeg") {}
     bool boundsWork(QByteArrayView bytes) const override;
 
+    // Start-of-scan markers of a JPEG, counted up to one past `most`.
+    static int scans(QByteArrayView jpeg, int most);
+
 protected:
     bool withinCap(QByteArrayView bytes, QSize stored, QSize scaled) const override;
     qint64 readerBytes(QImageReader &reader, QByteArrayView bytes, QSize scaled) const override;
