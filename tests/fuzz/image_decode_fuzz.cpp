@@ -1,6 +1,7 @@
 // Any picture bytes, as the photo library, the picker and the image loader read them: never more than the
 // pixel cap is held, a picture decodes at the size its header gives, and one decoded for a small cell
-// is no larger than the whole one and still covers the cell where the picture does.
+// is no larger than the whole one and still covers the cell where the picture does; read small, a JPEG of
+// one scan past the cap (up to four times it) is read at an eighth, within it.
 //
 // Under libFuzzer the cap is lowered to a megapixel and any one allocation larger than the largest
 // picture that cap allows (16 bytes a pixel, Qt's widest format) ends the run as a finding, so a decoder
@@ -76,14 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QSize header = ImageDecoder::pixelSize(bytes);
     require(header.width() >= 0 && header.height() >= 0);
+    const QSize cell(16, 12);
+    const platform::Image small = ImageDecoder::decode(bytes, cell);
+    // Read small, a picture past the cap as a whole (a JPEG of one scan, up to four times it) still shows.
+    if (!small.isNull())
+        require(!header.isEmpty() &&
+                qint64(header.width()) * header.height() <= ImageDecoder::maxScaledPixels());
     const platform::Image whole = ImageDecoder::decode(bytes);
     if (whole.isNull()) return 0;
     const QSize full = seen(whole);
     require(qint64(full.width()) * full.height() <= ImageDecoder::maxPixels());
     require(!header.isEmpty() && qint64(header.width()) * header.height() <= ImageDecoder::maxPixels());
 
-    const QSize cell(16, 12);
-    const platform::Image small = ImageDecoder::decode(bytes, cell);
     if (small.isNull()) return 0;  // a reader may fail part-way at one size and not at another
     const QSize part = seen(small);
     require(part.width() <= full.width() && part.height() <= full.height());
