@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     require(header.width() >= 0 && header.height() >= 0);
     const QSize cell(16, 12);
     const platform::Image small = ImageDecoder::decode(bytes, cell);
-    // Read small, a picture past the cap as a whole (a JPEG of one scan, up to four times it) still shows.
+    // Read small, a picture may be past the cap as a whole (a JPEG of one scan), never past four times it.
     if (!small.isNull())
         require(!header.isEmpty() &&
                 qint64(header.width()) * header.height() <= ImageDecoder::maxScaledPixels());
