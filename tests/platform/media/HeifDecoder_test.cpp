@@ -76,8 +76,8 @@ TEST(HeifDecoder, LibheifReadsWhatItsEncoderWrote) {
     EXPECT_TRUE(ImageDecoder::decode(heic.left(heic.size() / 2)).isNull()) << "a cut-off file";
 }
 
-// A large file counts the bytes taken from it: the decoder process maps what it is handed and reads the
-// boxes alone, and the app reads none of it to ask.
+// A large file counts the bytes taken from it: the app reads none of them to ask its size, which the
+// decoder process reads from the bytes handed to it.
 class CountingBuffer : public QBuffer {
 public:
     qint64 taken = 0;

@@ -31,7 +31,7 @@ Fd sharedCopy(QByteArrayView bytes) {
     return memory;
 }
 
-// A file is handed over as its own descriptor: the decoder reads only the boxes it needs from it.
+// A file is handed over as its own descriptor: the decoder reads it, and the app copies none of it.
 class Handed {
 public:
     explicit Handed(QIODevice &file) {

@@ -9,10 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace platform::media::heic {
 
@@ -33,33 +35,42 @@ constexpr qint64 kRoomBesideTheShare = 96LL * 1024 * 1024;
 // A backstop behind the app's own time limit, which ends a decoder that hangs as well as one that spins.
 constexpr rlim_t kProcessorSecondsPerDecode = 30;
 
-// A file mapped for reading while it is asked about.
-class Mapped {
+// The bytes of the file handed over, read into one buffer that serves the next pictures as well: memory
+// this process already holds, where a mapping of each file is faulted in page by page for every picture,
+// which costs a small picture more than its decode. A large picture's buffer is let go after it.
+class Read {
 public:
-    explicit Mapped(int fd) {
+    explicit Read(int fd) {
         struct stat facts {};
         if (::fstat(fd, &facts) != 0 || facts.st_size <= 0 || facts.st_size > ImageDecoder::kMaxFileBytes)
             return;
-        void *at = ::mmap(nullptr, size_t(facts.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (at == MAP_FAILED) return;
-        at_ = at;
-        size_ = size_t(facts.st_size);
+        buffer().resize(size_t(facts.st_size));
+        size_t got = 0;
+        while (got < buffer().size()) {
+            const ssize_t read = ::pread(fd, buffer().data() + got, buffer().size() - got, off_t(got));
+            if (read < 0 && errno == EINTR) continue;
+            if (read <= 0) return;
+            got += size_t(read);
+        }
+        bytes_ = QByteArray::fromRawData(buffer().data(), qsizetype(buffer().size()));
     }
-    ~Mapped() {
-        if (at_) ::munmap(at_, size_);
+    ~Read() {
+        constexpr size_t kKeptBytes = 16 * 1024 * 1024;
+        if (buffer().capacity() > kKeptBytes) std::vector<char>().swap(buffer());
     }
-    Mapped(const Mapped &) = delete;
-    Mapped &operator=(const Mapped &) = delete;
+    Read(const Read &) = delete;
+    Read &operator=(const Read &) = delete;
 
     // The bytes in place, no copy.
-    QByteArray bytes() const {
-        return QByteArray::fromRawData(static_cast<const char *>(at_), qsizetype(size_));
-    }
-    explicit operator bool() const { return at_ != nullptr; }
+    const QByteArray &bytes() const { return bytes_; }
+    explicit operator bool() const { return !bytes_.isEmpty(); }
 
 private:
-    void *at_ = nullptr;
-    size_t size_ = 0;
+    static std::vector<char> &buffer() {
+        static std::vector<char> kept;
+        return kept;
+    }
+    QByteArray bytes_;
 };
 
 qint64 areaOf(QSize size) {
@@ -118,13 +129,17 @@ void refuse(Answer &answer, const std::string &why) {
 // shorten them once it has them.
 Fd sealedCopy(const QImage &image) {
     Fd memory(::memfd_create("heic-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    const char *bits = reinterpret_cast<const char *>(image.constBits());
     const size_t size = size_t(image.sizeInBytes());
-    if (!memory || ::ftruncate(memory.get(), off_t(size)) != 0) return {};
-    void *at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, memory.get(), 0);
-    if (at == MAP_FAILED) return {};
-    std::memcpy(at, image.constBits(), size);
-    ::munmap(at, size);
-    if (::fcntl(memory.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
+    size_t written = 0;
+    while (memory && written < size) {
+        const ssize_t wrote = ::write(memory.get(), bits + written, size - written);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return {};
+        written += size_t(wrote);
+    }
+    if (!memory ||
+        ::fcntl(memory.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
         return {};
     return memory;
 }
@@ -186,7 +201,7 @@ int serveRequests(int socket, DecodeFunction decode) {
         if (received == 0) return 0;
         if (received != qint64(sizeof request) || !input) return 1;
         const QSize fill(request.fillWidth, request.fillHeight);
-        const Mapped file(input.get());
+        const Read file(input.get());
         Answer answer;
         Fd pixels;
         if (file && request.ask == Ask::Sizes) answer = sizesOf(file.bytes(), fill);

@@ -15,7 +15,6 @@ class LibheifDecoder {
 public:
     // The primary picture's size as it is seen (its turns applied) and that of what decode() with `fill`
     // decodes, read from the boxes that describe them and never from a coded picture; empty when unreadable.
-    // Only the boxes are read: the bytes of a mapped file that hold coded pictures are never touched.
     static HeifDecoder::Sizes sizes(const QByteArray &data, QSize fill);
 
     // The refusal of a decode that ran out of the memory it may hold.
