@@ -32,22 +32,27 @@ QString hashName(qsizetype index, const QString &kind) {
     return HLPhotoPickerHelper::createHashName(QStringLiteral("%1.%2").arg(index).arg(kind));
 }
 
-// The full copy: the bytes as they are when original size was chosen, else JPEG within a limit; a HEIC
-// picture always becomes JPEG.
-QByteArray fullCopy(const QByteArray &data, const platform::Image &image, bool isOriginal) {
-    QByteArray full;
-    if (isOriginal) {
-        full = data;
-    } else if (data.size() < kSmallestLimitedPicture) {
-        full = ImageEncoder::jpeg(image, 0.82);
-    } else {
-        const int limit =
-            data.size() > HLPhotoPickerDoneStep::kSmallCopyThreshold ? 150 : int(data.size() / 1024 * 0.8);
-        full = HLImageHelper::hl_compressImage(image.uprightBitmap(), limit);
-    }
-    if (HLPhotoPickerHelper::contentTypeForImageData(full) == QStringLiteral("HEIC"))
-        full = ImageEncoder::jpeg(image, 0.83);
-    return full;
+// The copies made smaller come out within 150 KB, well under a megapixel for a photo: a picture is decoded
+// for them no larger than this box where its format decodes smaller (a JPEG by eighths), so a phone's
+// largest photos cost a fraction of their whole decode, and one too large to decode whole is still sent.
+const QSize kCopyBox{2048, 2048};
+
+// The size a picture is decoded at for its smaller copies: within the box, never above its own.
+QSize copyFill(const QByteArray &data) {
+    const QSize seen = ImageDecoder::pixelSize(data);
+    return seen.isEmpty() ? seen : seen.scaled(seen.boundedTo(kCopyBox), Qt::KeepAspectRatio);
+}
+
+QByteArray smallCopy(const platform::Image &image) {
+    return HLImageHelper::hl_compressImage(image.uprightBitmap(), 150);
+}
+
+// The full copy when original size was not chosen: JPEG within a limit that follows the bytes' length.
+QByteArray compressedCopy(const QByteArray &data, const platform::Image &image) {
+    if (data.size() < kSmallestLimitedPicture) return ImageEncoder::jpeg(image, 0.82);
+    const int limit =
+        data.size() > HLPhotoPickerDoneStep::kSmallCopyThreshold ? 150 : int(data.size() / 1024 * 0.8);
+    return HLImageHelper::hl_compressImage(image.uprightBitmap(), limit);
 }
 
 // A picture's copies to write: the full one (empty when there is none) and a small one when it is large.
@@ -56,16 +61,23 @@ struct Copies {
     QByteArray small;
 };
 
-// At original size the bytes go back as they are, so a picture the decoder cannot read still goes back,
-// without a small copy; only one that must be encoded again (compressed, or HEIC made JPEG) fails without
-// its decoding.
+// Decodes only what the copies need. At original size the bytes go back as they are, so a picture the
+// decoder cannot read still goes back, without a small copy; a HEIC picture goes out as JPEG, made of the
+// whole picture, and fails without it. Made smaller, a picture that does not decode fails.
 Copies copiesOf(const QByteArray &data, bool isOriginal) {
-    const platform::Image image = ImageDecoder::decode(data);
-    if (image.isNull() && !isOriginal) return {};
-    return {fullCopy(data, image, isOriginal),
-            data.size() > HLPhotoPickerDoneStep::kSmallCopyThreshold && !image.isNull()
-                ? HLImageHelper::hl_compressImage(image.uprightBitmap(), 150)
-                : QByteArray()};
+    const bool large = data.size() > HLPhotoPickerDoneStep::kSmallCopyThreshold;
+    if (isOriginal && HLPhotoPickerHelper::contentTypeForImageData(data) == QStringLiteral("HEIC")) {
+        const platform::Image whole = ImageDecoder::decode(data);
+        if (whole.isNull()) return {};
+        return {ImageEncoder::jpeg(whole, 0.83), large ? smallCopy(whole) : QByteArray()};
+    }
+    if (isOriginal && !large) return {data, {}};
+    const platform::Image image = ImageDecoder::decode(data, copyFill(data));
+    if (isOriginal) return {data, image.isNull() ? QByteArray() : smallCopy(image)};
+    if (image.isNull()) return {};
+    // Past the threshold both are the same picture within the same 150 KB: made once.
+    const QByteArray full = compressedCopy(data, image);
+    return {full, large ? full : QByteArray()};
 }
 
 }  // namespace

@@ -157,11 +157,18 @@ VideoRequestOptions videoOptions(VideoDeliveryMode delivery, ImageProgressHandle
 }
 
 // A plain request: a picture that is there, neither cancelled nor failed, goes on; provisional ones too.
+// The final answer of a picture that is there but gives none goes to `unreadable`.
 RequestId plainImage(const PhotoAsset &asset, QSizeF size, const ImageRequestOptions &options,
-                     std::function<void(const platform::Image &, const Info &)> pass) {
+                     std::function<void(const platform::Image &, const Info &)> pass,
+                     std::function<void()> unreadable = {}) {
     return manager().requestImage(asset, size, kContentModeAspectFill, options,
-                                  [pass](const platform::Image &image, const Info &info) {
-                                      if (info.cancelled || !info.error.isEmpty() || image.isNull()) return;
+                                  [pass, unreadable](const platform::Image &image, const Info &info) {
+                                      if (info.cancelled) return;
+                                      if (!info.error.isEmpty() || image.isNull()) {
+                                          if (unreadable && !info.degraded && !info.inCloud)
+                                              onMain(unreadable);
+                                          return;
+                                      }
                                       onMain([pass, image, info] { pass(image, info); });
                                   });
 }
@@ -179,10 +186,16 @@ std::function<void(const platform::Image &, const Info &)> forItem(
 }  // namespace
 
 RequestId HLPhotoPickerHelper::getPhotoImage(
-    const HLPhotoItemPtr &item, Block<const platform::Image &, const HLPhotoItemPtr &> completion) {
+    const HLPhotoItemPtr &item, Block<const platform::Image &, const HLPhotoItemPtr &> completion,
+    Block<const HLPhotoItemPtr &> unreadable) {
+    std::function<void()> failed;
+    if (unreadable)
+        failed = [weak = std::weak_ptr<HLPhotoItem>(item), unreadable] {
+            if (const HLPhotoItemPtr item = weak.lock()) unreadable(item);
+        };
     return plainImage(item->asset, item->requestSize(),
                       imageOptions(ImageDeliveryMode::Opportunistic, ImageResizeMode::Fast, false),
-                      forItem(item, std::move(completion)));
+                      forItem(item, std::move(completion)), std::move(failed));
 }
 
 RequestId HLPhotoPickerHelper::getPhotoOriginalImage(

@@ -54,8 +54,10 @@ public:
     template <typename... Args>
     using Block = std::function<void(Args...)>;
 
+    // `unreadable` hears of a picture that is there but cannot be shown (one in the cloud is not there yet).
     static RequestId getPhotoImage(const HLPhotoItemPtr &item,
-                                   Block<const platform::Image &, const HLPhotoItemPtr &> completion);
+                                   Block<const platform::Image &, const HLPhotoItemPtr &> completion,
+                                   Block<const HLPhotoItemPtr &> unreadable = {});
     // Waits for the picture; the completion still runs later on the main queue.
     static RequestId getPhotoOriginalImage(const HLPhotoItemPtr &item,
                                            Block<const platform::Image &, const HLPhotoItemPtr &> completion);

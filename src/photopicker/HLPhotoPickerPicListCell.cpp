@@ -19,6 +19,7 @@
 #include <QPainter>
 
 const QString HLPhotoPickerPicListCell::kReuseIdentifier = QStringLiteral("HLPhotoPickerPicListCell");
+const QString HLPhotoPickerPicListCell::kUnreadableText = QStringLiteral("无法显示");
 
 namespace {
 
@@ -54,6 +55,14 @@ void HLPhotoPickerPicListCell::setupUI() {
     imageView_ = new platform::ImageView(contentView());
     imageView_->setContentMode(platform::ContentMode::ScaleAspectFill);
     imageView_->setClipsToBounds(true);
+    // Under the masks and the badge: an unreadable picture is chosen as any other.
+    unreadableLb_ = new platform::Label(contentView());
+    unreadableLb_->setText(kUnreadableText);
+    unreadableLb_->setTextColor(QColor(0x99, 0x99, 0x99));
+    unreadableLb_->setFont(platform::Font::system(12));
+    unreadableLb_->setTextAlignment(Qt::AlignCenter);
+    unreadableLb_->setBackgroundColor(QColor(0xEE, 0xEE, 0xEE));
+    unreadableLb_->setHidden(true);
     maskView_ = new platform::View(contentView());
     maskView_->setUserInteractionEnabled(false);
     maskView_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -89,6 +98,7 @@ void HLPhotoPickerPicListCell::layoutSubviews() {
     CollectionViewCell::layoutSubviews();
     const QRectF area = contentView()->bounds();
     imageView_->setFrame(area);
+    unreadableLb_->setFrame(area);
     maskView_->setFrame(area);
     downloadView_->setFrame(area);
     const double w = area.width(), h = area.height();
@@ -129,13 +139,24 @@ void HLPhotoPickerPicListCell::configPicListCell(const HLPhotoItemPtr &item, qui
     iCloudRequestID_ = 0;
     imageView_->setImage(platform::Image());
     imageView_->setImage(item->thumbPhoto);
+    unreadableLb_->setHidden(true);
 
     // An earlier request of this cell is left to run: the identity test drops its picture.
     std::weak_ptr<HLPhotoItem> asked = item;
+    const auto showing = [this, asked] {
+        const HLPhotoItemPtr wanted = asked.lock();
+        return wanted && photoItem_ == wanted;
+    };
     requestID_ = HLPhotoPickerHelper::getPhotoImage(
-        item, platform::guard(this, [this, asked](const platform::Image &image, const HLPhotoItemPtr &) {
-            const HLPhotoItemPtr wanted = asked.lock();
-            if (wanted && photoItem_ == wanted) imageView_->setImage(image);
+        item,
+        platform::guard(this,
+                        [this, showing](const platform::Image &image, const HLPhotoItemPtr &) {
+                            if (!showing()) return;
+                            imageView_->setImage(image);
+                            unreadableLb_->setHidden(true);
+                        }),
+        platform::guard(this, [this, showing](const HLPhotoItemPtr &) {
+            if (showing()) unreadableLb_->setHidden(false);
         }));
 
     QString mark;

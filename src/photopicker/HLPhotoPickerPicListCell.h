@@ -19,12 +19,14 @@ class Layer;
 }  // namespace platform
 
 // One item of the picker's grid: thumbnail, kind mark, selection badge, masks for items that cannot be
-// chosen now or still lie in the cloud, and the cloud download's progress. Results that arrive after
-// the cell was given another item are dropped.
+// chosen now or still lie in the cloud, and the cloud download's progress. A picture that cannot be shown
+// says so in place of its thumbnail, and can still be chosen. Results that arrive after the cell was given
+// another item are dropped.
 class HLPhotoPickerPicListCell : public platform::CollectionViewCell {
     Q_OBJECT
 public:
     static const QString kReuseIdentifier;
+    static const QString kUnreadableText;
 
     explicit HLPhotoPickerPicListCell(const QString &reuseIdentifier = kReuseIdentifier);
     ~HLPhotoPickerPicListCell() override;
@@ -53,6 +55,7 @@ public:
     platform::Layer *unableSelectMaskLayer() const { return unableSelectMaskLayer_; }
     platform::ImageView *iCloudIcon() const { return iCloudIcon_; }
     platform::Label *stateLb() const { return stateLb_; }
+    platform::Label *unreadableLb() const { return unreadableLb_; }
     platform::ImageView *selectStatusView() const { return selectStatusView_; }
     platform::Label *selectIndexLabel() const { return selectIndexLabel_; }
     qint32 requestID() const { return requestID_; }
@@ -83,6 +86,7 @@ private:
     platform::Layer *unableSelectMaskLayer_ = nullptr;
     platform::ImageView *iCloudIcon_ = nullptr;
     platform::Label *stateLb_ = nullptr;
+    platform::Label *unreadableLb_ = nullptr;
     platform::ImageView *selectStatusView_ = nullptr;
     platform::Label *selectIndexLabel_ = nullptr;
 };

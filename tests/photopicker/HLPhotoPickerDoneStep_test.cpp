@@ -13,6 +13,7 @@
 #include "support/EventLoop.h"
 #include "support/HeicWriter.h"
 #include "support/HeldHeifDecoder.h"
+#include "support/PhoneJpegs.h"
 #include "support/ScopedPreference.h"
 #include "support/ScriptedPhotoLibrary.h"
 #include "uikit/HLFileManagerHelper.h"
@@ -21,12 +22,14 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 
 using namespace platform::photos;
 using orvotest::waitUntil;
@@ -50,8 +53,7 @@ QByteArray encoded(const QImage &image, const char *format, int quality = -1) {
 }
 
 // A JPEG brought to an exact length with comment segments right after its start marker.
-QByteArray jpegOfLength(qint64 length, const QImage &picture = noise(64, 48)) {
-    QByteArray data = encoded(picture, "JPEG", 90);
+QByteArray padded(QByteArray data, qint64 length) {
     QByteArray padding;
     qint64 missing = length - data.size();
     while (missing > 0) {
@@ -63,6 +65,10 @@ QByteArray jpegOfLength(qint64 length, const QImage &picture = noise(64, 48)) {
     }
     data.insert(2, padding);
     return data;
+}
+
+QByteArray jpegOfLength(qint64 length, const QImage &picture = noise(64, 48)) {
+    return padded(encoded(picture, "JPEG", 90), length);
 }
 
 QByteArray readAll(const QString &path) {
@@ -422,6 +428,84 @@ TEST_F(DoneStep, FolderLibraryPictureAndVideoBecomeFiles) {
     EXPECT_TRUE(QFile::exists(QDir(HLPhotoPickerHelper::smallImageDirectory()).filePath(photo->filename)));
     EXPECT_TRUE(ui.hudText(window.get()).isEmpty());
     EXPECT_TRUE(pickerClosed());
+}
+
+// Phone photos through the folder library and its image manager, their copies decoded no larger than they
+// need: a photo whose whole decode is past the budget is sent either way. At original size a photo that
+// decodes at no size still goes back as its bytes, without a small copy; made smaller it is the one item
+// that failed. The large ones stand in with their real headers, padded past the small-copy threshold.
+TEST_F(DoneStep, FolderLibraryPhotosAreSentWhateverTheirWholeDecodeWouldHold) {
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    {
+        QPainter painter(&photo);
+        painter.fillRect(photo.rect(), QColor(200, 120, 60));
+        painter.drawImage(0, 0, noise(4000, 40));
+        for (int x = 0; x < photo.width(); x += 37) painter.drawLine(x, 0, photo.width() - x, photo.height());
+    }
+    const struct {
+        QString file;
+        QByteArray bytes;
+        bool decodes;  // at the size its copies need
+    } pictures[] = {
+        {"ordinary.jpg", encoded(photo, "JPEG", 90), true},
+        {"editor.jpg", padded(orvotest::jpegClaiming({8192, 8192}, true, true), 200000), true},
+        {"huge.jpg", padded(orvotest::jpegClaiming({12000, 9000}, true), 200000), false},
+    };
+    QTemporaryDir root;
+    for (const auto &p : pictures) {
+        QFile file(root.filePath(p.file));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(p.bytes);
+    }
+    ASSERT_GT(pictures[0].bytes.size(), HLPhotoPickerDoneStep::kSmallCopyThreshold);
+    ASSERT_TRUE(platform::media::ImageDecoder::decode(pictures[1].bytes).isNull()) << "past the budget whole";
+    FolderPhotoLibrary folder(root.path());
+    PhotoLibrary::setShared(&folder);
+    const auto scriptedAgain = qScopeGuard([&] { PhotoLibrary::setShared(&library); });
+    const QList<PhotoAsset> assets = folder.fetchAssets(
+        {"smart/cameraRoll", {}, kCollectionTypeSmartAlbum, kSubtypeSmartAlbumUserLibrary}, {});
+
+    for (const bool original : {true, false}) {
+        SCOPED_TRACE(original ? "original" : "made smaller");
+        caller.finished.clear();
+        manager->isOriginal = original;
+        manager->selectedList.clear();
+        QList<HLPhotoItemPtr> items;
+        for (const auto &p : pictures) {
+            const auto asset = std::find_if(assets.begin(), assets.end(), [&](const PhotoAsset &a) {
+                return a.localIdentifier() == p.file;
+            });
+            ASSERT_NE(asset, assets.end()) << p.file.toStdString();
+            items.append(HLPhotoItem::photoModelWithPHAsset(*asset));
+        }
+        manager->selectedList = items;
+        openPicker(false);
+        runStep();
+        ASSERT_TRUE(waitUntil([&] { return !caller.finished.isEmpty(); }, 120000));
+        settle();
+        const QList<HLPhotoItemPtr> sent = caller.finished.value(0);
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const auto &p = pictures[i];
+            SCOPED_TRACE(p.file.toStdString());
+            const HLPhotoItemPtr &item = items[i];
+            ASSERT_EQ(sent.contains(item), original || p.decodes);
+            if (!sent.contains(item)) continue;
+            const QByteArray written = readAll(item->filepath);
+            if (original) {
+                EXPECT_EQ(written, p.bytes);
+            } else {
+                EXPECT_EQ(HLPhotoPickerHelper::contentTypeForImageData(written), QStringLiteral("JPEG"));
+                EXPECT_LE(written.size(), 150 * 1024);
+            }
+            const QByteArray small =
+                readAll(QDir(HLPhotoPickerHelper::smallImageDirectory()).filePath(item->filename));
+            EXPECT_EQ(!small.isEmpty(), p.decodes);
+            EXPECT_LE(small.size(), 150 * 1024);
+        }
+        EXPECT_EQ(ui.hudText(window.get()), original ? QString() : QStringLiteral("有1项处理失败"));
+        EXPECT_TRUE(pickerClosed());
+        settle(3);
+    }
 }
 
 TEST_F(DoneStep, EditedPictureReachesTheCallerAsPng) {

@@ -2,15 +2,21 @@
 
 #include "photopicker/HLDownloadProgressView.h"
 #include "photopicker/HLPhotoPickerManager.h"
+#include "platform/photos/FolderPhotoLibrary.h"
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayerAnimation.h"
 #include "platform/ui/WindowFixture.h"
+#include "support/EventLoop.h"
+#include "support/PhoneJpegs.h"
 #include "support/ScriptedPhotoLibrary.h"
 #include "uikit/UIView+HLProgressHUD.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -159,6 +165,68 @@ TEST_F(Cell, AReusedCellDropsTheLateThumbnailOfItsEarlierItem) {
     library.images.deliverImage(firstRequest.id, picture(Qt::red));
     deliverWait();
     EXPECT_EQ(cell->imageView()->image().bitmap().pixelColor(0, 0), QColor(Qt::blue));
+}
+
+// A picture that is there but gives no thumbnail says so in its cell; a provisional answer, one still in the
+// cloud, a cancelled one and a picture do not, nor does the late refusal of a reused cell's earlier item.
+TEST_F(Cell, APictureThatCannotBeShownSaysSo) {
+    using platform::photos::ImageResultInfo;
+    ImageResultInfo unreadable, degraded, inCloud, cancelled;
+    unreadable.error = QStringLiteral("unreadable");
+    degraded.degraded = true;
+    inCloud.inCloud = true;
+    cancelled.cancelled = true;
+    const struct {
+        const char *answer;
+        platform::Image image;
+        ImageResultInfo info;
+        bool sign;
+    } cases[] = {
+        {"unreadable", {}, unreadable, true},        {"provisional, empty", {}, degraded, false},
+        {"in the cloud", {}, inCloud, false},        {"cancelled", {}, cancelled, false},
+        {"a picture", picture(Qt::blue), {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        cell->configPicListCell(item(HLPhotoItem::Photo, 0), 0, 0);
+        library.images.deliverImage(lastOf(ScriptedImageManager::Kind::Image).id, c.image, c.info);
+        deliverWait();
+        EXPECT_EQ(!cell->unreadableLb()->isHidden(), c.sign);
+    }
+    EXPECT_EQ(cell->unreadableLb()->text(), HLPhotoPickerPicListCell::kUnreadableText);
+
+    cell->configPicListCell(item(HLPhotoItem::Photo, 0), 0, 0);
+    const auto earlier = lastOf(ScriptedImageManager::Kind::Image);
+    cell->configPicListCell(item(HLPhotoItem::Photo, 0), 0, 0);
+    library.images.deliverImage(earlier.id, {}, unreadable);
+    deliverWait();
+    EXPECT_TRUE(cell->unreadableLb()->isHidden());
+}
+
+// Through the folder library and its image manager: a 108 MP photo, which no decode takes, says that it
+// cannot be shown, and its cell can still be chosen (sending it is the done step's).
+TEST_F(Cell, APhotoOfTheFolderLibraryPastTheCapSaysItCannotBeShownAndCanBeChosen) {
+    QTemporaryDir root;
+    QFile file(root.filePath("huge.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(orvotest::jpegClaiming({12000, 9000}, true));
+    file.close();
+    platform::photos::FolderPhotoLibrary folder(root.path());
+    platform::photos::PhotoLibrary::setShared(&folder);
+    const auto scriptedAgain = qScopeGuard([&] { platform::photos::PhotoLibrary::setShared(&library); });
+    const QList<platform::photos::PhotoAsset> assets =
+        folder.fetchAssets({"smart/cameraRoll",
+                            {},
+                            platform::photos::kCollectionTypeSmartAlbum,
+                            platform::photos::kSubtypeSmartAlbumUserLibrary},
+                           {});
+    ASSERT_EQ(assets.size(), 1);
+    cell->configPicListCell(HLPhotoItem::photoModelWithPHAsset(assets[0]), 0, 0);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return !cell->unreadableLb()->isHidden(); }));
+    EXPECT_TRUE(cell->imageView()->image().isNull());
+    EXPECT_TRUE(cell->isUserInteractionEnabled());
+    EXPECT_FALSE(cell->selectStatusView()->isHidden());
+    EXPECT_TRUE(cell->unableSelectMaskLayer()->isHidden());
 }
 
 TEST_F(Cell, AReloadedSelectedCellPopsAgain) {

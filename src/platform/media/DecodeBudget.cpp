@@ -7,6 +7,10 @@
 #include <mutex>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace platform::media {
 
 namespace {
@@ -45,9 +49,24 @@ struct Ledger {
     }
 };
 
-// Never destroyed: a pool thread may still take or give back a share while the process exits.
+// The budget bounds what decodes hold, but the process's resident memory follows it only if freed bitmaps
+// leave the heap. glibc raises its threshold for giving a block a mapping of its own to the size of each
+// mapped block freed (up to 32 MB a block), so after the first large picture the next bitmaps are carved
+// from the heaps of the pool threads, and stay resident there once freed: many times the budget. Fixed at
+// 128 KiB (which also stops the trim threshold following it, set here to the same), every bitmap is a
+// mapping that goes back to the system when freed.
+void keepBitmapsOutOfTheHeap() {
+#ifdef __GLIBC__
+    constexpr int kLargeBlock = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+    mallopt(M_TRIM_THRESHOLD, kLargeBlock);
+#endif
+}
+
+// Never destroyed: a pool thread may still take or give back a share while the process exits. Made by the
+// first decode, before it holds anything.
 Ledger &ledger() {
-    static Ledger *const shared = new Ledger;
+    static Ledger *const shared = (keepBitmapsOutOfTheHeap(), new Ledger);
     return *shared;
 }
 

@@ -128,4 +128,9 @@ QSize ImageDecoder::pixelSizeOfFile(const QString &path) {
     return bytes.size() > kMaxFileBytes ? QSize(0, 0) : pixelSize(bytes);
 }
 
+Image::Orientation ImageDecoder::orientationOf(const QByteArray &data) {
+    const PictureFormat *format = PictureFormat::of(formatOf(data));
+    return format ? format->orientation(data) : Image::Orientation::Up;
+}
+
 }  // namespace platform::media

@@ -101,6 +101,10 @@ public:
     // 0 x 0 when unreadable.
     static QSize pixelSize(const QByteArray &data);
     static QSize pixelSizeOfFile(const QString &path);
+
+    // The orientation the file gives, read from its header without decoding a pixel; Up for bytes that
+    // give none and for HEIC, which the decoder hands back upright.
+    static Image::Orientation orientationOf(const QByteArray &data);
 };
 
 }  // namespace platform::media

@@ -39,10 +39,20 @@ QSize pixelsOf(QSizeF points) {
     return QSize(int(std::ceil(points.width() * scale)), int(std::ceil(points.height() * scale)));
 }
 
-// Read on a worker: the full decoding lives only inside this call.
+// The size a picture is decoded at to be shown at `pixels`: covering them, or lying within them, which takes
+// the picture's own proportions from its header.
+QSize decodedSize(const QString &path, QSize pixels, PictureLoader::Fit fit) {
+    if (fit == PictureLoader::Fit::Fill) return pixels;
+    const QSize seen = ImageDecoder::pixelSizeOfFile(path);
+    return seen.isEmpty() ? pixels : seen.scaled(pixels, Qt::KeepAspectRatio).expandedTo({1, 1});
+}
+
+// Read on a worker: decoded no larger than the size shown needs where the format allows (a JPEG by eighths:
+// a camera photo's tile costs a fraction of its whole decode), and held only inside this call.
 Image scaledPicture(const QString &path, QSize pixels, PictureLoader::Fit fit, double scale) {
-    const QImage upright = ImageDecoder::decodeFile(path).uprightBitmap();
-    if (upright.isNull() || pixels.isEmpty()) return {};
+    if (pixels.isEmpty()) return {};
+    const QImage upright = ImageDecoder::decodeFile(path, decodedSize(path, pixels, fit)).uprightBitmap();
+    if (upright.isNull()) return {};
     const QSize wanted = upright.size().scaled(
         pixels, fit == PictureLoader::Fit::Fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
     if (wanted.width() >= upright.width()) return Image(upright, scale);

@@ -11,9 +11,10 @@
 namespace platform::media {
 
 // Pictures of files made to the size they are shown at, off the main thread, and kept by file and size
-// in a memory cache of bounded cost. A camera photo is decoded in full before it is scaled, so files are
-// decoded one at a time: one full-size bitmap exists at once, however many are asked for. The latest
-// request goes first, so the picture on screen never waits behind ones already scrolled past.
+// in a memory cache of bounded cost. A picture is decoded no larger than it is shown where its format
+// allows (a JPEG by eighths); others are decoded whole before they are scaled, so files are decoded one at
+// a time: one full-size bitmap exists at once, however many are asked for. The latest request goes first,
+// so the picture on screen never waits behind ones already scrolled past.
 class PictureLoader {
 public:
     // Covering the size, the overflow cut later by the view (tiles), or lying within it (pages).

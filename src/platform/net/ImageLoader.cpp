@@ -29,6 +29,8 @@ constexpr char kTicketProperty[] = "platform.net.imageTicket";
 
 // Memory cache budget, counted in KiB of decoded pixels.
 constexpr int kMemoryBudget = 48 * 1024;
+// Addresses whose picture the decoder refused, the latest kept.
+constexpr int kMostRefusals = 1024;
 
 int costOf(const QImage &image) {
     return int(qMax<qsizetype>(1, image.sizeInBytes() / 1024));
@@ -42,6 +44,9 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
     QString folder;
     DiskCacheBound bound;
     QCache<QString, QImage> memory{kMemoryBudget};
+    // A picture the decoder refused is refused again: fetched again each time it is shown, it would cost
+    // a download and a decode for nothing. Kept for the run, in memory only: the disk keeps pictures.
+    QCache<QString, bool> refused{kMostRefusals};
     using Finish = std::function<void(const Image &, int errorCode)>;
     QHash<QString, std::vector<Finish>> waiting;
     // Completions of loadInto() by ticket, until their load ends or is cancelled.
@@ -127,6 +132,10 @@ void ImageLoader::Impl::load(const QString &address, Finish completion, Progress
         deliverLater(Image(*image), kNoError);
         return;
     }
+    if (refused.contains(address)) {
+        deliverLater(Image(), kNotAPicture);
+        return;
+    }
     auto found = waiting.find(address);
     if (found != waiting.end()) {
         found->push_back(std::move(completion));
@@ -169,7 +178,10 @@ void ImageLoader::Impl::fetch(const QString &address, Progress progress) {
             // Only a picture that decoded is kept, in memory and on disk.
             impl->decodeThen([bytes] { return media::ImageDecoder::decode(bytes); },
                              [address, bytes](Impl &impl, const QImage &image) {
-                                 if (!image.isNull()) impl.store(address, image, bytes);
+                                 if (!image.isNull())
+                                     impl.store(address, image, bytes);
+                                 else
+                                     impl.refused.insert(address, new bool(true));
                                  impl.finish(address, image.isNull() ? Image() : Image(image),
                                              image.isNull() ? kNotAPicture : kNoError);
                              });

@@ -160,9 +160,10 @@ ImageRequestId FolderImageManager::requestImageData(const PhotoAsset &asset,
                      // The bytes handed out are those of the file opened beneath the root, never what a
                      // link put in its place since the listing leads to.
                      const QByteArray data = pictureBytes(asset);
-                     const Image image = media::ImageDecoder::decode(data);
-                     if (image.isNull()) return handler({}, 0, failed(info, QStringLiteral("unreadable")));
-                     handler(data, int(image.orientation()), info);
+                     if (data.isEmpty()) return handler({}, 0, failed(info, QStringLiteral("unreadable")));
+                     // Told by the header alone: the bytes go out whole, so whether and how large they
+                     // can be decoded is for the one who decodes them.
+                     handler(data, int(media::ImageDecoder::orientationOf(data)), info);
                  });
 }
 

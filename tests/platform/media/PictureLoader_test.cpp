@@ -2,7 +2,9 @@
 #include "platform/media/PictureLoader.h"
 
 #include "platform/foundation/Scheduler.h"
+#include "platform/media/ImageDecoder.h"
 #include "support/EventLoop.h"
+#include "support/PhoneJpegs.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -101,6 +103,36 @@ TEST_F(Pictures, AGoneContextHearsNothingAndAnUnreadableFileGivesNothing) {
     ASSERT_TRUE(waitUntil([&] { return answered; }));
     EXPECT_TRUE(none.isNull());
     EXPECT_TRUE(loader.cached(broken, {50, 50}, PictureLoader::Fit::Fill).isNull());
+}
+
+// A photo is decoded no larger than it is shown: a progressive JPEG in full colour at the pixel cap, as photo
+// editors export it, whose whole decode is past the decode budget, shows in a tile and on a page.
+TEST_F(Pictures, APhotoIsDecodedAtTheSizeItIsShown) {
+    const QString path = folder.filePath(QStringLiteral("editor.jpg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(orvotest::jpegClaiming({8192, 8192}, true, true));
+    file.close();
+    ASSERT_TRUE(platform::media::ImageDecoder::decodeFile(path).isNull()) << "decoded whole";
+    const struct {
+        PictureLoader::Fit fit;
+        QSizeF points;
+        QSize expected;
+    } cases[] = {
+        {PictureLoader::Fit::Fill, {60, 60}, {pixels(60), pixels(60)}},
+        {PictureLoader::Fit::Within, {300, 600}, {pixels(300), pixels(300)}},
+    };
+    QObject context;
+    for (const auto &c : cases) {
+        bool answered = false;
+        platform::Image made;
+        PictureLoader::shared().load(path, c.points, c.fit, &context, [&](const platform::Image &image) {
+            answered = true;
+            made = image;
+        });
+        ASSERT_TRUE(waitUntil([&] { return answered; }, 60000));
+        EXPECT_EQ(made.bitmap().size(), c.expected);
+    }
 }
 
 // The cache has a limit: the pictures used least lately go first.

@@ -407,22 +407,31 @@ TEST_F(RemoteImages, APictureIsDecodedOffTheScreensThread) {
 }
 
 // A picture refused by the decoder (a format the app never takes, a JPEG of more scans than encoders
-// write) fails at once and is kept nowhere: each later load asks the server again.
-TEST_F(RemoteImages, ARefusedPictureIsNeverCached) {
+// write) fails, and its refusal is kept for the run, in memory only: a later load fails at once without
+// asking the server, nothing of it lies on disk, and the loader of a later run asks again. A server that
+// failed to answer is asked again.
+TEST_F(RemoteImages, ARefusedPictureIsFetchedOnceARunAndStoredNowhere) {
     server.route(u"/scans.jpg"_s,
                  [](const RecordedRequest &) { return picture(orvotest::manyScanJpeg(1000), "image/jpeg"); });
     server.route(u"/vector.svgz"_s,
                  [](const RecordedRequest &) { return picture(orvotest::svgz(), "image/svg+xml"); });
-    ImageLoader loader(cacheDir.path());
-    for (const QString &path : {u"/scans.jpg"_s, u"/vector.svgz"_s}) {
-        SCOPED_TRACE(path.toStdString());
-        for (int round = 1; round <= 2; ++round) {
-            const Outcome outcome = load(loader, server.url(path));
-            ASSERT_TRUE(outcome.image);
-            EXPECT_TRUE(outcome.image->isNull());
-            EXPECT_FALSE(loader.isInMemory(server.url(path)));
+    server.route(u"/busy.png"_s, [](const RecordedRequest &) { return FakeReply::httpError(503); });
+    const struct {
+        QString path;
+        int fetchesARun;
+    } cases[] = {{u"/scans.jpg"_s, 1}, {u"/vector.svgz"_s, 1}, {u"/busy.png"_s, 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        for (int run = 1; run <= 2; ++run) {
+            ImageLoader loader(cacheDir.path());
+            for (int round = 1; round <= 3; ++round) {
+                const Outcome outcome = load(loader, server.url(c.path));
+                ASSERT_TRUE(outcome.image);
+                EXPECT_TRUE(outcome.image->isNull());
+                EXPECT_FALSE(loader.isInMemory(server.url(c.path)));
+            }
             EXPECT_EQ(diskFiles(), 0);
-            EXPECT_EQ(server.count(path), round);
+            EXPECT_EQ(server.count(c.path), run * c.fetchesARun);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "support/ClockFixture.h"
 #include "support/EventLoop.h"
 #include "support/FakeHeifDecoder.h"
+#include "support/PhoneJpegs.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -147,6 +148,50 @@ TEST_F(FolderImages, DataAndLivePhotoAndVideo) {
     EXPECT_TRUE(notLive.values[0].isNull());
     EXPECT_FALSE(notLive.infos[0].error.isEmpty());
     EXPECT_EQ(video.values[0], dir.filePath("clip.mp4"));
+}
+
+// The bytes go out with the orientation their header gives, read without a decode: photos past the pixel cap
+// or whose whole decode is past the budget are handed over as an ordinary one is.
+TEST_F(FolderImages, DataComesWithTheOrientationOfItsHeaderWithoutADecode) {
+    using Orientation = platform::Image::Orientation;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        Orientation orientation;
+    } cases[] = {
+        {"an ordinary photo", orvotest::withExifOrientation(orvotest::jpegClaiming({4000, 3000}, false), 3),
+         Orientation::Down},
+        {"108 MP, progressive", orvotest::withExifOrientation(orvotest::jpegClaiming({12000, 9000}, true), 6),
+         Orientation::Right},
+        {"64 MP in full colour, progressive",
+         orvotest::withExifOrientation(orvotest::jpegClaiming({8192, 8192}, true, true), 8),
+         Orientation::Left},
+        {"no orientation given", orvotest::jpegClaiming({12000, 9000}, false), Orientation::Up},
+    };
+    ImageRequestOptions synchronous;
+    synchronous.synchronous = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(dir.filePath("phone.jpg"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        QByteArray data;
+        int orientation = -1;
+        ImageResultInfo info;
+        images().requestImageData(asset("phone.jpg"), synchronous,
+                                  [&](const QByteArray &bytes, int turn, const ImageResultInfo &given) {
+                                      data = bytes;
+                                      orientation = turn;
+                                      info = given;
+                                  });
+        EXPECT_EQ(data, c.bytes);
+        EXPECT_EQ(orientation, int(c.orientation));
+        EXPECT_TRUE(info.error.isEmpty()) << info.error.toStdString();
+    }
+    // Neither large one decodes whole.
+    EXPECT_TRUE(platform::media::ImageDecoder::decode(cases[1].bytes).isNull());
+    EXPECT_TRUE(platform::media::ImageDecoder::decode(cases[2].bytes).isNull());
 }
 
 TEST_F(FolderImages, CloudPictureAnswersInCloudWithoutNetworkAndDownloadsWithIt) {
