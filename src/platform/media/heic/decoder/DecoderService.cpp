@@ -30,7 +30,7 @@ constexpr bool kAddressSpaceIsHeld = !__has_feature(address_sanitizer);
 constexpr bool kAddressSpaceIsHeld = true;
 #endif
 
-// What a decode holds beside its share: the mapped file, libheif's tables and the decoder's own buffers.
+// What a decode holds beside its share: the file's bytes, libheif's tables and the decoder's own buffers.
 constexpr qint64 kRoomBesideTheShare = 96LL * 1024 * 1024;
 // A backstop behind the app's own time limit, which ends a decoder that hangs as well as one that spins.
 constexpr rlim_t kProcessorSecondsPerDecode = 30;
