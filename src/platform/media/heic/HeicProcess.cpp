@@ -1,5 +1,7 @@
 #include "platform/media/heic/HeicProcess.h"
 
+#include "platform/foundation/OwnLibrary.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -117,9 +119,15 @@ std::unique_ptr<HeicProcess> HeicProcess::start(const QString &program, std::str
         failure = std::string("it found no socket: ") + std::strerror(errno);
         return nullptr;
     }
-    const QByteArray path = QFile::encodeName(program);
     pid_t pid = -1;
-    Starter::shared().run([&] { pid = spawn(path, child.get(), failure); });
+    // Looked for on the starting thread too: the app's folder is read once there, not by threads at once.
+    Starter::shared().run([&] {
+        const QString path = ownProgramPath(program);
+        if (path.isEmpty())
+            failure = program.toStdString() + " is not available";
+        else
+            pid = spawn(QFile::encodeName(path), child.get(), failure);
+    });
     if (pid < 0) return nullptr;
     return std::unique_ptr<HeicProcess>(new HeicProcess(pid, std::move(own)));
 }

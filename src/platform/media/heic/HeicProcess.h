@@ -14,7 +14,8 @@ namespace platform::media::heic {
 // app's end of its socket closes, and the kernel ends it when the app does. Any thread.
 class HeicProcess {
 public:
-    // Starts `program` (a path); null, with `failure` saying why, when it could not be started.
+    // Starts `program`, one of the app's own (OwnLibrary.h); null, with `failure` saying why, when it is
+    // missing or could not be started.
     static std::unique_ptr<HeicProcess> start(const QString &program, std::string &failure);
     // Ends it if it still runs (SIGKILL) and reaps it: no process is left behind.
     ~HeicProcess();

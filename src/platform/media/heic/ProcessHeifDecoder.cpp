@@ -1,7 +1,6 @@
 #include "platform/media/heic/ProcessHeifDecoder.h"
 
 #include "platform/foundation/Logger.h"
-#include "platform/foundation/OwnLibrary.h"
 #include "platform/media/ImageDecoder.h"
 
 #include <fcntl.h>
@@ -129,13 +128,7 @@ std::optional<HeicProcess::Reply> ProcessHeifDecoder::ask(const Request &request
     if (bytes < 0) return std::nullopt;
     std::string failure;
     std::unique_ptr<HeicProcess> process = waiting();
-    if (!process) {
-        const QString program = ownProgramPath(options_.program);
-        if (program.isEmpty())
-            failure = options_.program.toStdString() + " is not available";
-        else
-            process = HeicProcess::start(program, failure);
-    }
+    if (!process) process = HeicProcess::start(options_.program, failure);
     std::optional<HeicProcess::Reply> reply;
     if (process) reply = process->exchange(request, bytes, options_.timeLimit, failure);
     if (!reply) {
