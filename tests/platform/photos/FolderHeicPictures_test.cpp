@@ -26,8 +26,8 @@ protected:
         QImage jpeg(400, 300, QImage::Format_RGB32);
         jpeg.fill(Qt::blue);
         ASSERT_TRUE(jpeg.save(dir.filePath("IMG_0001.JPG"), "JPEG"));
-        write("IMG_0002.HEIC", orvotest::heicOnWhichLibheifAborts());
-        write("IMG_0003.HEIC", orvotest::redHeic());
+        ASSERT_NO_FATAL_FAILURE(write("IMG_0002.HEIC", orvotest::heicOnWhichLibheifAborts()));
+        ASSERT_NO_FATAL_FAILURE(write("IMG_0003.HEIC", orvotest::redHeic()));
     }
     void write(const QString &name, const QByteArray &bytes) {
         QFile file(dir.filePath(name));
