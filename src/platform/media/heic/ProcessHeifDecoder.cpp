@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Logger.h"
 #include "platform/media/ImageDecoder.h"
+#include "platform/media/heic/HeifBoxes.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -153,6 +154,10 @@ HeifDecoder::Sizes ProcessHeifDecoder::sizes(QIODevice &file, QSize fill) const 
 }
 
 QImage ProcessHeifDecoder::decode(const QByteArray &data, QSize fill) const {
+    if (options_.boxesChecked && !mainPictureIsWhole(data)) {
+        log::error("HEIC picture not decoded: its main picture is not made of pictures it holds");
+        return {};
+    }
     const Fd bytes = sharedCopy(data);
     const Request request{Ask::Decode, fill.width(), fill.height(), ImageDecoder::maxSide()};
     const std::optional<HeicProcess::Reply> reply = ask(request, bytes.get(), "HEIC picture not decoded");

@@ -28,6 +28,9 @@ public:
         QString program = QStringLiteral("orvo-heic-decoder");  // looked for as the app's own libraries are
         std::chrono::milliseconds timeLimit = std::chrono::seconds(15);
         int mostKept = 0;  // 0: one for each core
+        // Whether a picture's boxes are looked at first (HeifBoxes.h), so that a file whose main picture
+        // libheif would abort on is refused without a decoder; tests turn it off to meet such a decoder.
+        bool boxesChecked = true;
     };
     explicit ProcessHeifDecoder(Options options);
     ProcessHeifDecoder();
