@@ -2,6 +2,8 @@
 
 #include "customers/OVGardenSearchVC.h"
 #include "customers/OVTopSearchView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "support/SentRequests.h"
 #include "uikit/UIView+VQPlaceholderView.h"
@@ -123,6 +125,12 @@ TEST_F(GardenSearch, NothingFoundOffersANewCompoundAndAFailureCoversTheScreen) {
     EXPECT_TRUE(screen->searchResultTable->isHidden());
     EXPECT_TRUE(ui.showsText(u"暂时没有搜索到结果"_s));
     EXPECT_TRUE(ui.showsText(u"新增小区"_s));
+    // Its title's font is raised after the title is set: the title is given room for its whole text at
+    // that size, not cut to "新增…".
+    ASSERT_NE(screen->addGardenBtn, nullptr);
+    const platform::Label *title = screen->addGardenBtn->titleLabel();
+    EXPECT_EQ(title->font().pixelSize(), 17);
+    EXPECT_GE(title->frame().width(), title->intrinsicContentSize().width());
     ui.snapshot(u"garden_search_no_result"_s);
 
     server.reply(kSearch, orvotest::failure(5, u"服务器开小差"_s));

@@ -23,6 +23,8 @@ Button::Button(Type type, QWidget *parent)
     : View(parent), type_(type), titleLabel_(new Label(this)), imageView_(new ImageView(this)) {
     titleLabel_->setFont(Font::system(15));
     titleLabel_->setTextAlignment(Qt::AlignCenter);
+    // A font set through titleLabel() after the title changes the title's size: place it anew.
+    connect(titleLabel_, &View::intrinsicContentSizeInvalidated, this, &Button::contentChanged);
     refresh();
 }
 
@@ -132,6 +134,10 @@ void Button::refresh() {
     titleLabel_->setText(currentTitle());
     titleLabel_->setTextColor(currentTitleColor());
     imageView_->setImage(currentImage());
+    contentChanged();
+}
+
+void Button::contentChanged() {
     layoutSubviews();
     update();
     invalidateIntrinsicContentSize();

@@ -89,6 +89,7 @@ private:
     template <typename T>
     T forState(const QHash<int, T> &values, int state) const;
     void refresh();
+    void contentChanged();
 
     Type type_;
     QHash<int, QString> titles_;
