@@ -31,11 +31,13 @@ bool logged(const orvotest::ConsoleLog &log, const std::string &line) {
     return log.text().find(line) != std::string::npos;
 }
 
-// The stand-in hangs on a decode for a 1 x 1 cell and takes far more memory than its share for 2 x 2.
+// The stand-in waits for ever on a decode for a 1 x 1 cell, spins for 3 x 3, and takes far more memory
+// than its share for 2 x 2. A busy machine may keep a new stand-in from its core for a few seconds.
 ProcessHeifDecoder::Options standIn() {
     ProcessHeifDecoder::Options options;
     options.program = QStringLiteral("orvo-heic-stand-in");
     options.timeLimit = std::chrono::seconds(1);
+    options.waitLimit = std::chrono::seconds(5);
     return options;
 }
 
@@ -115,20 +117,32 @@ TEST_F(HeicProcess, AMainPictureMadeOfPicturesTheFileDoesNotHoldIsRefusedFromIts
     EXPECT_FALSE(logged(log, "the HEIC decoder ended"));
 }
 
+// One that spins is ended once it has spent its processor time, one that waits for ever once it has had
+// its time in all; either way the next picture decodes in a new process.
 TEST_F(HeicProcess, ADecoderThatHangsIsEndedAtItsTimeLimitAndTheNextPictureDecodes) {
-    ProcessHeifDecoder decoder(standIn());
-    const orvotest::InstalledHeifDecoder installed(decoder);
-    const orvotest::ConsoleLog log;
-    QElapsedTimer waited;
-    waited.start();
-    EXPECT_TRUE(ImageDecoder::decode(good, {1, 1}).isNull());
-    EXPECT_GE(waited.elapsed(), 1000);
-    EXPECT_TRUE(logged(log, "HEIC picture not decoded: the HEIC decoder ran over its time limit of 1 s"))
-        << log.text();
-    EXPECT_EQ(decoder.kept(), 0);
-    EXPECT_TRUE(noZombie());
-    EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
-    EXPECT_EQ(decoder.kept(), 1);
+    const struct {
+        QSize fill;
+        qint64 leastMs;
+        const char *why;
+    } cases[] = {
+        {{3, 3}, 1000, "HEIC picture not decoded: the HEIC decoder ran over its time limit of 1 s"},
+        {{1, 1}, 5000, "HEIC picture not decoded: the HEIC decoder gave no answer within 5 s"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        ProcessHeifDecoder decoder(standIn());
+        const orvotest::InstalledHeifDecoder installed(decoder);
+        const orvotest::ConsoleLog log;
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_TRUE(ImageDecoder::decode(good, c.fill).isNull());
+        EXPECT_GE(waited.elapsed(), c.leastMs);
+        EXPECT_TRUE(logged(log, c.why)) << log.text();
+        EXPECT_EQ(decoder.kept(), 0);
+        EXPECT_TRUE(noZombie());
+        EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
+        EXPECT_EQ(decoder.kept(), 1);
+    }
 }
 
 // A decode holds its share of the decode budget at most (with room for the decoder itself): one that

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -160,24 +161,48 @@ std::string HeicProcess::endedBecause() {
     return "the HEIC decoder ended";
 }
 
-std::optional<HeicProcess::Reply> HeicProcess::exchange(const Request &request, int bytes,
-                                                        std::chrono::milliseconds limit,
+std::chrono::milliseconds HeicProcess::processorTime() const {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid_));
+    if (!stat.open(QIODevice::ReadOnly)) return {};
+    // The name in parentheses may hold spaces: the fields are counted from its closing one, the user and
+    // system times being the 12th and 13th after it.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return {};
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    if (ticks <= 0) return {};
+    return std::chrono::milliseconds((fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000 / ticks);
+}
+
+std::optional<HeicProcess::Reply> HeicProcess::exchange(const Request &request, int bytes, Limits limits,
                                                         std::string &failure) {
+    using std::chrono::milliseconds;
+    const milliseconds before = processorTime();
     if (!sendMessage(socket_.get(), &request, sizeof request, bytes)) {
         failure = endedBecause();
         return std::nullopt;
     }
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = std::chrono::steady_clock::now() + limits.wait;
+    // Its processor time is looked at this often while it works.
+    constexpr milliseconds kLookedAt(100);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd state{socket_.get(), POLLIN, 0};
-        const int ready = left.count() > 0 ? ::poll(&state, 1, int(left.count())) : 0;
+        const int ready =
+            left.count() > 0 ? ::poll(&state, 1, int(std::min(left, kLookedAt).count())) : 0;
         if (ready < 0 && errno == EINTR) continue;
         if (ready > 0) break;
-        endedBecause();
-        failure = "the HEIC decoder ran over its time limit of " + spoken(limit);
-        return std::nullopt;
+        if (left.count() <= 0) {
+            endedBecause();
+            failure = "the HEIC decoder gave no answer within " + spoken(limits.wait);
+            return std::nullopt;
+        }
+        if (processorTime() - before >= limits.processor) {
+            endedBecause();
+            failure = "the HEIC decoder ran over its time limit of " + spoken(limits.processor);
+            return std::nullopt;
+        }
     }
     Reply reply;
     const qint64 received = receiveMessage(socket_.get(), &reply.answer, sizeof reply.answer, reply.pixels);

@@ -29,16 +29,24 @@ public:
         Answer answer;
         Fd pixels;  // with a decode's answer
     };
-    // Sends `request` with the descriptor of the picture's bytes and waits at most `limit` for the answer.
-    // None when it ended, ran over the limit or answered out of form: then it is spent (ended and reaped
+    // How long one request may take: `processor` of the decoder's own processor time, so that a decoder
+    // that only waits for a core on a busy machine is not taken for one that hangs, and `wait` in all,
+    // for one that hangs without spinning.
+    struct Limits {
+        std::chrono::milliseconds processor;
+        std::chrono::milliseconds wait;
+    };
+    // Sends `request` with the descriptor of the picture's bytes and waits for the answer within `limits`.
+    // None when it ended, ran over a limit or answered out of form: then it is spent (ended and reaped
     // once dropped) and `failure` says why.
-    std::optional<Reply> exchange(const Request &request, int bytes, std::chrono::milliseconds limit,
-                                  std::string &failure);
+    std::optional<Reply> exchange(const Request &request, int bytes, Limits limits, std::string &failure);
 
 private:
     HeicProcess(pid_t pid, Fd socket) : pid_(pid), socket_(std::move(socket)) {}
     // Why it is no longer there, once it has ended: reaped here.
     std::string endedBecause();
+    // The processor time it has taken so far; zero when that cannot be read.
+    std::chrono::milliseconds processorTime() const;
 
     pid_t pid_;
     Fd socket_;

@@ -131,7 +131,7 @@ std::optional<HeicProcess::Reply> ProcessHeifDecoder::ask(const Request &request
     std::unique_ptr<HeicProcess> process = waiting();
     if (!process) process = HeicProcess::start(options_.program, failure);
     std::optional<HeicProcess::Reply> reply;
-    if (process) reply = process->exchange(request, bytes, options_.timeLimit, failure);
+    if (process) reply = process->exchange(request, bytes, {options_.timeLimit, options_.waitLimit}, failure);
     if (!reply) {
         log::error("{}: {}", refusal, failure);
         return std::nullopt;

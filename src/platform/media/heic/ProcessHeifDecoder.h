@@ -20,13 +20,16 @@ namespace platform::media::heic {
 // A process starts with the first picture asked for and is kept for the next ones. It takes one request at
 // a time; pictures asked for on several threads at once each get a process, and up to `mostKept` of them
 // wait for the next pictures. The bytes go to it in shared memory, with the size asked for; the pixels come
-// back the same way and are mapped, not copied. A process that has not answered within `timeLimit` is
-// ended. Any thread.
+// back the same way and are mapped, not copied. A process that has spent `timeLimit` of processor time
+// without answering, or has not answered within `waitLimit` at all, is ended. Any thread.
 class ProcessHeifDecoder : public HeifDecoder {
 public:
     struct Options {
         QString program = QStringLiteral("orvo-heic-decoder");  // looked for as the app's own libraries are
+        // Processor time for one picture, and time in all (a busy machine may keep a decoder from its
+        // core for long).
         std::chrono::milliseconds timeLimit = std::chrono::seconds(15);
+        std::chrono::milliseconds waitLimit = std::chrono::seconds(60);
         int mostKept = 0;  // 0: one for each core
         // Whether a picture's boxes are looked at first (HeifBoxes.h), so that a file whose main picture
         // libheif would abort on is refused without a decoder; tests turn it off to meet such a decoder.

@@ -1,6 +1,6 @@
 // A HEIC decoder that misbehaves on purpose, for the tests of the app's side of the decoder processes: a
-// decode for a 1 x 1 cell hangs, one for a 2 x 2 cell takes far more memory than its share. Every other
-// request is answered as the real decoder answers it.
+// decode for a 1 x 1 cell waits for ever, one for a 3 x 3 cell spins for ever, one for a 2 x 2 cell takes
+// far more memory than its share. Every other request is answered as the real decoder answers it.
 #include "platform/media/heic/HeicWire.h"
 #include "platform/media/heic/decoder/DecoderService.h"
 
@@ -19,6 +19,9 @@ LibheifDecoder::Decoded misbehaving(const QByteArray &data, QSize fill, int maxS
                                     const LibheifDecoder::BeforePixels &beforePixels) {
     if (fill == QSize(1, 1))
         for (;;) ::pause();
+    if (fill == QSize(3, 3))
+        for (volatile unsigned long turns = 0;; turns = turns + 1) {
+        }
     if (fill == QSize(2, 2)) {
         beforePixels(QSize(64, 48));
         // Through a pointer the compiler cannot see through, so that the allocation is not left out.
