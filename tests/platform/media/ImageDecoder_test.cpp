@@ -3,6 +3,7 @@
 #include "support/FakeHeifDecoder.h"
 #include "support/HeapPeak.h"
 #include "support/HostilePictures.h"
+#include "support/PhoneJpegs.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -40,22 +41,6 @@ QByteArray encoded(const QImage &bitmap, const char *format) {
     buffer.open(QIODevice::WriteOnly);
     EXPECT_TRUE(bitmap.save(&buffer, format)) << format;
     return data;
-}
-
-// A JPEG with an EXIF block that carries only the orientation tag, as cameras write it.
-QByteArray withExifOrientation(const QByteArray &jpeg, int orientation) {
-    QByteArray tiff("II*\0\x08\0\0\0", 8);
-    tiff += QByteArray("\x01\x00", 2);
-    tiff += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8);
-    tiff += char(orientation);
-    tiff += QByteArray(3, '\0');
-    tiff += QByteArray(4, '\0');
-    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
-    const int length = int(app1.size()) + 2;
-    QByteArray segment("\xFF\xE1", 2);
-    segment += char(length >> 8);
-    segment += char(length & 0xFF);
-    return jpeg.left(2) + segment + app1 + jpeg.mid(2);
 }
 
 // A picture whose header claims a size its few bytes never hold.
@@ -104,7 +89,7 @@ TEST(ImageDecoder, KeepsTheCameraOrientationOfAJpeg) {
     const QByteArray plain = encoded(quarters(), "JPEG");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.exif);
-        const QByteArray data = withExifOrientation(plain, c.exif);
+        const QByteArray data = orvotest::withExifOrientation(plain, c.exif);
         const Image image = ImageDecoder::decode(data);
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.orientation(), c.orientation);
@@ -413,7 +398,7 @@ TEST(ImageDecoder, ATiffWhoseStripTableIsLargerThanItsPictureIsRefusedBeforeARea
 TEST(ImageDecoder, AJpegDecodedForASmallCellIsNoLargerThanTheCellNeeds) {
     QImage big(1600, 800, QImage::Format_RGB32);
     big.fill(Qt::darkBlue);
-    const QByteArray jpeg = withExifOrientation(encoded(big, "JPEG"), 6);  // seen 800 x 1600
+    const QByteArray jpeg = orvotest::withExifOrientation(encoded(big, "JPEG"), 6);  // seen 800 x 1600
     const Image small = ImageDecoder::decode(jpeg, QSize(100, 100));
     EXPECT_EQ(small.orientation(), Image::Orientation::Right);
     EXPECT_EQ(small.size(), QSizeF(100, 200)) << "covers the cell, upright";
