@@ -254,13 +254,15 @@ TEST(DecodeBudget, ADecodeLargerThanTheWholeBudgetIsRefusedAtOnceWithItsReason) 
     EXPECT_EQ(ImageDecoder::decode(jpeg, {16, 16}).size().toSize(), QSize(16, 16));
 }
 
-// 16-bit pictures decoded on four threads at once hold no more than the budget (a quarter more for the
+// 16-bit pictures decoded on several threads at once hold no more than the budget (a quarter more for the
 // reader's rows and tables): with the cap lowered to 18 megapixels the budget is 144 MB, and each picture of
-// 4.4 megapixels with alpha, made small for a cell, holds 71 MB while it decodes (its bitmap, the copy
-// the scaler makes of it, the small one), so two decode at a time. Measured from a warm decoder, its
-// libraries loaded; each bitmap is larger than the C library ever takes from its heaps (32 MB), so it comes
-// from the system and goes back to it once freed, and outside the sanitizers too the memory the process
-// holds is what the decodes hold at that moment.
+// 4.4 megapixels with alpha, made small for a cell, holds its 35 MB bitmap and more while it decodes, so a
+// few decode at a time and the rest wait. Twice as many and one more than fit at once are made to overlap:
+// a held picture takes the whole budget until all of them wait for their shares, and then lets them go at
+// once, so a budget that let them all through would hold half as much again as it allows.
+// Measured from a warm decoder, its libraries loaded; each bitmap is larger than the C library ever takes
+// from its heaps (32 MB), so it comes from the system and goes back to it once freed, and outside the
+// sanitizers too the memory the process holds is what the decodes hold at that moment.
 TEST(DecodeBudget, PicturesDecodedAtOnceHoldNoMoreThanTheBudget) {
 #if defined(__has_feature)
 #if __has_feature(thread_sanitizer)
@@ -271,12 +273,29 @@ TEST(DecodeBudget, PicturesDecodedAtOnceHoldNoMoreThanTheBudget) {
     ASSERT_EQ(DecodeBudget::bytes(), 144'000'000);
     const QByteArray png = written(filled({2100, 2100}, QImage::Format_RGBA64), "png");
     const QSize cell(16, 16);
-    ASSERT_EQ(ImageDecoder::shareOf(png, cell), 2100 * 2100 * 8 * 2 + 16 * 16 * 8);
+    const qint64 share = ImageDecoder::shareOf(png, cell);
+    ASSERT_GE(share, 2100 * 2100 * 8);
+    const int atOnce = int(DecodeBudget::bytes() / share);
+    const int pictures = 2 * atOnce + 1;
     ASSERT_EQ(ImageDecoder::decode(png, cell).size().toSize(), cell);
+    orvotest::HeldHeifDecoder heif({4500, 4000});
+    ASSERT_EQ(ImageDecoder::shareOf(orvotest::HeldHeifDecoder::heic()), DecodeBudget::bytes());
+
     const orvotest::HeapPeak peak;
-    std::vector<std::thread> decodes;
-    for (int i = 0; i < 4; ++i)
-        decodes.emplace_back([&] { EXPECT_EQ(ImageDecoder::decode(png, cell).size().toSize(), cell); });
-    for (std::thread &decode : decodes) decode.join();
+    std::atomic<int> decoded{0};
+    std::vector<std::jthread> decodes;  // joined however the test ends
+    decodes.emplace_back(
+        [] { EXPECT_FALSE(ImageDecoder::decode(orvotest::HeldHeifDecoder::heic()).isNull()); });
+    ASSERT_TRUE(orvotest::waitUntil([&] { return heif.decoding == 1; }));
+    for (int i = 0; i < pictures; ++i)
+        decodes.emplace_back([&] {
+            EXPECT_EQ(ImageDecoder::decode(png, cell).size().toSize(), cell);
+            ++decoded;
+        });
+    EXPECT_TRUE(orvotest::waitUntil([&] { return DecodeBudget::waiting() == pictures || decoded > 0; }));
+    EXPECT_EQ(decoded, 0) << "decoded while the budget was held whole";
+    heif.release();
+    for (std::jthread &decode : decodes) decode.join();
+    EXPECT_EQ(decoded, pictures);
     EXPECT_LE(peak.bytesAboveStart(), 180'000'000);
 }
