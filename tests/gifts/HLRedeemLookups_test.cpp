@@ -145,23 +145,23 @@ TEST_F(RedeemLookups, AnUnknownPhoneAsksBeforeATicketIsMadeForIt) {
 
 TEST_F(RedeemLookups, CancellingTheTicketQuestionKeepsTheTicketShownAndSendsNothingMore) {
     openOnTab(0);
-    enterTicket();
+    ASSERT_NO_FATAL_FAILURE(enterTicket());
     server.reply(kFindTicket, orvotest::failure(2, u"未找到该手机号的门票"_s));
     ASSERT_TRUE(scan(u"13987654321"_s));
     ASSERT_TRUE(asked(kCreateQuestion));
     ui.tap(u"取消"_s);
     settle(0.5);
     EXPECT_EQ(list()->ticketItem->ticketNum, kTicket);
-    EXPECT_TRUE(orvotest::nothingSent(server, kPhoneToTicket));
     EXPECT_FALSE(screen->enalbeScanRusultForDelay());
     settle(2.1);
     EXPECT_TRUE(screen->enalbeScanRusultForDelay()) << "取消 re-arms";
+    EXPECT_TRUE(orvotest::nothingSent(server, kPhoneToTicket));
 }
 
 TEST_F(RedeemLookups, ASecondTicketAfterEntriesAsksBeforeTheListIsEmptied) {
     openOnTab(0);
-    enterTicket();
-    enterOrder();
+    ASSERT_NO_FATAL_FAILURE(enterTicket());
+    ASSERT_NO_FATAL_FAILURE(enterOrder());
     ASSERT_EQ(entries(list(), 0), 1);
     server.reply(kFindTicket, orvotest::ok(ticketJson(kTicket2)));
     const int before = server.count(kFindTicket);
@@ -251,9 +251,9 @@ TEST_F(RedeemLookups, ANewRootTakesTheOpenQuestionAway) {
         SCOPED_TRACE(question.toStdString());
         openOnTab(0);
         if (question == kDuplicateQuestion) {
-            enterTicket();
-            enterOrder();
-            enterGift();
+            ASSERT_NO_FATAL_FAILURE(enterTicket());
+            ASSERT_NO_FATAL_FAILURE(enterOrder());
+            ASSERT_NO_FATAL_FAILURE(enterGift());
             settle(2.1);
             type(kGift);
         } else {
@@ -273,9 +273,9 @@ TEST_F(RedeemLookups, AGiftAlreadyListedAsksWhetherItIsASecondPiece) {
     for (const bool more : {true, false}) {
         SCOPED_TRACE(more ? "继续录入" : "取消");
         openOnTab(0);
-        enterTicket();
-        enterOrder();
-        enterGift();
+        ASSERT_NO_FATAL_FAILURE(enterTicket());
+        ASSERT_NO_FATAL_FAILURE(enterOrder());
+        ASSERT_NO_FATAL_FAILURE(enterGift());
         ASSERT_EQ(pieces(list(), 2), 1);
         EXPECT_EQ(server.last(kGiftInfo).params.value(u"bar_code"_s), kGift);
         settle(2.1);
@@ -313,8 +313,8 @@ TEST_F(RedeemLookups, TheGiftKindButtonsPutTheGiftIntoTheirGroups) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         openOnTab(c.tab);
-        enterTicket();
-        if (c.tab == 5) enterOrder();
+        ASSERT_NO_FATAL_FAILURE(enterTicket());
+        if (c.tab == 5) ASSERT_NO_FATAL_FAILURE(enterOrder());
         settle(2.1);
         type(kGift);
         ASSERT_TRUE(answered(kGiftInfo, 1, [&] { return screen->currentAlert() != nullptr; }));
@@ -342,7 +342,7 @@ TEST_F(RedeemLookups, TheGiftKindButtonsPutTheGiftIntoTheirGroups) {
 TEST_F(RedeemLookups, AnOpenOrderAsksForItsAmountsEvenWhenAlreadyListed) {
     server.reply(kOrderInfo, orvotest::ok(orderJson(kOrder, {{"order_open", 1}})));
     openOnTab(0);
-    enterTicket();
+    ASSERT_NO_FATAL_FAILURE(enterTicket());
     type(kOrder);
     ASSERT_TRUE(answered(kOrderInfo, 1, [&] { return screen->currentAlert() != nullptr; }));
     EXPECT_EQ(entries(list(), 0), 1);
@@ -360,7 +360,7 @@ TEST_F(RedeemLookups, AnUnofficialOrderEntersOnlyAfterItsBrandIsBound) {
     server.reply(kPrefix + u"jp_brandname"_s, orvotest::ok(QJsonArray()));
     server.reply(kPrefix + u"set_unofficial_order"_s, orvotest::ok());
     openOnTab(0);
-    enterTicket();
+    ASSERT_NO_FATAL_FAILURE(enterTicket());
     type(kOrder);
     ASSERT_TRUE(answered(kOrderInfo, 1, [&] { return top<HLRedeemBrandListController>() != nullptr; }));
     auto *brands = top<HLRedeemBrandListController>();
@@ -388,7 +388,7 @@ TEST_F(RedeemLookups, GoingBackFromTheBrandListLeavesTheOrderOut) {
     server.reply(kOrderInfo, orvotest::ok(orderJson(kOrder, {{"order_type", 1}, {"brand_id", ""}})));
     server.reply(kPrefix + u"jp_brandname"_s, orvotest::ok(QJsonArray()));
     openOnTab(0);
-    enterTicket();
+    ASSERT_NO_FATAL_FAILURE(enterTicket());
     type(kOrder);
     ASSERT_TRUE(answered(kOrderInfo, 1, [&] { return top<HLRedeemBrandListController>() != nullptr; }));
     settle(1);

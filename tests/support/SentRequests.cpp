@@ -1,5 +1,6 @@
 #include "support/SentRequests.h"
 
+#include "platform/foundation/VirtualClock.h"
 #include "platform/net/TaskRunner.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,12 @@ testing::AssertionResult sentExactly(const std::function<int()> &count, const st
            << arrived << " expected), " << runs << " running (" << held << " held)";
 }
 
+// Lets what the app has scheduled for the next moments run, where time is the test's to move.
+void runAppTimeOn() {
+    if (auto *clock = dynamic_cast<platform::VirtualClock *>(&platform::Scheduler::current()))
+        clock->advance(2);
+}
+
 }  // namespace
 
 int runningRequests(const QString &method) {
@@ -47,10 +54,12 @@ int runningRequests(const QString &method) {
 }
 
 testing::AssertionResult nothingSent(const FakeOrganiserServer &server, const QString &method) {
+    runAppTimeOn();
     return nothingMoreSent(server, method, 0);
 }
 
 testing::AssertionResult nothingSent(const FakeMapService &map, const QString &path) {
+    runAppTimeOn();
     return nothingMoreSent(map, path, 0);
 }
 

@@ -20,7 +20,9 @@ namespace orvotest {
 // Runs the posted events and deferred deletions, then counts the running requests of `method`.
 int runningRequests(const QString &method);
 
-// No request of `method` reached the server, and none is on its way.
+// No request of `method` reached the server, and none is on its way. Under a virtual clock, the app's own
+// time first runs on for two seconds: a request the app starts a moment after (a delayed call, a timer)
+// counts as sent too.
 [[nodiscard]] testing::AssertionResult nothingSent(const FakeOrganiserServer &server, const QString &method);
 [[nodiscard]] testing::AssertionResult nothingSent(const FakeMapService &map, const QString &path);
 // Exactly `arrived` requests of `method` reached the server and no other is on its way: only `held` of
