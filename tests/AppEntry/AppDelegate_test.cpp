@@ -115,7 +115,7 @@ TEST_F(Launch, TheStartUpRegistersTheOpenersOfTheScreensAbove) {
 
 TEST_F(Launch, SigningInShowsTheHomeScreenAndARelaunchRestoresIt) {
     launch();
-    signIn();
+    ASSERT_NO_FATAL_FAILURE(signIn());
     EXPECT_TRUE(delegate->isLoginState);
     EXPECT_EQ(navigation().viewControllers().size(), 1);
     // The channel signs in with the user's uid and token; once it is up, pushed messages are handled.
@@ -147,7 +147,7 @@ class SignInEnds : public Launch, public ::testing::WithParamInterface<EndedSign
 
 TEST_P(SignInEnds, AnyCallEndsTheSignInWithOneAlertAndANewLoginScreen) {
     launch();
-    signIn();
+    ASSERT_NO_FATAL_FAILURE(signIn());
     // The home screen checks the version from a pool thread: let that request meet the default reply
     // first, or it may end the sign-in and cancel this test's own check before the server answers it.
     ASSERT_TRUE(waitFor([this] { return server.count(u"harlo.erp.appticket.lastest_version"_s) >= 1; }));
@@ -247,7 +247,7 @@ TEST_F(Launch, EnteringTheBackgroundLeavesTheBadgeAtZero) {
 
 TEST_F(Launch, ThePushChannelDrivesTheParserAndCanEndTheSignIn) {
     launch();
-    signIn();
+    ASSERT_NO_FATAL_FAILURE(signIn());
     delegate->imClientDidOk();
     EXPECT_EQ(HLMessageParserManager::shared().parserState(), u"1"_s);
     delegate->setupMainViewController();
@@ -264,7 +264,7 @@ TEST_F(Launch, ThePushChannelDrivesTheParserAndCanEndTheSignIn) {
 // the homeowner editor (a refused residence, "重新提交") goes with the old screens.
 TEST_F(Launch, ASignInElsewhereTakesTheOldScreensQuestionAway) {
     launch();
-    signIn();
+    ASSERT_NO_FATAL_FAILURE(signIn());
     ASSERT_TRUE(waitFor([] { return HLMessageParserManager::shared().parserState() == u"1"_s; }));
     server.reply(u"harlo.erp.xiaoqu.get_pub_data"_s, ok(QJsonObject{}));
     server.reply(u"harlo.erp.xiaoqu.get_owner_main_info"_s,
@@ -295,7 +295,7 @@ TEST_F(Launch, SigningInOpensThePushChannelWhoseMessagesReachTheScreensUntilTheS
         &observer, OVNotificationKeyForTicketSaleFreshNotification,
         [&](const QVariant &object) { sold << object.toJsonObject().value(u"marker"_s).toString(); });
     launch();
-    signIn();
+    ASSERT_NO_FATAL_FAILURE(signIn());
 
     ASSERT_TRUE(waitFor([] { return HLMessageParserManager::shared().parserState() == u"1"_s; }));
     EXPECT_EQ(push.lastLoginFrame().value(u"uid"_s).toInteger(), 10001);
@@ -326,7 +326,7 @@ TEST_P(ChannelEnds, TheLoginScreenClosesThePushChannelForGoodAndForgetsItsIdenti
         &observer, OVNotificationKeyForTicketSaleFreshNotification,
         [&](const QVariant &object) { sold << object.toJsonObject().value(u"marker"_s).toString(); });
     launch();
-    signIn();
+    ASSERT_NO_FATAL_FAILURE(signIn());
     ASSERT_TRUE(waitFor([] { return HLMessageParserManager::shared().parserState() == u"1"_s; }));
     ASSERT_EQ(push.openConnectionCount(), 1);
 
@@ -356,7 +356,7 @@ TEST_P(ChannelEnds, TheLoginScreenClosesThePushChannelForGoodAndForgetsItsIdenti
     // The next sign-in opens the channel afresh; by the time it is up, a reconnection would have arrived too.
     if (GetParam()) ui.tap(u"确定"_s);
     settle(0.5);
-    signIn();
+    ASSERT_NO_FATAL_FAILURE(signIn());
     ASSERT_TRUE(waitFor([] { return HLMessageParserManager::shared().parserState() == u"1"_s; }));
     EXPECT_EQ(push.connectionCount(), 2) << "no reconnection after the sign-in ended";
     EXPECT_EQ(push.lastHeader("Cookie"), "session_id=TOKEN-10001");
@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(SignOutOrEndedSignIn, ChannelEnds, ::testing::Bool());
 
 TEST_F(Launch, TheAppHomeIsTheOwnersAloneAndTheSettingsHoldNoSession) {
     launch();
-    signIn();
+    ASSERT_NO_FATAL_FAILURE(signIn());
     platform::UserDefaults::standard().synchronize();
     QFile settings(platform::UserDefaults::standard().fileName());
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
@@ -391,7 +391,7 @@ TEST_F(Launch, ASignInThatCannotBeReadAtOneStartComesBackAtTheNext) {
     const QDir keychain(platform::SecureStore::folder(platform::SecureStore::Scope::App));
     const QStringList before = keychain.entryList(QDir::Files);
     launch();
-    signIn();
+    ASSERT_NO_FATAL_FAILURE(signIn());
     QStringList made = keychain.entryList(QDir::Files);
     for (const QString &item : before) made.removeOne(item);
     ASSERT_EQ(made.size(), 1);

@@ -77,17 +77,17 @@ protected:
         writeText(sms + u"@state=4@once.json"_s, u"first"_s);
         // Only chosen files: a request none of them fits is refused.
         writeText(u"harlo.erp.appvisit.get_locker@fair_id=88.json"_s, u"pool"_s);
-        writeFile(u"harlo.erp.appvisit.add@state.json"_s, "{}");
+        ASSERT_NO_FATAL_FAILURE(writeFile(u"harlo.erp.appvisit.add@state.json"_s, "{}"));
         // The gate's deposit question and its refund, as the demo keeps them.
         for (const QString &name :
              {u"harlo.erp.scene.tickets_review@ticket_num=10006.json"_s,
               u"harlo.erp.scene.tickets_review@refund_deposit=1@ticket_num=10006.json"_s}) {
             QFile demo(orvotest::sourceTree() + u"/demo/replies/"_s + name);
             ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-            writeFile(name, demo.readAll());
+            ASSERT_NO_FATAL_FAILURE(writeFile(name, demo.readAll()));
         }
 
-        startServer(folder.path());
+        ASSERT_NO_FATAL_FAILURE(startServer(folder.path()));
     }
 
     void writeFile(const QString &name, const QByteArray &content) {
@@ -97,9 +97,9 @@ protected:
     }
 
     void writeText(const QString &name, const QString &text) {
-        writeFile(
+        ASSERT_NO_FATAL_FAILURE(writeFile(
             name,
-            QJsonDocument(QJsonObject{{"code", "0"}, {"msg", ""}, {"data", QJsonArray{text}}}).toJson());
+            QJsonDocument(QJsonObject{{"code", "0"}, {"msg", ""}, {"data", QJsonArray{text}}}).toJson()));
     }
 
     // The SMS text answered for the parameters; nothing for a refusal.

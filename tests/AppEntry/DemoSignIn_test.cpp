@@ -95,7 +95,7 @@ protected:
 
 TEST_F(DemoSignIn, TheDemoAccountSignsInWithThePrintedCode) {
     launch();
-    typeAndTap(u"10001"_s, u"demo1234"_s);
+    ASSERT_NO_FATAL_FAILURE(typeAndTap(u"10001"_s, u"demo1234"_s));
     ASSERT_TRUE(waitFor([this] { return top<OVVerifyCodeVC>() != nullptr; })) << output.toStdString();
     settle(0.5);
     const QString code = smsCode(u"10001"_s);
@@ -109,7 +109,7 @@ TEST_F(DemoSignIn, TheDemoAccountSignsInWithThePrintedCode) {
 // A new user's first gate check in the demo: the fair has three gates, so the chooser comes first.
 TEST_F(DemoSignIn, ThePhoneCheckOffersTheDemoGatesAndOpensTheScannerAtTheChosenOne) {
     launch();
-    typeAndTap(u"10001"_s, u"demo1234"_s);
+    ASSERT_NO_FATAL_FAILURE(typeAndTap(u"10001"_s, u"demo1234"_s));
     ASSERT_TRUE(waitFor([this] { return top<OVVerifyCodeVC>() != nullptr; })) << output.toStdString();
     settle(0.5);
     ui.type(top<OVVerifyCodeVC>()->verifyInputView()->codeTextField, smsCode(u"10001"_s));
@@ -133,7 +133,7 @@ TEST_F(DemoSignIn, ThePhoneCheckOffersTheDemoGatesAndOpensTheScannerAtTheChosenO
 
 TEST_F(DemoSignIn, AWrongPasswordIsRefused) {
     launch();
-    typeAndTap(u"10001"_s, u"wrong"_s);
+    ASSERT_NO_FATAL_FAILURE(typeAndTap(u"10001"_s, u"wrong"_s));
     EXPECT_TRUE(waitFor([this] { return ui.hudText(top<OVLoginVC>()->view()) == u"帐号或密码错误"_s; }));
     EXPECT_EQ(top<OVVerifyCodeVC>(), nullptr);
 }

@@ -528,22 +528,22 @@ protected:
         script(u"A/1"_s, Answer::Full);
         script(u"A/2"_s, Answer::Full);
         open();
-        waitForPages(1);
+        ASSERT_NO_FATAL_FAILURE(waitForPages(1));
         hold({1, 2});
         pullUp();
-        waitForRequest(2);
+        ASSERT_NO_FATAL_FAILURE(waitForRequest(2));
         s().refresh(screen);
         superseded(1);
-        waitForRequest(3);
+        ASSERT_NO_FATAL_FAILURE(waitForRequest(3));
         EXPECT_EQ(paging()->footerState(), Footer::Hidden) << "no load-more while the refresh runs";
         pullUp();
         letGo(oldReplyFirst ? 1 : 2);
-        waitForPages(3);
+        ASSERT_NO_FATAL_FAILURE(waitForPages(3));
         if (oldReplyFirst) {
             EXPECT_FALSE(rows().contains(rowsOf({u"A/2"_s}).first())) << "the old page adds nothing";
         }
         letGo(oldReplyFirst ? 2 : 1);
-        waitForPages(3);
+        ASSERT_NO_FATAL_FAILURE(waitForPages(3));
         expectList({u"A/1"_s}, {u"A/1"_s, u"A/2"_s, u"A/1"_s}, Footer::Idle);
         EXPECT_EQ(paging()->nextPage(), 2) << "the page number moved once";
     }
@@ -595,13 +595,13 @@ private:
 TEST_P(PagedScreens, AShortFirstPage) {
     script(u"A/1"_s, Answer::Short);
     open();
-    waitForPages(1);
+    ASSERT_NO_FATAL_FAILURE(waitForPages(1));
     expectList({u"A/1"_s}, {u"A/1"_s}, Footer::Hidden);
 }
 
 TEST_P(PagedScreens, AnEmptyList) {
     open();
-    waitForPages(1);
+    ASSERT_NO_FATAL_FAILURE(waitForPages(1));
     expectList({}, {u"A/1"_s}, Footer::Hidden);
 }
 
@@ -610,10 +610,10 @@ TEST_P(PagedScreens, AFullPageThenAShortOne) {
     script(u"A/1"_s, Answer::Full);
     script(u"A/2"_s, Answer::Short);
     open();
-    waitForPages(1);
+    ASSERT_NO_FATAL_FAILURE(waitForPages(1));
     expectList({u"A/1"_s}, {u"A/1"_s}, Footer::Idle);
     pullUp();
-    waitForPages(2);
+    ASSERT_NO_FATAL_FAILURE(waitForPages(2));
     expectList({u"A/1"_s, u"A/2"_s}, {u"A/1"_s, u"A/2"_s}, Footer::Hidden);
 }
 
@@ -631,16 +631,16 @@ TEST_P(PagedScreens, ANewSearchOverlappingALoadMoreShowsOnlyTheNewList) {
     script(u"A/2"_s, Answer::Full);
     script(u"B/1"_s, Answer::Short);
     open();
-    waitForPages(1);
+    ASSERT_NO_FATAL_FAILURE(waitForPages(1));
     hold({1});
     pullUp();
-    waitForRequest(2);
+    ASSERT_NO_FATAL_FAILURE(waitForRequest(2));
     s().search(screen);
     superseded(1);
-    waitForPages(3);
+    ASSERT_NO_FATAL_FAILURE(waitForPages(3));
     expectList({u"B/1"_s}, {u"A/1"_s, u"A/2"_s, u"B/1"_s}, Footer::Hidden);
     letGo(1);
-    waitForPages(3);
+    ASSERT_NO_FATAL_FAILURE(waitForPages(3));
     expectList({u"B/1"_s}, {u"A/1"_s, u"A/2"_s, u"B/1"_s}, Footer::Hidden);
 }
 
@@ -655,20 +655,20 @@ TEST_P(PagedScreens, AnOlderSearchAnsweredAfterANewerOneChangesNothing) {
     script(u"B/2"_s, Answer::Short);
     hold({0, 2});
     open();
-    waitForRequest(1);
+    ASSERT_NO_FATAL_FAILURE(waitForRequest(1));
     (s().search ? s().search : s().refresh)(screen);
     superseded(0);
-    waitForPages(2);
+    ASSERT_NO_FATAL_FAILURE(waitForPages(2));
     EXPECT_EQ(rows(), rowsOf({newer + u"/1"_s}));
     pullUp();
-    waitForRequest(3);
+    ASSERT_NO_FATAL_FAILURE(waitForRequest(3));
     letGo(0);
-    waitForPages(3);
+    ASSERT_NO_FATAL_FAILURE(waitForPages(3));
     EXPECT_EQ(paging()->footerState(), Footer::Loading) << "the newer list's page still loads";
     pullUp();
     EXPECT_EQ(server.count(s().method), 3);
     letGo(2);
-    waitForPages(3);
+    ASSERT_NO_FATAL_FAILURE(waitForPages(3));
     expectList({newer + u"/1"_s, newer + u"/2"_s}, {u"A/1"_s, newer + u"/1"_s, newer + u"/2"_s},
                Footer::Hidden);
 }
@@ -678,24 +678,24 @@ TEST_P(PagedScreens, AFailedLoadMoreIsAskedAgain) {
     script(u"A/1"_s, Answer::Full);
     script(u"A/2"_s, Answer::FailOnce);
     open();
-    waitForPages(1);
+    ASSERT_NO_FATAL_FAILURE(waitForPages(1));
     pullUp();
-    waitForPages(2);
+    ASSERT_NO_FATAL_FAILURE(waitForPages(2));
     expectList({u"A/1"_s}, {u"A/1"_s, u"A/2"_s}, Footer::Idle);
     EXPECT_EQ(paging()->nextPage(), 2);
     settle(3);
     pullUp();
-    waitForPages(3);
+    ASSERT_NO_FATAL_FAILURE(waitForPages(3));
     expectList({u"A/1"_s, u"A/2"_s}, {u"A/1"_s, u"A/2"_s, u"A/2"_s}, Footer::Hidden);
 }
 
 TEST_P(PagedScreens, AFailedFirstPageIsAskedAgainWithATap) {
     script(u"A/1"_s, Answer::FailOnce);
     open();
-    waitForPages(1);
+    ASSERT_NO_FATAL_FAILURE(waitForPages(1));
     expectList({}, {u"A/1"_s}, Footer::Hidden);
-    tapTheCover();
-    waitForPages(2);
+    ASSERT_NO_FATAL_FAILURE(tapTheCover());
+    ASSERT_NO_FATAL_FAILURE(waitForPages(2));
     expectList({u"A/1"_s}, {u"A/1"_s, u"A/1"_s}, Footer::Hidden);
     EXPECT_EQ(ui.find<VQPlaceholderContainer>(), nullptr);
 }

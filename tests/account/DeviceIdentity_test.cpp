@@ -57,7 +57,7 @@ TEST_F(DeviceIdentityTest, TheDeviceIdIsTheVendorIdInLowerCaseAndSurvivesAWipedA
     EXPECT_EQ(vendor, vendor.toUpper());
     EXPECT_EQ(first, vendor.toLower());
 
-    wipeAppHome();
+    ASSERT_NO_FATAL_FAILURE(wipeAppHome());
     EXPECT_NE(DeviceInfo::vendorIdentifier().value_or(vendor),
               vendor);                         // a reinstall gets a new vendor id...
     EXPECT_EQ(HLKeyChain::gen_uuid(), first);  // ...but the keychain item keeps the device id

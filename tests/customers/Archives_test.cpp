@@ -133,8 +133,8 @@ TEST_F(Archives, AFileThatCannotBeReadBackCountsAsNone) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(OVLocalPathHelper::ovPath_activityListPath(), c.content);
-        writeFile(OVLocalPathHelper::ovPath_CustomerDetailConfigPath(), c.content);
+        ASSERT_NO_FATAL_FAILURE(writeFile(OVLocalPathHelper::ovPath_activityListPath(), c.content));
+        ASSERT_NO_FATAL_FAILURE(writeFile(OVLocalPathHelper::ovPath_CustomerDetailConfigPath(), c.content));
         EXPECT_EQ(OVActivityListArchive::activityList().has_value(), !c.fairsNone);
         EXPECT_EQ(OVCustomerDetailConfig::read().has_value(), !c.optionsNone);
     }
@@ -189,7 +189,8 @@ TEST_F(Archives, TheOptionListsSurviveTheFileAsTheServerSentThem) {
 TEST_F(Archives, AnEmptyOptionDictionaryCountsAsNoFile) {
     ASSERT_TRUE(OVCustomerDetailConfig{}.save());
     EXPECT_FALSE(OVCustomerDetailConfig::read().has_value());
-    writeFile(OVLocalPathHelper::ovPath_CustomerDetailConfigPath(), R"({"sexList": "男", "other": [1]})");
+    ASSERT_NO_FATAL_FAILURE(writeFile(OVLocalPathHelper::ovPath_CustomerDetailConfigPath(),
+                                      R"({"sexList": "男", "other": [1]})"));
     EXPECT_FALSE(OVCustomerDetailConfig::read().has_value()) << "no list under the known keys";
 }
 

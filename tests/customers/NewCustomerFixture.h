@@ -163,11 +163,11 @@ protected:
         settle(0.1);
         type(form->ovNameItem, QStringLiteral("王芳"));
         type(form->ovPhoneItem, phone);
-        chooseAddress();
-        choose(form->ovTicketTypeItem, QStringLiteral("网络票"));
-        choose(form->ovAgeItem, QStringLiteral("31-40"));
-        choose(form->ovStarItem, QStringLiteral("二星"));
-        choose(form->ovProcessItem, QStringLiteral("装修中"));
+        ASSERT_NO_FATAL_FAILURE(chooseAddress());
+        ASSERT_NO_FATAL_FAILURE(choose(form->ovTicketTypeItem, QStringLiteral("网络票")));
+        ASSERT_NO_FATAL_FAILURE(choose(form->ovAgeItem, QStringLiteral("31-40")));
+        ASSERT_NO_FATAL_FAILURE(choose(form->ovStarItem, QStringLiteral("二星")));
+        ASSERT_NO_FATAL_FAILURE(choose(form->ovProcessItem, QStringLiteral("装修中")));
     }
 
     // "完成", then what the member check shows.

@@ -67,7 +67,7 @@ protected:
 
     void done(int saves) {
         ui.tap(u"完成"_s);
-        waitForSave(saves);
+        ASSERT_NO_FATAL_FAILURE(waitForSave(saves));
     }
 };
 
@@ -161,7 +161,7 @@ TEST_F(ProgressChooser, ASecondDoneWhileSavingIsHeldOffByTheWaitingMessage) {
     settle(1);
     EXPECT_TRUE(orvotest::nothingMoreSent(server, kSetOwnerInfo, 1, 1));
     server.release();
-    waitForSave(1);
+    ASSERT_NO_FATAL_FAILURE(waitForSave(1));
     settle(2);
     EXPECT_EQ(navigation().topViewController(), screen);
 }

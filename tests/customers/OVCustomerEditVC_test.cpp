@@ -77,7 +77,7 @@ TEST_F(CustomerEdit, OpeningShowsTheRecordAsRowsWithTheFooter) {
     ui.snapshot(u"customer_edit_married"_s);
 
     // Tapping the phone row opens nothing.
-    tapRow(screen, T::kPhone);
+    ASSERT_NO_FATAL_FAILURE(tapRow(screen, T::kPhone));
     EXPECT_EQ(screen->singlePickerView, nullptr);
     EXPECT_EQ(screen->editInputView, nullptr);
     EXPECT_EQ(navigation().topViewController(), screen);
@@ -157,7 +157,7 @@ TEST_F(CustomerEdit, EveryEditorSavesItsOneField) {
     int saves = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(screen->row(c.editType).titleS.toStdString());
-        tapRow(screen, c.editType);
+        ASSERT_NO_FATAL_FAILURE(tapRow(screen, c.editType));
         switch (c.editor) {
             case Text:
                 ASSERT_NE(screen->editInputView, nullptr);
@@ -169,7 +169,7 @@ TEST_F(CustomerEdit, EveryEditorSavesItsOneField) {
                 break;
             case Choice:
                 if (c.editType == T::kSex) ui.snapshot(u"customer_edit_choice_panel"_s);
-                chooseInPanel(screen, c.input);
+                ASSERT_NO_FATAL_FAILURE(chooseInPanel(screen, c.input));
                 break;
             case Date:
                 ASSERT_NE(screen->datePickerView, nullptr);
@@ -179,7 +179,7 @@ TEST_F(CustomerEdit, EveryEditorSavesItsOneField) {
                 ui.tap(screen->datePickerView->rightBtn);
                 break;
         }
-        waitForSave(++saves);
+        ASSERT_NO_FATAL_FAILURE(waitForSave(++saves));
         QMap<QString, QString> expected = c.sent;
         expected.insert(u"contacts_id"_s, u"5521"_s);
         EXPECT_EQ(lastSave(), expected);
@@ -203,15 +203,15 @@ TEST_F(CustomerEdit, EveryEditorSavesItsOneField) {
 
 TEST_F(CustomerEdit, MarriageDecidesWhetherThePartnerRowShows) {
     OVCustomerEditVC *screen = open();
-    tapRow(screen, T::kMarry);
-    chooseInPanel(screen, u"未婚"_s);
-    waitForSave(1);
+    ASSERT_NO_FATAL_FAILURE(tapRow(screen, T::kMarry));
+    ASSERT_NO_FATAL_FAILURE(chooseInPanel(screen, u"未婚"_s));
+    ASSERT_NO_FATAL_FAILURE(waitForSave(1));
     EXPECT_EQ(titles(screen).indexOf(u"有无对象"_s), 5);
     EXPECT_EQ(screen->dataSource.size(), 18);
     settle(2);
-    tapRow(screen, T::kMarry);
-    chooseInPanel(screen, u"已婚"_s);
-    waitForSave(2);
+    ASSERT_NO_FATAL_FAILURE(tapRow(screen, T::kMarry));
+    ASSERT_NO_FATAL_FAILURE(chooseInPanel(screen, u"已婚"_s));
+    ASSERT_NO_FATAL_FAILURE(waitForSave(2));
     EXPECT_EQ(lastSave().value(u"marry"_s), u"1"_s);
     EXPECT_FALSE(titles(screen).contains(u"有无对象"_s));
 }
@@ -219,10 +219,10 @@ TEST_F(CustomerEdit, MarriageDecidesWhetherThePartnerRowShows) {
 TEST_F(CustomerEdit, ARefusedSaveKeepsTheRowAndTheEditorAndTheNextSaveSendsOnlyItsField) {
     OVCustomerEditVC *screen = open();
     server.reply(kSetOwnerInfo, orvotest::failure(1, u"姓名不合法"_s));
-    tapRow(screen, T::kName);
+    ASSERT_NO_FATAL_FAILURE(tapRow(screen, T::kName));
     typeInEditor(screen, u"王五"_s);
     ui.tap(screen->editInputView->doneButton);
-    waitForSave(1);
+    ASSERT_NO_FATAL_FAILURE(waitForSave(1));
     EXPECT_EQ(ui.hudText(window.get()), u"姓名不合法"_s);
     settle(4);
     EXPECT_FALSE(screen->editInputView->isHidden()) << "the editor stays for another try";
@@ -240,20 +240,20 @@ TEST_F(CustomerEdit, ARefusedSaveKeepsTheRowAndTheEditorAndTheNextSaveSendsOnlyI
     EXPECT_TRUE(screen->editInputView->isHidden());
 
     server.reply(kSetOwnerInfo, orvotest::ok());
-    tapRow(screen, T::kSex);
-    chooseInPanel(screen, u"男"_s);
-    waitForSave(2);
+    ASSERT_NO_FATAL_FAILURE(tapRow(screen, T::kSex));
+    ASSERT_NO_FATAL_FAILURE(chooseInPanel(screen, u"男"_s));
+    ASSERT_NO_FATAL_FAILURE(waitForSave(2));
     EXPECT_EQ(lastSave(), (QMap<QString, QString>{{u"contacts_id"_s, u"5521"_s}, {u"sex"_s, u"1"_s}}));
 }
 
 TEST_F(CustomerEdit, TheChoicePanelKeepsItsPlaceForATextOutsideItsList) {
     server.reply(kOwnerInfo, orvotest::ok(record({{"sex", u"0"_s}})));
     OVCustomerEditVC *screen = open();
-    tapRow(screen, T::kAge);
+    ASSERT_NO_FATAL_FAILURE(tapRow(screen, T::kAge));
     EXPECT_EQ(screen->singlePickerView->currentIndex, 2) << "the age 31-40 is chosen";
     screen->singlePickerView->hidePickerView();
     settle(1);
-    tapRow(screen, T::kSex);
+    ASSERT_NO_FATAL_FAILURE(tapRow(screen, T::kSex));
     EXPECT_EQ(screen->singlePickerView->dataSource, (QStringList{u"男"_s, u"女"_s}));
     EXPECT_EQ(screen->singlePickerView->currentIndex, 2) << "\"未知\" is not in the server's list";
     ui.tap(screen->singlePickerView->doneButton);
@@ -264,16 +264,16 @@ TEST_F(CustomerEdit, TheChoicePanelKeepsItsPlaceForATextOutsideItsList) {
 TEST_F(CustomerEdit, ASecondDateDoneAfterARefusalSendsTheDateAlone) {
     OVCustomerEditVC *screen = open();
     server.reply(kSetOwnerInfo, orvotest::failure(1, u"日期无效"_s));
-    tapRow(screen, T::kPlanTime);
+    ASSERT_NO_FATAL_FAILURE(tapRow(screen, T::kPlanTime));
     screen->datePickerView->pickerView->setDate(QDateTime(QDate(2025, 6, 1), QTime(9, 0)));
     ui.tap(screen->datePickerView->rightBtn);
-    waitForSave(1);
+    ASSERT_NO_FATAL_FAILURE(waitForSave(1));
     settle(2);
     EXPECT_FALSE(screen->datePickerView->isPanelHidden());
     EXPECT_EQ(shown(screen, T::kPlanTime), u"2024-11-01"_s);
     server.reply(kSetOwnerInfo, orvotest::ok());
     ui.tap(screen->datePickerView->rightBtn);
-    waitForSave(2);
+    ASSERT_NO_FATAL_FAILURE(waitForSave(2));
     EXPECT_EQ(lastSave().value(u"plan_time"_s), u"2025-06-01"_s);
 }
 
@@ -308,7 +308,7 @@ TEST_F(CustomerEdit, ARefusedCompoundOffersToResendTheSameId) {
     server.reply(u"harlo.erp.xiaoqu.get_sel_list"_s,
                  rows({QJsonObject{{"id", 901}, {"name", u"花园一村"_s}, {"addr", u"长宁路8号"_s}}}));
     OVCustomerEditVC *screen = open();
-    tapRow(screen, T::kCompound);
+    ASSERT_NO_FATAL_FAILURE(tapRow(screen, T::kCompound));
     auto *search = top<OVGardenSearchVC>();
     ASSERT_NE(search, nullptr);
     server.reply(kSetOwnerInfo, orvotest::failure(1, u"小区已停用"_s));
@@ -317,7 +317,7 @@ TEST_F(CustomerEdit, ARefusedCompoundOffersToResendTheSameId) {
     ASSERT_TRUE(waitFor([&] { return search->searchResultList.size() == 1; }));
     settle(1);
     ui.tap(u"花园一村"_s);
-    waitForSave(1);
+    ASSERT_NO_FATAL_FAILURE(waitForSave(1));
     EXPECT_EQ(navigation().topViewController(), screen);
     EXPECT_EQ(lastSave(),
               (QMap<QString, QString>{{u"contacts_id"_s, u"5521"_s}, {u"xiaoqu_id"_s, u"901"_s}}));
@@ -329,7 +329,7 @@ TEST_F(CustomerEdit, ARefusedCompoundOffersToResendTheSameId) {
 
     server.reply(kSetOwnerInfo, orvotest::ok());
     ui.tap(u"重新提交"_s);
-    waitForSave(2);
+    ASSERT_NO_FATAL_FAILURE(waitForSave(2));
     EXPECT_EQ(lastSave(),
               (QMap<QString, QString>{{u"contacts_id"_s, u"5521"_s}, {u"xiaoqu_id"_s, u"901"_s}}));
     EXPECT_EQ(ui.hudText(window.get()), u"请求成功"_s);
@@ -342,7 +342,7 @@ TEST_F(CustomerEdit, TheRetryAfterGoingBackStillSendsTheSave) {
                  rows({QJsonObject{{"id", 901}, {"name", u"花园一村"_s}, {"addr", u"长宁路8号"_s}}}));
     OVCustomerEditVC *screen = open();
     QPointer<OVCustomerEditVC> held(screen);
-    tapRow(screen, T::kCompound);
+    ASSERT_NO_FATAL_FAILURE(tapRow(screen, T::kCompound));
     auto *search = top<OVGardenSearchVC>();
     ASSERT_NE(search, nullptr);
     server.reply(kSetOwnerInfo,
@@ -364,7 +364,7 @@ TEST_F(CustomerEdit, TheRetryAfterGoingBackStillSendsTheSave) {
     ASSERT_TRUE(held) << "the alert keeps the screen";
 
     ui.tap(u"重新提交"_s);
-    waitForSave(2);
+    ASSERT_NO_FATAL_FAILURE(waitForSave(2));
     EXPECT_EQ(lastSave(),
               (QMap<QString, QString>{{u"contacts_id"_s, u"5521"_s}, {u"xiaoqu_id"_s, u"901"_s}}));
     ASSERT_TRUE(waitFor([&] { return ui.hudText(window.get()) == u"请求成功"_s; }));
@@ -423,7 +423,7 @@ TEST_F(CustomerEdit, TheResidenceComesFromTheMapLongitudeFirstAndCanBeResent) {
                                            {"addressComponent", QJsonObject{{"city", u"上海市"_s}}},
                                            {"pois", QJsonArray{}}}}});
     OVCustomerEditVC *screen = open();
-    tapRow(screen, T::kResidence);
+    ASSERT_NO_FATAL_FAILURE(tapRow(screen, T::kResidence));
     auto *chooser = top<OVLocationChooseVC>();
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->chooseType, 0u);
@@ -435,7 +435,7 @@ TEST_F(CustomerEdit, TheResidenceComesFromTheMapLongitudeFirstAndCanBeResent) {
     EXPECT_EQ(orvoUser()->poiSearchCity(), u"上海市"_s);
     server.reply(kSetOwnerInfo, orvotest::failure(1, u"地址无法识别"_s));
     ui.tap(u"完成"_s);
-    waitForSave(1);
+    ASSERT_NO_FATAL_FAILURE(waitForSave(1));
     const QMap<QString, QString> residence{{u"contacts_id"_s, u"5521"_s},
                                            {u"residence"_s, u"长宁区天山路100号"_s},
                                            {u"custom_location"_s, u"121.500000,31.200000"_s}};
@@ -443,7 +443,7 @@ TEST_F(CustomerEdit, TheResidenceComesFromTheMapLongitudeFirstAndCanBeResent) {
     EXPECT_EQ(screen->row(T::kResidence).contentS, u"仁恒河滨花园"_s) << "refused: unchanged";
     server.reply(kSetOwnerInfo, orvotest::ok());
     ui.tap(u"重新提交"_s);
-    waitForSave(2);
+    ASSERT_NO_FATAL_FAILURE(waitForSave(2));
     EXPECT_EQ(lastSave(), residence);
     EXPECT_EQ(shown(screen, T::kResidence), u"长宁区天山路100号"_s);
     EXPECT_EQ(screen->row(T::kResidence).subContentS, u"121.500000,31.200000"_s);
@@ -451,7 +451,7 @@ TEST_F(CustomerEdit, TheResidenceComesFromTheMapLongitudeFirstAndCanBeResent) {
 
 TEST_F(CustomerEdit, TheNameEditorCutsAtTenButLetsPinyinComposeFirst) {
     OVCustomerEditVC *screen = open();
-    tapRow(screen, T::kName);
+    ASSERT_NO_FATAL_FAILURE(tapRow(screen, T::kName));
     platform::TextField *field = screen->editInputView->textField;
     typeInEditor(screen, u"abcdefghij"_s);
     ui.typeIntoFocus(u"k"_s);
@@ -468,7 +468,7 @@ TEST_F(CustomerEdit, TheNameEditorCutsAtTenButLetsPinyinComposeFirst) {
     settle(1);
 
     for (const quint64 editType : {quint64(T::kFloor), quint64(T::kMailAddr)}) {
-        tapRow(screen, editType);
+        ASSERT_NO_FATAL_FAILURE(tapRow(screen, editType));
         typeInEditor(screen, u"上海市浦东新区潍坊西路二弄十二号一千二百零一室"_s);
         EXPECT_EQ(field->text().size(), 23) << "no limit";
         ui.tap(screen->editInputView->cancelButton);

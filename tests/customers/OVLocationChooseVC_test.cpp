@@ -125,7 +125,7 @@ TEST_F(LocationChooser, ReverseGeocodingChoosesThePlaceAndStoresTheCity) {
         OVLocationChooseVC *chooser = open();
         EXPECT_EQ(chooser->title(), u"现居住地"_s);
         EXPECT_FALSE(doneEnabled(chooser));
-        locate(31.2, 121.5);
+        ASSERT_NO_FATAL_FAILURE(locate(31.2, 121.5));
         EXPECT_EQ(chooser->mapView->userLocation(), QGeoCoordinate(31.2, 121.5));
         EXPECT_TRUE(chooser->mapView->lastMoveAnimated() || !chooser->mapView->annotations().isEmpty());
         EXPECT_FALSE(chooser->locationManager->isUpdatingLocation()) << "one fix per start";
@@ -161,7 +161,7 @@ TEST_F(LocationChooser, AFailedGeocodingRetriesUntilTheUserTypes) {
     map.reply(FakeMapService::reverseGeocodingPath(), FakeReply::httpError(500));
     OVLocationChooseVC *chooser = open();
     const int starts = FakePositionSource::starts();
-    locateFailing(clock.pendingCount());
+    ASSERT_NO_FATAL_FAILURE(locateFailing(clock.pendingCount()));
     EXPECT_FALSE(doneEnabled(chooser));
     EXPECT_TRUE(orvoUser()->poiSearchCity().isEmpty());
     settle(0.29);
@@ -170,7 +170,7 @@ TEST_F(LocationChooser, AFailedGeocodingRetriesUntilTheUserTypes) {
     EXPECT_EQ(FakePositionSource::starts(), starts + 1) << "relocated 0.3 s later";
     EXPECT_TRUE(chooser->locationManager->isUpdatingLocation());
 
-    locateFailing(clock.pendingCount());
+    ASSERT_NO_FATAL_FAILURE(locateFailing(clock.pendingCount()));
     ui.type(chooser->topSearchView->searchBar, u"a"_s);
     settle(1);
     EXPECT_EQ(FakePositionSource::starts(), starts + 1) << "typing stops the retrying";
@@ -183,7 +183,7 @@ TEST_F(LocationChooser, APickedPlaceOutlivesTheRetryLoop) {
     map.reply(FakeMapService::reverseGeocodingPath(), FakeReply::httpError(500));
     OVLocationChooseVC *chooser = open();
     const int starts = FakePositionSource::starts();
-    locateFailing(clock.pendingCount());
+    ASSERT_NO_FATAL_FAILURE(locateFailing(clock.pendingCount()));
     settle(0.31);
     ASSERT_EQ(FakePositionSource::starts(), starts + 1) << "the retry loop restarted locating";
 
@@ -212,7 +212,7 @@ TEST_F(LocationChooser, APickedPlaceOutlivesTheRetryLoop) {
 TEST_F(LocationChooser, TheRelocationButtonBringsTheLocatedPlaceBackAfterAPick) {
     map.replyReverseGeocoding(geocoding(u"浦东新区世博馆路70号"_s, {}));
     OVLocationChooseVC *chooser = open();
-    locate(31.2, 121.5);
+    ASSERT_NO_FATAL_FAILURE(locate(31.2, 121.5));
     map.replyPlaceSearch(FakeMapService::defaultPlaceSearch());
     ui.type(chooser->topSearchView->searchBar, u"b"_s);
     settle(0.1);
@@ -223,7 +223,7 @@ TEST_F(LocationChooser, TheRelocationButtonBringsTheLocatedPlaceBackAfterAPick) 
     ASSERT_EQ(chooser->currentPoiInfo->name, u"世茂滨江花园"_s);
 
     ui.tap(chooser->relocationButton);
-    locate(31.2, 121.5);
+    ASSERT_NO_FATAL_FAILURE(locate(31.2, 121.5));
     ASSERT_TRUE(waitFor([&] { return chooser->currentPoiInfo->name == u"浦东新区世博馆路70号"_s; }));
     settle(1);
 }
@@ -251,7 +251,7 @@ TEST_F(LocationChooser, LocationErrorsStopAndOnlyADenialAlerts) {
 TEST_F(LocationChooser, AKeywordHeldATenthOfASecondSearchesAndAResultReplacesThePin) {
     map.replyReverseGeocoding(geocoding(u"世博馆路70号"_s, {}));
     OVLocationChooseVC *chooser = open();
-    locate(31.2, 121.5);
+    ASSERT_NO_FATAL_FAILURE(locate(31.2, 121.5));
     const QString searchPath = FakeMapService::placeSearchPath();
 
     ui.type(chooser->topSearchView->searchBar, u"x"_s);
@@ -311,7 +311,7 @@ TEST_F(LocationChooser, ANewCompoundIsCreatedAndHandedToTheCompoundSearchsOpener
     auto *chooser = top<OVLocationChooseVC>();
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->title(), u"新增小区"_s);
-    locate(31.2, 121.5);
+    ASSERT_NO_FATAL_FAILURE(locate(31.2, 121.5));
 
     // The server reads a point whatever the phone's language.
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
@@ -350,7 +350,7 @@ TEST_F(LocationChooser, CancelRemovesTheCardAndABareStackReturnsToTheRoot) {
     map.replyReverseGeocoding(geocoding(u"世博馆路70号"_s, {}));
     server.reply(kAdd, orvotest::ok(QJsonObject{{"id", "9"}}));
     OVLocationChooseVC *chooser = open(1);
-    locate(31.2, 121.5);
+    ASSERT_NO_FATAL_FAILURE(locate(31.2, 121.5));
     ui.tap(u"完成"_s);
     settle(1);
     ui.tap(u"取消"_s);

@@ -33,7 +33,7 @@ TEST_F(NewCustomerOptionList, ListRowsOpenTheirListsAndTurnTheirArrows) {
     form->optionSelectView()->dismiss();
     settle(0.5);
     EXPECT_DOUBLE_EQ(arrowTurn(form->ovAgeItem), 0) << "back without a choice";
-    choose(form->ovAgeItem, u"21-30"_s);
+    ASSERT_NO_FATAL_FAILURE(choose(form->ovAgeItem, u"21-30"_s));
     EXPECT_DOUBLE_EQ(arrowTurn(form->ovAgeItem), 0) << "back after a choice";
     EXPECT_EQ(form->ovAgeItem->valueItem->key, u"1"_s);
 

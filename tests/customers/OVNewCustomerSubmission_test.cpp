@@ -75,8 +75,8 @@ protected:
 
 TEST_F(NewCustomerSubmission, ChecksRunInOrderAndStopAtTheFirstEmptyRow) {
     open();
-    choose(form->ovTicketListItem, u"上海秋季家博会"_s);
-    fillAll();
+    ASSERT_NO_FATAL_FAILURE(choose(form->ovTicketListItem, u"上海秋季家博会"_s));
+    ASSERT_NO_FATAL_FAILURE(fillAll());
     const std::pair<std::function<void()>, QString> steps[] = {
         {[&] { form->ovProcessItem->text.clear(); }, u"请选择业主装修进度"_s},
         {[&] { form->ovStarItem->text.clear(); }, u"请选择业主星级"_s},
@@ -103,7 +103,7 @@ TEST_F(NewCustomerSubmission, ChecksRunInOrderAndStopAtTheFirstEmptyRow) {
 
 TEST_F(NewCustomerSubmission, ANameIsAskedForBeforeAnythingEmptyAfterIt) {
     open();
-    choose(form->ovTicketListItem, u"上海秋季家博会"_s);
+    ASSERT_NO_FATAL_FAILURE(choose(form->ovTicketListItem, u"上海秋季家博会"_s));
     type(form->ovTicketItem, u"20001"_s);
     ui.tap(u"完成"_s);
     settle(0.3);
@@ -162,7 +162,7 @@ TEST_F(NewCustomerSubmission, TheCreationSendsOnlyWhatTheRowsHold) {
     // A form as filled: no note, no channel, gift off, paper.
     open();
     fillRows();
-    submit();
+    ASSERT_NO_FATAL_FAILURE(submit());
     QMap<QString, QString> sent = server.last(kAdd).params;
     EXPECT_EQ(sent.value(u"method"_s), kAdd);
     EXPECT_EQ(sent.value(u"fair_id"_s), u"88"_s);
@@ -189,7 +189,7 @@ TEST_F(NewCustomerSubmission, TheCreationSendsOnlyWhatTheRowsHold) {
     channel.channelCode = u"DT07"_s;
     form->didSelectSourceChannelHandle(QVariant::fromValue(channel));
     form->switchAction(true);
-    submit();
+    ASSERT_NO_FATAL_FAILURE(submit());
     sent = server.last(kAdd).params;
     EXPECT_EQ(sent.value(u"paper"_s), u"2"_s);
     EXPECT_EQ(sent.value(u"ticket_no"_s), u"20001"_s) << "the hidden row still holds its number";
@@ -232,8 +232,8 @@ TEST_F(NewCustomerSubmission, ThePayStateAndThePriceDecideWhatFollows) {
         server.reply(kAdd, ok(data));
         open();
         fillRows();
-        choose(form->ovPayTypeItem, names.at(c.payState.toInt()));
-        submit();
+        ASSERT_NO_FATAL_FAILURE(choose(form->ovPayTypeItem, names.at(c.payState.toInt())));
+        ASSERT_NO_FATAL_FAILURE(submit());
         EXPECT_EQ(server.last(kAdd).params.value(u"pay_state"_s), c.payState);
         switch (c.outcome) {
             case Pops:
@@ -278,8 +278,8 @@ TEST_F(NewCustomerSubmission, TheUpdateNoticeStaysThroughTheCreation) {
                 FakeReply::Mode::Hold));
         open();
         fillRows();
-        choose(form->ovPayTypeItem, names.at(payState.toInt()));
-        submit();
+        ASSERT_NO_FATAL_FAILURE(choose(form->ovPayTypeItem, names.at(payState.toInt())));
+        ASSERT_NO_FATAL_FAILURE(submit());
         // Home's late version answer, as home gives it.
         ov_presentNewVersionAlert(opener, u"修复问题"_s, u"https://d.example.com"_s,
                                   ov_newVersionNoticeAnswers());
@@ -329,7 +329,7 @@ TEST_F(NewCustomerSubmission, DoneIsIgnoredWhileItsRoadRuns) {
     settle(2);
     server.reply(kMember, ok(QJsonObject{{"state", 0}}));
     server.reply(kAdd, ok(QJsonObject{{"ticket_price", "0"}}));
-    submit();
+    ASSERT_NO_FATAL_FAILURE(submit());
     EXPECT_EQ(server.count(kMember), 2);
     EXPECT_EQ(server.count(kAdd), 2);
 }
@@ -392,7 +392,7 @@ TEST_F(NewCustomerSubmission, TheConfirmationNeverCoversAScreenOpenedDuringTheCh
     navigation().popViewController(false);
     settle(1);
     server.reply(kMember, ok(QJsonObject{{"state", 0}}));
-    submit();
+    ASSERT_NO_FATAL_FAILURE(submit());
     EXPECT_EQ(server.count(kMember), 2);
     EXPECT_EQ(server.count(kAdd), 1);
 }
@@ -433,7 +433,7 @@ TEST_F(NewCustomerSubmission, AFormLeftWhileItsCreationRunsEndsItsCall) {
     fillRows();
     server.reply(kAdd, FakeReply::json(ok(QJsonObject{{"ticket_price", "30"}, {"super_id", 9001}}),
                                        FakeReply::Mode::Hold));
-    submit();
+    ASSERT_NO_FATAL_FAILURE(submit());
     QPointer<OVNewCustomerVC> screen = form;
     navigation().popToViewController(opener, false);
     ASSERT_TRUE(waitFor([&] { return !screen; }));

@@ -59,7 +59,7 @@ TEST_F(NewCustomerForm, ARegistrationThroughEveryRowEndsAtTheDepositScreen) {
     EXPECT_EQ(form->ovPayTypeItem->text, u"未支付"_s);
     EXPECT_TRUE(form->ovTicketListItem->text.isEmpty()) << "a new account has no archived fair yet";
     EXPECT_EQ(server.last(kConfig).params.value(u"method"_s), kConfig);
-    choose(form->ovTicketListItem, u"杭州秋季家博会"_s);
+    ASSERT_NO_FATAL_FAILURE(choose(form->ovTicketListItem, u"杭州秋季家博会"_s));
     EXPECT_EQ(form->ovTicketListItem->activityItem.mId, u"89"_s);
 
     // The ticket number comes from the scanner, which hands it back and closes.
@@ -76,15 +76,15 @@ TEST_F(NewCustomerForm, ARegistrationThroughEveryRowEndsAtTheDepositScreen) {
 
     type(form->ovNameItem, u"王芳"_s);
     type(form->ovPhoneItem, u"13900000000"_s);
-    chooseAddress();
+    ASSERT_NO_FATAL_FAILURE(chooseAddress());
     EXPECT_EQ(form->ovLocItem->text, u"浦东新区世博馆路70号"_s);
     EXPECT_EQ(form->ovLocItem->pt, QGeoCoordinate(31.2, 121.5));
     ui.type(qobject_cast<OVMarkInputCell *>(cellOf(form->ovMarkItem))->textView, u"周末在家"_s);
-    choose(form->ovTicketTypeItem, u"网络票"_s);
-    choose(form->ovAgeItem, u"31-40"_s);
-    choose(form->ovStarItem, u"二星"_s);
-    choose(form->ovProcessItem, u"装修中"_s);
-    choose(form->ovPayTypeItem, u"线下红包转帐支付"_s);
+    ASSERT_NO_FATAL_FAILURE(choose(form->ovTicketTypeItem, u"网络票"_s));
+    ASSERT_NO_FATAL_FAILURE(choose(form->ovAgeItem, u"31-40"_s));
+    ASSERT_NO_FATAL_FAILURE(choose(form->ovStarItem, u"二星"_s));
+    ASSERT_NO_FATAL_FAILURE(choose(form->ovProcessItem, u"装修中"_s));
+    ASSERT_NO_FATAL_FAILURE(choose(form->ovPayTypeItem, u"线下红包转帐支付"_s));
 
     // The customer source: a source, then one of its channels, announced back to the form.
     ui.tap(cellOf(form->ovCustomSourceItem));
@@ -297,7 +297,7 @@ TEST_F(NewCustomerForm, TheGiftSwitchPreselectsTheFirstGiftAndShrinksItsHeader) 
     EXPECT_FALSE(cellOf(form->ovGiftItem)->contentView()->isHidden());
     ui.snapshot(u"new_customer_gift_on"_s);
 
-    choose(form->ovGiftItem, u"预约送购物袋"_s);
+    ASSERT_NO_FATAL_FAILURE(choose(form->ovGiftItem, u"预约送购物袋"_s));
     EXPECT_EQ(form->ovGiftItem->giftItem->mId, u"8"_s);
     EXPECT_EQ(form->optionSelectView()->direction(), platform::PopoverList::Direction::Above);
 

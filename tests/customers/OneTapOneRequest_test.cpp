@@ -23,12 +23,12 @@ class CustomerSubmits : public customertest::CustomerEditFixture {
 protected:
     void openEditor() {
         edit = open();
-        tapRow(edit, T::kFloor);
+        ASSERT_NO_FATAL_FAILURE(tapRow(edit, T::kFloor));
         typeInEditor(edit, u"7号楼"_s);
     }
     void openProgressChooser() {
         edit = open();
-        tapRow(edit, T::kProgress);
+        ASSERT_NO_FATAL_FAILURE(tapRow(edit, T::kProgress));
         ASSERT_NE(top<OVCustomerEditProgressVC>(), nullptr);
     }
     void openNewCompoundCard() {

@@ -91,13 +91,13 @@ public:
     // The gift filed once under the button's group, then read again: its kind is asked a second time.
     void giftFiledThenReadAgain(int tabIndex, const QString &button) {
         openOnTab(tabIndex);
-        enterTicket();
-        if (tabIndex == 5) enterOrder();
-        readGiftAskingItsKind();
+        ASSERT_NO_FATAL_FAILURE(enterTicket());
+        if (tabIndex == 5) ASSERT_NO_FATAL_FAILURE(enterOrder());
+        ASSERT_NO_FATAL_FAILURE(readGiftAskingItsKind());
         ui.tap(button);
         settle(2.5);
         ASSERT_FALSE(OVAlertView::currentAlertView()) << "the first piece is filed without a question";
-        readGiftAskingItsKind();
+        ASSERT_NO_FATAL_FAILURE(readGiftAskingItsKind());
     }
     bool asked(const QString &question) const {
         const OVAlertView *alert = OVAlertView::currentAlertView();
@@ -111,7 +111,7 @@ public:
     // A commit on 兑奖 whose reply asks for the announcement (1) or not (0).
     void committed(int announceState) {
         server.reply(kExchange, orvotest::ok(QJsonObject{{"announce_state", announceState}}));
-        openWithAnOrder();
+        ASSERT_NO_FATAL_FAILURE(openWithAnOrder());
         commit();
         const QString shown = announceState == 1 ? u"是否揭奖"_s : u"兑奖成功"_s;
         ASSERT_TRUE(waitFor([&] { return ui.showsText(shown); }));
@@ -319,7 +319,7 @@ const Chain kChains[] = {
     {"DepositCancelQuestionShowsItsWaitingMessage",
      [](AlertChains &t) {
          t.server.reply(kCancel, held(orvotest::ok()));
-         openDeposit(t);
+         ASSERT_NO_FATAL_FAILURE(openDeposit(t));
          t.ui.tap(u"取消"_s);
          t.settle(0.5);
          ASSERT_TRUE(t.asked(u"是否取消此订单？"_s));
@@ -339,7 +339,7 @@ const Chain kChains[] = {
     // Deposit screen: the payment pushed; "支付成功！"'s "确定" leads home.
     {"PaymentNoticeLeadsHome",
      [](AlertChains &t) {
-         openDeposit(t);
+         ASSERT_NO_FATAL_FAILURE(openDeposit(t));
          HLMessageParserManager::shared().msessageTypeOfRefreshNotice(
              {{"code", 1},
               {"content",

@@ -73,7 +73,7 @@ TEST_F(RedeemBusy, ALookUpOutHoldsTheCommitAndTheTabsWhateverTakesTheWaitingMess
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        openWithAnOrder();
+        ASSERT_NO_FATAL_FAILURE(openWithAnOrder());
         const int reported = server.count(kExchange);
         const int tickets = server.count(kFindTicket);
         server.reply(kGiftInfo, held(ok(giftJson())));
@@ -131,7 +131,7 @@ TEST_F(RedeemBusy, ACodeTypedWhileTheSpinnerIsUpWaitsInTheFieldForAfterTheAnswer
     } cases[] = {{"typed and sent", true}, {"typed only", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        openWithAnOrder();
+        ASSERT_NO_FATAL_FAILURE(openWithAnOrder());
         server.reply(kGiftInfo, held(ok(giftJson())));
         type(kGift);
         ASSERT_TRUE(waitFor([&] { return server.count(kGiftInfo) == 1; }));
@@ -170,7 +170,7 @@ TEST_F(RedeemBusy, AGiftTypedWhileTheCameraHoldsItIsLookedUpOnce) {
     } cases[] = {{"read, then typed", true}, {"typed, then read", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        openWithAnOrder();
+        ASSERT_NO_FATAL_FAILURE(openWithAnOrder());
         server.reply(kGiftInfo, held(ok(giftJson())));
         if (c.cameraFirst) {
             ui.type(screen->searchTextField(), kGift.left(6));

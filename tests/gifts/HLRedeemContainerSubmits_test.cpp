@@ -69,7 +69,7 @@ protected:
 // ---- A commit keeps its inputs
 
 TEST_F(RedeemSubmits, ACodeTypedOrScannedDuringAHeldCommitIsKeptForAfterIt) {
-    openWithAnOrder();
+    ASSERT_NO_FATAL_FAILURE(openWithAnOrder());
     server.reply(kExchange, held(ok()));
     const int sent = server.count(kExchange);
     commit();
@@ -95,7 +95,7 @@ TEST_F(RedeemSubmits, ATabTappedDuringAHeldCommitStaysSoTheAlertsAreTheCommits) 
     } cases[] = {{1, u"是否揭奖"_s}, {0, u"兑奖成功"_s}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.announceState);
-        openWithAnOrder();
+        ASSERT_NO_FATAL_FAILURE(openWithAnOrder());
         server.reply(kExchange, held(ok(QJsonObject{{"announce_state", c.announceState}})));
         const int sent = server.count(kExchange);
         commit();
@@ -120,7 +120,7 @@ TEST_F(RedeemSubmits, ATabTappedDuringAHeldCommitStaysSoTheAlertsAreTheCommits) 
 }
 
 TEST_F(RedeemSubmits, ANewTicketOnChangeIOUAsksBeforeItWipesTheIOUGifts) {
-    openWithAnIOU();
+    ASSERT_NO_FATAL_FAILURE(openWithAnIOU());
     server.reply(kFindTicket, ok(ticketJson(kTicket2)));
     type(kTicket2);
     ASSERT_TRUE(asked(kReplaceQuestion));
@@ -169,15 +169,15 @@ TEST_F(RedeemSubmits, ARefusedActionSendsOnceMorePerDoubleTapAndNothingWhileItsR
          [this] { return ui.hudText(list()->view()); }},
         {"order amounts", kSetOrderPrice,
          [this] {
-             openWithAnOrder(orderJson(kOrder, {{"order_open", 1}}));
+             ASSERT_NO_FATAL_FAILURE(openWithAnOrder(orderJson(kOrder, {{"order_open", 1}})));
              type(kOrder);
-             fillAmounts();
+             ASSERT_NO_FATAL_FAILURE(fillAmounts());
          },
          [this] { ui.tap(screen->orderInputRightBtn()); }, [this] { return windowNotice(); }},
         {"traffic-source note", kNote,
          [&] {
              open();
-             enterTicket();
+             ASSERT_NO_FATAL_FAILURE(enterTicket());
              card = openNoteCard();
          },
          [&] { ui.tap(card->doneBtn); }, [&] { return card ? ui.hudText(card->view()) : QString(); }},
@@ -224,8 +224,7 @@ TEST_F(RedeemSubmits, AnUnreadableReplyToAnyCallShowsTheFailureAndKeepsEveryEntr
     QPointer<HLInputAlertController> card;
     // Each call: the state before it, the method, what sends it, where its message shows.
     const Submit calls[] = {
-        {"find_ticket", kFindTicket,
-         [this] { openWithAnOrder(); },
+        {"find_ticket", kFindTicket, [this] { openWithAnOrder(); },
          [this] {
              type(kTicket2);
              ASSERT_TRUE(asked(kReplaceQuestion));
@@ -234,7 +233,7 @@ TEST_F(RedeemSubmits, AnUnreadableReplyToAnyCallShowsTheFailureAndKeepsEveryEntr
          [this] { return notice(); }},
         {"exchange_phone_to_ticket", kPhoneToTicket,
          [this] {
-             openWithAnOrder();
+             ASSERT_NO_FATAL_FAILURE(openWithAnOrder());
              server.reply(kFindTicket, failure(2, u"未找到门票"_s));
          },
          [this] {
@@ -245,8 +244,7 @@ TEST_F(RedeemSubmits, AnUnreadableReplyToAnyCallShowsTheFailureAndKeepsEveryEntr
              ui.tap(u"创建"_s);
          },
          [this] { return notice(); }},
-        {"get_ious_gifts", kIOUGifts,
-         [this] { openWithAnIOU(); },
+        {"get_ious_gifts", kIOUGifts, [this] { openWithAnIOU(); },
          [this] {
              type(kTicket2);
              ASSERT_TRUE(asked(kReplaceQuestion));
@@ -259,7 +257,7 @@ TEST_F(RedeemSubmits, AnUnreadableReplyToAnyCallShowsTheFailureAndKeepsEveryEntr
          [this] { return notice(); }},
         {"set_unofficial_order", kBind,
          [this] {
-             openWithAnOrder();
+             ASSERT_NO_FATAL_FAILURE(openWithAnOrder());
              server.reply(kOrderInfo,
                           ok(orderJson(kOrder2, {{"order_type", 1}, {"brand_id", "0"}, {"brand_name", ""}})));
              server.reply(kPrefix + u"jp_brandname"_s, ok(QJsonArray()));
@@ -279,16 +277,16 @@ TEST_F(RedeemSubmits, AnUnreadableReplyToAnyCallShowsTheFailureAndKeepsEveryEntr
          }},
         {"set_order_price", kSetOrderPrice,
          [this] {
-             openWithAnOrder(orderJson(kOrder, {{"order_open", 1}}));
+             ASSERT_NO_FATAL_FAILURE(openWithAnOrder(orderJson(kOrder, {{"order_open", 1}})));
              type(kOrder);
-             fillAmounts();
+             ASSERT_NO_FATAL_FAILURE(fillAmounts());
          },
          [this] { ui.tap(screen->orderInputRightBtn()); }, [this] { return windowNotice(); }},
         {"commit", kExchange, [this] { openWithAnOrder(); }, [this] { commit(); },
          [this] { return ui.hudText(list()->view()); }},
         {"set_tickets_duijiang_note", kNote,
          [&] {
-             openWithAnOrder();
+             ASSERT_NO_FATAL_FAILURE(openWithAnOrder());
              card = openNoteCard();
          },
          [&] { ui.tap(card->doneBtn); }, [&] { return card ? ui.hudText(card->view()) : QString(); }},

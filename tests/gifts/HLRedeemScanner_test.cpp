@@ -165,7 +165,7 @@ TEST_F(RedeemScanner, ACardThatWaitsForAnAnswerHoldsEveryCodeUntilItIsAnswered) 
          [&] {
              server.reply(kFindTicket, orvotest::ok(ticketJson()));
              open();
-             enterTicket();
+             ASSERT_NO_FATAL_FAILURE(enterTicket());
              ui.type(screen->searchTextField(), kOrder);
              ui.tap(screen->categoryView()->titleLabel(1));
              ASSERT_TRUE(waitFor([&] { return ui.showsText(u"切换会清空当前已有数据，您确认切换？"_s); }));
@@ -267,7 +267,7 @@ TEST_F(RedeemScanner, ASwitchWithATicketShownAsksFirst) {
     open();
     tab(1);
     EXPECT_EQ(list(), screen->listCtl(1)) << "an empty list switches at once";
-    enterTicket();
+    ASSERT_NO_FATAL_FAILURE(enterTicket());
     tab(2);
     ASSERT_TRUE(ui.showsText(u"切换会清空当前已有数据，您确认切换？"_s));
     ui.snapshot(u"redeem_tab_switch_question"_s);

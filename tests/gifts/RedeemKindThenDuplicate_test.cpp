@@ -31,7 +31,7 @@ TEST_F(RedeemKindThenDuplicate, TheDuplicateQuestionIsAskedAndItsAnswerReArmsThe
         server.reply(kOrderInfo, orvotest::ok(orderJson(order)));
         open();
         tab(c.tab);
-        enterTicket();
+        ASSERT_NO_FATAL_FAILURE(enterTicket());
         if (c.tab == 5) {
             type(order);
             ASSERT_TRUE(answered(kOrderInfo, 1, [&] { return list()->listOrderCount() == 1; }));

@@ -122,7 +122,7 @@ protected:
     void openWithAnOrder(const QJsonObject &order = orderJson()) {
         server.reply(kOrderInfo, orvotest::ok(order));
         open();
-        enterTicket();
+        ASSERT_NO_FATAL_FAILURE(enterTicket());
         type(kOrder);
         ASSERT_TRUE(answered(kOrderInfo, 1, [&] { return entries(list(), 0) == 1; }));
         settle(2.1);

@@ -85,14 +85,14 @@ protected:
                 break;
             case Screen::RedemptionCamera:
             case Screen::RedemptionTyped:
-                tapGrid(u"兑奖"_s);
+                ASSERT_NO_FATAL_FAILURE(tapGrid(u"兑奖"_s));
                 break;
             case Screen::Welfare:
-                tapGrid(u"福利核销"_s);
+                ASSERT_NO_FATAL_FAILURE(tapGrid(u"福利核销"_s));
                 ui.tap(u"核销"_s);
                 break;
             case Screen::Gifts:
-                tapGrid(u"发放礼品"_s);
+                ASSERT_NO_FATAL_FAILURE(tapGrid(u"发放礼品"_s));
                 break;
         }
         settle(1);
@@ -143,7 +143,7 @@ class NoticeHoldsInput : public NoticeFixture, public ::testing::WithParamInterf
 
 TEST_P(NoticeHoldsInput, NothingIsTakenUnderTheNoticeAndAfterUpgradeOnlyANewCodeIs) {
     const Row &row = GetParam();
-    open(row.screen);
+    ASSERT_NO_FATAL_FAILURE(open(row.screen));
     if (HasFatalFailure()) return;
     // Time passes: the code taken stays in front of the camera; a field just waits.
     const auto keepInView = [&](double seconds) {
@@ -270,7 +270,7 @@ protected:
 
 TEST_P(NoticeCutsGunCode, OnlyWholeCodesAreChecked) {
     const GunRow &row = GetParam();
-    open(row.screen);
+    ASSERT_NO_FATAL_FAILURE(open(row.screen));
     if (HasFatalFailure()) return;
     for (const Step &step : row.steps) {
         switch (step.what) {

@@ -123,7 +123,7 @@ TEST_F(NoticeOverAnswers, TheGatesResultScreenComesUnderTheNoticeAndTheScannerRe
     ASSERT_TRUE(waitFor([&] { return server.count(kReview) == 1; }));
     EXPECT_EQ(ui.hudText(gate->view()), u"正在检票"_s);
 
-    noticeComes();
+    ASSERT_NO_FATAL_FAILURE(noticeComes());
     server.release();
     ASSERT_TRUE(waitFor([&] { return top<OVCheckTicketResultVC>() != nullptr; })) << "the result screen";
     settle(1);
@@ -141,7 +141,7 @@ TEST_F(NoticeOverAnswers, TheGatesResultScreenComesUnderTheNoticeAndTheScannerRe
 
 // The welfare scanner: a voucher is read, "新版本" comes, then the look-up answers.
 TEST_F(NoticeOverAnswers, TheVouchersConfirmationComesUnderTheNoticeAndItsCancelReArms) {
-    tapGrid(u"福利核销"_s);
+    ASSERT_NO_FATAL_FAILURE(tapGrid(u"福利核销"_s));
     ASSERT_TRUE(ui.showsText(u"核销"_s));
     ui.tap(u"核销"_s);
     settle(1);
@@ -151,7 +151,7 @@ TEST_F(NoticeOverAnswers, TheVouchersConfirmationComesUnderTheNoticeAndItsCancel
     ASSERT_TRUE(ui.scan(u"welfare:20261214001"_s));
     ASSERT_TRUE(waitFor([&] { return server.count(kGetWelfare) == 1; }));
 
-    noticeComes();
+    ASSERT_NO_FATAL_FAILURE(noticeComes());
     server.release();
     ASSERT_TRUE(waitFor([&] {
         return qobject_cast<platform::CustomAlertController *>(navigation().presentedViewController()) !=
@@ -181,7 +181,7 @@ TEST_F(NoticeOverAnswers, ACancelledOrdersScreenGoesUnderTheNotice) {
     ASSERT_TRUE(waitFor([&] { return server.count(kCancel) == 1; }));
     EXPECT_EQ(ui.hudText(ui.window()), u"正在取消订单"_s);
 
-    noticeComes();
+    ASSERT_NO_FATAL_FAILURE(noticeComes());
     server.release();
     ASSERT_TRUE(waitFor([&] { return navigation().topViewController() == &home(); })) << "the screen pops";
     settle(1);
@@ -200,7 +200,7 @@ TEST_F(NoticeOverAnswers, TheRoundButtonScannerTakesNoCodeUnderTheNoticeAndAPopK
     ui.tap(home().scanBtn);
     HLBarScanController *round = scanner();
     ASSERT_NE(round, nullptr);
-    noticeComes();
+    ASSERT_NO_FATAL_FAILURE(noticeComes());
     ASSERT_TRUE(ui.scan(u"10001"_s));
     EXPECT_EQ(top<HLBarScanController>(), round) << "no form under the notice";
     settle(1);
@@ -213,7 +213,7 @@ TEST_F(NoticeOverAnswers, TheRoundButtonScannerTakesNoCodeUnderTheNoticeAndAPopK
 
 TEST_F(NoticeOverAnswers, APaymentOnTheDepositScreenKeepsTheNotice) {
     openDeposit();
-    noticeComes();
+    ASSERT_NO_FATAL_FAILURE(noticeComes());
     HLMessageParserManager::shared().msessageTypeOfRefreshNotice(
         {{"code", 1},
          {"content", QJsonObject{{"push_type", 3}, {"order_id", "123"}, {"pay_state", 1}, {"party", 0}}}});

@@ -198,13 +198,13 @@ TEST_F(HomeScreen, ButtonsAndGridItemsOpenTheirScreens) {
     EXPECT_NE(top<OVVirtualCallController>(), nullptr);
     backHome();
 
-    tapGrid(u"我的业主"_s);
+    ASSERT_NO_FATAL_FAILURE(tapGrid(u"我的业主"_s));
     EXPECT_NE(top<OVMyCustomerVC>(), nullptr);
     backHome();
-    tapGrid(u"数据回访"_s);
+    ASSERT_NO_FATAL_FAILURE(tapGrid(u"数据回访"_s));
     EXPECT_NE(top<OVDataVisitController>(), nullptr);
     backHome();
-    tapGrid(u"大巴车接送"_s);
+    ASSERT_NO_FATAL_FAILURE(tapGrid(u"大巴车接送"_s));
     EXPECT_NE(top<OVBusTransferController>(), nullptr);
     backHome();
 
@@ -216,7 +216,7 @@ TEST_F(HomeScreen, ButtonsAndGridItemsOpenTheirScreens) {
     for (const ScannerCase &c :
          {ScannerCase{u"发放礼品"_s, ScanType::Gifts, u"发放礼品"_s},
           ScannerCase{u"商家礼品"_s, ScanType::SellerGifts, u"发放商家礼品"_s}}) {
-        tapGrid(c.item);
+        ASSERT_NO_FATAL_FAILURE(tapGrid(c.item));
         ASSERT_NE(top<HLBarScanController>(), nullptr) << c.item.toStdString();
         EXPECT_EQ(top<HLBarScanController>()->codeScanFromType, scanTypeCode(c.type));
         EXPECT_EQ(top<HLBarScanController>()->topBarTitle, c.title);
@@ -228,7 +228,7 @@ TEST_F(HomeScreen, ComingBackAsksTheServerNothingAgain) {
     launchHome(allSwitches(1));
     ASSERT_TRUE(
         waitFor([this] { return server.count(QString::fromLatin1(OVReqMethod::kLastestVersion)) == 1; }));
-    tapGrid(u"我的业主"_s);
+    ASSERT_NO_FATAL_FAILURE(tapGrid(u"我的业主"_s));
     backHome();
     ASSERT_TRUE(waitForRequestsToEnd());
     EXPECT_EQ(server.count(QString::fromLatin1(OVReqMethod::kSceneIsOpen)), 1);
@@ -273,7 +273,7 @@ TEST_F(HomeScreen, TheSheetsOfferTheirTwoActionsAndCancel) {
             ui.tap(home().checkTicketBtn);
             settle(1);
         } else {
-            tapGrid(c.item);
+            ASSERT_NO_FATAL_FAILURE(tapGrid(c.item));
         }
         ASSERT_TRUE(ui.showsText(u"取消"_s)) << c.action.toStdString();
         ui.tap(c.action);
@@ -283,7 +283,7 @@ TEST_F(HomeScreen, TheSheetsOfferTheirTwoActionsAndCancel) {
     }
 
     // "取消" closes a sheet and opens nothing.
-    tapGrid(u"福利核销"_s);
+    ASSERT_NO_FATAL_FAILURE(tapGrid(u"福利核销"_s));
     ui.tap(u"取消"_s);
     settle(1);
     EXPECT_EQ(home().presentedViewController(), nullptr);
@@ -301,7 +301,7 @@ TEST_F(HomeScreen, TheOwnersCheckSheetIsThePlatformSheetAndTheOthersAreCustomShe
     ui.tap(u"取消"_s);
     settle(1);
 
-    tapGrid(u"订单本"_s);
+    ASSERT_NO_FATAL_FAILURE(tapGrid(u"订单本"_s));
     auto *custom = qobject_cast<platform::CustomAlertController *>(home().presentedViewController());
     ASSERT_NE(custom, nullptr);
     EXPECT_EQ(custom->style(), platform::CustomAlertController::Style::ActionSheet);
@@ -319,7 +319,7 @@ TEST_F(HomeScreen, TheOrderBookSheetOpensTheTwoServerPagesInTheWebScreen) {
     };
     for (const PageCase &c : {PageCase{u"发放订单本"_s, OVInterface::sharedInterface().sendOrderBooks()},
                               PageCase{u"订单本查询"_s, OVInterface::sharedInterface().orderBooksList()}}) {
-        tapGrid(u"订单本"_s);
+        ASSERT_NO_FATAL_FAILURE(tapGrid(u"订单本"_s));
         ui.tap(c.action);
         settle(1);
         auto *web = top<HLWebViewController>();
@@ -334,7 +334,7 @@ TEST_F(HomeScreen, OnSiteSaleAsksForTheCurrentFairFirst) {
     const QString selectList = u"harlo.erp.scene.getselectlist"_s;
 
     server.reply(selectList, ok(QJsonArray{QJsonObject{{"id", 88}}, QJsonObject{{"id", 89}}}));
-    tapGrid(u"现场售票"_s);
+    ASSERT_NO_FATAL_FAILURE(tapGrid(u"现场售票"_s));
     ASSERT_TRUE(waitFor([this] { return ui.showsText(u"我的售票记录"_s); }));
     const orvotest::RecordedRequest request = server.last(selectList);
     EXPECT_EQ(request.params.value(u"all"_s), u"0"_s);
@@ -345,7 +345,7 @@ TEST_F(HomeScreen, OnSiteSaleAsksForTheCurrentFairFirst) {
     EXPECT_EQ(top<OVTicketSaleController>()->fireId, u"88"_s);
     backHome();
 
-    tapGrid(u"现场售票"_s);
+    ASSERT_NO_FATAL_FAILURE(tapGrid(u"现场售票"_s));
     ASSERT_TRUE(waitFor([this] { return ui.showsText(u"我的售票记录"_s); }));
     ui.tap(u"我的售票记录"_s);
     settle(1);
@@ -354,12 +354,12 @@ TEST_F(HomeScreen, OnSiteSaleAsksForTheCurrentFairFirst) {
     backHome();
 
     server.reply(selectList, ok(QJsonArray{}));
-    tapGrid(u"现场售票"_s);
+    ASSERT_NO_FATAL_FAILURE(tapGrid(u"现场售票"_s));
     EXPECT_TRUE(waitFor([&] { return ui.hudText(home().view()) == u"暂无活动"_s; }));
     settle(2);
 
     server.reply(selectList, failure(3001, u"没有权限"_s));
-    tapGrid(u"现场售票"_s);
+    ASSERT_NO_FATAL_FAILURE(tapGrid(u"现场售票"_s));
     EXPECT_TRUE(waitFor([&] { return ui.hudText(home().view()) == u"没有权限"_s; }));
 }
 
@@ -381,7 +381,7 @@ TEST_F(HomeScreen, ALateReplyOpensNothingOverTheScreenThePersonMovedTo) {
         SCOPED_TRACE(c.item);
         server.reply(c.method, orvotest::FakeReply::json(c.reply, orvotest::FakeReply::Mode::Hold));
         const int asked = server.count(c.method);
-        tapGrid(QString::fromUtf8(c.item));
+        ASSERT_NO_FATAL_FAILURE(tapGrid(QString::fromUtf8(c.item)));
         ASSERT_TRUE(waitFor([&] { return server.count(c.method) == asked + 1; }));
         ui.tap(settingsButton);
         settle(1);
@@ -420,7 +420,7 @@ TEST_P(HomeGates, FewerThanTwoGatesOpenTheScannerAtOnce) {
         ui.tap(u"手机检票"_s);
         settle(1);
     } else {
-        tapGrid(u"商家检票"_s);
+        ASSERT_NO_FATAL_FAILURE(tapGrid(u"商家检票"_s));
     }
     HLBarScanController *scanner = waitForScanner();
     ASSERT_NE(scanner, nullptr);
@@ -445,7 +445,7 @@ TEST_F(HomeScreen, SeveralGatesAskForTheGateFirst) {
     launchHome(allSwitches(1));
     server.reply(u"harlo.erp.appticket.ticket_entrance_list"_s, gates(3));
 
-    tapGrid(u"商家检票"_s);
+    ASSERT_NO_FATAL_FAILURE(tapGrid(u"商家检票"_s));
     ASSERT_TRUE(waitFor(
         [&] { return qobject_cast<OVChooseTicketGateController *>(home().presentedViewController()); }));
     settle(1);
@@ -455,7 +455,7 @@ TEST_F(HomeScreen, SeveralGatesAskForTheGateFirst) {
     EXPECT_EQ(home().presentedViewController(), nullptr);
     EXPECT_EQ(navigation().viewControllers().size(), 1);
 
-    tapGrid(u"商家检票"_s);
+    ASSERT_NO_FATAL_FAILURE(tapGrid(u"商家检票"_s));
     ASSERT_TRUE(waitFor(
         [&] { return qobject_cast<OVChooseTicketGateController *>(home().presentedViewController()); }));
     settle(1);
@@ -473,7 +473,7 @@ TEST_F(HomeScreen, SeveralGatesAskForTheGateFirst) {
 TEST_F(HomeScreen, AFailedGateListShowsItsMessage) {
     launchHome(allSwitches(1));
     server.reply(u"harlo.erp.appticket.ticket_entrance_list"_s, failure(3002, u"暂无检票口权限"_s));
-    tapGrid(u"商家检票"_s);
+    ASSERT_NO_FATAL_FAILURE(tapGrid(u"商家检票"_s));
     EXPECT_TRUE(waitFor([&] { return ui.hudText(home().view()) == u"暂无检票口权限"_s; }));
     settle(2);
     EXPECT_EQ(ui.hudText(home().view()), QString()) << "gone after 1.2 s";
@@ -528,7 +528,7 @@ TEST_F(HomeScreen, ALateNewVersionWaitsForAnotherScreensCardAndTakesNothingOfIt)
                                                   {"get_time", ""}}}));
     server.reply(grant, orvotest::FakeReply::json(ok(), orvotest::FakeReply::Mode::Hold));
     launchHome(allSwitches(1));
-    tapGrid(u"发放礼品"_s);
+    ASSERT_NO_FATAL_FAILURE(tapGrid(u"发放礼品"_s));
     HLBarScanController *scanner = waitForScanner();
     ASSERT_NE(scanner, nullptr);
     ASSERT_TRUE(ui.scan(u"GC20241012"_s));

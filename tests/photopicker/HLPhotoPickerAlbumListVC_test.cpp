@@ -34,7 +34,7 @@ TEST_F(AlbumList, RowsReadNameAndCountAsPlainText) {
     library.addCollection(cameraRoll(), photos(QStringLiteral("p"), 12));
     library.addCollection(album(QStringLiteral("b"), QStringLiteral("<b>x</b>")),
                           photos(QStringLiteral("b"), 1));
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     HLPhotoPickerAlbumListVC *list = openList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->title(), "相册");
@@ -47,7 +47,7 @@ TEST_F(AlbumList, RowsReadNameAndCountAsPlainText) {
 TEST_F(AlbumList, AlbumsFoundAfterOpeningWaitForTheNextOpening) {
     library.addCollection(cameraRoll(), photos(QStringLiteral("p"), 2));
     library.addCollection(album(QStringLiteral("a"), QStringLiteral("旅行")), photos(QStringLiteral("a"), 2));
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     HLPhotoPickerAlbumListVC *list = openList();
     ASSERT_EQ(list->albumItemArray().size(), 2);
     // The manager's next full load finds a third album; the open list keeps its rows.
@@ -66,7 +66,7 @@ TEST_F(AlbumList, FastScrollingNeverShowsACoverInTheWrongRow) {
     for (int i = 0; i < 30; ++i)
         library.addCollection(album(QStringLiteral("a%1").arg(i), QStringLiteral("相册%1").arg(i)),
                               photos(QStringLiteral("a%1-").arg(i), 1));
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     HLPhotoPickerAlbumListVC *list = openList();
     QSet<ScriptedImageManager::ImageRequestId> before;
     for (const ScriptedImageManager::Request &request : library.images.requests()) before.insert(request.id);
@@ -101,7 +101,7 @@ TEST_F(AlbumList, FastScrollingNeverShowsACoverInTheWrongRow) {
 
 TEST_F(AlbumList, CancelClosesAPresentedPicker) {
     library.addCollection(cameraRoll(), photos(QStringLiteral("p"), 2));
-    open(false);
+    ASSERT_NO_FATAL_FAILURE(open(false));
     HLPhotoPickerAlbumListVC *list = openList();
     list->navRightClick();
     settle();
@@ -110,7 +110,7 @@ TEST_F(AlbumList, CancelClosesAPresentedPicker) {
 
 TEST_F(AlbumList, CancelInAPushedPickerReturnsToTheCaller) {
     library.addCollection(cameraRoll(), photos(QStringLiteral("p"), 2));
-    open(true);
+    ASSERT_NO_FATAL_FAILURE(open(true));
     HLPhotoPickerAlbumListVC *list = openList();
     list->navRightClick();
     settle();
@@ -121,7 +121,7 @@ TEST_F(AlbumList, CancelInAPushedGridAtTheRootOfItsStackDismisses) {
     library.addCollection(cameraRoll(), photos(QStringLiteral("p"), 2));
     // Pushed by its own reckoning, yet the grid is the first screen of a presented stack.
     grid = nullptr;
-    open(false);
+    ASSERT_NO_FATAL_FAILURE(open(false));
     grid->setIsPush(true);
     auto *list = new HLPhotoPickerAlbumListVC;
     list->setManager(grid->manager());
@@ -136,7 +136,7 @@ TEST_F(AlbumList, CancelInAPushedGridAtTheRootOfItsStackDismisses) {
 
 TEST_F(AlbumList, ChoosingTheShownAlbumGoesBackToTheGrid) {
     library.addCollection(cameraRoll(), photos(QStringLiteral("p"), 2));
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     openList();
     ui.tap(QStringLiteral("最近项目(2)"));
     settle();

@@ -198,7 +198,7 @@ TEST_F(DoneStep, PicturesAreWrittenAsTheirSizeAndKindAsk) {
         runStep();
         EXPECT_EQ(ui.hudText(window.get()), QStringLiteral("正在处理..."));
         images().deliverData(images().last().id, c.data, 1);
-        finishStep();
+        ASSERT_NO_FATAL_FAILURE(finishStep());
         ASSERT_EQ(caller.finished.value(0), QList<HLPhotoItemPtr>{item});
         const QByteArray written = readAll(item->filepath);
         EXPECT_TRUE(item->filename.endsWith(u'.' + c.kind)) << item->filename.toStdString();
@@ -232,7 +232,7 @@ TEST_F(DoneStep, APictureIsDecodedOffTheScreensThread) {
     ASSERT_TRUE(waitUntil([&] { return heif.started.load(); }));
     EXPECT_NE(heif.decodingThread.load(), QThread::currentThread());
     heif.release();
-    finishStep();
+    ASSERT_NO_FATAL_FAILURE(finishStep());
     ASSERT_EQ(caller.finished.value(0), QList<HLPhotoItemPtr>{item});
     EXPECT_EQ(HLPhotoPickerHelper::contentTypeForImageData(readAll(item->filepath)), QStringLiteral("JPEG"));
 }
@@ -269,7 +269,7 @@ TEST_F(DoneStep, ItemsKeepTheChosenOrderAndFailedItemsAreCountedOut) {
     ImageResultInfo error;
     error.error = QStringLiteral("download failed");
     images().deliverData(images().last().id, {}, 0, error);
-    finishStep();
+    ASSERT_NO_FATAL_FAILURE(finishStep());
     EXPECT_EQ(caller.finished.value(0), (QList<HLPhotoItemPtr>{first, photo, second}));
     EXPECT_EQ(session->status(), platform::media::ExportSession::Status::Cancelled);
     EXPECT_TRUE(video->filepath.isEmpty());
@@ -285,7 +285,7 @@ TEST_F(DoneStep, APictureThatCouldNotBeWrittenIsAFailure) {
     const HLPhotoItemPtr item = libraryItem(QStringLiteral("a"));
     runStep();
     images().deliverData(images().last().id, jpegOfLength(3000), 1);
-    finishStep();
+    ASSERT_NO_FATAL_FAILURE(finishStep());
     EXPECT_TRUE(caller.finished.value(0).isEmpty());
     EXPECT_TRUE(item->filepath.isEmpty());
     EXPECT_EQ(ui.hudText(window.get()), QStringLiteral("有1项处理失败"));
@@ -324,7 +324,7 @@ TEST_F(DoneStep, AnUnreadablePictureGoesBackAsItsBytesAtOriginalSizeElseCountsAs
         const HLPhotoItemPtr item = libraryItem(QStringLiteral("a"));
         runStep();
         images().deliverData(images().last().id, c.data, 1);
-        finishStep();
+        ASSERT_NO_FATAL_FAILURE(finishStep());
         if (c.handedBack) {
             EXPECT_EQ(caller.finished.value(0), QList<HLPhotoItemPtr>{item});
             EXPECT_EQ(readAll(item->filepath), c.data);

@@ -91,7 +91,7 @@ TEST_P(Refusal, ShowsThePlaceholderAndTheSettingsAlert) {
     addRoll(3);
     library.status = GetParam();
     platform::system::clearOpenedURLs();
-    open(false, false);
+    ASSERT_NO_FATAL_FAILURE(open(false, false));
     EXPECT_TRUE(orvotest::waitUntil([&] { return grid->presentedViewController() != nullptr; }));
     settle();
     EXPECT_EQ(grid->title(), "所有照片");
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, Refusal,
 
 TEST_F(Grid, LibraryWithoutCameraRollShowsTheEmptyGrid) {
     library.addCollection(album(QStringLiteral("a"), QStringLiteral("旅行")), photos(QStringLiteral("a"), 2));
-    open(false, false);
+    ASSERT_NO_FATAL_FAILURE(open(false, false));
     ASSERT_TRUE(orvotest::waitUntil([&] { return !hudShown(); }));
     settle();
     EXPECT_TRUE(grid->allArray().isEmpty());
@@ -127,7 +127,7 @@ TEST_F(Grid, LibraryWithoutCameraRollShowsTheEmptyGrid) {
 
 TEST_F(Grid, CameraRollOpensAtItsLastItemUnlessNewestFirst) {
     addRoll(40);
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(grid->title(), "所有照片");
     ASSERT_EQ(grid->allArray().size(), 40);
     EXPECT_NE(cellAt(39), nullptr);
@@ -142,7 +142,7 @@ TEST_F(Grid, CameraRollOpensAtItsLastItemUnlessNewestFirst) {
 TEST_F(Grid, NewestFirstStaysAtTheTop) {
     addRoll(40);
     config->reverseDate = true;
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_DOUBLE_EQ(grid->photoListView()->contentOffset().y(), 0);
     EXPECT_NE(cellAt(0), nullptr);
 }
@@ -150,7 +150,7 @@ TEST_F(Grid, NewestFirstStaysAtTheTop) {
 TEST_F(Grid, AShortLastRowStartsAtTheLeftEdge) {
     addRoll(6);
     config->reverseDate = true;
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     deliverThumbnails();
     EXPECT_EQ(grid->photoListView()->frameForItem({0, 4}).left(), 2);
     EXPECT_EQ(grid->photoListView()->frameForItem({0, 5}).left(), grid->photoListView()->frameForItem({0, 1}).left());
@@ -160,7 +160,7 @@ TEST_F(Grid, AShortLastRowStartsAtTheLeftEdge) {
 TEST_F(Grid, LayoutHasTheBarAndThreePointGaps) {
     addRoll(8);
     config->reverseDate = true;
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     platform::CollectionViewLayout *layout = grid->flowLayout();
     EXPECT_DOUBLE_EQ(layout->minimumLineSpacing, 3);
     EXPECT_DOUBLE_EQ(layout->minimumInteritemSpacing, 3) << "the gap a full row leaves on a 375-point phone";
@@ -186,7 +186,7 @@ TEST_F(Grid, RestoredSelectionShowsBeforeTheListLoads) {
     const auto assets = photos(QStringLiteral("p"), 6);
     lastSelected = {HLPhotoItem::photoModelWithPHAsset(assets[3]),
                     HLPhotoItem::photoModelWithPHAsset(assets[1])};
-    open(false, false);
+    ASSERT_NO_FATAL_FAILURE(open(false, false));
     EXPECT_EQ(grid->manager()->selectedCount(), 2);
     EXPECT_EQ(grid->bottomBarView()->countLabel()->text(), "2");
     ASSERT_TRUE(orvotest::waitUntil([&] { return !grid->allArray().isEmpty(); }));
@@ -199,8 +199,8 @@ TEST_F(Grid, RestoredSelectionShowsBeforeTheListLoads) {
 TEST_F(Grid, TapsNumberTheSelectionAndTheNinthPhotoIsTheLast) {
     addRoll(12);
     config->reverseDate = true;
-    open();
-    for (int i = 0; i < 9; ++i) tapCell(i);
+    ASSERT_NO_FATAL_FAILURE(open());
+    for (int i = 0; i < 9; ++i) ASSERT_NO_FATAL_FAILURE(tapCell(i));
     EXPECT_EQ(grid->manager()->selectedCount(), 9);
     EXPECT_EQ(cellAt(8)->selectIndexLabel()->text(), "9");
     EXPECT_EQ(grid->bottomBarView()->countLabel()->text(), "9");
@@ -208,7 +208,7 @@ TEST_F(Grid, TapsNumberTheSelectionAndTheNinthPhotoIsTheLast) {
     EXPECT_TRUE(cellAt(2)->unableSelectMaskLayer()->isHidden());
     deliverThumbnails();
     ui.snapshot("photopicker_grid_nine_selected");
-    tapCell(9);
+    ASSERT_NO_FATAL_FAILURE(tapCell(9));
     EXPECT_EQ(alertTitle(), QStringLiteral("最多只能选择%1张图片").arg(9));
     EXPECT_EQ(grid->warningAlertCtl(), grid->presentedViewController());
     // One alert at a time: the next refusal builds none while it shows.
@@ -218,7 +218,7 @@ TEST_F(Grid, TapsNumberTheSelectionAndTheNinthPhotoIsTheLast) {
     ui.tap(QStringLiteral("我知道了"));
     settle();
     EXPECT_EQ(grid->warningAlertCtl(), nullptr);
-    tapCell(10);
+    ASSERT_NO_FATAL_FAILURE(tapCell(10));
     EXPECT_EQ(alertTitle(), QStringLiteral("最多只能选择%1张图片").arg(9));
     EXPECT_EQ(grid->manager()->selectedCount(), 9);
 }
@@ -226,11 +226,11 @@ TEST_F(Grid, TapsNumberTheSelectionAndTheNinthPhotoIsTheLast) {
 TEST_F(Grid, DeselectingRenumbersTheRest) {
     addRoll(6);
     config->reverseDate = true;
-    open();
-    tapCell(0);
-    tapCell(1);
-    tapCell(2);
-    tapCell(1);
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(tapCell(0));
+    ASSERT_NO_FATAL_FAILURE(tapCell(1));
+    ASSERT_NO_FATAL_FAILURE(tapCell(2));
+    ASSERT_NO_FATAL_FAILURE(tapCell(1));
     EXPECT_TRUE(cellAt(1)->selectIndexLabel()->isHidden());
     EXPECT_EQ(cellAt(2)->selectIndexLabel()->text(), "2");
     EXPECT_EQ(grid->bottomBarView()->countLabel()->text(), "2");
@@ -244,21 +244,21 @@ TEST_F(Grid, SeparateKindsAreRefusedWithTheManagersTexts) {
     config->selectTogether = false;
     config->setPhotoMaxNum(2);
     config->reverseDate = true;
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     QList<int> stills;
     for (int i = 0; i < grid->allArray().size(); ++i)
         if (grid->allArray().at(i)->subType == 0) stills.append(i);
     ASSERT_EQ(stills.size(), 4);
-    tapCell(stills[0]);
-    tapCell(stills[1]);
-    tapCell(stills[2]);
+    ASSERT_NO_FATAL_FAILURE(tapCell(stills[0]));
+    ASSERT_NO_FATAL_FAILURE(tapCell(stills[1]));
+    ASSERT_NO_FATAL_FAILURE(tapCell(stills[2]));
     EXPECT_FALSE(alertTitle().isEmpty());
     EXPECT_EQ(grid->manager()->selectedCount(), 2);
     ui.tap(QStringLiteral("我知道了"));
     settle();
     const int video = indexOf([](const HLPhotoItemPtr &item) { return item->subType == 1; });
     ASSERT_GE(video, 0);
-    tapCell(video);
+    ASSERT_NO_FATAL_FAILURE(tapCell(video));
     EXPECT_EQ(alertTitle(), "视频不能和图片同时选择");
     EXPECT_EQ(grid->manager()->selectedCount(), 2);
 }
@@ -267,7 +267,7 @@ TEST_F(Grid, OneSwipeSelectsFiveInTheOrderTouched) {
     addRoll(12);
     config->rowCount = 6;
     config->reverseDate = true;
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     swipeThrough({cellCenter(0), cellCenter(4)}, 40);
     EXPECT_EQ(badges(), (QList<QString>{"1", "2", "3", "4", "5"}));
     for (int i = 0; i < 5; ++i) EXPECT_EQ(cellAt(i)->selectIndexLabel()->text(), QString::number(i + 1));
@@ -277,7 +277,7 @@ TEST_F(Grid, MovingBackInTheSamePanDeselectsOnEntry) {
     addRoll(12);
     config->rowCount = 6;
     config->reverseDate = true;
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     swipeThrough({cellCenter(0), cellCenter(4), cellCenter(2)}, 40);
     EXPECT_TRUE(cellAt(3)->selectIndexLabel()->isHidden());
     EXPECT_TRUE(cellAt(2)->selectIndexLabel()->isHidden());
@@ -291,7 +291,7 @@ TEST_F(Grid, MovingBackInTheSamePanDeselectsOnEntry) {
 TEST_F(Grid, TheSwipeKeepsItsMovesWhileTheGridScrolls) {
     addRoll(60);
     config->reverseDate = true;
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     // Up first: the grid takes the drag and scrolls with the finger, which stays on its cell; then
     // sideways into the next cell, which the swipe still sees.
     const QPointF start = cellCenter(4);
@@ -306,7 +306,7 @@ TEST_F(Grid, TheSwipeKeepsItsMovesWhileTheGridScrolls) {
 TEST_F(Grid, AFingerRestingInTheGapChangesNothing) {
     addRoll(12);
     config->reverseDate = true;
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     const QRectF first = platform::rectInAncestor(cellAt(0), window.get());
     const QRectF below = platform::rectInAncestor(cellAt(4), window.get());
     const QPointF gap(first.center().x(), (first.bottom() + below.top()) / 2);
@@ -320,10 +320,10 @@ TEST_F(Grid, SingleSelectReplacesTheSelectionAndOpensThePreviewer) {
     addRoll(6);
     config->setSelectedStatusViewType(2);
     config->reverseDate = true;
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(grid->bottomBarView(), nullptr);
     EXPECT_TRUE(cellAt(0)->selectStatusView()->isHidden());
-    tapCell(0);
+    ASSERT_NO_FATAL_FAILURE(tapCell(0));
     auto *preview = qobject_cast<HLPhotoPickerPreviewVC *>(stack->topViewController());
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->modelArray(), QList<HLPhotoItemPtr>{grid->allArray().at(0)});
@@ -331,7 +331,7 @@ TEST_F(Grid, SingleSelectReplacesTheSelectionAndOpensThePreviewer) {
     EXPECT_EQ(preview->manager(), grid->manager());
     stack->popViewController(false);
     settle();
-    tapCell(2);
+    ASSERT_NO_FATAL_FAILURE(tapCell(2));
     EXPECT_EQ(grid->manager()->selectedList, QList<HLPhotoItemPtr>{grid->allArray().at(2)});
 }
 
@@ -339,7 +339,7 @@ TEST_F(Grid, ALimitOfOneHasNoSwipe) {
     addRoll(6);
     config->setMaxNum(1);
     config->reverseDate = true;
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ui.swipe(cellCenter(0), cellCenter(3), 12);
     settle();
     EXPECT_EQ(grid->manager()->selectedCount(), 0);
@@ -350,9 +350,9 @@ TEST_F(Grid, AnotherAlbumKeepsTheSelectionAndTakesItsName) {
     library.addCollection(album(QStringLiteral("trip"), QStringLiteral("旅行")),
                           photos(QStringLiteral("t"), 3));
     config->reverseDate = true;
-    open();
-    tapCell(0);
-    tapCell(1);
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(tapCell(0));
+    ASSERT_NO_FATAL_FAILURE(tapCell(1));
     ui.tap(grid->navigationItem()->rightBarButtonItem()->customView());
     settle();
     auto *albums = qobject_cast<HLPhotoPickerAlbumListVC *>(stack->topViewController());
@@ -365,7 +365,7 @@ TEST_F(Grid, AnotherAlbumKeepsTheSelectionAndTakesItsName) {
     EXPECT_EQ(grid->title(), "旅行");
     EXPECT_EQ(grid->allArray().size(), 3);
     EXPECT_EQ(grid->bottomBarView()->countLabel()->text(), "2");
-    tapCell(0);
+    ASSERT_NO_FATAL_FAILURE(tapCell(0));
     EXPECT_EQ(grid->bottomBarView()->countLabel()->text(), "3");
     EXPECT_EQ(cellAt(0)->selectIndexLabel()->text(), "3");
 }
@@ -375,12 +375,12 @@ TEST_F(Grid, ACloudItemDownloadsWithItsPercentageAndThenCountsAsLocal) {
     assets.append(ScriptedPhotoLibrary::image(QStringLiteral("cloud"), 0, true));
     library.addCollection(cameraRoll(), assets);
     config->reverseDate = true;
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     const int cloud = indexOfAsset("cloud");
     ASSERT_GE(cloud, 0);
     ASSERT_TRUE(cellAt(cloud)->photoItem()->isICloud);
     EXPECT_FALSE(cellAt(cloud)->iCloudIcon()->isHidden());
-    tapCell(cloud);
+    ASSERT_NO_FATAL_FAILURE(tapCell(cloud));
     EXPECT_EQ(grid->manager()->selectedCount(), 0);
     auto lastData = [&] {
         orvotest::ScriptedImageManager::Request found;
@@ -393,7 +393,7 @@ TEST_F(Grid, ACloudItemDownloadsWithItsPercentageAndThenCountsAsLocal) {
     ui.flush();
     const auto network = lastData();
     // A second tap while it downloads starts nothing.
-    tapCell(cloud);
+    ASSERT_NO_FATAL_FAILURE(tapCell(cloud));
     EXPECT_EQ(lastData().id, network.id);
     library.images.reportProgress(network.id, 0.62);
     ui.flush();
@@ -410,7 +410,7 @@ TEST_F(Grid, ACloudItemDownloadsWithItsPercentageAndThenCountsAsLocal) {
     grid->didAlbumListSelectAlbum(grid->albumItem());
     settle();
     EXPECT_FALSE(grid->allArray().at(indexOfAsset("cloud"))->isICloud);
-    tapCell(indexOfAsset("cloud"));
+    ASSERT_NO_FATAL_FAILURE(tapCell(indexOfAsset("cloud")));
     EXPECT_EQ(grid->manager()->selectedCount(), 1);
 }
 
@@ -421,7 +421,7 @@ TEST_F(Grid, AReloadKeepsARunningDownloadAndClosingThePickerCancelsIt) {
     assets.append(ScriptedPhotoLibrary::image(QStringLiteral("cloud"), 0, true));
     library.addCollection(cameraRoll(), assets);
     config->reverseDate = true;
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     auto dataRequests = [&] {
         QList<orvotest::ScriptedImageManager::Request> found;
         for (const auto &request : library.images.requests())
@@ -430,8 +430,8 @@ TEST_F(Grid, AReloadKeepsARunningDownloadAndClosingThePickerCancelsIt) {
     };
     const int cloud = indexOfAsset("cloud");
     const int photo = cloud == 0 ? 1 : 0;
-    tapCell(photo);
-    tapCell(cloud);
+    ASSERT_NO_FATAL_FAILURE(tapCell(photo));
+    ASSERT_NO_FATAL_FAILURE(tapCell(cloud));
     library.images.deliverData(dataRequests().last().id, {}, 1, {false, {}, false, true});
     ui.flush();
     ASSERT_EQ(dataRequests().size(), 2);
@@ -439,7 +439,7 @@ TEST_F(Grid, AReloadKeepsARunningDownloadAndClosingThePickerCancelsIt) {
     library.images.reportProgress(network.id, 0.4);
     ui.flush();
 
-    tapCell(photo);                    // the deselect reloads the cells in sight
+    ASSERT_NO_FATAL_FAILURE(tapCell(photo));  // the deselect reloads the cells in sight
     grid->photoPickerPreviewDidPop();  // the whole list again
     settle();
     EXPECT_EQ(dataRequests().size(), 2) << "no second download";
@@ -462,8 +462,8 @@ TEST_F(Grid, AReloadKeepsARunningDownloadAndClosingThePickerCancelsIt) {
 TEST_F(Grid, ACloudItemWithoutDownloadsShowsTheNotice) {
     library.addCollection(cameraRoll(), {ScriptedPhotoLibrary::image(QStringLiteral("cloud"), 0, true)});
     config->downloadICloudAsset = false;
-    open();
-    tapCell(0);
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(tapCell(0));
     EXPECT_EQ(ui.hudText(window.get()), "尚未从iCloud上下载，请至系统相册下载完毕后选择");
     EXPECT_EQ(grid->manager()->selectedCount(), 0);
     settle(1.6);
@@ -472,7 +472,7 @@ TEST_F(Grid, ACloudItemWithoutDownloadsShowsTheNotice) {
 
 TEST_F(Grid, OriginalIsWrittenAtOnce) {
     addRoll(3);
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ui.tap(grid->bottomBarView()->originalBtn());
     EXPECT_TRUE(grid->manager()->isOriginal);
     platform::UserDefaults::resetStandard();
@@ -487,9 +487,9 @@ TEST_F(Grid, OriginalIsWrittenAtOnce) {
 TEST_F(Grid, SendRunsTheDoneStepAndTheCallerReceivesFiles) {
     addRoll(4);
     config->reverseDate = true;
-    open();
-    tapCell(1);
-    tapCell(3);
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(tapCell(1));
+    ASSERT_NO_FATAL_FAILURE(tapCell(3));
     ui.tap(grid->bottomBarView()->doneBtn());
     ASSERT_TRUE(orvotest::waitUntil([&] {
         for (const auto &request : library.images.requests())

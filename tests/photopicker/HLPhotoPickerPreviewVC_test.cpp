@@ -61,15 +61,15 @@ protected:
     void openWithChosen(const QList<platform::photos::PhotoAsset> &assets, int chosen, bool pushed = false) {
         library.addCollection(cameraRoll(), assets);
         config->reverseDate = true;
-        open(pushed);
-        for (int i = 0; i < chosen; ++i) tapCell(i);
+        ASSERT_NO_FATAL_FAILURE(open(pushed));
+        for (int i = 0; i < chosen; ++i) ASSERT_NO_FATAL_FAILURE(tapCell(i));
         ui.tap(grid->bottomBarView()->preViewBtn());
         settle();
         preview = qobject_cast<HLPhotoPickerPreviewVC *>(navigation()->topViewController());
         ASSERT_NE(preview, nullptr);
     }
     void openWithChosen(int chosen, int count = 4, bool pushed = false) {
-        openWithChosen(photos(QStringLiteral("p"), count), chosen, pushed);
+        ASSERT_NO_FATAL_FAILURE(openWithChosen(photos(QStringLiteral("p"), count), chosen, pushed));
     }
     platform::NavigationController *navigation() const {
         return stack ? static_cast<platform::NavigationController *>(stack) : rootStack;
@@ -149,7 +149,7 @@ TEST(PreviewPages, ThePageUnderTheMiddleOfA375PointScreen) {
 }
 
 TEST_F(Previewer, OpensOnTheChosenItemsWithTheFirstFramedAndNumbered) {
-    openWithChosen(3, 4, true);
+    ASSERT_NO_FATAL_FAILURE(openWithChosen(3, 4, true));
     EXPECT_EQ(preview->modelArray(), (QList<HLPhotoItemPtr>{item(0), item(1), item(2)}));
     EXPECT_EQ(preview->bottomPreBarView()->dataSource(), preview->modelArray());
     EXPECT_EQ(preview->bottomPreBarView()->selectAsset(), item(0));
@@ -177,7 +177,7 @@ TEST_F(Previewer, OpensOnTheChosenItemsWithTheFirstFramedAndNumbered) {
 class PageOffsets : public Previewer, public ::testing::WithParamInterface<std::pair<double, qsizetype>> {};
 
 TEST_P(PageOffsets, TheBarFollowsThePageUnderTheMiddle) {
-    openWithChosen(3);
+    ASSERT_NO_FATAL_FAILURE(openWithChosen(3));
     preview->collectionView()->setContentOffset({GetParam().first, 0});
     EXPECT_EQ(preview->currentModelIndex(), GetParam().second);
 }
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, PageOffsets,
                                            std::pair<double, qsizetype>{395 * 7, 2}));
 
 TEST_F(Previewer, PagingToTheSecondAndRestingShowsItsNumber) {
-    openWithChosen(3);
+    ASSERT_NO_FATAL_FAILURE(openWithChosen(3));
     swipeToNextPage();
     EXPECT_EQ(preview->currentModelIndex(), 1);
     EXPECT_EQ(preview->currentModel(), item(1));
@@ -230,9 +230,9 @@ TEST_P(FirstPage, IsFittedAsThePageReachedByPaging) {
     const FirstPageCase c = GetParam();
     ASSERT_EQ(platform::DeviceInfo::screenSize(), QSizeF(375, 812));
     // The grid lists the roll the other way round: the picture is its first cell and the first page.
-    openWithChosen(
+    ASSERT_NO_FATAL_FAILURE(openWithChosen(
         {ScriptedPhotoLibrary::image(QStringLiteral("other")), photoSized(QStringLiteral("first"), c.pixels)},
-        c.chosen);
+        c.chosen));
     ASSERT_EQ(item(0)->asset.localIdentifier(), "first");
     ASSERT_EQ(pageOnScreen()->model(), item(0));
     EXPECT_EQ(pictureOnPage(), fitted()) << "opened";
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, FirstPage,
                          });
 
 TEST_F(Previewer, DeselectingRenumbersDimsAndCountsAndChoosingAgainGoesLast) {
-    openWithChosen(3);
+    ASSERT_NO_FATAL_FAILURE(openWithChosen(3));
     swipeToNextPage();
     ASSERT_FALSE(dimmed(1));
     ui.tap(preview->rightBarButton());
@@ -300,7 +300,7 @@ TEST_F(Previewer, DeselectingRenumbersDimsAndCountsAndChoosingAgainGoesLast) {
 }
 
 TEST_F(Previewer, AStripTapJumpsToThePageAtOnceAndTheButtonFollows) {
-    openWithChosen(3);
+    ASSERT_NO_FATAL_FAILURE(openWithChosen(3));
     swipeToNextPage();
     ui.tap(thumbnail(2));
     // No settling: the jump has no animation.
@@ -325,7 +325,7 @@ TEST_F(Previewer, AStripTapJumpsToThePageAtOnceAndTheButtonFollows) {
 }
 
 TEST_F(Previewer, NothingChosenDisablesSendAndTheGridShowsNoSelection) {
-    openWithChosen(2);
+    ASSERT_NO_FATAL_FAILURE(openWithChosen(2));
     ui.tap(preview->rightBarButton());
     EXPECT_TRUE(preview->bottomView()->doneBtn()->isEnabled());
     swipeToNextPage();
@@ -354,7 +354,7 @@ class PreviewEditRule : public Previewer, public ::testing::WithParamInterface<P
 TEST_P(PreviewEditRule, EditIsEnabledOnlyOnTheOneChosenPhoto) {
     const PreviewEditCase c = GetParam();
     config->photoCanEdit = c.photoCanEdit;
-    openWithChosen(c.chosen);
+    ASSERT_NO_FATAL_FAILURE(openWithChosen(c.chosen));
     EXPECT_EQ(preview->bottomView()->editBtn()->isEnabled(), c.onFirst);
     if (c.chosen == 1) return;
     swipeToNextPage();
@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(Chosen, PreviewEditRule,
                                            PreviewEditCase{1, false, false, false}));
 
 TEST_F(Previewer, OneTapFadesTheBarsAndASecondBringsThemBack) {
-    openWithChosen(2);
+    ASSERT_NO_FATAL_FAILURE(openWithChosen(2));
     platform::NavigationBar *navigationBar = navigation()->navigationBar();
     ui.tapAt(pageCentre());
     // The tap counts once a double tap can no longer follow.
@@ -401,7 +401,7 @@ TEST_F(Previewer, OneTapFadesTheBarsAndASecondBringsThemBack) {
 
 // The grid's navigation bar is the stack's: back while the previewer's bars fade in leaves it whole.
 TEST_F(Previewer, BackWhileTheBarsFadeInLeavesTheSharedBarWhole) {
-    openWithChosen(2);
+    ASSERT_NO_FATAL_FAILURE(openWithChosen(2));
     platform::NavigationBar *navigationBar = navigation()->navigationBar();
     for (const double shown : {0.0, 1.0}) {
         ui.tapAt(pageCentre());
@@ -428,9 +428,9 @@ TEST_F(Previewer, PlayingAVideoHidesTheBarsAndPausingShowsThem) {
     orvotest::ScriptedVideoPlayers players;
     config->type = 2;
     // Newest first: the video is the first cell.
-    openWithChosen({ScriptedPhotoLibrary::image(QStringLiteral("p")),
-                    ScriptedPhotoLibrary::video(QStringLiteral("v"), 3)},
-                   1);
+    ASSERT_NO_FATAL_FAILURE(openWithChosen({ScriptedPhotoLibrary::image(QStringLiteral("p")),
+                                            ScriptedPhotoLibrary::video(QStringLiteral("v"), 3)},
+                                           1));
     ASSERT_EQ(item(0)->subType, 1);
     ASSERT_FALSE(requestsOf(Kind::Video).isEmpty());
     library.images.deliverVideo(requestsOf(Kind::Video).last().id, {QStringLiteral("/tmp/v.mp4"), 3});
@@ -461,7 +461,7 @@ TEST_F(Previewer, ACloudItemDownloadsWithTheRingAndTheGridRecordsIt) {
     // A selection handed back from an earlier picking may hold an item still in the cloud.
     lastSelected = {HLPhotoItem::photoModelWithPHAsset(assets[0]),
                     HLPhotoItem::photoModelWithPHAsset(assets[1])};
-    openWithChosen(assets, 0);
+    ASSERT_NO_FATAL_FAILURE(openWithChosen(assets, 0));
     ASSERT_EQ(preview->modelArray().size(), 2);
     ASSERT_TRUE(preview->modelArray().at(1)->isICloud);
     swipeToNextPage();
@@ -491,9 +491,9 @@ TEST_F(Previewer, SinglePhotoStyleHasNoBarsAndUseSendsTheOneItem) {
     library.addCollection(cameraRoll(), photos(QStringLiteral("p"), 3));
     config->setSelectedStatusViewType(2);
     config->reverseDate = true;
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     const HLPhotoItemPtr chosen = item(1);
-    tapCell(1);
+    ASSERT_NO_FATAL_FAILURE(tapCell(1));
     preview = qobject_cast<HLPhotoPickerPreviewVC *>(stack->topViewController());
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->bottomView()->isHidden());
@@ -514,7 +514,7 @@ TEST_F(Previewer, SinglePhotoStyleHasNoBarsAndUseSendsTheOneItem) {
 }
 
 TEST_F(Previewer, SendAndOriginalGoThroughTheGrid) {
-    openWithChosen(2);
+    ASSERT_NO_FATAL_FAILURE(openWithChosen(2));
     ui.tap(preview->bottomView()->originalBtn());
     EXPECT_TRUE(grid->manager()->isOriginal);
     EXPECT_TRUE(grid->bottomBarView()->originalBtn()->isSelected());
@@ -537,7 +537,7 @@ TEST_F(Previewer, SendAndOriginalGoThroughTheGrid) {
 // Red, blue and a cloud photo chosen, red unchosen and chosen again in the previewer (now "3"): the
 // caller gets them as numbered, however the writing of each ends.
 TEST_F(Previewer, TheCallerGetsThePicturesInTheOrderOfTheirNumbers) {
-    openWithChosen(3);
+    ASSERT_NO_FATAL_FAILURE(openWithChosen(3));
     const HLPhotoItemPtr red = item(0), blue = item(1), cloud = item(2);
     ASSERT_EQ(preview->currentModel(), red);
     ui.tap(preview->rightBarButton());
@@ -556,7 +556,7 @@ TEST_F(Previewer, TheCallerGetsThePicturesInTheOrderOfTheirNumbers) {
 }
 
 TEST_F(Previewer, SendingInAPushedPickerClosesThePickerNotOnlyThePreviewer) {
-    openWithChosen(1, 3, true);
+    ASSERT_NO_FATAL_FAILURE(openWithChosen(1, 3, true));
     ui.tap(preview->bottomView()->doneBtn());
     ASSERT_TRUE(orvotest::waitUntil([&] { return !requestsOf(Kind::Data).isEmpty(); }));
     deliverData();
@@ -570,7 +570,7 @@ class EditFinished : public Previewer, public ::testing::WithParamInterface<bool
 TEST_P(EditFinished, TheCallerGetsThePictureAndThePickerClosesOrShowsTheGrid) {
     const bool pushed = GetParam();
     FakeEditors editors;
-    openWithChosen(1, 3, pushed);
+    ASSERT_NO_FATAL_FAILURE(openWithChosen(1, 3, pushed));
     ASSERT_TRUE(preview->bottomView()->editBtn()->isEnabled());
     ui.tap(preview->bottomView()->editBtn());
     library.images.deliverImage(originalRequest(library.images), picture(90, 160));
@@ -597,7 +597,7 @@ INSTANTIATE_TEST_SUITE_P(Pickers, EditFinished, ::testing::Bool());
 
 TEST_F(Previewer, ReleasedWithTheStatusBarHiddenItGivesTheStackItsBarBack) {
     platform::system::StatusBarRecorder recorder;
-    openWithChosen(1);
+    ASSERT_NO_FATAL_FAILURE(openWithChosen(1));
     platform::system::StatusBar::setHidden(true);
     navigation()->setNavigationBarHidden(true);
     // Released while it still belongs to the stack.

@@ -67,7 +67,7 @@ protected:
         ASSERT_DOUBLE_EQ(pager->customNavigationView()->alpha(), 1);
     }
     void deleteCurrent(const QString &choice = QStringLiteral("删除")) {
-        showBar();
+        ASSERT_NO_FATAL_FAILURE(showBar());
         ui.tap(pager->customNavigationView()->rightBtn());
         settle();
         ui.tap(choice);
@@ -222,7 +222,7 @@ TEST_F(Pager, ReleasedWithTheStatusBarHiddenItShowsItAgainAndTheStacksBar) {
     platform::system::StatusBarRecorder recorder;
     open(2, 0);
     ui.snapshot("photopicker_pager");
-    showBar();
+    ASSERT_NO_FATAL_FAILURE(showBar());
     ui.tap(pager->customNavigationView()->rightBtn());
     settle();
     ui.snapshot("photopicker_pager_delete_sheet");

@@ -85,7 +85,7 @@ protected:
 };
 
 TEST_F(PushRoadTest, MessagesBeforeTheChannelIsUpAreHandledInOrderOnceItIs) {
-    setupMain();
+    ASSERT_NO_FATAL_FAILURE(setupMain());
     server.push(ticketSold(u"first"_s));
     server.push(ticketSold(u"second"_s));
     ASSERT_TRUE(waitUntil([&] { return queued() == 2; }));
@@ -103,7 +103,7 @@ TEST_F(PushRoadTest, MessagesBeforeTheChannelIsUpAreHandledInOrderOnceItIs) {
 }
 
 TEST_F(PushRoadTest, ASignOutBeforeTheChannelIsUpDropsWhatArrived) {
-    setupMain();
+    ASSERT_NO_FATAL_FAILURE(setupMain());
     server.push(ticketSold(u"for the previous user"_s));
     ASSERT_TRUE(waitUntil([&] { return queued() == 1; }));
     parser.updateParserState(0);  // setupLoginViewController
@@ -116,7 +116,7 @@ TEST_F(PushRoadTest, ASignOutBeforeTheChannelIsUpDropsWhatArrived) {
 }
 
 TEST_F(PushRoadTest, ALoginTimeOutAlsoOpensTheParser) {
-    setupMain();
+    ASSERT_NO_FATAL_FAILURE(setupMain());
     server.push(ticketSold(u"waiting"_s));
     ASSERT_TRUE(waitUntil([&] { return queued() == 1; }));
     clock.advance(10);  // no answer to the login
@@ -125,7 +125,7 @@ TEST_F(PushRoadTest, ALoginTimeOutAlsoOpensTheParser) {
 }
 
 TEST_F(PushRoadTest, TheAccountLoggedOutElsewhereReachesTheDelegate) {
-    setupMain();
+    ASSERT_NO_FATAL_FAILURE(setupMain());
     server.answerLogins(0);
     ASSERT_TRUE(waitUntil([&] { return parser.parserState() == u"1"_s; }));
     server.logOutAccount();

@@ -25,30 +25,32 @@ void SubmitTaps::check(const SubmitAction &action, const QString &refusal) {
     const double toastTime = refusal.size() >= 8 ? 3.0 : 1.2;
     server_.reply(action.method, failure(1, refusal));
     action.open();
-    waitForAnswers();
+    ASSERT_NO_FATAL_FAILURE(waitForAnswers());
     server_.clearRequests();
 
     action.tap();
     ASSERT_TRUE(waitUntil([&] { return server_.count(action.method) > 0; }));
-    waitForAnswers();
-    expectRequests(action.method, 1, 0, "the first tap sends once");
+    ASSERT_NO_FATAL_FAILURE(waitForAnswers());
+    ASSERT_NO_FATAL_FAILURE(expectRequests(action.method, 1, 0, "the first tap sends once"));
 
     server_.reply(action.method, FakeReply::json(action.answer, FakeReply::Mode::Hold));
     settle_(0.1);
     action.tap();
     settle_(toastTime - 0.3);
     action.tap();
-    expectRequests(action.method, 2, 1, "two taps within the toast's time send one request");
+    ASSERT_NO_FATAL_FAILURE(
+        expectRequests(action.method, 2, 1, "two taps within the toast's time send one request"));
 
     hl_hideHUD(action.hudView());
     settle_(platform::ProgressHUD::animationDuration);
     action.tap();
     action.tap();
-    expectRequests(action.method, 2, 1, "a held reply keeps the action shut, whatever the HUD does");
+    ASSERT_NO_FATAL_FAILURE(
+        expectRequests(action.method, 2, 1, "a held reply keeps the action shut, whatever the HUD does"));
 
     server_.reply(action.method, action.answer);
     server_.release();
-    waitForAnswers();
+    ASSERT_NO_FATAL_FAILURE(waitForAnswers());
 }
 
 }  // namespace orvotest

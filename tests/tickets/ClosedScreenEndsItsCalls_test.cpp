@@ -82,7 +82,7 @@ TEST_P(ClosedScreen, EndsItsCallOnTheServersSideAndHearsNothingOfIt) {
     server.reply(call.method, FakeReply::json(answer, FakeReply::Mode::Hold));
     QPointer<platform::ViewController> screen = push(call.make());
     if (call.after > 0) {
-        waitForReplies();
+        ASSERT_NO_FATAL_FAILURE(waitForReplies());
         clock.advance(call.after);
     }
     ASSERT_TRUE(waitFor([&] { return server.count(call.method) == 1; }));

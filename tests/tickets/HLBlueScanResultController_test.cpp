@@ -79,7 +79,7 @@ TEST_F(ScannerGun, EachReturnChecksTheCodeAtTheCardGate) {
     ui.snapshot(u"bluetooth_empty"_s);
 
     server.reply(OVReqMethod::kTicketsReview, tickettest::recordedCheck(u"10001"_s));
-    scan(u"10001"_s);
+    ASSERT_NO_FATAL_FAILURE(scan(u"10001"_s));
     const orvotest::RecordedRequest request = server.last(OVReqMethod::kTicketsReview);
     EXPECT_EQ(request.params.value(u"ticket_num"_s), u"10001"_s);
     EXPECT_EQ(request.params.value(u"source"_s), u"10"_s);
@@ -99,13 +99,13 @@ TEST_F(ScannerGun, ACodeTypedAsTheScreenOpensIsChecked) {
     ASSERT_NE(screen, nullptr);
     ASSERT_GT(platform::ScreenChangeHold::heldFor(window.get()), 0);
     server.reply(OVReqMethod::kTicketsReview, tickettest::recordedCheck(u"10001"_s));
-    scan(u"10001"_s);
+    ASSERT_NO_FATAL_FAILURE(scan(u"10001"_s));
     EXPECT_EQ(server.last(OVReqMethod::kTicketsReview).params.value(u"ticket_num"_s), u"10001"_s);
 }
 
 TEST_F(ScannerGun, AnEmptyOrBlankReturnChecksNothing) {
     server.reply(OVReqMethod::kTicketsReview, tickettest::recordedCheck(u"10001"_s));
-    scan(u"10001"_s);
+    ASSERT_NO_FATAL_FAILURE(scan(u"10001"_s));
     const QString shown = info();
     ASSERT_FALSE(shown.isEmpty());
     ui.pressReturn();
@@ -143,7 +143,7 @@ TEST_F(ScannerGun, RepliesShowUnderTheFieldWithTheirSound) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         server.reply(OVReqMethod::kTicketsReview, c.reply);
-        scan(u"A1"_s);
+        ASSERT_NO_FATAL_FAILURE(scan(u"A1"_s));
         ASSERT_TRUE(waitFor([&] { return !info().isEmpty(); }));
         EXPECT_EQ(info(), c.shown);
         EXPECT_EQ(sounds.playedNames().last(), c.sound);
@@ -166,7 +166,7 @@ TEST_F(ScannerGun, RepliesShowUnderTheFieldWithTheirSound) {
 
 TEST_F(ScannerGun, RefusalsAndFailuresOnlyToastAndKeepTheLastOutcome) {
     server.reply(OVReqMethod::kTicketsReview, failure(98, u"没有该门票"_s));
-    scan(u"A1"_s);
+    ASSERT_NO_FATAL_FAILURE(scan(u"A1"_s));
     ASSERT_EQ(info(), u"没有该门票"_s);
     ui.snapshot(u"bluetooth_no_ticket"_s);
 
@@ -201,11 +201,11 @@ TEST_F(ScannerGun, RefusalsAndFailuresOnlyToastAndKeepTheLastOutcome) {
 TEST_F(ScannerGun, LogLinesCarryTheMethodAndTheCodeOnly) {
     const orvotest::ConsoleLog console;
     server.reply(OVReqMethod::kTicketsReview, tickettest::recordedCheck(u"10001"_s));
-    scan(u"10001"_s);
+    ASSERT_NO_FATAL_FAILURE(scan(u"10001"_s));
     server.reply(OVReqMethod::kTicketsReview, failure(96, u"该门票已作废 13900001111"_s));
-    scan(u"10003"_s);
+    ASSERT_NO_FATAL_FAILURE(scan(u"10003"_s));
     server.reply(OVReqMethod::kTicketsReview, failure(98, u"没有该门票"_s));
-    scan(u"10002"_s);
+    ASSERT_NO_FATAL_FAILURE(scan(u"10002"_s));
     const QString log = QString::fromStdString(console.text());
     EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review failed with code 96"_s)) << console.text();
     EXPECT_TRUE(log.contains(u"harlo.erp.scene.tickets_review failed with code 98"_s)) << console.text();

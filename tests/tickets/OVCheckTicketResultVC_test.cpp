@@ -51,7 +51,7 @@ protected:
     }
     // Opens a row's list with its arrow and picks an option.
     void choose(int rowIndex, const QString &option) {
-        openList(rowIndex);
+        ASSERT_NO_FATAL_FAILURE(openList(rowIndex));
         ui.tap(option);
         settle(0.5);
     }
@@ -315,7 +315,7 @@ TEST_F(ResultScreen, AfterAChoiceTheChosenRowsArrowTurnsBack) {
     } cases[] = {{0, "黄牛票"}, {1, "两票"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.option);
-        openList(c.row);
+        ASSERT_NO_FATAL_FAILURE(openList(c.row));
         ui.tap(QString::fromUtf8(c.option));
         settle(0.1);
         EXPECT_GT(row(c.row)->actBtn->rotation(), 0);
@@ -343,7 +343,7 @@ TEST_P(ArrowsThroughARefund, EachArrowShowsWhetherItsOwnListIsOpen) {
     std::shared_ptr<OVCheckTicketResultModel> record = checkTicket(tickettest::recordedCheck(u"10004"_s));
     server.reply(OVReqMethod::kBlacklistType, ok(kCategories));
     screen = openResult(record);
-    if (c.openedRow) openList(*c.openedRow);
+    if (c.openedRow) ASSERT_NO_FATAL_FAILURE(openList(*c.openedRow));
     if (c.closedBeforeRefund) {
         screen->optionSelectView->dismiss();
         settle(0.5);

@@ -107,7 +107,7 @@ protected:
         ui.flush();
         EXPECT_EQ(server.count(kPayState), expectedPolls - 1) << "poll " << expectedPolls << " came early";
         clock.advance(0.01);
-        waitForRequests(kPayState, expectedPolls);
+        ASSERT_NO_FATAL_FAILURE(waitForRequests(kPayState, expectedPolls));
         EXPECT_EQ(server.count(kPayState), expectedPolls);
     }
 
@@ -163,7 +163,7 @@ TEST_F(DepositScreen, ANewOrderStartsANewSeriesAndEveryOrderStaysPolled) {
 
     server.reply(kPrepay, code(u"124"_s));
     ui.tap(screen->segmentedControl->segmentButton(1));
-    waitForRequests(kPrepay, 2);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kPrepay, 2));
     EXPECT_EQ(server.last(kPrepay).params.value(u"pay_party"_s), u"1"_s);
     EXPECT_TRUE(ui.showsText(u"正在使用微信收款:押金¥30.00"_s));
     EXPECT_EQ(screen->reqCount, 0);
@@ -188,12 +188,12 @@ TEST_F(DepositScreen, AFailedFirstOrderLeavesNothingToPollAndTheRefreshLineOpens
     EXPECT_TRUE(screen->codeImageView->image().isNull());
     EXPECT_EQ(ui.hudText(screen->view()), u"票已作废"_s);
     clock.advance(60);
-    waitForReplies();
+    ASSERT_NO_FATAL_FAILURE(waitForReplies());
     EXPECT_TRUE(orvotest::nothingSent(server, kPayState));
 
     server.reply(kPrepay, code(u"125"_s));
     ui.tap(screen->refreshLabel);
-    waitForRequests(kPrepay, 2);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kPrepay, 2));
     EXPECT_TRUE(orvotest::nothingSent(server, kRefresh));
     EXPECT_EQ(screen->allOrderIds, QStringList{u"125"_s});
 }
@@ -202,7 +202,7 @@ TEST_F(DepositScreen, TheRefreshLineRenewsTheCurrentOrdersCodeAtTwoHundredThirty
     OVPayTicketMoneyVC *screen = open();
     server.reply(kRefresh, code(u"123"_s));
     ui.tap(screen->refreshLabel);
-    waitForRequests(kRefresh, 1);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kRefresh, 1));
     const orvotest::RecordedRequest request = server.last(kRefresh);
     EXPECT_EQ(request.params.value(u"order_id"_s), u"123"_s);
     EXPECT_EQ(request.params.value(u"pay_party"_s), u"0"_s);
@@ -210,7 +210,7 @@ TEST_F(DepositScreen, TheRefreshLineRenewsTheCurrentOrdersCodeAtTwoHundredThirty
 
     server.reply(kRefresh, orvotest::failure(3002, u"订单已关闭"_s));
     ui.tap(screen->refreshLabel);
-    waitForRequests(kRefresh, 2);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kRefresh, 2));
     EXPECT_TRUE(screen->codeImageView->image().isNull()) << "a failed code empties the image";
     EXPECT_EQ(screen->oderId, u"123"_s) << "the order stays for the next refresh";
 }
@@ -221,7 +221,7 @@ TEST_F(DepositScreen, LeavingTheScreenStopsThePolling) {
     navigation().popViewController(false);
     ui.flush();
     clock.advance(120);
-    waitForReplies();
+    ASSERT_NO_FATAL_FAILURE(waitForReplies());
     EXPECT_EQ(server.count(kPayState), 1);
 }
 
@@ -285,7 +285,7 @@ TEST_F(DepositScreen, PaymentAppResults) {
         server.reply(kPayState, payState(u"800001"_s, c.paidState));
         OVPayTicketMoneyVC *screen = open();
         ui.tap(u"推广人使用支付宝代业主付款"_s);
-        waitForRequests(kSettlement, 1);
+        ASSERT_NO_FATAL_FAILURE(waitForRequests(kSettlement, 1));
         EXPECT_EQ(server.last(kSettlement).params.value(u"super_ids"_s), u"9001"_s);
         const QList<PaymentHandoff::Order> orders = PaymentHandoff::recordedOrders();
         ASSERT_EQ(orders.size(), 1);
@@ -294,7 +294,7 @@ TEST_F(DepositScreen, PaymentAppResults) {
         EXPECT_TRUE(screen->allOrderIds.contains(u"800001"_s)) << "the settlement's order is polled too";
 
         ASSERT_TRUE(PaymentHandoff::answerRecordedOrder(0, c.result));
-        waitForReplies();
+        ASSERT_NO_FATAL_FAILURE(waitForReplies());
         EXPECT_EQ(ui.hudText(screen->view()), c.toast);
         EXPECT_EQ(successShown(), c.paid);
         EXPECT_EQ(screen->reqCount, 0) << "the confirming poll is not counted";
@@ -312,11 +312,11 @@ TEST_F(DepositScreen, ASuccessReturnUrlIsCheckedWithTheServer) {
     OVPayTicketMoneyVC *screen = open();
     server.reply(kSettlement, ok(QJsonObject{{"ali_param", "sign"}, {"order_id", "800002"}}));
     ui.tap(u"推广人使用支付宝代业主付款"_s);
-    waitForRequests(kSettlement, 1);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kSettlement, 1));
     // What the application delegate does with a "safepay" return address.
     const QUrl url(u"com.harlo.orvoApp://safepay/?resultStatus=9000&memo=&result=paid"_s);
     PaymentHandoff::processOrderWithPaymentResult(url, OVPayHelper::sharedInstance().payHelperBlock);
-    waitForRequests(kPayState, 1);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kPayState, 1));
     EXPECT_EQ(server.last(kPayState).params.value(u"order_id"_s), u"123,800002"_s);
     EXPECT_FALSE(successShown());
     EXPECT_TRUE(ui.hudText(screen->view()).isEmpty());
@@ -329,7 +329,7 @@ TEST_F(DepositScreen, CancellingAsksFirstThenCancelsTheTicketAndLeaves) {
     settle(0.5);
     ASSERT_TRUE(ui.showsText(u"是否取消此订单？"_s));
     ui.tap(u"确定"_s);
-    waitForRequests(kCancel, 1);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kCancel, 1));
     EXPECT_EQ(server.last(kCancel).params.value(u"ticket_no"_s), u"SH20241012003"_s);
     EXPECT_EQ(ui.hudText(window.get()), u"订单已支付"_s);
     EXPECT_NE(top<OVPayTicketMoneyVC>(), nullptr) << "a failed cancel keeps the screen";
@@ -339,7 +339,7 @@ TEST_F(DepositScreen, CancellingAsksFirstThenCancelsTheTicketAndLeaves) {
     ui.tap(u"取消"_s);
     settle(0.5);
     ui.tap(u"确定"_s);
-    waitForRequests(kCancel, 2);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kCancel, 2));
     settle(1);
     EXPECT_EQ(navigation().topViewController(), root);
     EXPECT_TRUE(ui.hudText(window.get()).isEmpty());
@@ -368,7 +368,7 @@ TEST_F(DepositScreen, APaymentDuringTheCancelEndsOnAHomeThatTakesATap) {
     ASSERT_EQ(navigation().topViewController(), root);
 
     server.release();
-    waitForReplies();
+    ASSERT_NO_FATAL_FAILURE(waitForReplies());
     settle(1);
     EXPECT_TRUE(ui.hudText(window.get()).isEmpty());
     ui.tapAt(QPointF(187, 300));
@@ -411,7 +411,7 @@ TEST_F(DepositScreen, ACancelAnsweredUnderThePaymentNoticeLeavesTheNoticeItsWayT
     ASSERT_TRUE(successShown());
 
     server.release();
-    waitForReplies();
+    ASSERT_NO_FATAL_FAILURE(waitForReplies());
     settle(1);
     EXPECT_TRUE(successShown());
     EXPECT_EQ(top<OVPayTicketMoneyVC>(), screen) << "not popped from under the notice";
@@ -476,7 +476,7 @@ TEST_F(DepositScreen, ASettlementAnsweredAfterThePaymentOrTheCancelHandsNothingO
         for (int step = 0; step < 8; ++step) {
             clock.advance(30);
             QThreadPool::globalInstance()->waitForDone();
-            waitForReplies();
+            ASSERT_NO_FATAL_FAILURE(waitForReplies());
         }
         for (const QString &ids : sent(kPayState, u"order_id"_s))
             EXPECT_FALSE(ids.split(u',').contains(u"800004"_s))
@@ -522,7 +522,7 @@ TEST_F(DepositScreen, ACodeAnsweredAfterThePaymentIsNotShown) {
         EXPECT_FALSE(screen->allOrderIds.contains(u"800005"_s)) << "the late order is kept";
         EXPECT_EQ(screen->codeImageView->image().size(), paidCode) << "the late order's code is shown";
         clock.advance(120);
-        waitForReplies();
+        ASSERT_NO_FATAL_FAILURE(waitForReplies());
         // A poll armed before the payment may still go out; none follows it, and none asks for the late
         // order.
         EXPECT_LE(server.count(kPayState), 1) << "polling went on after the payment";
@@ -584,7 +584,7 @@ TEST_F(DepositScreen, NoPaymentIsHandedOverOnceTheCancelIsConfirmed) {
             ASSERT_TRUE(waitFor(cancelAnswered));
             settlement->open();
         }
-        waitForReplies();
+        ASSERT_NO_FATAL_FAILURE(waitForReplies());
         settle(1);
         EXPECT_TRUE(PaymentHandoff::recordedOrders().isEmpty()) << "the payment app opened";
         EXPECT_FALSE(successShown());
@@ -601,7 +601,7 @@ TEST_F(DepositScreen, NoPaymentIsHandedOverOnceTheCancelIsConfirmed) {
         // A new tap on the button is a new settlement, and it reaches the payment app.
         server.reply(kSettlement, settled);
         ui.tap(u"推广人使用支付宝代业主付款"_s);
-        waitForRequests(kSettlement, 2);
+        ASSERT_NO_FATAL_FAILURE(waitForRequests(kSettlement, 2));
         EXPECT_EQ(PaymentHandoff::recordedOrders().size(), 1);
         navigation().popToRootViewController(false);
         settle(1);

@@ -119,7 +119,7 @@ TEST_F(SaleScreen, AChipTapAsksTheCodeForTheChosenOptions) {
     EXPECT_TRUE(orvotest::nothingSent(server, kPaymentCode)) << "a tap on the chosen chip does nothing";
 
     tapChip(screen, 2, 1);
-    waitForRequests(kPaymentCode, 1);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kPaymentCode, 1));
     orvotest::RecordedRequest request = server.last(kPaymentCode);
     EXPECT_EQ(request.params.value(u"price_id"_s), u"301"_s);
     EXPECT_EQ(request.params.value(u"pay_type"_s), u"1"_s) << "of two defaults the first is sent";
@@ -129,7 +129,7 @@ TEST_F(SaleScreen, AChipTapAsksTheCodeForTheChosenOptions) {
     tapChip(screen, 1, 1);
     EXPECT_TRUE(orvotest::nothingMoreSent(server, kPaymentCode, 1)) << "the second default is chosen already";
     tapChip(screen, 1, 2);
-    waitForRequests(kPaymentCode, 2);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kPaymentCode, 2));
     EXPECT_EQ(server.last(kPaymentCode).params.value(u"pay_type"_s), u"3"_s) << "the tap leaves one chosen";
     EXPECT_EQ(screen->dataList[1].getKey(), u"3"_s);
 }
@@ -139,7 +139,7 @@ TEST_F(SaleScreen, AGroupWithoutAChoiceSendsNoValue) {
     server.reply(kPaymentCode, ok(QJsonObject{{"code", "c"}}));
     OVTicketSaleController *screen = open();
     tapChip(screen, 0, 1);
-    waitForRequests(kPaymentCode, 1);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kPaymentCode, 1));
     const orvotest::RecordedRequest request = server.last(kPaymentCode);
     EXPECT_EQ(request.params.value(u"price_id"_s), u"302"_s);
     EXPECT_FALSE(request.params.contains(u"user_class"_s));
@@ -158,9 +158,9 @@ TEST_F(SaleScreen, OnlyTheLastOfTwoQuickTapsFillsTheCode) {
     EXPECT_EQ(look(screen), Look::Loading);
     ui.snapshot(u"sale_loading"_s);
     tapChip(screen, 0, 0);
-    waitForRequests(kPaymentCode, 2);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kPaymentCode, 2));
     server.release();
-    waitForReplies();
+    ASSERT_NO_FATAL_FAILURE(waitForReplies());
     EXPECT_EQ(screen->codeView->image().bitmap(), codeImage(u"code-301"_s));
     EXPECT_EQ(look(screen), Look::Shown) << "the replaced request shows no failure";
 }
@@ -179,7 +179,7 @@ TEST_F(SaleScreen, APushedSaleRenewsTheCodeAndLeavesTheScreenUsable) {
     tapChip(screen, 2, 0);  // the notice lets taps through
     ASSERT_TRUE(waitFor([&] { return server.count(kPaymentCode) == 3; }));
     server.release();
-    waitForReplies();
+    ASSERT_NO_FATAL_FAILURE(waitForReplies());
     EXPECT_EQ(look(screen), Look::Shown);
     EXPECT_EQ(screen->codeView->image().bitmap(), codeImage(u"after-sale"_s));
 }
@@ -190,7 +190,7 @@ TEST_F(SaleScreen, APushedSaleBeforeTheOptionsIsIgnored) {
     ASSERT_TRUE(waitFor([&] { return server.count(kSellDetail) == 1; }));
     pushSale();
     server.release();
-    waitForReplies();
+    ASSERT_NO_FATAL_FAILURE(waitForReplies());
     EXPECT_TRUE(orvotest::nothingSent(server, kPaymentCode));
     EXPECT_EQ(screen->dataList.size(), 3);
 }
@@ -204,7 +204,7 @@ TEST_F(SaleScreen, FailedOptionsCoverTheScreenAndATapRetries) {
 
     server.reply(kSellDetail, standardOptions());
     ui.tap(u"活动未开始"_s);
-    waitForRequests(kSellDetail, 2);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kSellDetail, 2));
     EXPECT_EQ(vq_placeholderContainer(screen->view()), nullptr);
     EXPECT_EQ(screen->dataList.size(), 3);
 }
@@ -214,7 +214,7 @@ TEST_F(SaleScreen, AFailedCodeShowsTheFailureAndRefreshRetries) {
     server.reply(kPaymentCode, orvotest::failure(4002, u"票价已下架"_s));
     OVTicketSaleController *screen = open();
     tapChip(screen, 0, 1);
-    waitForRequests(kPaymentCode, 1);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kPaymentCode, 1));
     EXPECT_EQ(look(screen), Look::Failed);
     EXPECT_TRUE(ui.showsText(u"加载失败"_s));
     EXPECT_TRUE(ui.showsText(u"点击刷新"_s));
@@ -223,7 +223,7 @@ TEST_F(SaleScreen, AFailedCodeShowsTheFailureAndRefreshRetries) {
 
     server.reply(kPaymentCode, ok(QJsonObject{{"code", "again"}}));
     ui.tap(u"点击刷新"_s);
-    waitForRequests(kPaymentCode, 2);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kPaymentCode, 2));
     EXPECT_EQ(look(screen), Look::Shown);
     EXPECT_EQ(screen->codeView->image().bitmap(), codeImage(u"again"_s));
 }
@@ -244,7 +244,7 @@ TEST_F(SaleScreen, UnreadableRepliesAreFailures) {
         OVTicketSaleController *screen = open();
         server.reply(kPaymentCode, unreadable.reply);
         tapChip(screen, 0, 1);
-        waitForReplies();
+        ASSERT_NO_FATAL_FAILURE(waitForReplies());
         EXPECT_EQ(look(screen), Look::Failed);
         EXPECT_TRUE(ui.showsText(u"加载失败"_s));
     }
@@ -264,7 +264,7 @@ TEST_F(SaleScreen, TheGridKeepsItsFirstHeight) {
     screen->dataList[2].subList.append(screen->dataList[2].subList);
     screen->dataList[2].subList.append(screen->dataList[2].subList);
     tapChip(screen, 0, 1);
-    waitForReplies();
+    ASSERT_NO_FATAL_FAILURE(waitForReplies());
     EXPECT_EQ(screen->gridHeight(), height);
     EXPECT_EQ(screen->collectionView->frame().height(), height);
 }

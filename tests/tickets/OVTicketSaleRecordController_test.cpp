@@ -109,7 +109,7 @@ TEST_F(SaleRecords, EachSaleDayHasATabWhoseListStaysAsItIs) {
     ui.snapshot(u"sale_records"_s);
 
     ui.tap(u"2026-12-12"_s);
-    waitForRequests(kSellRecord, 2);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kSellRecord, 2));
     EXPECT_EQ(server.last(kSellRecord).params.value(u"time"_s), u"1797004800"_s);
     ASSERT_NE(list(screen, 1), nullptr);
     EXPECT_EQ(list(screen, 1)->dataList.size(), 1);
@@ -118,7 +118,7 @@ TEST_F(SaleRecords, EachSaleDayHasATabWhoseListStaysAsItIs) {
     ui.tap(u"全部"_s);
     ui.flush();
     ui.tap(u"2026-12-12"_s);
-    waitForReplies();
+    ASSERT_NO_FATAL_FAILURE(waitForReplies());
     EXPECT_TRUE(orvotest::nothingMoreSent(server, kSellRecord, 2)) << "switching tabs reloads nothing";
     EXPECT_EQ(list(screen, 0)->dataList.size(), 2);
 }
@@ -129,7 +129,7 @@ TEST_F(SaleRecords, ASwipeSettlesOnTheNextDayAndItsTitleIsChosen) {
     HLCollectionView *pages = screen->listContainerView->scrollView();
     const QPointF middle = pages->mapTo(window.get(), QPointF(pages->width() * 0.8, 200));
     ui.swipe(middle, middle - QPointF(pages->width() * 0.6, 0));
-    waitForRequests(kSellRecord, 2);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kSellRecord, 2));
     EXPECT_EQ(pages->contentOffset().x(), pages->width()) << "settled on a whole page";
     EXPECT_EQ(screen->categoryView()->selectedIndex(), 1);
     EXPECT_EQ(server.last(kSellRecord).params.value(u"time"_s), u"1797004800"_s);
@@ -146,11 +146,11 @@ TEST_F(SaleRecords, AFullPageOffersMoreAndAnEmptyNextPageEndsIt) {
 
     // Scrolling to the end alone loads nothing: only a pull past it does.
     all->listTableView->setContentOffset(all->listTableView->maximumContentOffset());
-    waitForReplies();
+    ASSERT_NO_FATAL_FAILURE(waitForReplies());
     EXPECT_EQ(server.count(kSellRecord), 1);
 
     pullUp(all->listTableView);
-    waitForRequests(kSellRecord, 2);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kSellRecord, 2));
     EXPECT_EQ(pagesAsked(), (QStringList{u"1"_s, u"2"_s}));
     EXPECT_TRUE(all->listTableView->loadMoreFooter()->isHidden());
     EXPECT_EQ(all->dataList.size(), 20);
@@ -170,7 +170,7 @@ TEST_F(SaleRecords, AFailedNextPageKeepsTheListAndTheNextPullAsksItAgain) {
     OVTicketSaleRecordController *screen = open();
     OVTicketSaleRecordListController *all = list(screen, 0);
     pullUp(all->listTableView);
-    waitForRequests(kSellRecord, 2);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kSellRecord, 2));
     EXPECT_EQ(all->dataList.size(), 20);
     EXPECT_EQ(vq_placeholderContainer(all->view()), nullptr);
     ASSERT_FALSE(all->listTableView->loadMoreFooter()->isHidden());
@@ -178,7 +178,7 @@ TEST_F(SaleRecords, AFailedNextPageKeepsTheListAndTheNextPullAsksItAgain) {
 
     servePages({{u"0/2"_s, page(records(5, 20))}});
     pullUp(all->listTableView);
-    waitForRequests(kSellRecord, 3);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kSellRecord, 3));
     EXPECT_EQ(pagesAsked(), (QStringList{u"1"_s, u"2"_s, u"2"_s}));
     EXPECT_EQ(all->dataList.size(), 25);
 }
@@ -210,12 +210,12 @@ TEST_F(SaleRecords, FirstPagesWithoutRowsAreCovered) {
         ui.tap(c.shown);
         ui.flush();
         if (c.retries) {
-            waitForRequests(kSellRecord, 2);
+            ASSERT_NO_FATAL_FAILURE(waitForRequests(kSellRecord, 2));
             EXPECT_EQ(pagesAsked(), (QStringList{u"1"_s, u"1"_s}));
             EXPECT_EQ(all->dataList.size(), 2);
             EXPECT_EQ(vq_placeholderContainer(all->view()), nullptr);
         } else {
-            waitForReplies();
+            ASSERT_NO_FATAL_FAILURE(waitForReplies());
             EXPECT_TRUE(orvotest::nothingMoreSent(server, kSellRecord, 1)) << "the empty cover has no retry";
         }
         navigation().popViewController(false);
@@ -227,15 +227,15 @@ TEST_F(SaleRecords, FailedSaleDaysCoverTheScreenAndATapRetries) {
     server.reply(kFairTime, orvotest::failure(5002, u"活动不存在"_s));
     servePages({{u"0/1"_s, page(records(1))}});
     auto *screen = push(new OVTicketSaleRecordController);
-    waitForRequests(kFairTime, 1);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kFairTime, 1));
     EXPECT_TRUE(ui.showsText(u"活动不存在"_s));
     EXPECT_EQ(screen->listContainerView, nullptr);
 
     server.reply(kFairTime, ok(QJsonObject{}));
     ui.tap(u"活动不存在"_s);
-    waitForRequests(kFairTime, 2);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kFairTime, 2));
     settle(0.5);
-    waitForReplies();
+    ASSERT_NO_FATAL_FAILURE(waitForReplies());
     EXPECT_EQ(screen->titles, QStringList{u"全部"_s});
     EXPECT_EQ(vq_placeholderContainer(screen->view()), nullptr);
 }

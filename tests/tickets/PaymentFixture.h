@@ -41,7 +41,7 @@ protected:
     // The server has received `count` requests of the method, and they are answered.
     void waitForRequests(const QString &method, int count) {
         ASSERT_TRUE(waitFor([&] { return server.count(method) >= count; })) << method.toStdString();
-        waitForReplies();
+        ASSERT_NO_FATAL_FAILURE(waitForReplies());
     }
     // The values of one parameter over every request of the method, in order.
     QStringList sent(const QString &method, const QString &param) const {

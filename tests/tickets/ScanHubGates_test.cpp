@@ -284,7 +284,7 @@ TEST_F(GatesWithoutRecord, TheExhibitorGateTipsUpTo999AndToastsAbove) {
         ASSERT_TRUE(scanForSound(u"EX0001"_s, kExhibitor, c.reply));
         EXPECT_EQ(sounds.playedNames(), c.sound);
         EXPECT_EQ(server.last(kExhibitor).params.value(u"entrance_id"_s), u"7"_s);
-        expectTipOrToast(hub, c);
+        ASSERT_NO_FATAL_FAILURE(expectTipOrToast(hub, c));
         settle(1.2);
     }
 }

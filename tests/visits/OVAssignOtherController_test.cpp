@@ -97,7 +97,7 @@ TEST_F(SharingScreen, ListsAddsOnTopAndDeletesTheColleagueOfTheTappedRow) {
     // The row that was first before the add is now the second.
     ASSERT_TRUE(settleWhile([&] { return !toast(screen).isEmpty(); }));
     settle(0.5);
-    tapDelete(screen, 1);
+    ASSERT_NO_FATAL_FAILURE(tapDelete(screen, 1));
     ASSERT_TRUE(waitFor([&] { return screen->members.size() == 2; }));
     settle(0.5);
     EXPECT_EQ(server.last(kDeleteMember).params.value(u"id"_s), u"4"_s);
@@ -117,13 +117,13 @@ TEST_F(SharingScreen, DeleteRemovesTheTappedRowWhenIdsAreMissing) {
     OVAssignOtherController *screen = openSharing();
     ASSERT_EQ(names(screen), (QStringList{u"赵磊"_s, u"钱敏"_s, u"孙悦"_s}));
 
-    tapDelete(screen, 1);
+    ASSERT_NO_FATAL_FAILURE(tapDelete(screen, 1));
     ASSERT_TRUE(waitFor([&] { return screen->members.size() == 2; }));
     settle(0.5);
     EXPECT_EQ(names(screen), (QStringList{u"赵磊"_s, u"孙悦"_s}));
     ASSERT_TRUE(settleWhile([&] { return !toast(screen).isEmpty(); }));
     settle(0.5);
-    tapDelete(screen, 1);
+    ASSERT_NO_FATAL_FAILURE(tapDelete(screen, 1));
     ASSERT_TRUE(waitFor([&] { return screen->members.size() == 1; }));
     settle(0.5);
     EXPECT_EQ(names(screen), QStringList{u"赵磊"_s});
@@ -199,7 +199,7 @@ TEST_F(SharingScreen, RefusedChangesKeepTheListAndTheFieldAndSayWhy) {
         if (c.method == kAddMember)
             ui.tap(u"新增"_s);
         else
-            tapDelete(screen, 0);
+            ASSERT_NO_FATAL_FAILURE(tapDelete(screen, 0));
         ASSERT_TRUE(waitFor([&] { return server.count(c.method) > before && toast(screen) == c.shown; }))
             << c.shown.toStdString();
         settle(0.5);

@@ -349,7 +349,7 @@ TEST_F(BusList, RowsShowArrivalAndSignUpTimeAndAReusedRowFollowsItsNewRecord) {
         EXPECT_DOUBLE_EQ(row->statusLabel->frame().right(), end - 8);
     };
     for (int i = 0; i < rows.size(); ++i) {
-        check(i, rows[i].arrived);
+        ASSERT_NO_FATAL_FAILURE(check(i, rows[i].arrived));
         OVBusTransferCell *row = cell(i);
         EXPECT_EQ(row->timeLabel->text(), rows[i].time);
         EXPECT_EQ(row->nameLabel->text(), u"姓名：业主%1"_s.arg(i));
@@ -365,8 +365,8 @@ TEST_F(BusList, RowsShowArrivalAndSignUpTimeAndAReusedRowFollowsItsNewRecord) {
     screen->aTableView->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(settled(2));
     EXPECT_TRUE(made.contains(cell(0)) && made.contains(cell(1))) << "the rows reuse their cells";
-    check(0, false);
-    check(1, true);
+    ASSERT_NO_FATAL_FAILURE(check(0, false));
+    ASSERT_NO_FATAL_FAILURE(check(1, true));
 }
 
 TEST_F(BusList, FullPagesKeepTheFooterAndALoadMoreNeverChangesTheBusLine) {

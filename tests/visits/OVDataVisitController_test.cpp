@@ -139,7 +139,7 @@ TEST_F(DataVisitScreen, EveryPoolAsksItsMethodWithExactlyItsParameters) {
     EXPECT_EQ(sheetTitles(), (QStringList{u"不参加业主（3）"_s, u"不确定业主（2）"_s, u"取消"_s}));
     ui.snapshot(u"callback-home-remainder"_s);
     server.reply(kGetLocker, pool({homeowner()}));
-    pick(u"不确定业主（2）"_s);
+    ASSERT_NO_FATAL_FAILURE(pick(u"不确定业主（2）"_s));
     ASSERT_TRUE(waitFor([&] { return survey() != nullptr; }));
     settle(0.5);
     EXPECT_EQ(server.last(kGetLocker).params,
@@ -160,7 +160,7 @@ TEST_F(DataVisitScreen, EveryPoolAsksItsMethodWithExactlyItsParameters) {
     EXPECT_EQ(server.last(kOthers).params, (Params{{u"method"_s, kOthers}, {u"fair_id"_s, u"88"_s}}));
     EXPECT_EQ(sheetTitles(), (QStringList{u"张敏"_s, u"刘洋"_s, u"取消"_s}));
     server.reply(kGetLockerNew, emptyPool({5, 0, 2, 3}));
-    pick(u"刘洋"_s);
+    ASSERT_NO_FATAL_FAILURE(pick(u"刘洋"_s));
     ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
     settle(0.5);
     const Params colleague{{u"method"_s, kGetLockerNew},
@@ -172,7 +172,7 @@ TEST_F(DataVisitScreen, EveryPoolAsksItsMethodWithExactlyItsParameters) {
         << "a colleague's pool has no list";
     ASSERT_TRUE(screen->currenMember.has_value());
     server.reply(kGetLockerNew, pool({homeowner()}));
-    pick(u"不确定业主（2）"_s);
+    ASSERT_NO_FATAL_FAILURE(pick(u"不确定业主（2）"_s));
     ASSERT_TRUE(waitFor([&] { return survey() != nullptr; }));
     settle(0.5);
     Params unsure = colleague;
@@ -188,7 +188,7 @@ TEST_F(DataVisitScreen, EveryPoolAsksItsMethodWithExactlyItsParameters) {
     tapButton(screen->visitOtherBtn);
     ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
     settle(0.5);
-    pick(u"张敏"_s);
+    ASSERT_NO_FATAL_FAILURE(pick(u"张敏"_s));
     ASSERT_TRUE(waitFor([&] { return survey() != nullptr; }));
     settle(0.5);
     EXPECT_EQ(survey()->otherMember->patchId, u"301"_s);
@@ -235,7 +235,7 @@ TEST_F(DataVisitScreen, TheRemainderSheetOffersWhatIsLeftOfThePool) {
         screen->handleRemainCountInfo(c.count, c.own);
         settle(0.5);
         EXPECT_EQ(sheetTitles(), c.sheet);
-        if (!c.sheet.isEmpty()) pick(u"取消"_s);
+        if (!c.sheet.isEmpty()) ASSERT_NO_FATAL_FAILURE(pick(u"取消"_s));
         EXPECT_EQ(top<OVDataVisitController>(), screen);
     }
 }
@@ -338,7 +338,7 @@ TEST_F(DataVisitScreen, ALateAnswerNeverOpensOverAScreenOpenedSince) {
              ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
              settle(0.5);
              server.reply(kGetLocker, FakeReply::json(pool({homeowner()}), FakeReply::Mode::Hold));
-             pick(u"不确定业主（2）"_s);
+             ASSERT_NO_FATAL_FAILURE(pick(u"不确定业主（2）"_s));
          },
          openWinner, winnerOnTop, 2},
         {"colleague's pool's survey", kGetLockerNew, pool({homeowner()}),
@@ -346,7 +346,7 @@ TEST_F(DataVisitScreen, ALateAnswerNeverOpensOverAScreenOpenedSince) {
              tapButton(screen->visitOtherBtn);
              ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
              settle(0.5);
-             pick(u"张敏"_s);
+             ASSERT_NO_FATAL_FAILURE(pick(u"张敏"_s));
          },
          openWinner, winnerOnTop},
         {"winner's screen", kWinner, winner,

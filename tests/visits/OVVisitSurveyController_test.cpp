@@ -48,14 +48,14 @@ protected:
     // Time and size chosen, then the transport (and the line for the bus).
     void fillAttend(const QString &size, const QString &traffic, const QString &line = {},
                     bool waitForText = true) {
-        choose(attend()->attendTimeView, u"10月12日下午"_s);
-        choose(attend()->attendCountView, size);
-        choose(attend()->trafficView, traffic);
+        ASSERT_NO_FATAL_FAILURE(choose(attend()->attendTimeView, u"10月12日下午"_s));
+        ASSERT_NO_FATAL_FAILURE(choose(attend()->attendCountView, size));
+        ASSERT_NO_FATAL_FAILURE(choose(attend()->trafficView, traffic));
         if (!line.isEmpty()) {
             ui.tap(attend()->busLineView->optionBox);
             ASSERT_TRUE(waitFor([&] { return !sheetTitles().isEmpty(); }));
             settle(0.5);
-            pick(line);
+            ASSERT_NO_FATAL_FAILURE(pick(line));
         }
         // The SMS text of the answer arrives; its waiting message would take the next tap.
         if (waitForText) {
@@ -105,15 +105,15 @@ TEST_F(SurveyScreen, AttendingByBusShowsTheLinesSmsAndSubmitsThenTheNextHomeowne
     settle(0.5);
     EXPECT_TRUE(attend()->attendTimeView->optionTitle().isNull());
 
-    choose(attend()->attendTimeView, u"10月12日下午"_s);
+    ASSERT_NO_FATAL_FAILURE(choose(attend()->attendTimeView, u"10月12日下午"_s));
     ui.tap(attend()->attendCountView->optionBox);
     settle(0.5);
     EXPECT_EQ(sheetTitles(), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"更多"_s, u"取消"_s}));
     ui.tap(u"取消"_s);
     settle(0.5);
-    choose(attend()->attendCountView, u"更多"_s);
+    ASSERT_NO_FATAL_FAILURE(choose(attend()->attendCountView, u"更多"_s));
     EXPECT_TRUE(attend()->busLineView->isHidden());
-    choose(attend()->trafficView, u"哈洛大巴"_s);
+    ASSERT_NO_FATAL_FAILURE(choose(attend()->trafficView, u"哈洛大巴"_s));
     EXPECT_FALSE(attend()->busLineView->isHidden());
     EXPECT_DOUBLE_EQ(attend()->busLineView->frame().height(), 50);
     EXPECT_TRUE(orvotest::nothingSent(server, kSms)) << "the bus without a line has no SMS text";
@@ -130,7 +130,7 @@ TEST_F(SurveyScreen, AttendingByBusShowsTheLinesSmsAndSubmitsThenTheNextHomeowne
     settle(0.5);
     EXPECT_EQ(sheetTitles(), (QStringList{kBusLine, u"2号线 徐家汇"_s, u"取消"_s}));
     EXPECT_EQ(server.last(kBusLines).params.value(u"fair_id"_s), u"88"_s);
-    pick(kBusLine);
+    ASSERT_NO_FATAL_FAILURE(pick(kBusLine));
     ASSERT_TRUE(waitForSms(attend()->noteView, u"短信 state=2 way=5 line=12"_s));
     const RecordedRequest sms = server.last(kSms);
     EXPECT_EQ(sms.params.value(u"fair_id"_s), u"88"_s);
@@ -139,7 +139,7 @@ TEST_F(SurveyScreen, AttendingByBusShowsTheLinesSmsAndSubmitsThenTheNextHomeowne
 
     ui.tap(screen->sendMsgSwitch);
     ui.flush();
-    submitAndWaitForNext();
+    ASSERT_NO_FATAL_FAILURE(submitAndWaitForNext());
     EXPECT_EQ(server.last(kAdd).params, withRecord({{u"state"_s, u"2"_s},
                                                     {u"come_time"_s, u"10月12日下午"_s},
                                                     {u"ren_num"_s, u"5"_s},
@@ -172,11 +172,11 @@ TEST_F(SurveyScreen, NotAttendingAndNotSureSubmitTheirNotesAndReasons) {
     ASSERT_TRUE(waitForSms(screen->refusedView, u"短信 state=1 way= line="_s));
     EXPECT_DOUBLE_EQ(screen->refusedView->frame().top(), screen->toggleView->frame().bottom() + 15);
     ui.snapshot(u"survey_not_attending"_s);
-    submitAndWaitForNext();
+    ASSERT_NO_FATAL_FAILURE(submitAndWaitForNext());
     EXPECT_EQ(server.last(kAdd).params, withRecord({{u"state"_s, u"1"_s}, {u"note"_s, u""_s}}));
 
     ui.type(screen->refusedView->remarkView, u"已购买"_s);
-    submitAndWaitForNext();
+    ASSERT_NO_FATAL_FAILURE(submitAndWaitForNext());
     EXPECT_EQ(server.last(kAdd).params.value(u"note"_s), u"已购买"_s);
 
     tapAnswer(2);
@@ -184,7 +184,7 @@ TEST_F(SurveyScreen, NotAttendingAndNotSureSubmitTheirNotesAndReasons) {
     EXPECT_DOUBLE_EQ(screen->notSureView->frame().top(), screen->toggleView->frame().bottom());
     ASSERT_TRUE(waitForSms(screen->notSureView->noteView, u"短信 state=3 way= line="_s));
     ui.snapshot(u"survey_not_sure"_s);
-    submitAndWaitForNext();
+    ASSERT_NO_FATAL_FAILURE(submitAndWaitForNext());
     // From the second answer on, the homeowner is the next one, id 2.
     EXPECT_EQ(server.last(kAdd).params,
               withRecord({{u"state"_s, u"3"_s}, {u"reason"_s, u"1"_s}, {u"note"_s, u""_s}}, u"1"_s, u"2"_s));
@@ -195,9 +195,9 @@ TEST_F(SurveyScreen, NotAttendingAndNotSureSubmitTheirNotesAndReasons) {
               (QStringList{u"未接听"_s, u"关机"_s, u"拒接"_s, u"挂断"_s, u"其他"_s, u"取消"_s}));
     ui.tap(u"取消"_s);
     settle(0.5);
-    choose(screen->notSureView->reasonOptionView, u"其他"_s);
+    ASSERT_NO_FATAL_FAILURE(choose(screen->notSureView->reasonOptionView, u"其他"_s));
     ui.type(screen->notSureView->noteView->remarkView, u"下周再打"_s);
-    submitAndWaitForNext();
+    ASSERT_NO_FATAL_FAILURE(submitAndWaitForNext());
     EXPECT_EQ(server.last(kAdd).params,
               withRecord({{u"state"_s, u"3"_s}, {u"reason"_s, u"5"_s}, {u"note"_s, u"下周再打"_s}}, u"1"_s,
                          u"2"_s));
@@ -240,7 +240,7 @@ TEST_P(AttendParameters, AreSentAsTheServerCodesThem) {
     open();
     fillAttend(QString::fromUtf16(c.size), QString::fromUtf16(c.traffic),
                c.lines.isEmpty() ? QString() : kBusLine);
-    submitAndWaitForNext();
+    ASSERT_NO_FATAL_FAILURE(submitAndWaitForNext());
     QMap<QString, QString> expected = c.expected;
     expected.insert(u"state"_s, u"2"_s);
     expected.insert(u"come_time"_s, u"10月12日下午"_s);
@@ -267,7 +267,7 @@ TEST_F(SurveyScreen, TheVisitNumberGoesBackAsSentAndZeroWhenMissing) {
         OVVisitSurveyController *screen = open(homeowner({{"visit_num", c.sent}}));
         tapAnswer(1);
         ASSERT_TRUE(waitForSms(screen->refusedView, u"短信 state=1 way= line="_s));
-        submitAndWaitForNext();
+        ASSERT_NO_FATAL_FAILURE(submitAndWaitForNext());
         EXPECT_EQ(server.last(kAdd).params.value(u"visit_num"_s), c.expected);
         navigation().popViewController(false);
         settle(0.5);
@@ -276,16 +276,16 @@ TEST_F(SurveyScreen, TheVisitNumberGoesBackAsSentAndZeroWhenMissing) {
 
 TEST_F(SurveyScreen, SmsTextsAreCachedByTheirAnswersCodes) {
     OVVisitSurveyController *screen = open();
-    choose(attend()->trafficView, u"自己去"_s);
+    ASSERT_NO_FATAL_FAILURE(choose(attend()->trafficView, u"自己去"_s));
     ASSERT_TRUE(waitForSms(attend()->noteView, u"短信 state=2 way=6 line="_s));
     EXPECT_TRUE(orvotest::nothingMoreSent(server, kSms, 1));
-    choose(attend()->trafficView, u"自己去"_s);
+    ASSERT_NO_FATAL_FAILURE(choose(attend()->trafficView, u"自己去"_s));
     EXPECT_TRUE(orvotest::nothingMoreSent(server, kSms, 1))
         << "the same transport again comes from the cache";
     EXPECT_EQ(screen->smsDic.value(u"2-6"_s), u"短信 state=2 way=6 line="_s);
 
     // The bus before a line: nothing asked, the text stays.
-    choose(attend()->trafficView, u"哈洛大巴"_s);
+    ASSERT_NO_FATAL_FAILURE(choose(attend()->trafficView, u"哈洛大巴"_s));
     EXPECT_TRUE(orvotest::nothingMoreSent(server, kSms, 1));
     EXPECT_EQ(attend()->noteView->smsLabel->text(), u"短信 state=2 way=6 line="_s);
 
@@ -337,7 +337,7 @@ TEST_F(SurveyScreen, AReplyOvertakenByANewerChoiceOnlyFillsTheCache) {
     EXPECT_EQ(attend()->noteView->smsLabel->text(), u"短信 state=2 way=6 line="_s);
 
     // The line is still chosen: the bus again is served from the cache.
-    choose(attend()->trafficView, u"哈洛大巴"_s);
+    ASSERT_NO_FATAL_FAILURE(choose(attend()->trafficView, u"哈洛大巴"_s));
     EXPECT_EQ(attend()->noteView->smsLabel->text(), u"短信 state=2 way=5 line=12"_s);
     EXPECT_TRUE(orvotest::nothingMoreSent(server, kSms, 2));
 }
@@ -345,7 +345,7 @@ TEST_F(SurveyScreen, AReplyOvertakenByANewerChoiceOnlyFillsTheCache) {
 TEST_F(SurveyScreen, AFailedBusLineRequestOffersNothingAndTheNextTapAsksAgain) {
     server.reply(kBusLines, orvotest::failure(1, u"失败"_s));
     open();
-    choose(attend()->trafficView, u"哈洛大巴"_s);
+    ASSERT_NO_FATAL_FAILURE(choose(attend()->trafficView, u"哈洛大巴"_s));
     for (int attempt = 1; attempt <= 2; ++attempt) {
         ui.tap(attend()->busLineView->optionBox);
         ASSERT_TRUE(waitFor(
@@ -395,7 +395,7 @@ TEST_P(NextHomeowner, IsAskedFromTheSamePoolEveryTime) {
     tapAnswer(1);
     ASSERT_TRUE(waitForSms(survey()->refusedView, u"短信 state=1 way= line="_s));
     for (int round = 1; round <= 2; ++round) {
-        submitAndWaitForNext(c.method);
+        ASSERT_NO_FATAL_FAILURE(submitAndWaitForNext(c.method));
         EXPECT_EQ(server.count(c.method), round);
         EXPECT_EQ(server.last(c.method).params, expected);
     }
@@ -502,7 +502,7 @@ TEST_F(SurveyScreen, ServerTextsShowAsPlainTextAndTheLogHoldsNoPhoneNumberOrText
     ASSERT_TRUE(waitForSms(screen->refusedView, u"<b>x</b>"_s));
     EXPECT_TRUE(ui.showsText(u"<b>x</b>"_s));
     ui.type(screen->refusedView->remarkView, u"note-secret"_s);
-    submitAndWaitForNext();
+    ASSERT_NO_FATAL_FAILURE(submitAndWaitForNext());
 
     const QString log = QString::fromStdString(console.text()) + messages.lines().join(u'\n');
     for (const QString &secret : {u"13812345678"_s, u"<b>x</b>"_s, u"note-secret"_s})

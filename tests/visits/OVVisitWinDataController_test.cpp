@@ -52,7 +52,7 @@ protected:
     void chooseResult(const QString &result) {
         ui.tap(screen()->resultfield);
         settle(0.5);
-        pick(result);
+        ASSERT_NO_FATAL_FAILURE(pick(result));
     }
     QString winnerHud() const { return screen() ? ui.hudText(screen()->view()) : QString(); }
 };
@@ -77,7 +77,7 @@ TEST_F(WinnerScreen, ARecordIsCalledBackSubmittedAndTheNextWinnerTakesTheScreen)
     settle(0.5);
     EXPECT_FALSE(win->resultfield->isEditing());
     EXPECT_EQ(sheetTitles(), (QStringList{u"无法接通"_s, u"前往领取"_s, u"不愿去"_s, u"取消"_s}));
-    pick(u"前往领取"_s);
+    ASSERT_NO_FATAL_FAILURE(pick(u"前往领取"_s));
     EXPECT_EQ(win->resultfield->text(), u"前往领取"_s);
     EXPECT_TRUE(ui.showsText(u"恭喜您中奖，请到场领取"_s)) << "the SMS text does not follow the result";
     ui.type(win->remarkView, u"，周六来"_s);

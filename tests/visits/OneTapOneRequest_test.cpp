@@ -92,7 +92,7 @@ protected:
         auto *win = push(new OVVisitWinDataController(platform::map<OVWinInfo>(winner())));
         ui.tap(win->resultfield);
         settle(0.5);
-        pick(u"无法接通"_s);
+        ASSERT_NO_FATAL_FAILURE(pick(u"无法接通"_s));
     }
     void openVirtualCall(bool bound) {
         auto *call = push(new OVVirtualCallController);

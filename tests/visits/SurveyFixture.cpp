@@ -83,7 +83,7 @@ void SurveyFixture::choose(OVVisitOptionView *row, const QString &entry) {
     settle(0.5);
     ASSERT_NE(presented<platform::AlertController>(), nullptr)
         << "no sheet for " << row->title().toStdString();
-    pick(entry);
+    ASSERT_NO_FATAL_FAILURE(pick(entry));
 }
 
 void SurveyFixture::pick(const QString &entry) {

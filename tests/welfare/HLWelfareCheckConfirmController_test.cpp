@@ -109,16 +109,16 @@ TEST_F(WelfareForm, AVoucherWithItsOwnExhibitorLocksTheRow) {
 
 TEST_F(WelfareForm, TheFairRowFollowsTheOrderType) {
     pushForm();
-    chooseOrderType(false);
+    ASSERT_NO_FATAL_FAILURE(chooseOrderType(false));
     EXPECT_EQ(rowIndex(Kind::Activity), -1) << "\"否\" as the first choice adds no fair row";
-    chooseOrderType(true);
+    ASSERT_NO_FATAL_FAILURE(chooseOrderType(true));
     EXPECT_EQ(rowIndex(Kind::Activity), rowIndex(Kind::OrderType) + 1);
-    chooseFair(u"91"_s, u"2026冬季家博会"_s);
+    ASSERT_NO_FATAL_FAILURE(chooseFair(u"91"_s, u"2026冬季家博会"_s));
     EXPECT_EQ(form->rowOfType(Kind::Activity)->selectActivity->activityId, u"91"_s);
     EXPECT_EQ(cellOf<HLWelfareConfirmInfoCell>(Kind::Activity)->contentLabel->text(), u"2026冬季家博会"_s);
-    chooseOrderType(false);
+    ASSERT_NO_FATAL_FAILURE(chooseOrderType(false));
     EXPECT_EQ(rowIndex(Kind::Activity), -1);
-    chooseOrderType(true);
+    ASSERT_NO_FATAL_FAILURE(chooseOrderType(true));
     ASSERT_NE(form->rowOfType(Kind::Activity), nullptr);
     EXPECT_FALSE(form->rowOfType(Kind::Activity)->selectActivity.has_value()) << "the earlier fair is gone";
 }
@@ -187,10 +187,10 @@ TEST_F(WelfareForm, ConfirmIsEnabledOnlyWhenTheRulesHold) {
 // once the form is complete.
 TEST_F(WelfareForm, ConfirmLooksOffWhileAPhotoIsMissing) {
     pushForm();
-    chooseOrderType(false);
-    typeInto(Kind::UserName, u"张三"_s);
-    typeInto(Kind::Amount, u"100"_s);
-    takeCameraPhoto(Kind::OrderPic);
+    ASSERT_NO_FATAL_FAILURE(chooseOrderType(false));
+    ASSERT_NO_FATAL_FAILURE(typeInto(Kind::UserName, u"张三"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(Kind::Amount, u"100"_s));
+    ASSERT_NO_FATAL_FAILURE(takeCameraPhoto(Kind::OrderPic));
     ASSERT_FALSE(form->applyBtn->isEnabled());
     const QColor off = confirmColour();
     ui.tap(form->applyBtn);
@@ -198,7 +198,7 @@ TEST_F(WelfareForm, ConfirmLooksOffWhileAPhotoIsMissing) {
     EXPECT_TRUE(ui.hudText(form->view()).isEmpty());
     EXPECT_TRUE(uploadJobs().isEmpty());
 
-    takeCameraPhoto(Kind::PayPic);
+    ASSERT_NO_FATAL_FAILURE(takeCameraPhoto(Kind::PayPic));
     ASSERT_TRUE(form->applyBtn->isEnabled());
     const QColor on = confirmColour();
     EXPECT_GT(off.lightness(), on.lightness() + 40)
@@ -207,12 +207,12 @@ TEST_F(WelfareForm, ConfirmLooksOffWhileAPhotoIsMissing) {
 
 TEST_F(WelfareForm, DeletingTheOnlyPictureDisablesConfirmAgain) {
     pushForm();
-    chooseOrderType(false);
-    typeInto(Kind::UserName, u"张三"_s);
-    typeInto(Kind::Amount, u"100"_s);
-    takeCameraPhoto(Kind::OrderPic);
+    ASSERT_NO_FATAL_FAILURE(chooseOrderType(false));
+    ASSERT_NO_FATAL_FAILURE(typeInto(Kind::UserName, u"张三"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(Kind::Amount, u"100"_s));
+    ASSERT_NO_FATAL_FAILURE(takeCameraPhoto(Kind::OrderPic));
     EXPECT_FALSE(form->applyBtn->isEnabled());
-    takeCameraPhoto(Kind::PayPic);
+    ASSERT_NO_FATAL_FAILURE(takeCameraPhoto(Kind::PayPic));
     EXPECT_TRUE(form->applyBtn->isEnabled());
 
     auto *row = cellOf<HLWelfareConfirmPicCell>(Kind::PayPic);
@@ -244,7 +244,7 @@ TEST(WelfareCashBack, IsTheAmountTimesTheRateInSinglePrecision) {
 
 TEST_F(WelfareForm, TypingTheAmountShowsTheCashBackAtOnce) {
     pushForm();
-    typeInto(Kind::Amount, u"1000"_s);
+    ASSERT_NO_FATAL_FAILURE(typeInto(Kind::Amount, u"1000"_s));
     EXPECT_EQ(form->rowOfType(Kind::CashbackMoney)->content, u"50"_s);
     EXPECT_EQ(cellOf<HLWelfareConfirmInfoCell>(Kind::CashbackMoney)->contentLabel->text(), u"50"_s);
     auto *amount = cellOf<HLWelfareConfirmTextCell>(Kind::Amount);

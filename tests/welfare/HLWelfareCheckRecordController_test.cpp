@@ -92,7 +92,7 @@ TEST_F(RecordList, FullPagesAddTheFooterOnceAndAShortPageRemovesIt) {
     screen->listTableView->setContentOffset({0, 0});
     const QPointF top = screen->listTableView->mapTo(window.get(), QPointF(100, 20));
     ui.swipe(top, top + QPointF(0, 300));
-    waitForRequests(kMethod, 1);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kMethod, 1));
     ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 20; }));
     settle(1);
     EXPECT_EQ(pagesAsked(kMethod), QStringList{u"1"_s});
@@ -104,7 +104,7 @@ TEST_F(RecordList, AFailedLoadMoreShowsNothingAndTheNextTryAsksTheSamePage) {
     servePages(kMethod, {{u"1"_s, rows(coupons(20), true)}});
     HLWelfareCheckRecordController *screen = open();
     scrollToEnd(screen->listTableView);
-    waitForRequests(kMethod, 2);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kMethod, 2));
     ASSERT_TRUE(waitFor([&] { return !screen->listTableView->loadMoreFooter()->isLoading(); }));
     settle(1);
     EXPECT_EQ(screen->dataList.size(), 20);
@@ -150,7 +150,7 @@ TEST_F(RecordList, FirstPageFailuresCoverTheScreenAndATapRetriesPageOne) {
         if (c.type == 2) {
             EXPECT_TRUE(orvotest::nothingMoreSent(server, kMethod, 1)) << "the empty cover has no retry";
         } else {
-            waitForRequests(kMethod, 2);
+            ASSERT_NO_FATAL_FAILURE(waitForRequests(kMethod, 2));
             ASSERT_TRUE(waitFor([&] { return screen->dataList.size() == 2; }));
             settle(1);
             EXPECT_EQ(pagesAsked(kMethod), (QStringList{u"1"_s, u"1"_s}));
@@ -244,7 +244,7 @@ TEST_F(RecordList, AReplyAfterTheScreenIsGoneChangesNothing) {
     server.reply(kMethod, orvotest::FakeReply::json(orvotest::ok(QJsonObject{{"list", coupons(3)}}),
                                                     orvotest::FakeReply::Mode::Hold));
     QPointer<HLWelfareCheckRecordController> screen = push(new HLWelfareCheckRecordController);
-    waitForRequests(kMethod, 1);
+    ASSERT_NO_FATAL_FAILURE(waitForRequests(kMethod, 1));
     navigation().popViewController(false);
     settle(1);
     delete screen.data();

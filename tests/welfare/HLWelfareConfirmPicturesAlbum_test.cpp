@@ -111,8 +111,8 @@ protected:
     void pickFromAlbum(Kind kind, const QList<int> &indexes) {
         HLPhotoPickerPicListVC *grid = openAlbum(kind);
         ASSERT_NE(grid, nullptr);
-        for (int index : indexes) tapPhoto(grid, index);
-        send(grid);
+        for (int index : indexes) ASSERT_NO_FATAL_FAILURE(tapPhoto(grid, index));
+        ASSERT_NO_FATAL_FAILURE(send(grid));
     }
 
     ScriptedPhotoLibrary library;
@@ -142,9 +142,9 @@ TEST_F(WelfareAlbum, EveryOpeningHasThePhotoOnlyConfigurationAndNoSelection) {
         EXPECT_EQ(grid->allArray().size(), 5);
         if (opening == 0) {
             ui.snapshot(u"welfare_form_album"_s);
-            tapPhoto(grid, 0);
-            tapPhoto(grid, 1);
-            send(grid);
+            ASSERT_NO_FATAL_FAILURE(tapPhoto(grid, 0));
+            ASSERT_NO_FATAL_FAILURE(tapPhoto(grid, 1));
+            ASSERT_NO_FATAL_FAILURE(send(grid));
             EXPECT_EQ(realPictureCount(Kind::OrderPic), 2);
         } else {
             cancel(grid);
@@ -158,7 +158,7 @@ TEST_F(WelfareAlbum, ThreePickedPhotosGoBeforeTheAddTileAndEnableConfirm) {
     fillForm(0, 1);
     EXPECT_FALSE(form->applyBtn->isEnabled());
 
-    pickFromAlbum(Kind::OrderPic, {2, 0, 4});
+    ASSERT_NO_FATAL_FAILURE(pickFromAlbum(Kind::OrderPic, {2, 0, 4}));
     const auto &pictures = form->rowOfType(Kind::OrderPic)->picList;
     ASSERT_EQ(pictures.size(), 4u);
     for (int i = 0; i < 3; ++i) {
@@ -186,14 +186,14 @@ TEST_F(WelfareAlbum, ACancelledPickerAddsNothing) {
 
     HLPhotoPickerPicListVC *grid = openAlbum(Kind::OrderPic);
     ASSERT_NE(grid, nullptr);
-    tapPhoto(grid, 1);
-    tapPhoto(grid, 3);
+    ASSERT_NO_FATAL_FAILURE(tapPhoto(grid, 1));
+    ASSERT_NO_FATAL_FAILURE(tapPhoto(grid, 3));
     cancel(grid);
     EXPECT_EQ(presented<HLNavigationController>(), nullptr);
     EXPECT_EQ(realPictureCount(Kind::OrderPic), 0);
     EXPECT_FALSE(form->applyBtn->isEnabled());
 
-    pickFromAlbum(Kind::OrderPic, {3});
+    ASSERT_NO_FATAL_FAILURE(pickFromAlbum(Kind::OrderPic, {3}));
     EXPECT_EQ(realPictureCount(Kind::OrderPic), 1);
     EXPECT_TRUE(form->applyBtn->isEnabled());
 }
@@ -202,8 +202,8 @@ TEST_F(WelfareAlbum, APhotoThatCannotBeWrittenIsLeftOutAndCounted) {
     pushForm();
     HLPhotoPickerPicListVC *grid = openAlbum(Kind::PayPic);
     ASSERT_NE(grid, nullptr);
-    tapPhoto(grid, 0);
-    tapPhoto(grid, 2);
+    ASSERT_NO_FATAL_FAILURE(tapPhoto(grid, 0));
+    ASSERT_NO_FATAL_FAILURE(tapPhoto(grid, 2));
     ui.tap(grid->bottomBarView()->doneBtn());
     ASSERT_TRUE(waitFor([&] { return pendingData().size() == 2; })) << "data";
     const QList<ScriptedImageManager::ImageRequestId> ids = pendingData();
@@ -219,10 +219,10 @@ TEST_F(WelfareAlbum, APhotoThatCannotBeWrittenIsLeftOutAndCounted) {
 TEST_F(WelfareAlbum, AlbumAndCameraPicturesAreUploadedAndVerified) {
     pushForm();
     fillForm(0, 0);
-    pickFromAlbum(Kind::OrderPic, {0, 1});
-    takeCameraPhoto(Kind::OrderPic);
-    takeCameraPhoto(Kind::PayPic);
-    pickFromAlbum(Kind::PayPic, {4});
+    ASSERT_NO_FATAL_FAILURE(pickFromAlbum(Kind::OrderPic, {0, 1}));
+    ASSERT_NO_FATAL_FAILURE(takeCameraPhoto(Kind::OrderPic));
+    ASSERT_NO_FATAL_FAILURE(takeCameraPhoto(Kind::PayPic));
+    ASSERT_NO_FATAL_FAILURE(pickFromAlbum(Kind::PayPic, {4}));
     ASSERT_TRUE(form->applyBtn->isEnabled());
     ui.tap(form->applyBtn);
     ui.flush();

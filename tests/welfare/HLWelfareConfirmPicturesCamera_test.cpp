@@ -66,7 +66,7 @@ TEST_F(WelfareCamera, ARefusedCameraPointsToTheSettings) {
         SCOPED_TRACE(status);
         cameraPermission.status = status;
         platform::system::clearOpenedURLs();
-        chooseCamera(Kind::OrderPic);
+        ASSERT_NO_FATAL_FAILURE(chooseCamera(Kind::OrderPic));
         auto *alert = presented<platform::AlertController>();
         ASSERT_NE(alert, nullptr);
         EXPECT_TRUE(ui.showsText(u"相机被禁用"_s));
@@ -84,7 +84,7 @@ TEST_F(WelfareCamera, ARefusedCameraPointsToTheSettings) {
 TEST_F(WelfareCamera, AFirstAskOpensTheCameraOnlyWhenAllowed) {
     pushForm();
     cameraPermission.status = CameraPermission::kNotDetermined;
-    chooseCamera(Kind::OrderPic);
+    ASSERT_NO_FATAL_FAILURE(chooseCamera(Kind::OrderPic));
     ASSERT_TRUE(cameraPermission.hasPendingRequest());
     cameraPermission.answer(false);
     ASSERT_TRUE(waitFor([&] { return ui.showsText(u"相机被禁用"_s); }));
@@ -92,7 +92,7 @@ TEST_F(WelfareCamera, AFirstAskOpensTheCameraOnlyWhenAllowed) {
     settle(1);
 
     cameraPermission.status = CameraPermission::kNotDetermined;
-    chooseCamera(Kind::OrderPic);
+    ASSERT_NO_FATAL_FAILURE(chooseCamera(Kind::OrderPic));
     cameraPermission.answer(true);
     ASSERT_TRUE(waitFor([&] { return presented<platform::ImagePickerController>() != nullptr; }));
 }
@@ -100,7 +100,7 @@ TEST_F(WelfareCamera, AFirstAskOpensTheCameraOnlyWhenAllowed) {
 TEST_F(WelfareCamera, NoCameraSaysSoAndPresentsNothing) {
     pushForm();
     welfaretest::FixtureCamera none({});
-    chooseCamera(Kind::OrderPic);
+    ASSERT_NO_FATAL_FAILURE(chooseCamera(Kind::OrderPic));
     EXPECT_EQ(ui.hudText(form->view()), u"当前设备没有相机"_s);
     EXPECT_EQ(presented<platform::ImagePickerController>(), nullptr);
     settle(2);
@@ -108,7 +108,7 @@ TEST_F(WelfareCamera, NoCameraSaysSoAndPresentsNothing) {
 
 TEST_F(WelfareCamera, APhotoThatCannotBeWrittenAddsNoTile) {
     pushForm();
-    chooseCamera(Kind::OrderPic);
+    ASSERT_NO_FATAL_FAILURE(chooseCamera(Kind::OrderPic));
     auto *picker = presented<platform::ImagePickerController>();
     ASSERT_NE(picker, nullptr);
     {
@@ -122,7 +122,7 @@ TEST_F(WelfareCamera, APhotoThatCannotBeWrittenAddsNoTile) {
 
 TEST_F(WelfareCamera, CancellingTheCameraAddsNothing) {
     pushForm();
-    chooseCamera(Kind::OrderPic);
+    ASSERT_NO_FATAL_FAILURE(chooseCamera(Kind::OrderPic));
     auto *picker = presented<platform::ImagePickerController>();
     ASSERT_NE(picker, nullptr);
     ui.tap(picker->cancelButton);

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(WelfarePager, TheSecondOfThreeOpensAtItsPageAndADeleteTakesItFromTheRow) {
     pushForm();
-    for (int i = 0; i < 3; ++i) takeCameraPhoto(Kind::OrderPic);
+    for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(takeCameraPhoto(Kind::OrderPic));
     const std::vector<HLWelfareCheckConfirmController::Pic> before = form->rowOfType(Kind::OrderPic)->picList;
     ASSERT_EQ(before.size(), 4u);
 
@@ -91,7 +91,7 @@ TEST_F(WelfarePager, TheSecondOfThreeOpensAtItsPageAndADeleteTakesItFromTheRow) 
 // size): the first showing of its page is the whole upright picture, not the stored shape.
 TEST_F(WelfarePager, ASidewaysPictureFileShowsWholeAndUprightFromTheFirstOpening) {
     pushForm();
-    takeCameraPhoto(Kind::OrderPic);
+    ASSERT_NO_FATAL_FAILURE(takeCameraPhoto(Kind::OrderPic));
     const HLWelfareCheckConfirmController::Pic pic = form->rowOfType(Kind::OrderPic)->picList.front();
     QFile file(pic->filepath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

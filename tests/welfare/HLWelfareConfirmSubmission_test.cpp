@@ -54,7 +54,7 @@ TEST_F(WelfareSubmit, UploadsOrderPicturesThenPaymentPicturesThenVerifies) {
         ASSERT_NE(payout, nullptr);
         ui.tap(payout->miniBalanceCashBtn);
     }
-    confirm();
+    ASSERT_NO_FATAL_FAILURE(confirm());
     ASSERT_TRUE(waitFor([&] { return !verifications().isEmpty(); }));
 
     const QStringList jobs = uploadJobs();
@@ -96,12 +96,12 @@ TEST_F(WelfareSubmit, ANonFairOrderSendsNoFairKeysAndAnUntouchedOrderNumberNotAt
     voucher.seller_id = u"12"_s;
     voucher.seller_name = u"林氏木业"_s;
     pushForm(voucher);
-    chooseOrderType(false);
-    typeInto(Kind::UserName, u"李四"_s);
-    typeInto(Kind::Amount, u"12.5"_s);
-    takeCameraPhoto(Kind::OrderPic);
-    takeCameraPhoto(Kind::PayPic);
-    confirm();
+    ASSERT_NO_FATAL_FAILURE(chooseOrderType(false));
+    ASSERT_NO_FATAL_FAILURE(typeInto(Kind::UserName, u"李四"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(Kind::Amount, u"12.5"_s));
+    ASSERT_NO_FATAL_FAILURE(takeCameraPhoto(Kind::OrderPic));
+    ASSERT_NO_FATAL_FAILURE(takeCameraPhoto(Kind::PayPic));
+    ASSERT_NO_FATAL_FAILURE(confirm());
     ASSERT_TRUE(waitFor([&] { return !verifications().isEmpty(); }));
     const QMap<QString, QString> sent = verifications().first().params;
     EXPECT_EQ(sent.value(u"order_type"_s), u"1"_s);
@@ -117,7 +117,7 @@ TEST_F(WelfareSubmit, ARefusedUploadStoresNothingAndStopsTheChain) {
     pushForm();
     fillForm(1, 1);
     fileServer.setMode(FakeFileServer::Mode::Refuse);
-    confirm();
+    ASSERT_NO_FATAL_FAILURE(confirm());
     ASSERT_TRUE(waitFor([&] { return hud() == u"上传失败，请稍后重试"_s; }));
     settle(4);
     EXPECT_EQ(uploadJobs().size(), 1) << "the payment row is not tried after the order row failed";
@@ -126,7 +126,7 @@ TEST_F(WelfareSubmit, ARefusedUploadStoresNothingAndStopsTheChain) {
 
     // A second press starts over with the first row that lacks addresses.
     fileServer.setMode(FakeFileServer::Mode::Store);
-    confirm();
+    ASSERT_NO_FATAL_FAILURE(confirm());
     ASSERT_TRUE(waitFor([&] { return verifications().size() == 1; }));
     EXPECT_EQ(uploadJobs().size(), 3);
 }
@@ -135,7 +135,7 @@ TEST_F(WelfareSubmit, AStoredUploadWithTooFewAddressesIsAFailure) {
     pushForm();
     fillForm(2, 1);
     fileServer.setMode(FakeFileServer::Mode::Hold);
-    confirm();
+    ASSERT_NO_FATAL_FAILURE(confirm());
     ASSERT_TRUE(waitFor([&] { return fileServer.holding() > 0; }));
     const QString guid = fileServer.uploads().first().guid;
     HLUdpFileTaskManager::shared().udpFileUploadFinishWithResult(100, guid,
@@ -152,7 +152,7 @@ TEST_F(WelfareSubmit, AFailedVerificationKeepsEverythingAndPostsAgainWithoutUplo
     pushForm();
     fillForm(1, 1);
     server.reply(u"harlo.erp.vrk.verification"_s, orvotest::failure(3001, u"福利已核销"_s));
-    confirm();
+    ASSERT_NO_FATAL_FAILURE(confirm());
     ASSERT_TRUE(waitFor([&] { return hud() == u"福利已核销"_s; }));
     settle(4);
     EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form);
@@ -161,7 +161,7 @@ TEST_F(WelfareSubmit, AFailedVerificationKeepsEverythingAndPostsAgainWithoutUplo
     EXPECT_FALSE(stored.first().isEmpty());
 
     server.reply(u"harlo.erp.vrk.verification"_s, orvotest::ok());
-    confirm();
+    ASSERT_NO_FATAL_FAILURE(confirm());
     ASSERT_TRUE(waitFor([&] { return verifications().size() == 2; }));
     EXPECT_EQ(uploadJobs().size(), 2) << "no upload the second time";
     EXPECT_EQ(verifications().last().params.value(u"order_data"_s), stored.first());
@@ -176,7 +176,7 @@ TEST_F(WelfareSubmit, AnUnreadableVerificationReplyIsAFailure) {
         SCOPED_TRACE(unreadable.name);
         server.reply(u"harlo.erp.vrk.verification"_s, unreadable.reply);
         const qsizetype before = verifications().size();
-        confirm();
+        ASSERT_NO_FATAL_FAILURE(confirm());
         ASSERT_TRUE(waitFor(
             [&] { return verifications().size() == before + 1 && hud() == u"请求失败，请稍后重试"_s; }));
         settle(4);
@@ -190,7 +190,7 @@ TEST_F(WelfareSubmit, ATransportFailureSaysTheRequestTimedOut) {
     pushForm();
     fillForm(1, 1);
     server.reply(u"harlo.erp.vrk.verification"_s, FakeReply::dropped());
-    confirm();
+    ASSERT_NO_FATAL_FAILURE(confirm());
     ASSERT_TRUE(waitFor([&] { return hud() == u"请求超时，请稍后重试"_s; }));
     EXPECT_EQ(top<HLWelfareCheckConfirmController>(), form);
 }
@@ -212,7 +212,7 @@ TEST_F(WelfareSubmit, OneVerificationPerAnswerAfterARefusal) {
 TEST_F(WelfareSubmit, QuickSecondTapsMakeOneSubmission) {
     pushForm();
     fillForm(1, 1);
-    confirm();
+    ASSERT_NO_FATAL_FAILURE(confirm());
     form->clickApplyBtn();
     ASSERT_TRUE(waitFor([&] { return verifications().size() == 1; }));
     form->clickApplyBtn();
@@ -229,7 +229,7 @@ TEST_F(WelfareSubmit, AFormClosedWhileItsVerificationIsOutEndsTheCall) {
     server.reply(verification, FakeReply::json(orvotest::ok(), FakeReply::Mode::Hold));
     pushForm();
     fillForm();
-    confirm();
+    ASSERT_NO_FATAL_FAILURE(confirm());
     ASSERT_TRUE(waitFor([&] { return server.count(verification) == 1; }));
 
     QPointer<HLWelfareCheckConfirmController> closed = form;
@@ -249,7 +249,7 @@ TEST_F(WelfareSubmit, AFormClosedWhileItsVerificationIsOutEndsTheCall) {
 TEST_F(WelfareSubmit, BackWhileTheSuccessFadesLeavesTheFormOnce) {
     pushForm();
     fillForm(1, 1);
-    confirm();
+    ASSERT_NO_FATAL_FAILURE(confirm());
     ASSERT_TRUE(waitFor([&] { return hud() == u"核销成功"_s; }));
     settle(kToastSeconds + 0.1);
     ASSERT_EQ(top<HLWelfareCheckConfirmController>(), form) << "the toast fades over the form";
@@ -267,7 +267,7 @@ TEST_F(WelfareSubmit, BackWhileTheLastPictureUploadsVerifiesNothing) {
     pushForm();
     fillForm(1, 1);
     fileServer.setMode(FakeFileServer::Mode::Hold);
-    confirm();
+    ASSERT_NO_FATAL_FAILURE(confirm());
     ASSERT_TRUE(waitFor([&] { return fileServer.holding() == 1; }));
     fileServer.release();
     ASSERT_TRUE(waitFor([&] { return uploadJobs().size() == 2 && fileServer.holding() == 1; }));

@@ -48,11 +48,11 @@ TEST_F(WelfareCells, TheAmountKeepsToSixDigitsAndTwoDecimals) {
 
 TEST_F(WelfareCells, NameAndOrderNumberKeepTheirRules) {
     pushForm();
-    typeInto(Kind::UserName, QString(25, u'名'));
+    ASSERT_NO_FATAL_FAILURE(typeInto(Kind::UserName, QString(25, u'名')));
     EXPECT_EQ(form->rowOfType(Kind::UserName)->content, QString(20, u'名'));
-    typeInto(Kind::Order, u"12ab34"_s);
+    ASSERT_NO_FATAL_FAILURE(typeInto(Kind::Order, u"12ab34"_s));
     EXPECT_EQ(form->rowOfType(Kind::Order)->content, u"1234"_s);
-    typeInto(Kind::Order, QString(40, u'7'));
+    ASSERT_NO_FATAL_FAILURE(typeInto(Kind::Order, QString(40, u'7')));
     EXPECT_EQ(form->rowOfType(Kind::Order)->content.size(), 30);
 }
 

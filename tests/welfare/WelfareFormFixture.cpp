@@ -166,13 +166,13 @@ int WelfareFormFixture::realPictureCount(Kind kind) const {
 }
 
 void WelfareFormFixture::fillForm(int orderPictures, int payPictures) {
-    chooseOrderType(true);
-    chooseFair(u"91"_s, u"2026冬季家博会"_s);
-    typeInto(Kind::UserName, u"张三"_s);
-    typeInto(Kind::Order, u"20261214"_s);
-    typeInto(Kind::Amount, u"1000"_s);
-    for (int i = 0; i < orderPictures; ++i) takeCameraPhoto(Kind::OrderPic);
-    for (int i = 0; i < payPictures; ++i) takeCameraPhoto(Kind::PayPic);
+    ASSERT_NO_FATAL_FAILURE(chooseOrderType(true));
+    ASSERT_NO_FATAL_FAILURE(chooseFair(u"91"_s, u"2026冬季家博会"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(Kind::UserName, u"张三"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(Kind::Order, u"20261214"_s));
+    ASSERT_NO_FATAL_FAILURE(typeInto(Kind::Amount, u"1000"_s));
+    for (int i = 0; i < orderPictures; ++i) ASSERT_NO_FATAL_FAILURE(takeCameraPhoto(Kind::OrderPic));
+    for (int i = 0; i < payPictures; ++i) ASSERT_NO_FATAL_FAILURE(takeCameraPhoto(Kind::PayPic));
 }
 
 QList<orvotest::RecordedRequest> WelfareFormFixture::verifications() const {

@@ -102,27 +102,27 @@ TEST(HomeSafety, GroupEntriesAndAccessListsThatLetOthersWriteAreRefused) {
          "home is writable by other users"},
         {"an access list letting another user write",
          [](const QString &home, const QString &) {
-             setAccessList(home, {{7, kStranger}}, {});
+             ASSERT_NO_FATAL_FAILURE(setAccessList(home, {{7, kStranger}}, {}));
          },
          kRootAlone, "home is writable by other users"},
         {"an access list letting another group write",
          [](const QString &home, const QString &) {
-             setAccessList(home, {}, {{7, kStranger}});
+             ASSERT_NO_FATAL_FAILURE(setAccessList(home, {}, {{7, kStranger}}));
          },
          kRootAlone, "home is writable by other users"},
         {"an access list letting the person and their private group write",
          [](const QString &home, const QString &) {
-             setAccessList(home, {{7, 0}}, {{7, 0}});
+             ASSERT_NO_FATAL_FAILURE(setAccessList(home, {{7, 0}}, {{7, 0}}));
          },
          kRootAlone, nullptr},
         {"an access list letting another user write under a mask that forbids it",
          [](const QString &home, const QString &) {
-             setAccessList(home, {{7, kStranger}}, {}, 5);
+             ASSERT_NO_FATAL_FAILURE(setAccessList(home, {{7, kStranger}}, {}, 5));
          },
          kRootAlone, nullptr},
         {"a folder above with an access list letting another user write",
          [](const QString &, const QString &above) {
-             setAccessList(above, {{7, kStranger}}, {});
+             ASSERT_NO_FATAL_FAILURE(setAccessList(above, {{7, kStranger}}, {}));
          },
          kRootAlone, "a folder above the app home, is writable by other users"},
         {"a folder above writable by the person's group, a second entry of its number listing another user",
@@ -135,9 +135,9 @@ TEST(HomeSafety, GroupEntriesAndAccessListsThatLetOthersWriteAreRefused) {
         const QString above = parent.filePath("above");
         const QString home = above + "/home";
         ASSERT_TRUE(QDir().mkpath(home));
-        mode(above, 0755);
-        mode(home, 0700);
-        writeGroups(parent.filePath("group"), c.groups);
+        ASSERT_NO_FATAL_FAILURE(mode(above, 0755));
+        ASSERT_NO_FATAL_FAILURE(mode(home, 0700));
+        ASSERT_NO_FATAL_FAILURE(writeGroups(parent.filePath("group"), c.groups));
         const orvotest::ScopedEnvironment groups("ORVO_GROUP_FILE",
                                                  QFile::encodeName(parent.filePath("group")));
         c.make(home, above);
@@ -164,11 +164,11 @@ TEST(HomeSafety, AFolderAboveOpenedToOthersWhileTheAppRunsEndsTheHomesUse) {
          [](const QString &, const QString &groups) { writeGroups(groups, "root:x:0:stranger\n"); }},
         {"a second entry of the group's number listing another user",
          [](const QString &, const QString &groups) {
-             writeGroups(groups, "root:x:0:\nalias:x:0:stranger\n");
+             ASSERT_NO_FATAL_FAILURE(writeGroups(groups, "root:x:0:\nalias:x:0:stranger\n"));
          }},
         {"an access list letting another user write",
          [](const QString &above, const QString &) {
-             setAccessList(above, {{7, kStranger}}, {});
+             ASSERT_NO_FATAL_FAILURE(setAccessList(above, {{7, kStranger}}, {}));
          }},
     };
     for (const auto &c : cases) {
@@ -177,9 +177,9 @@ TEST(HomeSafety, AFolderAboveOpenedToOthersWhileTheAppRunsEndsTheHomesUse) {
         const QString above = parent.filePath("above");
         const QString home = above + "/home";
         ASSERT_TRUE(QDir().mkpath(home));
-        mode(above, 0775);  // the person's private group's, as under a umask of 002
+        ASSERT_NO_FATAL_FAILURE(mode(above, 0775));  // the person's private group's, as under a umask of 002
         const QString groups = parent.filePath("group");
-        writeGroups(groups, kRootAlone);
+        ASSERT_NO_FATAL_FAILURE(writeGroups(groups, kRootAlone));
         const orvotest::ScopedEnvironment groupFile("ORVO_GROUP_FILE", QFile::encodeName(groups));
         const orvotest::ScopedEnvironment moved("ORVO_HOME", QFile::encodeName(home));
         ASSERT_EQ(AppHome::refusal(), QString());
@@ -287,7 +287,7 @@ TEST(HomeSafety, TheGroupDatabaseIsWalkedOnceWhileItStandsAndAgainOnceItChanged)
         EXPECT_TRUE(home.used(20));
         EXPECT_EQ(platform::groupDatabaseWalks() - first, 0) << "standing as it was";
 
-        if (!c.accounts.isEmpty()) writeDated(home.accounts, c.accounts, 3600);
+        if (!c.accounts.isEmpty()) ASSERT_NO_FATAL_FAILURE(writeDated(home.accounts, c.accounts, 3600));
         if (c.inPlace) {
             QFile edited(home.groups);
             ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
@@ -296,7 +296,7 @@ TEST(HomeSafety, TheGroupDatabaseIsWalkedOnceWhileItStandsAndAgainOnceItChanged)
             ASSERT_TRUE(edited.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
                                            QFileDevice::FileModificationTime));
         } else if (!c.groups.isEmpty()) {
-            writeDated(home.groups, c.groups, 3600);
+            ASSERT_NO_FATAL_FAILURE(writeDated(home.groups, c.groups, 3600));
         }
         const int changed = platform::groupDatabaseWalks();
         EXPECT_EQ(home.used(1), c.used);

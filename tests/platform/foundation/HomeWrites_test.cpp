@@ -134,7 +134,7 @@ TEST(HomeWrites, NothingStandingAtTheNameIsWrittenThroughAndTheFileIsTheOwnersAl
         for (const auto &plant : planted) {
             if (writer.readsFirst && !plant.readable) continue;
             SCOPED_TRACE(std::string(writer.name) + ", " + plant.name);
-            put(outside, "the person's own text");
+            ASSERT_NO_FATAL_FAILURE(put(outside, "the person's own text"));
             const QString path = writer.path();
             ASSERT_FALSE(path.isEmpty());
             QFile::remove(path);
@@ -247,7 +247,7 @@ TEST(HomeWrites, SideFilesOfEarlierRunsAreRemovedAtStart) {
         const QString path = home.filePath(file.path);
         QDir().mkpath(QFileInfo(path).path());
         if (file.made == Plainly) {
-            put(path, "half written");
+            ASSERT_NO_FATAL_FAILURE(put(path, "half written"));
         } else {
             const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
             ASSERT_TRUE(orvotest::killedInTheMiddle([&] {

@@ -102,7 +102,7 @@ TEST(AppHomeTest, AHomeOfAnotherUserOrOpenToOthersWritesIsRefused) {
          "is writable by other users"},
         {"writable by a shared group",
          [](const QDir &home) {
-             mode(home.path(), 0770);
+             ASSERT_NO_FATAL_FAILURE(mode(home.path(), 0770));
              ASSERT_EQ(::chown(QFile::encodeName(home.path()), uid_t(-1), kStranger), 0);
          },
          "is writable by other users", true},
@@ -130,7 +130,7 @@ TEST(AppHomeTest, AHomeOfAnotherUserOrOpenToOthersWritesIsRefused) {
         {"a folder above writable by a shared group",
          [](const QDir &home) {
              const QString above = QFileInfo(home.path()).path();
-             mode(above, 0775);
+             ASSERT_NO_FATAL_FAILURE(mode(above, 0775));
              ASSERT_EQ(::chown(QFile::encodeName(above), uid_t(-1), kStranger), 0);
          },
          "a folder above the app home, is writable by other users", true},
@@ -155,7 +155,7 @@ TEST(AppHomeTest, AHomeOfAnotherUserOrOpenToOthersWritesIsRefused) {
         const QDir home(parent.filePath("home"));
         if (c.make) {
             ASSERT_TRUE(QDir().mkpath(home.path()));
-            mode(home.path(), 0700);
+            ASSERT_NO_FATAL_FAILURE(mode(home.path(), 0700));
             c.make(home);
         }
         const QStringList before = entries(home);
@@ -185,7 +185,7 @@ TEST(AppHomeTest, AHomeOfAnotherUserOrOpenToOthersWritesIsRefused) {
 TEST(AppHomeTest, ALinkAboveIntoAFolderOpenToAllIsRefusedFromTheFirstStart) {
     QTemporaryDir parent;
     const QDir top(parent.path());
-    mode(made(top, "open"), 0777);
+    ASSERT_NO_FATAL_FAILURE(mode(made(top, "open"), 0777));
     made(top, "open/target");
     ASSERT_TRUE(QFile::link(top.filePath("open/target"), top.filePath("link")));
     const orvotest::ScopedEnvironment moved("ORVO_HOME", top.filePath("link/home").toUtf8());
@@ -231,10 +231,10 @@ TEST(AppHomeTest, AHomeSwappedForAnotherUsersWhileTheAppRunsIsNoLongerUsed) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
         file.write(bytes);
         file.close();
-        mode(path, 0666);
+        ASSERT_NO_FATAL_FAILURE(mode(path, 0666));
     };
-    plant(preferences, "planted");
-    plant(QDir(keychain).filePath(items.first()), "planted");
+    ASSERT_NO_FATAL_FAILURE(plant(preferences, "planted"));
+    ASSERT_NO_FATAL_FAILURE(plant(QDir(keychain).filePath(items.first()), "planted"));
     QDirIterator everything(home, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (everything.hasNext())
         ASSERT_EQ(::chown(QFile::encodeName(everything.next()), kStranger, kStranger), 0);

@@ -98,7 +98,7 @@ protected:
 };
 
 TEST_F(IMClientTest, SignsInOverVerifiedTlsWithTheConfiguredIdentity) {
-    loginAndWait();
+    ASSERT_NO_FATAL_FAILURE(loginAndWait());
     EXPECT_EQ(server.lastHeader("Cookie"), kCookie.toUtf8());
     EXPECT_EQ(server.lastHeader("User-Agent"), ConfigApi::userAgent().toUtf8());
     const QJsonObject frame = server.lastLoginFrame();
@@ -121,7 +121,7 @@ TEST_F(IMClientTest, RefusesAServerWhoseCertificateNamesAnotherHost) {
 }
 
 TEST_F(IMClientTest, ReconnectsAfterADropWithAGrowingBackOffAndSignsInAgain) {
-    loginAndWait();
+    ASSERT_NO_FATAL_FAILURE(loginAndWait());
     server.dropConnections();
     ASSERT_TRUE(waitUntil([&] { return delegate.saw(IMClient::ConnectionLost); }));
     clock.advance(0.9);
@@ -182,7 +182,7 @@ TEST_F(IMClientTest, RefusalsEndTheSessionWithoutRetrying) {
 }
 
 TEST_F(IMClientTest, DeliversPushedTextsUnchangedAndInOrder) {
-    loginAndWait();
+    ASSERT_NO_FATAL_FAILURE(loginAndWait());
     const QStringList texts{u"{\"code\":1,\"content\":{\"push_type\":5}}"_s, u"not json at all"_s,
                             u"第三条"_s};
     for (const QString &text : texts) server.push(text);
@@ -194,7 +194,7 @@ TEST_F(IMClientTest, DeliversPushedTextsUnchangedAndInOrder) {
 }
 
 TEST_F(IMClientTest, ASignInElsewhereEndsTheSessionForGood) {
-    loginAndWait();
+    ASSERT_NO_FATAL_FAILURE(loginAndWait());
     server.reportOtherLogin();
     ASSERT_TRUE(waitUntil([&] {
         QMutexLocker lock(&delegate.mutex);
@@ -208,7 +208,7 @@ TEST_F(IMClientTest, ASignInElsewhereEndsTheSessionForGood) {
 }
 
 TEST_F(IMClientTest, TheServerLoggingTheAccountOutReportsTheEndedSession) {
-    loginAndWait();
+    ASSERT_NO_FATAL_FAILURE(loginAndWait());
     server.logOutAccount();
     ASSERT_TRUE(waitUntil([&] { return delegate.saw(IMClient::LoggedOut); }));
     clock.advance(120);
@@ -219,7 +219,7 @@ TEST_F(IMClientTest, TheServerLoggingTheAccountOutReportsTheEndedSession) {
 TEST_F(IMClientTest, LogoutEndsTheSessionOrReportsThatThereWasNone) {
     client.logout();
     ASSERT_TRUE(waitUntil([&] { return delegate.saw(IMClient::LogoutFailed); }));
-    loginAndWait();
+    ASSERT_NO_FATAL_FAILURE(loginAndWait());
     client.logout();
     ASSERT_TRUE(waitUntil([&] { return delegate.saw(IMClient::LoggedOut); }));
     // The frame was sent before the close; the server reads it on its own thread.
@@ -234,7 +234,7 @@ TEST_F(IMClientTest, LogoutEndsTheSessionOrReportsThatThereWasNone) {
 
 // The server pushes before it has read the logout.
 TEST_F(IMClientTest, LoggingOutWhileTheServerStillPushesDeliversNothingMore) {
-    loginAndWait();
+    ASSERT_NO_FATAL_FAILURE(loginAndWait());
     client.logout();
     server.push(u"{\"code\":1}"_s);
     ASSERT_TRUE(waitUntil([&] { return server.openConnectionCount() == 0; }));
@@ -277,7 +277,7 @@ TEST_F(IMClientTest, AnIdentityThatWouldBreakAHeaderLineNeverReachesTheWire) {
 }
 
 TEST_F(IMClientTest, AMessageAboveOneMebibyteClosesTheConnectionWhichComesBack) {
-    loginAndWait();
+    ASSERT_NO_FATAL_FAILURE(loginAndWait());
     const QString half(512 * 1024, u'a');
     server.push(half);
     ASSERT_TRUE(waitUntil([&] {
@@ -294,7 +294,7 @@ TEST_F(IMClientTest, AMessageAboveOneMebibyteClosesTheConnectionWhichComesBack) 
 }
 
 TEST_F(IMClientTest, BackgroundAndForegroundReachTheServer) {
-    loginAndWait();
+    ASSERT_NO_FATAL_FAILURE(loginAndWait());
     client.enterBackground();
     client.enterForeground();
     ASSERT_TRUE(waitUntil([&] { return server.frames(PushFrame::Foreground).size() == 1; }));
@@ -305,14 +305,14 @@ TEST_F(IMClientTest, BackgroundAndForegroundReachTheServer) {
 }
 
 TEST_F(IMClientTest, ANetworkChangeReconnectsAtOnce) {
-    loginAndWait();
+    ASSERT_NO_FATAL_FAILURE(loginAndWait());
     client.networkChange();
     ASSERT_TRUE(waitUntil([&] { return delegate.count(IMClient::LoginOk) == 2; }));
     EXPECT_EQ(server.connectionCount(), 2);
 }
 
 TEST_F(IMClientTest, LogLinesNeverCarryTheTokenCookieOrLoginText) {
-    loginAndWait();
+    ASSERT_NO_FATAL_FAILURE(loginAndWait());
     server.dropConnections();
     ASSERT_TRUE(waitUntil([&] { return delegate.saw(IMClient::ConnectionLost); }));
     clock.advance(1);

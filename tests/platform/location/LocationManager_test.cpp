@@ -47,7 +47,7 @@ const QByteArray kFix = "GPRMC,020000.00,A,3113.8240,N,12128.4220,E,0.0,0.0,1312
 const QByteArray kNoFix = "GPRMC,020000.00,V,,,,,,,131226,,,N";
 
 TEST_F(Location, TheFirstFixOfTheReplayAnswersOnce) {
-    replay({kFix, "GPRMC,020001.00,A,3113.8240,N,12128.4220,E,0.0,0.0,131226,,,A"});
+    ASSERT_NO_FATAL_FAILURE(replay({kFix, "GPRMC,020001.00,A,3113.8240,N,12128.4220,E,0.0,0.0,131226,,,A"}));
     LocationManager manager;
     Answer answer;
     manager.requestLocation(recordInto(answer));
@@ -65,7 +65,7 @@ TEST_F(Location, TheFirstFixOfTheReplayAnswersOnce) {
 }
 
 TEST_F(Location, NoFixAnswersNothingAtTheTimeOut) {
-    replay({kNoFix});
+    ASSERT_NO_FATAL_FAILURE(replay({kNoFix}));
     LocationManager manager;
     manager.locationTimeout = 5;
     Answer answer;
@@ -80,7 +80,8 @@ TEST_F(Location, NoFixAnswersNothingAtTheTimeOut) {
 }
 
 TEST_F(Location, TheReplayKeepsThePaceOfItsTimeStamps) {
-    replay({kNoFix, "GPRMC,020003.00,A,3113.8240,N,12128.4220,E,0.0,0.0,131226,,,A"});
+    ASSERT_NO_FATAL_FAILURE(
+        replay({kNoFix, "GPRMC,020003.00,A,3113.8240,N,12128.4220,E,0.0,0.0,131226,,,A"}));
     LocationManager manager;
     Answer answer;
     manager.requestLocation(recordInto(answer));
@@ -92,7 +93,7 @@ TEST_F(Location, TheReplayKeepsThePaceOfItsTimeStamps) {
 }
 
 TEST_F(Location, ANewRequestReplacesTheRunningOne) {
-    replay({kNoFix});
+    ASSERT_NO_FATAL_FAILURE(replay({kNoFix}));
     LocationManager manager;
     manager.locationTimeout = 5;
     Answer first, second;
@@ -118,7 +119,7 @@ TEST_F(Location, TheShippedReplayHasAFix) {
 }
 
 TEST_F(Location, AManagerDestroyedWhileLocatingCallsNothing) {
-    replay({kNoFix});
+    ASSERT_NO_FATAL_FAILURE(replay({kNoFix}));
     Answer answer;
     {
         LocationManager manager;

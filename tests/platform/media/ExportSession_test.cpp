@@ -101,7 +101,7 @@ TEST(ExportSession, WritesMpeg4ThatFitsThePresetWithItsIndexFirst) {
         ASSERT_TRUE(clip.write(input));
         const QString output = dir.filePath(QString("%1.mp4").arg(c.name));
         Exported exported;
-        exportClip(exported, input, output);
+        ASSERT_NO_FATAL_FAILURE(exportClip(exported, input, output));
         ASSERT_EQ(exported.session->status(), ExportSession::Status::Completed)
             << exported.session->error().toStdString();
         const platform::media::VideoFile video(output);
@@ -140,7 +140,7 @@ TEST(ExportSession, CarriesTheMoviesSound) {
         ASSERT_TRUE(clip.write(input));
         const QString output = dir.filePath(QString("%1.mp4").arg(c.name));
         Exported exported;
-        exportClip(exported, input, output);
+        ASSERT_NO_FATAL_FAILURE(exportClip(exported, input, output));
         ASSERT_EQ(exported.session->status(), ExportSession::Status::Completed)
             << exported.session->error().toStdString();
         const Sound sound = soundOf(output);
@@ -155,7 +155,8 @@ TEST(ExportSession, FailedOrCancelledExportEndsOnceAndLeavesNoFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(orvotest::ClipWriter().write(dir.filePath("in.mov")));
     Exported cancelled;
-    exportClip(cancelled, dir.filePath("in.mov"), dir.filePath("cancelled.mp4"), true);
+    ASSERT_NO_FATAL_FAILURE(
+        exportClip(cancelled, dir.filePath("in.mov"), dir.filePath("cancelled.mp4"), true));
     EXPECT_EQ(cancelled.session->status(), ExportSession::Status::Cancelled);
     EXPECT_FALSE(QFile::exists(dir.filePath("cancelled.mp4")));
 
@@ -164,7 +165,7 @@ TEST(ExportSession, FailedOrCancelledExportEndsOnceAndLeavesNoFile) {
     notAMovie.write("not a movie");
     notAMovie.close();
     Exported failed;
-    exportClip(failed, dir.filePath("broken.mov"), dir.filePath("failed.mp4"));
+    ASSERT_NO_FATAL_FAILURE(exportClip(failed, dir.filePath("broken.mov"), dir.filePath("failed.mp4")));
     EXPECT_EQ(failed.session->status(), ExportSession::Status::Failed);
     EXPECT_FALSE(QFile::exists(dir.filePath("failed.mp4")));
     // A session exports once.

@@ -39,13 +39,14 @@ TEST(DiskCacheBound, StoresRacingTheTrimEndWithinTheBoundKeepingTheNewest) {
     constexpr qint64 kBound = 40 * kBytes;
     QThreadPool pool;
     pool.setMaxThreadCount(2);
-    for (const QTemporaryDir *dir : {&first, &second}) write(QDir(dir->path()).filePath("notes.txt"), 1000);
+    for (const QTemporaryDir *dir : {&first, &second})
+        ASSERT_NO_FATAL_FAILURE(write(QDir(dir->path()).filePath("notes.txt"), 1000));
     {
         DiskCacheBound bound(kBound, pool);
         for (int i = 0; i < 400; ++i) {
             const QDir folder((i < 200 ? first : second).path());
             const QString path = folder.filePath(md5Hex(QByteArray::number(i < 200 ? i % 50 : i)));
-            write(path, kBytes);
+            ASSERT_NO_FATAL_FAILURE(write(path, kBytes));
             bound.stored(path, kBytes);
             if (i % 7 == 0 && QFile::remove(path)) bound.removed(path);
         }

@@ -162,7 +162,8 @@ TEST_F(RemoteImages, TheDiskCacheDropsTheOldestPicturesPastItsBound) {
         for (const QString &name : files)
             if (!stored.contains(name)) stored.append(name);
         // Written an hour apart, whatever the file system's clock tells.
-        setModified(QDir(cacheDir.path()).filePath(stored.last()), now.addSecs(3600 * (stored.size() - 3)));
+        ASSERT_NO_FATAL_FAILURE(setModified(QDir(cacheDir.path()).filePath(stored.last()),
+                                            now.addSecs(3600 * (stored.size() - 3))));
     }
     ASSERT_FALSE(load(loader, server.url(u"/green.png"_s)).image->isNull());
     EXPECT_TRUE(orvotest::waitUntil([&] { return diskFiles() == 2; })) << "trimmed on the pool";
@@ -188,7 +189,7 @@ TEST_F(RemoteImages, AFullDiskCacheIsTrimmedOffTheScreensThreadAndOnlyOfItsOwnFi
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             ASSERT_EQ(file.write(QByteArray(100, 'x')), 100);
         }
-        setModified(folder.filePath(name), now.addSecs(-3600 * hoursAgo));
+        ASSERT_NO_FATAL_FAILURE(setModified(folder.filePath(name), now.addSecs(-3600 * hoursAgo)));
     };
     // An earlier run's full cache, its pictures an hour apart, and older files of others beside them. Their
     // ages follow neither the order they are written in nor their names.
@@ -197,14 +198,14 @@ TEST_F(RemoteImages, AFullDiskCacheIsTrimmedOffTheScreensThreadAndOnlyOfItsOwnFi
     for (int i = 0; i < kEarlier; ++i) {
         const int age = kEarlier - (i * 7 % kEarlier);
         earlier[kEarlier - age] = platform::md5Hex(QByteArray::number(i));
-        plant(earlier[kEarlier - age], age);
+        ASSERT_NO_FATAL_FAILURE(plant(earlier[kEarlier - age], age));
     }
     QStringList byName = earlier;
     byName.sort();
     ASSERT_NE(byName, earlier);
     const QStringList others = {u"notes.txt"_s, u".hidden"_s, u"0123456789ABCDEF0123456789ABCDEF"_s,
                                 platform::md5Hex("side") + u".tmp"_s, u"."_s + platform::md5Hex("side")};
-    for (const QString &name : others) plant(name, 10 * kEarlier);
+    for (const QString &name : others) ASSERT_NO_FATAL_FAILURE(plant(name, 10 * kEarlier));
     QTemporaryDir elsewhere;
     const QString target = elsewhere.filePath(u"kept"_s);
     ASSERT_TRUE(QFile(target).open(QIODevice::WriteOnly));

@@ -51,9 +51,9 @@ QStringList paths(const std::vector<ListedFile> &files) {
 // Only a path that stays beneath the root through no link opens, whichever way the kernel allows; only
 // a plain file is a library file, and a pipe in a picture's place does not hold the reader.
 TEST_F(Beneath, OpensOnlyWhatLiesBeneathTheRootThroughNoLink) {
-    write(inRoot("a.jpg"), "own");
-    write(inRoot("A/B/c.jpg"), "own");
-    write(outside("c.jpg"), "outside");
+    ASSERT_NO_FATAL_FAILURE(write(inRoot("a.jpg"), "own"));
+    ASSERT_NO_FATAL_FAILURE(write(inRoot("A/B/c.jpg"), "own"));
+    ASSERT_NO_FATAL_FAILURE(write(outside("c.jpg"), "outside"));
     ASSERT_TRUE(QFile::link(outside("c.jpg"), inRoot("l.jpg")));
     ASSERT_TRUE(QFile::link(outside(""), inRoot("L")));
     ASSERT_TRUE(QFile::link(inRoot("A/B"), inRoot("A/inner")));
@@ -96,8 +96,8 @@ TEST_F(Beneath, OpensOnlyWhatLiesBeneathTheRootThroughNoLink) {
 // What is read through an opened file is that file, whatever its name leads to afterwards, also through
 // the name handed to readers that take a path.
 TEST_F(Beneath, AnOpenedFileStaysTheFileOpened) {
-    write(inRoot("a.jpg"), "own bytes");
-    write(outside("secret.jpg"), "outside bytes");
+    ASSERT_NO_FATAL_FAILURE(write(inRoot("a.jpg"), "own bytes"));
+    ASSERT_NO_FATAL_FAILURE(write(outside("secret.jpg"), "outside bytes"));
     const FolderFile file = FolderFile::open(outer.filePath("library"), QByteArrayView("a.jpg"));
     ASSERT_TRUE(file.isOpen());
     ASSERT_TRUE(QFile::remove(inRoot("a.jpg")));
@@ -113,8 +113,8 @@ TEST_F(Beneath, AnOpenedFileStaysTheFileOpened) {
 // none, though it is nearly all a hole on disk, and so does one that grew past it since it was opened.
 TEST_F(Beneath, AWholeFileIsReadOnlyWithinItsLimit) {
     constexpr qint64 kLimit = 64 << 20;
-    write(inRoot("at.jpg"), "own");
-    write(inRoot("past.jpg"), "own");
+    ASSERT_NO_FATAL_FAILURE(write(inRoot("at.jpg"), "own"));
+    ASSERT_NO_FATAL_FAILURE(write(inRoot("past.jpg"), "own"));
     ASSERT_TRUE(QFile::resize(inRoot("at.jpg"), kLimit));
     ASSERT_TRUE(QFile::resize(inRoot("past.jpg"), kLimit + 1));
     const QString root = outer.filePath("library");
@@ -122,7 +122,7 @@ TEST_F(Beneath, AWholeFileIsReadOnlyWithinItsLimit) {
               kLimit);
     EXPECT_FALSE(FolderFile::open(root, QByteArrayView("past.jpg")).readWithin(kLimit));
 
-    write(inRoot("growing.jpg"), "own");
+    ASSERT_NO_FATAL_FAILURE(write(inRoot("growing.jpg"), "own"));
     const FolderFile growing = FolderFile::open(root, QByteArrayView("growing.jpg"));
     EXPECT_EQ(growing.readWithin(3), "own");
     QFile more(inRoot("growing.jpg"));
@@ -136,14 +136,14 @@ TEST_F(Beneath, AWholeFileIsReadOnlyWithinItsLimit) {
 // A folder swapped for a link while the folder is walked: neither the walk going down through it nor the
 // look at the files already named in it reaches outside.
 TEST_F(Beneath, AFolderSwappedForALinkDuringTheWalkListsNothingFromOutside) {
-    write(inRoot("top.jpg"), "own");
-    write(inRoot("A/B/own.jpg"), "own");
-    write(inRoot("P/own.jpg"), "own");
-    write(inRoot("Q/own.jpg"), "own");
-    write(outside("B/own.jpg"), "outside");
-    write(outside("B/secret.jpg"), "outside");
-    write(outside("own.jpg"), "outside");
-    write(outside("secret.jpg"), "outside");
+    ASSERT_NO_FATAL_FAILURE(write(inRoot("top.jpg"), "own"));
+    ASSERT_NO_FATAL_FAILURE(write(inRoot("A/B/own.jpg"), "own"));
+    ASSERT_NO_FATAL_FAILURE(write(inRoot("P/own.jpg"), "own"));
+    ASSERT_NO_FATAL_FAILURE(write(inRoot("Q/own.jpg"), "own"));
+    ASSERT_NO_FATAL_FAILURE(write(outside("B/own.jpg"), "outside"));
+    ASSERT_NO_FATAL_FAILURE(write(outside("B/secret.jpg"), "outside"));
+    ASSERT_NO_FATAL_FAILURE(write(outside("own.jpg"), "outside"));
+    ASSERT_NO_FATAL_FAILURE(write(outside("secret.jpg"), "outside"));
     const struct {
         const char *moment;
         std::function<void(Beneath &, const QByteArray &, QStringList &)> swap;

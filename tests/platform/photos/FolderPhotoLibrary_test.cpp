@@ -112,21 +112,23 @@ const QByteArray kMp4 = QByteArray(
 TEST_F(FolderLibraryTest, AssetsKindsAlbumsAndManifest) {
     image("a.jpg");
     image("b.png", "PNG", {20, 10});
-    bytes("c.gif",
-          QByteArray::fromHex(
-              "47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b"));
-    bytes("clip.mp4", kMp4);
-    bytes("notes.txt", "hello");
+    ASSERT_NO_FATAL_FAILURE(
+        bytes("c.gif",
+              QByteArray::fromHex(
+                  "47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b")));
+    ASSERT_NO_FATAL_FAILURE(bytes("clip.mp4", kMp4));
+    ASSERT_NO_FATAL_FAILURE(bytes("notes.txt", "hello"));
     image("Trip/t.jpg");
     image("live.jpg");
-    bytes("live.mov", QByteArray("\0\0\0\x14"
-                                 "ftypqt  ",
-                                 12) +
-                          QByteArray(8, '\0'));
+    ASSERT_NO_FATAL_FAILURE(bytes("live.mov", QByteArray("\0\0\0\x14"
+                                                         "ftypqt  ",
+                                                         12) +
+                                                  QByteArray(8, '\0')));
     image(".deleted/old.jpg");
-    bytes("library.json",
-          R"({"assets": {"a.jpg": {"cloud": true, "tags": ["favorite"], "created": "2024-01-02T03:04:05Z"},
-                                            "live.jpg": {"live": true}}})");
+    ASSERT_NO_FATAL_FAILURE(bytes(
+        "library.json",
+        R"({"assets": {"a.jpg": {"cloud": true, "tags": ["favorite"], "created": "2024-01-02T03:04:05Z"},
+                                            "live.jpg": {"live": true}}})"));
 
     EXPECT_EQ(idsOf("smart/cameraRoll"),
               QStringList({"Trip/t.jpg", "a.jpg", "b.png", "c.gif", "clip.mp4", "live.jpg"}));
@@ -149,13 +151,13 @@ TEST_F(FolderLibraryTest, AssetsKindsAlbumsAndManifest) {
 // A picture is live only with its movie beside it; the movie of a live picture is no asset of its own.
 TEST_F(FolderLibraryTest, OnlyAPictureWithItsMovieIsLive) {
     image("a.jpg");
-    bytes("a.mov", QByteArray("\0\0\0\x14"
-                              "ftypqt  ",
-                              12) +
-                       QByteArray(8, '\0'));
+    ASSERT_NO_FATAL_FAILURE(bytes("a.mov", QByteArray("\0\0\0\x14"
+                                                      "ftypqt  ",
+                                                      12) +
+                                               QByteArray(8, '\0')));
     image("b.jpg");
-    bytes("library.json",
-          R"({"assets": {"a.jpg": {"subtypes": 8}, "b.jpg": {"live": true, "subtypes": 9}}})");
+    ASSERT_NO_FATAL_FAILURE(bytes(
+        "library.json", R"({"assets": {"a.jpg": {"subtypes": 8}, "b.jpg": {"live": true, "subtypes": 9}}})"));
     const QList<PhotoAsset> roll = library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
     ASSERT_EQ(roll.size(), 3);
     EXPECT_EQ(roll[0].localIdentifier(), "a.jpg");
@@ -172,14 +174,15 @@ TEST_F(FolderLibraryTest, SizesAndLengthsComeFromTheFiles) {
     ASSERT_TRUE(writer.write(dir.filePath("long.mp4")));
     writer.clockwiseTurn = 90;
     ASSERT_TRUE(writer.write(dir.filePath("turned.mov")));
-    bytes("cloud.mp4", kMp4);
-    bytes("fake.heic", QByteArray("\0\0\0\x18"
-                                  "ftypheic",
-                                  12) +
-                           QByteArray(12, '\0'));
-    bytes("library.json",
-          R"({"assets": {"long.mp4": {"duration": 59.6}, "cloud.mp4": {"duration": 12, "cloud": true},
-                         "clip.mp4": {"duration": -5}}})");
+    ASSERT_NO_FATAL_FAILURE(bytes("cloud.mp4", kMp4));
+    ASSERT_NO_FATAL_FAILURE(bytes("fake.heic", QByteArray("\0\0\0\x18"
+                                                          "ftypheic",
+                                                          12) +
+                                                   QByteArray(12, '\0')));
+    ASSERT_NO_FATAL_FAILURE(
+        bytes("library.json",
+              R"({"assets": {"long.mp4": {"duration": 59.6}, "cloud.mp4": {"duration": 12, "cloud": true},
+                         "clip.mp4": {"duration": -5}}})"));
     orvotest::FakeHeifDecoder heif(QImage(40, 30, QImage::Format_RGB32));
 
     const struct {
@@ -260,7 +263,7 @@ TEST_F(FolderLibraryTest, FetchesShareOneReadingUntilSomethingUnderTheRootChange
     ASSERT_TRUE(file.setFileTime(touched, QFileDevice::FileModificationTime));
     file.close();
     EXPECT_EQ(a().valueForKey("creationDate"), touched);
-    bytes("library.json", R"({"assets": {"Trip/u.jpg": {"tags": ["favorite"]}}})");
+    ASSERT_NO_FATAL_FAILURE(bytes("library.json", R"({"assets": {"Trip/u.jpg": {"tags": ["favorite"]}}})"));
     EXPECT_EQ(idsOf("smart/favorites"), QStringList({"Trip/u.jpg"}));
 }
 
@@ -274,7 +277,7 @@ TEST_F(FolderLibraryTest, ALargeFolderListsEveryFileOnceInPathOrder) {
         // Made in an order unlike the paths' (7919 is prime to 1500: each number once).
         const QString name =
             folders[i % 3] + QStringLiteral("/%1.jpg").arg((i * 7919) % 1500, 4, 10, QChar(u'0'));
-        bytes(name, pictureHead);
+        ASSERT_NO_FATAL_FAILURE(bytes(name, pictureHead));
         expected << name;
     }
     std::sort(expected.begin(), expected.end());
@@ -310,7 +313,7 @@ TEST_F(FolderLibraryTest, LinksLeadNowhereOutsideTheFolder) {
     image("a.jpg");
     image("Trip/t.jpg");
     image("../outside/secret.jpg");
-    bytes("../outside/library.json", R"({"assets": {}})");
+    ASSERT_NO_FATAL_FAILURE(bytes("../outside/library.json", R"({"assets": {}})"));
     ASSERT_TRUE(QFile::link(outer.filePath("outside/secret.jpg"), dir.filePath("z.jpg")));
     ASSERT_TRUE(QFile::link(dir.filePath("a.jpg"), dir.filePath("Trip/inner.jpg")));
     ASSERT_TRUE(QFile::link(outer.filePath("outside"), dir.filePath("Linked")));
@@ -340,8 +343,8 @@ TEST_F(FolderLibraryTest, LinksLeadNowhereOutsideTheFolder) {
 // or fails, never where a link leads.
 TEST_F(FolderLibraryTest, SavesWriteNothingWhereALinkSwappedInLeads) {
     image("Trip/t.jpg");
-    bytes("library.json", R"({"assets": {}})");
-    bytes("../outside/profile", "the person's own text");
+    ASSERT_NO_FATAL_FAILURE(bytes("library.json", R"({"assets": {}})"));
+    ASSERT_NO_FATAL_FAILURE(bytes("../outside/profile", "the person's own text"));
     const auto at = [this](const char *name) { return QFile::encodeName(dir.filePath(name)); };
     const auto exchange = [](const QByteArray &a, const QByteArray &b) {
         ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE);
@@ -394,7 +397,7 @@ TEST_F(FolderLibraryTest, AHeicMadeByLibheifHasItsSize) {
     if (!orvotest::HeicWriter::available()) GTEST_SKIP() << "this libheif has no HEVC encoder";
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
-    bytes("IMG_0001.HEIC", orvotest::HeicWriter::encode(picture));
+    ASSERT_NO_FATAL_FAILURE(bytes("IMG_0001.HEIC", orvotest::HeicWriter::encode(picture)));
     const QList<PhotoAsset> roll = library.fetchAssets({"smart/cameraRoll", {}, 0, 0}, {});
     ASSERT_EQ(roll.size(), 1);
     EXPECT_EQ(roll[0].mediaType(), MediaType::Image);
@@ -404,7 +407,7 @@ TEST_F(FolderLibraryTest, AHeicMadeByLibheifHasItsSize) {
 
 TEST_F(FolderLibraryTest, ManagerListsOverTheFolderWithPhoneTitles) {
     image("a.jpg");
-    bytes("clip.mp4", kMp4);
+    ASSERT_NO_FATAL_FAILURE(bytes("clip.mp4", kMp4));
     image("Trip/t.jpg");
     image(".deleted/old.jpg");
     for (bool english : {false, true}) {
@@ -497,7 +500,7 @@ constexpr int kVideo = 2;
 // A first reading in a new process takes the facts of unchanged files from the index the last one left;
 // an index damaged in any way is read as none and written anew.
 TEST_F(FolderLibraryTest, TheIndexServesUnchangedFilesAndADamagedOneIsRebuilt) {
-    bytes("clip.mp4", kMp4);  // a movie of no length as far as its bytes go
+    ASSERT_NO_FATAL_FAILURE(bytes("clip.mp4", kMp4));  // a movie of no length as far as its bytes go
     image("a.jpg");
     const FolderIndex index(dir.path());
     const QByteArray told = index.serialized({{"clip.mp4", indexedAs(dir.filePath("clip.mp4"), kVideo, 12)}});
@@ -514,7 +517,7 @@ TEST_F(FolderLibraryTest, TheIndexServesUnchangedFilesAndADamagedOneIsRebuilt) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
     };
-    writeIndex(told);
+    ASSERT_NO_FATAL_FAILURE(writeIndex(told));
     EXPECT_EQ(clipLength(), 12) << "the index's length: the movie was not read again";
 
     QByteArray flipped = told;
@@ -549,7 +552,7 @@ TEST_F(FolderLibraryTest, TheIndexServesUnchangedFilesAndADamagedOneIsRebuilt) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.damage);
-        writeIndex(c.bytes);
+        ASSERT_NO_FATAL_FAILURE(writeIndex(c.bytes));
         EXPECT_EQ(clipLength(), 0) << "the movie's own length";
         const FolderIndex::Table rebuilt = index.load();
         EXPECT_EQ(rebuilt.size(), 2) << "written anew from the folder";
@@ -564,7 +567,7 @@ TEST_F(FolderLibraryTest, TheIndexServesUnchangedFilesAndADamagedOneIsRebuilt) {
 // stands there instead, the library reads as if there were none.
 TEST_F(FolderLibraryTest, AnIndexOrManifestThatIsNoPlainFileWithinItsLimitReadsAsNone) {
     image("a.jpg");
-    bytes("clip.mp4", kMp4);
+    ASSERT_NO_FATAL_FAILURE(bytes("clip.mp4", kMp4));
     const FolderIndex index(dir.path());
     const QByteArray told = index.serialized({{"clip.mp4", indexedAs(dir.filePath("clip.mp4"), kVideo, 12)}});
     const QByteArray manifest = R"({"assets": {"a.jpg": {"tags": ["favorite"]}}})";
@@ -663,7 +666,7 @@ TEST_F(FolderLibraryTest, TheIndexNamesNoFileTheFolderDoesNotHold) {
     image("a.jpg");
     image("b.jpg");
     image("../outside/secret.jpg");
-    bytes("notes.txt", "hello");
+    ASSERT_NO_FATAL_FAILURE(bytes("notes.txt", "hello"));
     ASSERT_TRUE(QFile::link(outer.filePath("outside/secret.jpg"), dir.filePath("z.jpg")));
     ASSERT_TRUE(QFile::link(dir.filePath("a.jpg"), dir.filePath("inner.jpg")));
     const FileFacts asBefore = indexedAs(dir.filePath("b.jpg"), kVideo, 5);
@@ -718,7 +721,7 @@ TEST_F(FolderLibraryTest, AFileRewrittenWithItsSizeAndTimeKeptIsReadAgain) {
         struct stat before {};
         ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("a.jpg")).constData(), &before), 0);
         const auto rewrite = [&] {
-            bytes(c.written, QByteArray(before.st_size, 'x'));
+            ASSERT_NO_FATAL_FAILURE(bytes(c.written, QByteArray(before.st_size, 'x')));
             const timespec times[2] = {before.st_atim, before.st_mtim};
             const QByteArray written = QFile::encodeName(dir.filePath(c.written));
             ASSERT_EQ(::utimensat(AT_FDCWD, written.constData(), times, 0), 0);
@@ -803,7 +806,7 @@ TEST_F(FolderLibraryTest, OnlyTheMarkedSideFilesOfKilledSavesAreEverRemoved) {
         ".a.jpg.0k3jq9x7m2p1z", "Trip/.t.jpg.x1y2z3a4b5c", "Trip/.u.jpg.00a1b2c3d4e5f"};
     for (const QString &path : hidden) {
         image(path);
-        dateBack(dir.filePath(path));
+        ASSERT_NO_FATAL_FAILURE(dateBack(dir.filePath(path)));
     }
     QStringList all = hidden + QStringList{"a.jpg"};
     all.sort();
@@ -827,8 +830,8 @@ TEST_F(FolderLibraryTest, OnlyTheMarkedSideFilesOfKilledSavesAreEverRemoved) {
     intact();
 
     // The next run's reading.
-    dateBack(side);
-    dateBack(another);
+    ASSERT_NO_FATAL_FAILURE(dateBack(side));
+    ASSERT_NO_FATAL_FAILURE(dateBack(another));
     const bool root = ::geteuid() == 0;  // only root gives a file away
     if (root) ASSERT_EQ(::lchown(QFile::encodeName(another).constData(), 4321, 4321), 0);
     EXPECT_EQ(rollOf(FolderPhotoLibrary(dir.path())), all);
@@ -865,8 +868,8 @@ TEST_F(FolderLibraryTest, FoldersDeeperThanTheBoundAreNotRead) {
     const QString below = dir.filePath(chain(kChain));
     ASSERT_EQ(sideFilesIn(within).size(), 1);
     ASSERT_EQ(sideFilesIn(below).size(), 1);
-    dateBack(QDir(within).filePath(sideFilesIn(within)[0]));
-    dateBack(QDir(below).filePath(sideFilesIn(below)[0]));
+    ASSERT_NO_FATAL_FAILURE(dateBack(QDir(within).filePath(sideFilesIn(within)[0])));
+    ASSERT_NO_FATAL_FAILURE(dateBack(QDir(below).filePath(sideFilesIn(below)[0])));
 
     const orvotest::ConsoleLog log;
     EXPECT_EQ(rollOf(FolderPhotoLibrary(dir.path())),
@@ -1049,7 +1052,7 @@ TEST_F(FolderLibraryTest, AReadingThatCannotFinishKeepsTheIndexAsItWas) {
     constexpr int kPictures = 20;
     const QByteArray pictureHead("\xFF\xD8\xFF", 3);
     for (int i = 0; i < kPictures; ++i)
-        bytes(QStringLiteral("%1.jpg").arg(i, 2, 10, QChar(u'0')), pictureHead);
+        ASSERT_NO_FATAL_FAILURE(bytes(QStringLiteral("%1.jpg").arg(i, 2, 10, QChar(u'0')), pictureHead));
     const FolderIndex index(dir.path());
     const QByteArray away = QFile::encodeName(outer.filePath("away")), root = QFile::encodeName(dir.path());
     int rounds = 0;
@@ -1107,7 +1110,7 @@ TEST_F(FolderLibraryTest, AManifestThatCannotBeReadFailsTheChangeThatNeedsItAndN
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(manifest);
-        bytes("library.json", kept);
+        ASSERT_NO_FATAL_FAILURE(bytes("library.json", kept));
         ASSERT_TRUE(c.make());
         const auto standing = [&] {
             struct stat facts {};
@@ -1146,7 +1149,7 @@ TEST_F(FolderLibraryTest, AChangeThatFailsLeavesNoAlbumFolderBehind) {
     } cases[] = {
         {"another user's manifest in a sticky folder",
          [&] {
-             bytes("library.json", R"({"albums": {}})");
+             ASSERT_NO_FATAL_FAILURE(bytes("library.json", R"({"albums": {}})"));
              ASSERT_EQ(::chown(QFile::encodeName(dir.filePath("library.json")).constData(), 4321, 4321), 0);
              ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath("library.json")).constData(), 0644), 0);
              // A folder of neither of them: only a file's owner may replace it there.
@@ -1195,7 +1198,7 @@ TEST_F(FolderLibraryTest, ASharedLibraryStaysShared) {
         {0755, 0755, 0644}, {0775, 0755, 0644}, {01777, 0755, 0644}, {0750, 0750, 0640}, {0700, 0700, 0600},
     };
     const mode_t mask = ::umask(077);
-    bytes("library.json", "{}");
+    ASSERT_NO_FATAL_FAILURE(bytes("library.json", "{}"));
     ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath("library.json")).constData(), 0664), 0);
     const auto modeOf = [](const QString &path) {
         struct stat facts {};

@@ -317,7 +317,7 @@ TEST_F(HLWebViewControllerTest, APagesConsoleNeverReachesTheAppLog) {
     orvotest::evaluate(web->webView(),
                        u"console.log('session ' + window.answers.sid);"
                        u"console.error('failed for ' + window.answers.sid)"_s);
-    waitForMarker(web);
+    ASSERT_NO_FATAL_FAILURE(waitForMarker(web));
     for (const QString &line : logged.lines()) {
         EXPECT_FALSE(line.contains(u"sid-7f3a"_s)) << line.toStdString();
     }

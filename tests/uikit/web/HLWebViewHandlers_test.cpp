@@ -174,7 +174,7 @@ TEST_F(HLWebViewHandlersTest, LeavingTheScannerByItsBackButtonAnswersNothing) {
     settle();
 
     EXPECT_EQ(navigation().topViewController(), web);
-    waitForMarker(web);
+    ASSERT_NO_FATAL_FAILURE(waitForMarker(web));
     EXPECT_TRUE(answer(web, u"scan"_s).isNull());
 }
 
@@ -193,7 +193,7 @@ TEST_F(HLWebViewHandlersTest, AScannedWebAddressOpensAnotherWebScreenAndAnswersN
     EXPECT_NE(second, web);
     EXPECT_EQ(second->url(), address);
     EXPECT_EQ(navigation().viewControllers().size(), 4);
-    waitForMarker(web);
+    ASSERT_NO_FATAL_FAILURE(waitForMarker(web));
     EXPECT_TRUE(answer(web, u"scan"_s).isNull());
 }
 
@@ -321,7 +321,7 @@ TEST_P(HLWebViewForeignPageTest, GetsNoSessionNoScannerAndSendsNothing) {
     ask(web, u"sid"_s, u"hlFetchSession"_s);
     ask(web, u"r"_s, u"hlSendRequest"_s, u"'{\"method\":\"harlo.erp.order.look_order\"}'"_s);
     ask(web, u"scan"_s, u"hlScanner"_s);
-    waitForMarker(web);
+    ASSERT_NO_FATAL_FAILURE(waitForMarker(web));
 
     EXPECT_TRUE(answer(web, u"sid"_s).isNull());
     EXPECT_TRUE(answer(web, u"r"_s).isNull());

@@ -35,7 +35,7 @@ TEST_F(ScannedWebAddress, OpensUnchangedAndAForeignHostGetsNoSessionOrSignedCall
 
     ask(web, u"sid"_s, u"hlFetchSession"_s);
     ask(web, u"r"_s, u"hlSendRequest"_s, u"'{\"method\":\"harlo.erp.order.look_order\"}'"_s);
-    waitForMarker(web);
+    ASSERT_NO_FATAL_FAILURE(waitForMarker(web));
     EXPECT_TRUE(answer(web, u"sid"_s).isNull());
     EXPECT_TRUE(answer(web, u"r"_s).isNull());
     EXPECT_TRUE(orvotest::nothingSent(server, u"harlo.erp.order.look_order"_s));

@@ -187,7 +187,7 @@ void expectTitleAtTheRight(orvotest::UIDriver &ui, platform::Button *button, con
 TEST_F(DayTimePickerTest, TheButtonSitsAtTheRightOfItsSlot) {
     makePicker(0, QString());
     settle();
-    expectTitleAtTheRight(ui, picker->rightBtn, u"widgets-day-picker-button"_s);
+    ASSERT_NO_FATAL_FAILURE(expectTitleAtTheRight(ui, picker->rightBtn, u"widgets-day-picker-button"_s));
 }
 
 class SinglePickerTest : public PickerTest {
@@ -229,7 +229,7 @@ TEST_F(SinglePickerTest, DoneHandsBackTheCurrentRow) {
 TEST_F(SinglePickerTest, TheButtonSitsAtTheRightOfItsSlot) {
     makePicker({u"男"_s, u"女"_s});
     settle();
-    expectTitleAtTheRight(ui, picker->doneButton, u"widgets-single-picker-button"_s);
+    ASSERT_NO_FATAL_FAILURE(expectTitleAtTheRight(ui, picker->doneButton, u"widgets-single-picker-button"_s));
 }
 
 TEST_F(SinglePickerTest, AnIndexOutsideTheListIsIgnored) {
