@@ -11,18 +11,22 @@
 //
 // HEIC pictures take the app's own path: libheif runs in the app's decoder processes, whose memory each
 // decode's share holds, so the allocation limit here holds the formats decoded in this process. A HEIC on
-// which libheif aborts costs its picture there and is no finding; one that this process mishandles (the
-// pixels it maps back) still is, as is a decode that outlasts the time limit below.
+// which libheif aborts or hangs costs its picture there and is no finding: the decoder's own time limits
+// here end it well within the time an input has (an input asks a decoder four times at most: two sizes,
+// two decodes). One that this process mishandles (the pixels it maps back) still is, as is a decode in
+// this process that outlasts the time limit below.
 //
 // With ORVO_FUZZ_APP_CAP set, the run keeps the app's own cap: the work of a decode grows with its
 // pixels, and an input slow only at full size (a TIFF whose strips read one JPEG again and again) is a
 // finding only there. The allocation limit follows the cap.
 #include "FuzzApp.h"
 #include "platform/media/ImageDecoder.h"
+#include "platform/media/heic/ProcessHeifDecoder.h"
 
 #include <QSize>
 #include <QtGlobal>
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -60,8 +64,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     // Room for the largest picture and the copies a decode makes of it, beside the process itself.
     static const std::string resident =
         "-rss_limit_mb=" + std::to_string(std::max<qint64>(2048, 3 * largest));
-    static const std::string time =
-        "-timeout=" + std::to_string(appCap ? kSecondsPerInputAtTheAppCap : kSecondsPerInput);
+    const int seconds = appCap ? kSecondsPerInputAtTheAppCap : kSecondsPerInput;
+    static const std::string time = "-timeout=" + std::to_string(seconds);
+    platform::media::heic::ProcessHeifDecoder::Options heif;
+    heif.timeLimit = heif.waitLimit = std::chrono::milliseconds(seconds * 1000 / 5);
+    static platform::media::heic::ProcessHeifDecoder decoders(heif);
+    platform::media::HeifDecoder::setShared(&decoders);
     static std::vector<char *> arguments(*argv, *argv + *argc);
     arguments.insert(arguments.begin() + 1,
                      {const_cast<char *>(memory.c_str()), const_cast<char *>(resident.c_str()),

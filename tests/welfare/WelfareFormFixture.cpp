@@ -7,6 +7,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/NavigationController.h"
+#include "support/PhoneJpegs.h"
 #include "upload/HLUdpFileTaskManager.h"
 #include "welfare/HLWelfareCheckActivityListController.h"
 #include "welfare/HLWelfareConfirmOrderTypeCell.h"
@@ -24,26 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace welfaretest {
 
-namespace {
-
-// A JPEG with an EXIF block that carries only the orientation tag, as cameras write it.
-QByteArray withExifOrientation(const QByteArray &jpeg, int orientation) {
-    QByteArray tiff("II*\0\x08\0\0\0", 8);
-    tiff += QByteArray("\x01\x00", 2);
-    tiff += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8);
-    tiff += char(orientation);
-    tiff += QByteArray(3, '\0');
-    tiff += QByteArray(4, '\0');
-    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
-    const int length = int(app1.size()) + 2;
-    QByteArray segment("\xFF\xE1", 2);
-    segment += char(length >> 8);
-    segment += char(length & 0xFF);
-    return jpeg.left(2) + segment + app1 + jpeg.mid(2);
-}
-
-}  // namespace
-
 QByteArray WelfareFormFixture::sidewaysJpeg() {
     QImage image(40, 20, QImage::Format_RGB32);
     image.fill(Qt::red);
@@ -52,7 +33,7 @@ QByteArray WelfareFormFixture::sidewaysJpeg() {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG", 95);
-    return withExifOrientation(buffer.data(), 6);
+    return orvotest::withExifOrientation(buffer.data(), 6);
 }
 
 void WelfareFormFixture::SetUp() {
