@@ -9,6 +9,7 @@
 #include "platform/photos/FolderPhotoLibrary.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WindowFixture.h"
+#include "support/CameraRoll.h"
 #include "support/ClipWriter.h"
 #include "support/EventLoop.h"
 #include "support/HeicWriter.h"
@@ -399,8 +400,7 @@ TEST_F(DoneStep, FolderLibraryPictureAndVideoBecomeFiles) {
     // The scripted library answers again before the folder goes, also after a failed assertion.
     const auto scriptedAgain = qScopeGuard([&] { PhotoLibrary::setShared(&library); });
     QList<HLPhotoItemPtr> items;
-    for (const PhotoAsset &asset : folder.fetchAssets(
-             {"smart/cameraRoll", {}, kCollectionTypeSmartAlbum, kSubtypeSmartAlbumUserLibrary}, {})) {
+    for (const PhotoAsset &asset : orvotest::cameraRoll(folder)) {
         auto item = HLPhotoItem::photoModelWithPHAsset(asset);
         item->type = asset.mediaType() == MediaType::Video ? HLPhotoItem::Video : HLPhotoItem::Photo;
         items.append(item);

@@ -1,6 +1,7 @@
 // HEIC pictures in a folder anyone may write to: one on which libheif aborts fails its own requests only.
 #include "platform/photos/FolderPhotoLibrary.h"
 
+#include "support/CameraRoll.h"
 #include "support/ClockFixture.h"
 #include "support/EventLoop.h"
 #include "support/HeicFiles.h"
@@ -34,13 +35,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
-    PhotoAsset asset(const QString &id) {
-        for (const PhotoAsset &a : library.fetchAssets(
-                 {"smart/cameraRoll", {}, kCollectionTypeSmartAlbum, kSubtypeSmartAlbumUserLibrary}, {}))
-            if (a.localIdentifier() == id) return a;
-        ADD_FAILURE() << "no asset " << id.toStdString();
-        return {};
-    }
+    PhotoAsset asset(const QString &id) { return orvotest::cameraRollAsset(library, id); }
     // The final picture of one request, as the grid and the previewer ask for it.
     platform::Image requested(const QString &id, QSizeF size) {
         ImageRequestOptions options;

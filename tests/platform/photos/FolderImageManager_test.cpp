@@ -3,6 +3,7 @@
 #include "platform/media/ExportSession.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/photos/FolderPhotoLibrary.h"
+#include "support/CameraRoll.h"
 #include "support/ClipWriter.h"
 #include "support/ClockFixture.h"
 #include "support/EventLoop.h"
@@ -53,13 +54,7 @@ protected:
         ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
         manifest.write(R"({"assets": {"cloud.jpg": {"cloud": true}, "live.jpg": {"live": true}}})");
     }
-    PhotoAsset asset(const QString &id) {
-        for (const PhotoAsset &a : library.fetchAssets(
-                 {"smart/cameraRoll", {}, kCollectionTypeSmartAlbum, kSubtypeSmartAlbumUserLibrary}, {}))
-            if (a.localIdentifier() == id) return a;
-        ADD_FAILURE() << "no asset " << id.toStdString();
-        return {};
-    }
+    PhotoAsset asset(const QString &id) { return orvotest::cameraRollAsset(library, id); }
     ImageManager &images() { return library.imageManager(); }
     ImageRequestOptions network(ImageProgressHandler progress = {}) {
         ImageRequestOptions options;

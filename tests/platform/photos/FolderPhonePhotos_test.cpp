@@ -1,4 +1,5 @@
 #include "platform/photos/FolderPhotoLibrary.h"
+#include "support/CameraRoll.h"
 #include "support/ClockFixture.h"
 #include "support/EventLoop.h"
 #include "support/HostilePictures.h"
@@ -19,11 +20,7 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(orvotest::flatJpeg(size));
         file.close();
-        for (const PhotoAsset &a : library.fetchAssets(
-                 {"smart/cameraRoll", {}, kCollectionTypeSmartAlbum, kSubtypeSmartAlbumUserLibrary}, {}))
-            if (a.localIdentifier() == name) return a;
-        ADD_FAILURE() << "no asset " << name.toStdString();
-        return {};
+        return orvotest::cameraRollAsset(library, name);
     }
 
     QTemporaryDir dir;
