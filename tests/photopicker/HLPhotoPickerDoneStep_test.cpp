@@ -14,6 +14,7 @@
 #include "support/EventLoop.h"
 #include "support/HeicWriter.h"
 #include "support/HeldHeifDecoder.h"
+#include "support/HostilePictures.h"
 #include "support/PhoneJpegs.h"
 #include "support/ScopedPreference.h"
 #include "support/ScriptedPhotoLibrary.h"
@@ -42,6 +43,16 @@ QImage noise(int width, int height, quint32 seed = 7) {
     QRandomGenerator random(seed);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) image.setPixel(x, y, random.generate() | 0xFF000000u);
+    return image;
+}
+
+// A 16-bit grey scan, as scanners and their programs write them.
+QImage greyScan(int width, int height) {
+    QImage image(width, height, QImage::Format_Grayscale16);
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<quint16 *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) row[x] = quint16((x * 65535 / width) ^ (y * 97));
+    }
     return image;
 }
 
@@ -450,6 +461,11 @@ TEST_F(DoneStep, FolderLibraryPhotosAreSentWhateverTheirWholeDecodeWouldHold) {
         {"ordinary.jpg", encoded(photo, "JPEG", 90), true},
         {"editor.jpg", padded(orvotest::jpegClaiming({8192, 8192}, true, true), 200000), true},
         {"huge.jpg", padded(orvotest::jpegClaiming({12000, 9000}, true), 200000), false},
+        // Read at the eighths that cover the size its copies need.
+        {"phone200mp.jpg", orvotest::flatJpeg({16320, 12240}), true},
+        {"panorama.jpg", orvotest::flatJpeg({30000, 4000}), true},
+        {"scan.png", padded(encoded(greyScan(2400, 3200), "PNG"), 200000), true},
+        {"screenshot.png", padded(encoded(noise(1170, 2532), "PNG"), 200000), true},
     };
     QTemporaryDir root;
     for (const auto &p : pictures) {
@@ -462,8 +478,7 @@ TEST_F(DoneStep, FolderLibraryPhotosAreSentWhateverTheirWholeDecodeWouldHold) {
     FolderPhotoLibrary folder(root.path());
     PhotoLibrary::setShared(&folder);
     const auto scriptedAgain = qScopeGuard([&] { PhotoLibrary::setShared(&library); });
-    const QList<PhotoAsset> assets = folder.fetchAssets(
-        {"smart/cameraRoll", {}, kCollectionTypeSmartAlbum, kSubtypeSmartAlbumUserLibrary}, {});
+    const QList<PhotoAsset> assets = orvotest::cameraRoll(folder);
 
     for (const bool original : {true, false}) {
         SCOPED_TRACE(original ? "original" : "made smaller");
