@@ -464,8 +464,8 @@ TEST_F(DoneStep, FolderLibraryPhotosAreSentWhateverTheirWholeDecodeWouldHold) {
         // Read at the eighths that cover the size its copies need.
         {"phone200mp.jpg", orvotest::flatJpeg({16320, 12240}), true},
         {"panorama.jpg", orvotest::flatJpeg({30000, 4000}), true},
-        {"scan.png", padded(encoded(greyScan(2400, 3200), "PNG"), 200000), true},
-        {"screenshot.png", padded(encoded(noise(1170, 2532), "PNG"), 200000), true},
+        {"scan.png", encoded(greyScan(2400, 3200), "PNG"), true},
+        {"screenshot.png", encoded(noise(1170, 2532), "PNG"), true},
     };
     QTemporaryDir root;
     for (const auto &p : pictures) {
@@ -473,7 +473,7 @@ TEST_F(DoneStep, FolderLibraryPhotosAreSentWhateverTheirWholeDecodeWouldHold) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(p.bytes);
     }
-    ASSERT_GT(pictures[0].bytes.size(), HLPhotoPickerDoneStep::kSmallCopyThreshold);
+    for (const auto &p : pictures) ASSERT_GT(p.bytes.size(), HLPhotoPickerDoneStep::kSmallCopyThreshold);
     ASSERT_TRUE(platform::media::ImageDecoder::decode(pictures[1].bytes).isNull()) << "past the budget whole";
     FolderPhotoLibrary folder(root.path());
     PhotoLibrary::setShared(&folder);
