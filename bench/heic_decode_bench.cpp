@@ -32,7 +32,7 @@ public:
     Sizes sizes(QIODevice &file, QSize fill) const override {
         return file.seek(0) ? LibheifDecoder::sizes(file.readAll(), fill) : Sizes();
     }
-    QImage decode(const QByteArray &data, QSize fill) const override {
+    QImage decode(const QByteArray &data, QSize fill, QSize) const override {
         return LibheifDecoder::decode(data, fill, ImageDecoder::maxSide()).image;
     }
 };

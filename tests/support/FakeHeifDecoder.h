@@ -19,7 +19,7 @@ public:
         ++sizes;
         return claimed.isValid() ? claimed : picture.size();
     }
-    QImage decode(const QByteArray &, QSize fill) const override {
+    QImage decode(const QByteArray &, QSize fill, QSize) const override {
         ++decodes;
         lastFill = fill;
         return picture;

@@ -35,7 +35,7 @@ public:
     }
 
     QSize pixelSize(QIODevice &) const override { return claimed_; }
-    QImage decode(const QByteArray &, QSize) const override {
+    QImage decode(const QByteArray &, QSize, QSize) const override {
         std::unique_lock locker(mutex_);
         decodingThread = QThread::currentThread();
         started = true;

@@ -31,8 +31,9 @@ public:
     }
     // The primary picture, upright; null when unreadable, or (with a log line) when its coded picture is
     // larger than its boxes say or has another size than they declare. With a `fill` size, a stored
-    // thumbnail that still covers it may come instead.
-    virtual QImage decode(const QByteArray &data, QSize fill) const = 0;
+    // thumbnail that still covers it may come instead. `declared` is what sizes() with that `fill` said is
+    // decoded, the share of the decode budget it was charged: a larger picture is refused.
+    virtual QImage decode(const QByteArray &data, QSize fill, QSize declared) const = 0;
 };
 
 }  // namespace platform::media

@@ -4,13 +4,18 @@
 #include "platform/media/heic/ProcessHeifDecoder.h"
 
 #include "support/AddressSanitizer.h"
+#include "support/ChildProcesses.h"
 #include "support/ConsoleLog.h"
 #include "support/HeicFiles.h"
 #include "support/HeicWriter.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <QElapsedTimer>
+#include <QThread>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -31,8 +36,8 @@ bool logged(const orvotest::ConsoleLog &log, const std::string &line) {
     return log.text().find(line) != std::string::npos;
 }
 
-// The stand-in waits for ever on a decode for a 1 x 1 cell, spins for 3 x 3, and takes far more memory
-// than its share for 2 x 2. A busy machine may keep a new stand-in from its core for a few seconds.
+// The stand-in misbehaves by the size of the cell asked for (heic-stand-in/main.cpp). A busy machine may
+// keep a new stand-in from its core for a few seconds.
 ProcessHeifDecoder::Options standIn() {
     ProcessHeifDecoder::Options options;
     options.program = QStringLiteral("orvo-heic-stand-in");
@@ -166,7 +171,7 @@ TEST_F(HeicProcess, ADecodeThatTakesFarMoreMemoryThanItsShareIsRefused) {
 // next pictures.
 TEST_F(HeicProcess, PicturesAskedForOnSeveralThreadsAtOnceAreDecodedSideBySide) {
     ProcessHeifDecoder::Options options;
-    options.mostKept = 3;
+    options.most = 3;
     ProcessHeifDecoder decoder(options);
     const orvotest::InstalledHeifDecoder installed(decoder);
     std::vector<std::thread> threads;
@@ -205,4 +210,108 @@ TEST_F(HeicProcess, AThumbnailThatServesTheCellIsWhatItsDecodeIsChargedFor) {
                   qint64(c.decoded.width()) * c.decoded.height() * ImageDecoder::kHeifBytesPerPixel);
         EXPECT_EQ(ImageDecoder::decode(heic, c.fill).bitmap().size(), c.decoded);
     }
+}
+
+// Every field of a decoder's answer is held to what the app asked for: a picture larger than the decoder
+// declared before the share was charged, rows longer than its width's, memory short of its rows, and an
+// answer to an earlier request are each refused with the reason, the decoder is replaced and the next
+// picture decodes.
+TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForIsRefused) {
+    const struct {
+        QSize fill;
+        const char *why;
+    } cases[] = {
+        {{5, 5}, "HEIC picture not decoded: the HEIC decoder's picture of 128 x 96 is larger than the 64 x 48 it "
+                 "declared"},
+        {{6, 6}, "HEIC picture not decoded: the HEIC decoder's rows of 2147483632 bytes are not its width's"},
+        {{7, 7}, "HEIC picture not decoded: the HEIC decoder's pixels are not sealed in memory that holds all its "
+                 "rows"},
+        {{8, 8}, "HEIC picture not decoded: the HEIC decoder answered another request"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        ProcessHeifDecoder decoder(standIn());
+        const orvotest::InstalledHeifDecoder installed(decoder);
+        const orvotest::ConsoleLog log;
+        EXPECT_TRUE(ImageDecoder::decode(good, c.fill).isNull());
+        EXPECT_TRUE(logged(log, c.why)) << log.text();
+        const platform::Image next = ImageDecoder::decode(good, {20, 20});
+        ASSERT_EQ(next.bitmap().size(), QSize(64, 48));
+        EXPECT_NEAR(next.bitmap().pixelColor(32, 24).red(), 200, 12);
+        EXPECT_EQ(decoder.kept(), 1);
+        EXPECT_TRUE(noZombie());
+    }
+}
+
+// A decoder's time limit is per picture: one kept decoder that spends 0.6 s of processor time on each of
+// three pictures, within a limit of 1 s, decodes them all.
+TEST_F(HeicProcess, TheTimeLimitCountsEachPictureNotTheDecodersLife) {
+    ProcessHeifDecoder::Options options = standIn();
+    options.most = 1;
+    ProcessHeifDecoder decoder(options);
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const orvotest::ConsoleLog log;
+    const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
+    for (int picture = 0; picture < 3; ++picture) {
+        SCOPED_TRACE(picture);
+        EXPECT_EQ(ImageDecoder::decode(good, {4, 4}).bitmap().size(), QSize(64, 48)) << log.text();
+        EXPECT_EQ(orvotest::childProcesses("orvo-heic-stand-in", others).size(), 1u);
+    }
+}
+
+// A kept decoder that ended while it waited (killed from outside) is reaped and passed over: the next
+// picture decodes in a new one, and no zombie is left.
+TEST_F(HeicProcess, AKeptDecoderKilledFromOutsideIsReapedAndReplaced) {
+    ProcessHeifDecoder decoder;
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-decoder");
+    ASSERT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
+    const std::vector<pid_t> kept = orvotest::childProcesses("orvo-heic-decoder", others);
+    ASSERT_EQ(kept.size(), 1u);
+    const int ended = int(::syscall(SYS_pidfd_open, kept.front(), 0));
+    ASSERT_GE(ended, 0);
+    ASSERT_EQ(::kill(kept.front(), SIGKILL), 0);
+    pollfd dead{ended, POLLIN, 0};
+    ASSERT_EQ(::poll(&dead, 1, 10000), 1) << "the decoder ends";
+    ::close(ended);
+    const orvotest::ConsoleLog log;
+    EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48)) << log.text();
+    EXPECT_TRUE(log.text().empty()) << log.text();
+    EXPECT_TRUE(noZombie());
+}
+
+// A decoder that ends before it reads the request it was sent is logged as ended by its signal, not as one
+// that answered out of form: the stand-in ends so (SIGTERM) at the request after one for a 9 x 9 cell.
+TEST_F(HeicProcess, ADecoderThatEndsBeforeReadingItsRequestIsLoggedByItsSignal) {
+    ProcessHeifDecoder::Options options = standIn();
+    options.most = 1;
+    ProcessHeifDecoder decoder(options);
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    ASSERT_EQ(ImageDecoder::decode(good, {9, 9}).bitmap().size(), QSize(64, 48));
+    const orvotest::ConsoleLog log;
+    EXPECT_TRUE(ImageDecoder::decode(good, {20, 20}).isNull());
+    EXPECT_TRUE(logged(log, "the HEIC decoder ended by signal 15")) << log.text();
+    EXPECT_FALSE(logged(log, "out of form")) << log.text();
+    EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
+    EXPECT_TRUE(noZombie());
+}
+
+// Fifty threads asking at once start no more decoders at a time than there are cores; the rest wait for
+// one, and every picture decodes.
+TEST_F(HeicProcess, ManyThreadsAskingAtOnceStartNoMoreDecodersThanCores) {
+    ProcessHeifDecoder decoder;
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-decoder");
+    std::vector<std::thread> threads;
+    std::atomic<int> decoded{0};
+    for (int t = 0; t < 50; ++t)
+        threads.emplace_back([&] {
+            if (ImageDecoder::decode(good, {32, 32}).bitmap().size() == QSize(64, 48)) ++decoded;
+        });
+    for (std::thread &thread : threads) thread.join();
+    EXPECT_EQ(decoded, 50);
+    EXPECT_GE(decoder.mostAtOnce(), 1);
+    EXPECT_LE(decoder.mostAtOnce(), QThread::idealThreadCount());
+    EXPECT_LE(int(orvotest::childProcesses("orvo-heic-decoder", others).size()), QThread::idealThreadCount());
+    EXPECT_TRUE(noZombie());
 }

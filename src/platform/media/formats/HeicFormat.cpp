@@ -5,15 +5,24 @@
 
 namespace platform::media {
 
-// What libheif holds for what its boxes declare it decodes for `fill`: a stored thumbnail that covers it,
-// else the picture; none past the cap.
-std::optional<qint64> HeicFormat::heifBytes(QIODevice &device, QSize fill) const {
+// What its boxes declare is decoded for `fill`: a stored thumbnail that covers it, else the picture; none
+// past the cap.
+std::optional<QSize> HeicFormat::declared(QIODevice &device, QSize fill) const {
     const HeifDecoder::Sizes declared = HeifDecoder::shared().sizes(device, fill);
     if (!ImageDecoder::allowsPixels(declared.picture) || !ImageDecoder::allowsPixels(declared.decoded) ||
         !device.seek(0))
         return std::nullopt;
-    return areaOf(declared.decoded) * ImageDecoder::kHeifBytesPerPixel;
+    return declared.decoded;
 }
+
+namespace {
+
+// What libheif holds for it.
+qint64 heifBytes(QSize declared) {
+    return qint64(declared.width()) * declared.height() * ImageDecoder::kHeifBytesPerPixel;
+}
+
+}  // namespace
 
 QSize HeicFormat::size(QIODevice &device, QByteArrayView) const {
     const QSize size = HeifDecoder::shared().pixelSize(device);
@@ -22,17 +31,19 @@ QSize HeicFormat::size(QIODevice &device, QByteArrayView) const {
 
 std::optional<qint64> HeicFormat::share(const QByteArray &bytes, QSize fill) const {
     Buffer buffer(bytes);
-    return heifBytes(buffer.device, fill);
+    const std::optional<QSize> size = declared(buffer.device, fill);
+    return size ? std::optional(heifBytes(*size)) : std::nullopt;
 }
 
+// The share is charged for the size declared, within the cap, and the decoder refuses a picture larger
+// than that, whatever its coded picture or a decoder taken over by it says.
 Image HeicFormat::decode(const QByteArray &bytes, QSize fill) const {
     Buffer buffer(bytes);
-    const std::optional<qint64> need = heifBytes(buffer.device, fill);
-    if (!need) return {};
-    const DecodeBudget::Share share(*need);
-    const QImage bitmap = HeifDecoder::shared().decode(bytes, fill);
-    // A coded picture larger than its boxes said is refused as well.
-    return bitmap.isNull() || !ImageDecoder::allowsPixels(bitmap.size()) ? Image() : Image(bitmap);
+    const std::optional<QSize> size = declared(buffer.device, fill);
+    if (!size) return {};
+    const DecodeBudget::Share share(heifBytes(*size));
+    const QImage bitmap = HeifDecoder::shared().decode(bytes, fill, *size);
+    return bitmap.isNull() ? Image() : Image(bitmap);
 }
 
 Image::Orientation HeicFormat::orientation(const QByteArray &) const {

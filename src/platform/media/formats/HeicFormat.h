@@ -17,7 +17,7 @@ public:
     Image::Orientation orientation(const QByteArray &bytes) const override;
 
 private:
-    std::optional<qint64> heifBytes(QIODevice &device, QSize fill) const;
+    std::optional<QSize> declared(QIODevice &device, QSize fill) const;
 };
 
 }  // namespace platform::media

@@ -1,11 +1,13 @@
 #include "platform/media/heic/HeicProcess.h"
 
 #include "platform/foundation/OwnLibrary.h"
+#include "platform/media/heic/DecoderBounds.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +21,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-extern char **environ;
 
 namespace platform::media::heic {
 
@@ -72,12 +72,16 @@ private:
 
 // posix_spawn: the child runs nothing of ours between fork and exec, which a process with threads
 // requires. The child's socket becomes descriptor 3, open across exec; every descriptor above it is
-// closed, also one a library of the app opened without closing it on exec.
+// closed, also one a library of the app opened without closing it on exec, and the standard three are
+// /dev/null: nothing the decoder says reaches the app's terminal. It gets no environment.
 pid_t spawn(const QByteArray &program, int childSocket, std::string &failure) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, childSocket, kDecoderSocket);
     posix_spawn_file_actions_addclosefrom_np(&actions, kDecoderSocket + 1);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none, all;
@@ -89,8 +93,9 @@ pid_t spawn(const QByteArray &program, int childSocket, std::string &failure) {
     const std::string parent = std::to_string(::getpid());
     char *arguments[] = {const_cast<char *>(program.constData()), const_cast<char *>(parent.c_str()),
                          nullptr};
+    char *environment[] = {nullptr};
     pid_t pid = -1;
-    const int error = ::posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environ);
+    const int error = ::posix_spawn(&pid, program.constData(), &actions, &attributes, arguments, environment);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error == 0) return pid;
@@ -103,9 +108,17 @@ std::string spoken(std::chrono::milliseconds limit) {
                                      : std::to_string(limit.count()) + " ms";
 }
 
+// Lowers `resource`'s soft limit of `pid` to `most`, its hard one as it is.
+bool lowerSoftLimit(pid_t pid, int resource, qint64 most) {
+    rlimit limit{};
+    if (::prlimit(pid, __rlimit_resource(resource), nullptr, &limit) != 0) return false;
+    limit.rlim_cur = std::min(limit.rlim_max, rlim_t(std::max<qint64>(most, 0)));
+    return ::prlimit(pid, __rlimit_resource(resource), &limit, nullptr) == 0;
+}
+
 }  // namespace
 
-std::unique_ptr<HeicProcess> HeicProcess::start(const QString &program, std::string &failure) {
+std::unique_ptr<HeicProcess> HeicProcess::start(const QString &program, Limits limits, std::string &failure) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
         failure = std::string("it found no socket: ") + std::strerror(errno);
@@ -130,7 +143,9 @@ std::unique_ptr<HeicProcess> HeicProcess::start(const QString &program, std::str
             pid = spawn(QFile::encodeName(path), child.get(), failure);
     });
     if (pid < 0) return nullptr;
-    return std::unique_ptr<HeicProcess>(new HeicProcess(pid, std::move(own)));
+    std::unique_ptr<HeicProcess> process(new HeicProcess(pid, std::move(own)));
+    if (!process->answer(kReady, {}, limits, failure)) return nullptr;
+    return process;
 }
 
 HeicProcess::~HeicProcess() {
@@ -142,8 +157,18 @@ HeicProcess::~HeicProcess() {
 }
 
 bool HeicProcess::isWaiting() const {
+    using std::chrono::seconds;
     pollfd state{socket_.get(), POLLIN, 0};
-    return !reaped_ && ::poll(&state, 1, 0) == 0;
+    return !reaped_ && ::poll(&state, 1, 0) == 0 &&
+           processorTime() < seconds(bounds::kProcessorSecondsOfLife - bounds::kProcessorSecondsPerPicture);
+}
+
+bool HeicProcess::holdTo(qint64 share) {
+    if (bounds::kAddressSpaceIsHeld &&
+        !lowerSoftLimit(pid_, RLIMIT_AS, addressSpace() + share + bounds::kRoomBesideTheShare))
+        return false;
+    const qint64 spent = std::chrono::ceil<std::chrono::seconds>(processorTime()).count();
+    return lowerSoftLimit(pid_, RLIMIT_CPU, spent + bounds::kProcessorSecondsPerPicture);
 }
 
 std::string HeicProcess::endedBecause() {
@@ -174,14 +199,26 @@ std::chrono::milliseconds HeicProcess::processorTime() const {
     return std::chrono::milliseconds((fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000 / ticks);
 }
 
-std::optional<HeicProcess::Reply> HeicProcess::exchange(const Request &request, int bytes, Limits limits,
-                                                        std::string &failure) {
-    using std::chrono::milliseconds;
-    const milliseconds before = processorTime();
-    if (!sendMessage(socket_.get(), &request, sizeof request, bytes)) {
+qint64 HeicProcess::addressSpace() const {
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid_));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    return statm.readAll().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
+
+std::optional<HeicProcess::Reply> HeicProcess::exchange(Request request, int bytes, qint64 share,
+                                                        Limits limits, std::string &failure) {
+    const std::chrono::milliseconds before = processorTime();
+    request.number = ++asked_;
+    if (!holdTo(share) || !sendMessage(socket_.get(), &request, sizeof request, bytes)) {
         failure = endedBecause();
         return std::nullopt;
     }
+    return answer(request.number, before, limits, failure);
+}
+
+std::optional<HeicProcess::Reply> HeicProcess::answer(quint32 number, std::chrono::milliseconds before,
+                                                      Limits limits, std::string &failure) {
+    using std::chrono::milliseconds;
     const auto deadline = std::chrono::steady_clock::now() + limits.wait;
     // Its processor time is looked at this often while it works.
     constexpr milliseconds kLookedAt(100);
@@ -206,9 +243,13 @@ std::optional<HeicProcess::Reply> HeicProcess::exchange(const Request &request, 
     }
     Reply reply;
     const qint64 received = receiveMessage(socket_.get(), &reply.answer, sizeof reply.answer, reply.pixels);
-    if (received == qint64(sizeof reply.answer)) return reply;
-    const std::string ended = endedBecause();
-    failure = received == 0 ? ended : "the HEIC decoder answered out of form";
+    // A decoder that ended with the request unread leaves the app's end reset rather than closed.
+    const bool ended = received == 0 || (received < 0 && errno == ECONNRESET);
+    if (received == qint64(sizeof reply.answer) && reply.answer.number == number) return reply;
+    const std::string why = endedBecause();
+    failure = ended ? why
+              : received == qint64(sizeof reply.answer) ? "the HEIC decoder answered another request"
+                                                         : "the HEIC decoder answered out of form";
     return std::nullopt;
 }
 

@@ -11,45 +11,58 @@
 namespace platform::media::heic {
 
 // One HEIC decoder process, asked one request at a time. It never outlives the app: it ends when the
-// app's end of its socket closes, and the kernel ends it when the app does. Any thread.
+// app's end of its socket closes, and the kernel ends it when the app does. It inherits nothing of the
+// app's but its socket: no environment, no other descriptor, /dev/null for its standard input, output and
+// error. Any thread.
 class HeicProcess {
 public:
-    // Starts `program`, one of the app's own (OwnLibrary.h); null, with `failure` saying why, when it is
-    // missing or could not be started.
-    static std::unique_ptr<HeicProcess> start(const QString &program, std::string &failure);
+    // How long its start or one request may take: `processor` of the decoder's own processor time, so
+    // that a decoder that only waits for a core on a busy machine is not taken for one that hangs, and
+    // `wait` in all, for one that hangs without spinning.
+    struct Limits {
+        std::chrono::milliseconds processor;
+        std::chrono::milliseconds wait;
+    };
+
+    // Starts `program`, one of the app's own (OwnLibrary.h), and waits within `limits` until it says it is
+    // ready (walled in, HeicWire.h); null, with `failure` saying why, when it is missing, could not be
+    // started or ended first.
+    static std::unique_ptr<HeicProcess> start(const QString &program, Limits limits, std::string &failure);
     // Ends it if it still runs (SIGKILL) and reaps it: no process is left behind.
     ~HeicProcess();
     HeicProcess(const HeicProcess &) = delete;
     HeicProcess &operator=(const HeicProcess &) = delete;
 
-    // Whether it waits for a request: it has not ended since its last answer, nor said anything unasked.
+    // Whether it can take another picture: it has not ended since its last answer, nor said anything
+    // unasked, and has the processor time of one more picture left of its life's (DecoderBounds.h).
     bool isWaiting() const;
 
     struct Reply {
         Answer answer;
         Fd pixels;  // with a decode's answer
     };
-    // How long one request may take: `processor` of the decoder's own processor time, so that a decoder
-    // that only waits for a core on a busy machine is not taken for one that hangs, and `wait` in all,
-    // for one that hangs without spinning.
-    struct Limits {
-        std::chrono::milliseconds processor;
-        std::chrono::milliseconds wait;
-    };
-    // Sends `request` with the descriptor of the picture's bytes and waits for the answer within `limits`.
-    // None when it ended, ran over a limit or answered out of form: then it is spent (ended and reaped
-    // once dropped) and `failure` says why.
-    std::optional<Reply> exchange(const Request &request, int bytes, Limits limits, std::string &failure);
+    // Sends `request` (numbered here) with the descriptor of the picture's bytes, the decoder's memory
+    // held to what it holds now and `share` more (DecoderBounds.h), and waits for the answer within
+    // `limits`. None when it ended, ran over a limit or answered out of form or to another request: then it
+    // is spent (ended and reaped once dropped) and `failure` says why.
+    std::optional<Reply> exchange(Request request, int bytes, qint64 share, Limits limits, std::string &failure);
 
 private:
     HeicProcess(pid_t pid, Fd socket) : pid_(pid), socket_(std::move(socket)) {}
+    // The next datagram, numbered `number`, within `limits` of its processor time from `before`.
+    std::optional<Reply> answer(quint32 number, std::chrono::milliseconds before, Limits limits,
+                                std::string &failure);
+    // Its soft limits for one picture, below the hard ones it set itself: false when it ended.
+    bool holdTo(qint64 share);
     // Why it is no longer there, once it has ended: reaped here.
     std::string endedBecause();
-    // The processor time it has taken so far; zero when that cannot be read.
+    // The processor time it has taken so far, and the address space it holds; zero when unreadable.
     std::chrono::milliseconds processorTime() const;
+    qint64 addressSpace() const;
 
     pid_t pid_;
     Fd socket_;
+    quint32 asked_ = kReady;
     bool reaped_ = false;
 };
 

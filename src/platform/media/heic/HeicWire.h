@@ -10,11 +10,15 @@ namespace platform::media::heic {
 
 // The descriptor the decoder process reads its requests on.
 inline constexpr int kDecoderSocket = 3;
+// The number of the decoder's first answer, unasked: it is walled in and waits for requests, which are
+// numbered from 1.
+inline constexpr quint32 kReady = 0;
 
 enum class Ask : quint32 { Sizes = 1, Decode = 2 };
 
 struct Request {
     Ask ask = Ask::Sizes;
+    quint32 number = 0;  // its answer's: an answer to another request is no answer to this one
     qint32 fillWidth = -1, fillHeight = -1;  // no fill: the whole picture
     qint32 maxSide = 0;                      // the app's pixel cap, as the side of a square
 };
@@ -23,17 +27,23 @@ enum class Verdict : quint32 { Done = 0, Refused = 1 };
 enum class Pixels : quint32 { Rgb888 = 1, Rgba8888 = 2 };
 
 struct Answer {
+    quint32 number = 0;  // the request's
     Verdict verdict = Verdict::Refused;
     // Sizes: the primary picture's, as seen. Decode: the picture's boxes declare this much.
     qint32 width = 0, height = 0;
     // Sizes: what a decode with the fill asked for decodes (a covering thumbnail, else the picture).
     // Decode: the bitmap in the pixels that come with the answer.
     qint32 decodedWidth = 0, decodedHeight = 0;
-    qint32 stride = 0;
+    qint32 stride = 0;  // rowBytes() of the width, nothing else
     Pixels pixels = Pixels::Rgb888;
     // Why a decode was refused, as plain text; empty when the bytes are no picture libheif reads.
     char refusal[160] = {};
 };
+
+// The bytes of one row of decoded pixels, rounded up to four as a bitmap's rows are.
+constexpr qint64 rowBytes(qint32 width, Pixels pixels) {
+    return (qint64(width) * (pixels == Pixels::Rgba8888 ? 4 : 3) + 3) / 4 * 4;
+}
 
 // A descriptor that closes with its owner.
 class Fd {

@@ -5,35 +5,17 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <new>
-#include <optional>
 #include <vector>
 
 namespace platform::media::heic {
 
 namespace {
-
-// AddressSanitizer reserves terabytes of address space for its shadow before the first request: under it
-// no address-space limit can apply, and the memory of a decode is not held (its time still is).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceIsHeld = false;
-#elif defined(__has_feature)
-constexpr bool kAddressSpaceIsHeld = !__has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSpaceIsHeld = true;
-#endif
-
-// What a decode holds beside its share: the file's bytes, libheif's tables and the decoder's own buffers.
-constexpr qint64 kRoomBesideTheShare = 96LL * 1024 * 1024;
-// A backstop behind the app's own time limit, which ends a decoder that hangs as well as one that spins.
-constexpr rlim_t kProcessorSecondsPerDecode = 30;
 
 // The bytes of the file handed over, read into one buffer that serves the next pictures as well: memory
 // this process already holds, where a mapping of each file is faulted in page by page for every picture,
@@ -73,73 +55,26 @@ private:
     QByteArray bytes_;
 };
 
-qint64 areaOf(QSize size) {
-    return size.isValid() ? qint64(size.width()) * size.height() : 0;
-}
-
-qint64 addressSpaceNow() {
-    long pages = 0;
-    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    return qint64(pages) * ::sysconf(_SC_PAGESIZE);
-}
-
-rlim_t processorSecondsSoFar() {
-    rusage used{};
-    ::getrusage(RUSAGE_SELF, &used);
-    return rlim_t(used.ru_utime.tv_sec + used.ru_stime.tv_sec + 1);
-}
-
-// The limits of one decode, lifted again when it ends: its address space grows by its share at most.
-class DecodeLimits {
-public:
-    explicit DecodeLimits(qint64 share) {
-        ::getrlimit(RLIMIT_AS, &memory_);
-        ::getrlimit(RLIMIT_CPU, &processor_);
-        if (kAddressSpaceIsHeld) {
-            rlimit held = memory_;
-            held.rlim_cur =
-                std::min(memory_.rlim_max, rlim_t(addressSpaceNow() + share + kRoomBesideTheShare));
-            ::setrlimit(RLIMIT_AS, &held);
-        }
-        rlimit spent = processor_;
-        spent.rlim_cur = std::min(processor_.rlim_max, processorSecondsSoFar() + kProcessorSecondsPerDecode);
-        ::setrlimit(RLIMIT_CPU, &spent);
-    }
-    ~DecodeLimits() {
-        ::setrlimit(RLIMIT_AS, &memory_);
-        ::setrlimit(RLIMIT_CPU, &processor_);
-    }
-    DecodeLimits(const DecodeLimits &) = delete;
-    DecodeLimits &operator=(const DecodeLimits &) = delete;
-
-private:
-    rlimit memory_{}, processor_{};
-};
-
 void refuse(Answer &answer, const std::string &why) {
     const size_t length = std::min(why.size(), sizeof answer.refusal - 1);
     std::memcpy(answer.refusal, why.data(), length);
     answer.refusal[length] = '\0';
 }
 
-// The bitmap's bytes in shared memory, sealed: the app maps them as they are, and no one can change or
-// shorten them once it has them.
-Fd sealedCopy(const QImage &image) {
+// The bitmap's rows in shared memory, each rowBytes() long, sealed: the app maps them as they are, and no
+// one can change or shorten them once it has them.
+Fd sealedCopy(const QImage &image, Pixels format) {
     Fd memory(::memfd_create("heic-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING));
-    const char *bits = reinterpret_cast<const char *>(image.constBits());
-    const size_t size = size_t(image.sizeInBytes());
-    size_t written = 0;
-    while (memory && written < size) {
-        const ssize_t wrote = ::write(memory.get(), bits + written, size - written);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return {};
-        written += size_t(wrote);
-    }
-    if (!memory ||
-        ::fcntl(memory.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
+    const qint64 stride = rowBytes(image.width(), format);
+    const size_t size = size_t(stride) * size_t(image.height());
+    if (!memory || ::ftruncate(memory.get(), off_t(size)) != 0) return {};
+    void *at = ::mmap(nullptr, size, PROT_WRITE, MAP_SHARED, memory.get(), 0);
+    if (at == MAP_FAILED) return {};
+    const size_t row = size_t(image.width()) * (format == Pixels::Rgba8888 ? 4 : 3);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(static_cast<char *>(at) + y * stride, image.constScanLine(y), row);
+    ::munmap(at, size);
+    if (::fcntl(memory.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
         return {};
     return memory;
 }
@@ -156,29 +91,26 @@ Answer sizesOf(const QByteArray &bytes, QSize fill) {
     return answer;
 }
 
-// The decode's memory limit is the share the app charged for it: what libheif holds for what it decodes.
+// The limits of the decode are the app's, set from outside for this picture: its share of the decode budget
+// as its memory, and its time.
 Answer decoded(const QByteArray &bytes, QSize fill, int maxSide, DecodeFunction decode, Fd &pixels) {
     Answer answer;
-    QSize declared;
-    std::optional<DecodeLimits> limits;
     LibheifDecoder::Decoded picture;
     try {
-        picture = decode(bytes, fill, maxSide, [&](QSize size) {
-            declared = size;
-            limits.emplace(areaOf(size) * ImageDecoder::kHeifBytesPerPixel);
-        });
+        picture = decode(bytes, fill, maxSide);
     } catch (const std::bad_alloc &) {
         refuse(answer, LibheifDecoder::kOutOfMemory);
     }
-    answer.width = declared.width();
-    answer.height = declared.height();
+    answer.width = picture.declared.width();
+    answer.height = picture.declared.height();
     const QImage &image = picture.image;
     if (image.isNull()) {
         if (!picture.refusal.empty()) refuse(answer, picture.refusal);
         return answer;
     }
     if (image.format() != QImage::Format_RGB888 && image.format() != QImage::Format_RGBA8888) return answer;
-    pixels = sealedCopy(image);
+    const Pixels format = image.format() == QImage::Format_RGBA8888 ? Pixels::Rgba8888 : Pixels::Rgb888;
+    pixels = sealedCopy(image, format);
     if (!pixels) {
         refuse(answer, "its pixels found no shared memory");
         return answer;
@@ -186,27 +118,40 @@ Answer decoded(const QByteArray &bytes, QSize fill, int maxSide, DecodeFunction 
     answer.verdict = Verdict::Done;
     answer.decodedWidth = image.width();
     answer.decodedHeight = image.height();
-    answer.stride = qint32(image.bytesPerLine());
-    answer.pixels = image.format() == QImage::Format_RGBA8888 ? Pixels::Rgba8888 : Pixels::Rgb888;
+    answer.stride = qint32(rowBytes(image.width(), format));
+    answer.pixels = format;
     return answer;
 }
 
 }  // namespace
 
+Answer answerTo(const Request &request, int bytes, DecodeFunction decode, Fd &pixels) {
+    const QSize fill(request.fillWidth, request.fillHeight);
+    const Read file(bytes);
+    Answer answer;
+    if (file && request.ask == Ask::Sizes) answer = sizesOf(file.bytes(), fill);
+    if (file && request.ask == Ask::Decode) answer = decoded(file.bytes(), fill, request.maxSide, decode, pixels);
+    answer.number = request.number;
+    return answer;
+}
+
+bool sayReady(int socket) {
+    Answer ready;
+    ready.number = kReady;
+    ready.verdict = Verdict::Done;
+    return sendMessage(socket, &ready, sizeof ready, -1);
+}
+
 int serveRequests(int socket, DecodeFunction decode) {
+    if (!sayReady(socket)) return 1;
     for (;;) {
         Request request;
         Fd input;
         const qint64 received = receiveMessage(socket, &request, sizeof request, input);
         if (received == 0) return 0;
         if (received != qint64(sizeof request) || !input) return 1;
-        const QSize fill(request.fillWidth, request.fillHeight);
-        const Read file(input.get());
-        Answer answer;
         Fd pixels;
-        if (file && request.ask == Ask::Sizes) answer = sizesOf(file.bytes(), fill);
-        if (file && request.ask == Ask::Decode)
-            answer = decoded(file.bytes(), fill, request.maxSide, decode, pixels);
+        const Answer answer = answerTo(request, input.get(), decode, pixels);
         if (!sendMessage(socket, &answer, sizeof answer, pixels.get())) return 1;
     }
 }

@@ -1,16 +1,22 @@
 #pragma once
 
+#include "platform/media/heic/HeicWire.h"
 #include "platform/media/heic/decoder/LibheifDecoder.h"
 
 namespace platform::media::heic {
 
-using DecodeFunction = LibheifDecoder::Decoded (*)(const QByteArray &data, QSize fill, int maxSide,
-                                                   const LibheifDecoder::BeforePixels &beforePixels);
+using DecodeFunction = LibheifDecoder::Decoded (*)(const QByteArray &data, QSize fill, int maxSide);
 
-// Answers the app's requests on `socket` one at a time (HeicWire.h) until the app closes its end; the
-// process's exit code. Each decode runs within its share of the app's decode budget as its memory limit
-// and within a processor-time limit, so a decode that runs away ends here, not in the app. `decode` is
-// libheif's; test programs put in one that misbehaves.
+// The answer to one request (HeicWire.h) for the picture's bytes in `bytes`, with its pixels in `pixels`.
+// `decode` is libheif's; test programs put in one that misbehaves.
+Answer answerTo(const Request &request, int bytes, DecodeFunction decode, Fd &pixels);
+
+// Tells the app that the decoder waits for its requests (kReady).
+bool sayReady(int socket);
+
+// Says it is ready, then answers the app's requests on `socket` one at a time until the app closes its end; the process's exit
+// code. Each runs within the limits the app set for it from outside (its share of the decode budget as its
+// memory, and its time), so a decode that runs away ends here, not in the app.
 int serveRequests(int socket, DecodeFunction decode = &LibheifDecoder::decode);
 
 }  // namespace platform::media::heic

@@ -86,8 +86,7 @@ HeifDecoder::Sizes LibheifDecoder::sizes(const QByteArray &data, QSize fill) {
     return {picture, sizeOf(coveringThumbnail(std::move(primary), fill).get())};
 }
 
-LibheifDecoder::Decoded LibheifDecoder::decode(const QByteArray &data, QSize fill, int maxSide,
-                                               const BeforePixels &beforePixels) {
+LibheifDecoder::Decoded LibheifDecoder::decode(const QByteArray &data, QSize fill, int maxSide) {
     const Context context = readFrom(data);
     if (!context) return {};
     Handle primary = primaryOf(context.get());
@@ -95,7 +94,6 @@ LibheifDecoder::Decoded LibheifDecoder::decode(const QByteArray &data, QSize fil
     const Handle handle = coveringThumbnail(std::move(primary), fill);
     const QSize declared = sizeOf(handle.get());
     limitToDeclaredSides(context.get(), handle.get(), maxSide);
-    if (beforePixels) beforePixels(declared);
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
     heif_image *decoded = nullptr;
     const heif_error error =

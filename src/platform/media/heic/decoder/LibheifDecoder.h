@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
-#include <functional>
 #include <string>
 
 namespace platform::media {
@@ -25,13 +24,10 @@ public:
         QSize declared;       // what the boxes of the picture decoded say
         std::string refusal;  // why not, when it read as a picture and was refused
     };
-    // Told the size of what is decoded, from its boxes, before any of its pixels is held.
-    using BeforePixels = std::function<void(QSize declared)>;
     // The primary picture, upright; refused when its coded picture is larger than its boxes say, has
     // another size than they declare, or has a side past `maxSide`. With a `fill` size, a stored thumbnail
     // that still covers it may come instead.
-    static Decoded decode(const QByteArray &data, QSize fill, int maxSide,
-                          const BeforePixels &beforePixels = {});
+    static Decoded decode(const QByteArray &data, QSize fill, int maxSide);
 };
 
 }  // namespace platform::media

@@ -2,6 +2,7 @@
 // id as the one argument, and it answers the app's requests until the app closes that socket or ends.
 #include "platform/media/heic/HeicWire.h"
 #include "platform/media/heic/decoder/DecoderService.h"
+#include "platform/media/heic/decoder/Sandbox.h"
 
 #include <libheif/heif.h>
 #include <sys/prctl.h>
@@ -15,6 +16,8 @@ int main(int argc, char **argv) {
     if (argc != 2 || ::getppid() != pid_t(std::atoll(argv[1]))) return 1;
     // Once for the process: libheif otherwise sets up its decoders again for every file.
     heif_init(nullptr);
+    // Walled in before the first byte of a picture is read; a decoder that cannot be serves nothing.
+    if (!platform::media::heic::enterSandbox()) ::_exit(1);
     // No exit handlers: nothing here is worth writing out, and the app has stopped listening.
     ::_exit(platform::media::heic::serveRequests(platform::media::heic::kDecoderSocket));
 }

@@ -1,0 +1,126 @@
+#include "platform/media/heic/decoder/Sandbox.h"
+
+#include "platform/media/heic/DecoderBounds.h"
+#include "platform/media/heic/Landlock.h"
+
+#include <linux/landlock.h>
+#include <sched.h>
+#include <seccomp.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <initializer_list>
+
+namespace platform::media::heic {
+
+namespace {
+
+// The decoder's address space now: what it holds once started, libheif and its plug-ins loaded.
+qint64 addressSpaceNow() {
+    long pages = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    return qint64(pages) * ::sysconf(_SC_PAGESIZE);
+}
+
+bool holdHard(int resource, qint64 most) {
+    const rlimit limit{rlim_t(most), rlim_t(most)};
+    return ::setrlimit(resource, &limit) == 0;
+}
+
+// Hard limits, each also its soft one until the app lowers that for a picture. Processes count the user's
+// others too: the limit the app has, made hard.
+bool holdLimits() {
+    rlimit processes{};
+    if (::getrlimit(RLIMIT_NPROC, &processes) != 0) return false;
+    const qint64 mostProcesses =
+        processes.rlim_cur == RLIM_INFINITY ? bounds::kProcessesWhereUnlimited : qint64(processes.rlim_cur);
+    const qint64 start = addressSpaceNow();
+    if (bounds::kAddressSpaceIsHeld &&
+        (start <= 0 || !holdHard(RLIMIT_AS, start + bounds::kAddressSpaceBeyondItsStart)))
+        return false;
+    return holdHard(RLIMIT_CPU, bounds::kProcessorSecondsOfLife) && holdHard(RLIMIT_NOFILE, bounds::kOpenFiles) &&
+           holdHard(RLIMIT_FSIZE, bounds::kFileBytes) && holdHard(RLIMIT_NPROC, mostProcesses);
+}
+
+// The kernel's Landlock layout as of its fourth version, which added TCP; older kernels read the first field.
+struct LandlockRuleset {
+    quint64 handledFileAccess;
+    quint64 handledNetAccess;
+};
+constexpr quint64 kBindTcp = 1ULL << 0, kConnectTcp = 1ULL << 1;
+
+// Every file access the kernel's version knows of handled, and none allowed: no rule is added. Where the
+// kernel offers no Landlock the filter below stands alone (the app says so in its log).
+bool wallOffFilesAndTcp() {
+    const int version = landlockVersion();
+    if (version == 0) return true;
+    const int fileRights = version >= 5 ? 16 : version >= 3 ? 15 : version >= 2 ? 14 : 13;
+    const LandlockRuleset ruleset{(1ULL << fileRights) - 1, version >= 4 ? kBindTcp | kConnectTcp : 0};
+    const size_t size = version >= 4 ? sizeof ruleset : sizeof ruleset.handledFileAccess;
+    const long fd = ::syscall(SYS_landlock_create_ruleset, &ruleset, size, 0);
+    if (fd < 0) return false;
+    const bool walled = ::syscall(SYS_landlock_restrict_self, fd, 0) == 0;
+    ::close(int(fd));
+    return walled;
+}
+
+// What a decode calls once set up, measured over pictures of every kind the app meets: memory, its
+// threads, the socket to the app, the bytes it is handed and the memory it hands back, and an abort.
+constexpr std::initializer_list<int> kAllowed = {
+    SCMP_SYS(brk),         SCMP_SYS(mmap),           SCMP_SYS(munmap),          SCMP_SYS(mremap),
+    SCMP_SYS(mprotect),    SCMP_SYS(madvise),        SCMP_SYS(futex),           SCMP_SYS(set_robust_list),
+    SCMP_SYS(rseq),        SCMP_SYS(sched_yield),    SCMP_SYS(rt_sigprocmask),  SCMP_SYS(rt_sigaction),
+    SCMP_SYS(rt_sigreturn), SCMP_SYS(exit),          SCMP_SYS(exit_group),      SCMP_SYS(getpid),
+    SCMP_SYS(gettid),      SCMP_SYS(recvmsg),        SCMP_SYS(sendmsg),         SCMP_SYS(pread64),
+    SCMP_SYS(newfstatat),  SCMP_SYS(fstat),          SCMP_SYS(memfd_create),    SCMP_SYS(ftruncate),
+    SCMP_SYS(write),       SCMP_SYS(fcntl),          SCMP_SYS(close),           SCMP_SYS(clock_gettime),
+    SCMP_SYS(restart_syscall),
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+    // AddressSanitizer gives each thread a stack for its signals and checks its own mappings.
+    SCMP_SYS(sigaltstack), SCMP_SYS(sched_getaffinity),
+#endif
+};
+
+// The library's own shorthand for these is C, not C++.
+scmp_arg_cmp argument(unsigned index, scmp_compare compare, scmp_datum_t value, scmp_datum_t mask = 0) {
+    return compare == SCMP_CMP_MASKED_EQ ? scmp_arg_cmp{index, compare, mask, value}
+                                         : scmp_arg_cmp{index, compare, value, 0};
+}
+
+bool allow(scmp_filter_ctx filter, int call, std::initializer_list<scmp_arg_cmp> only = {}) {
+    return seccomp_rule_add_array(filter, SCMP_ACT_ALLOW, call, unsigned(only.size()), only.begin()) == 0;
+}
+
+// Anything not let through ends the process (SIGSYS), as an abort does: the app loses that one picture.
+bool filterSystemCalls() {
+    scmp_filter_ctx filter = seccomp_init(SCMP_ACT_KILL_PROCESS);
+    if (!filter) return false;
+    bool built = seccomp_attr_set(filter, SCMP_FLTATR_CTL_TSYNC, 1) == 0;
+    for (const int call : kAllowed) built = built && allow(filter, call);
+    // Threads, never processes: glibc asks clone3 first, whose flags a filter cannot read, and takes clone
+    // when it is not there.
+    built = built && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0 &&
+            allow(filter, SCMP_SYS(clone), {argument(0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD)});
+    // Limits read, never set: the app sets them from outside.
+    built = built && allow(filter, SCMP_SYS(prlimit64), {argument(0, SCMP_CMP_EQ, 0), argument(2, SCMP_CMP_EQ, 0)});
+    // Signals to its own threads alone (an abort).
+    built = built && allow(filter, SCMP_SYS(tgkill), {argument(0, SCMP_CMP_EQ, scmp_datum_t(::getpid()))});
+    built = built && seccomp_load(filter) == 0;
+    seccomp_release(filter);
+    return built;
+}
+
+}  // namespace
+
+bool enterSandbox() {
+    return holdLimits() && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && wallOffFilesAndTcp() &&
+           filterSystemCalls();
+}
+
+}  // namespace platform::media::heic
