@@ -142,9 +142,12 @@ TEST(HeicSandbox, ADecoderInItsSandboxReachesNoFileSocketProgramOrLimit) {
              return ::setrlimit(RLIMIT_NOFILE, &files) == 0;
          },
          false},
-        {"lift its processor-time limit",
+        // Within the hard limit the kernel itself would let it: the soft one the app lowers for each picture.
+        {"lift the app's processor-time limit up to its hard one",
          [] {
-             rlimit time{RLIM_INFINITY, RLIM_INFINITY};
+             rlimit time{};
+             ::getrlimit(RLIMIT_CPU, &time);
+             time.rlim_cur = time.rlim_max;
              return ::setrlimit(RLIMIT_CPU, &time) == 0;
          },
          false},
@@ -162,6 +165,7 @@ TEST(HeicSandbox, ADecoderInItsSandboxReachesNoFileSocketProgramOrLimit) {
              return ::process_vm_readv(parent, &mine, 1, &remote, 1, 0) == 1;
          },
          false},
+        {"signal the app's thread", [&] { return ::syscall(SYS_tgkill, parent, parent, 0) == 0; }, false},
         {"signal the app", [&] { return ::kill(parent, 0) == 0; }, false},
         {"decode on threads, in memory of its own",
          [] {
