@@ -82,8 +82,9 @@ constexpr std::initializer_list<int> kAllowed = {
     SCMP_SYS(write),       SCMP_SYS(fcntl),          SCMP_SYS(close),           SCMP_SYS(clock_gettime),
     SCMP_SYS(restart_syscall),
 #if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
-    // AddressSanitizer gives each thread a stack for its signals and checks its own mappings.
-    SCMP_SYS(sigaltstack), SCMP_SYS(sched_getaffinity),
+    // AddressSanitizer gives each thread a stack for its signals and asks which cores it may run on, and
+    // tells whether memory can be read by writing it into a pipe of its own.
+    SCMP_SYS(sigaltstack), SCMP_SYS(sched_getaffinity), SCMP_SYS(pipe2),
 #endif
 };
 
