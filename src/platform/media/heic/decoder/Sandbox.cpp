@@ -71,16 +71,17 @@ bool wallOffFilesAndTcp() {
 }
 
 // What a decode calls once set up, measured over pictures of every kind the app meets: memory, its
-// threads, the socket to the app, the bytes it is handed and the memory it hands back, and an abort.
+// threads, the socket to the app, the bytes it is handed and the memory it hands back, and an abort. Beside
+// those, calls that only carry on what is let through: a larger block moved, a turn given up, a clock read
+// where the kernel maps none, a call resumed or a handler returned from after a signal.
 constexpr std::initializer_list<int> kAllowed = {
-    SCMP_SYS(brk),         SCMP_SYS(mmap),           SCMP_SYS(munmap),          SCMP_SYS(mremap),
-    SCMP_SYS(mprotect),    SCMP_SYS(madvise),        SCMP_SYS(futex),           SCMP_SYS(set_robust_list),
-    SCMP_SYS(rseq),        SCMP_SYS(sched_yield),    SCMP_SYS(rt_sigprocmask),  SCMP_SYS(rt_sigaction),
-    SCMP_SYS(rt_sigreturn), SCMP_SYS(exit),          SCMP_SYS(exit_group),      SCMP_SYS(getpid),
-    SCMP_SYS(gettid),      SCMP_SYS(recvmsg),        SCMP_SYS(sendmsg),         SCMP_SYS(pread64),
-    SCMP_SYS(newfstatat),  SCMP_SYS(fstat),          SCMP_SYS(memfd_create),    SCMP_SYS(ftruncate),
-    SCMP_SYS(write),       SCMP_SYS(fcntl),          SCMP_SYS(close),           SCMP_SYS(clock_gettime),
-    SCMP_SYS(restart_syscall),
+    SCMP_SYS(brk),          SCMP_SYS(mmap),          SCMP_SYS(munmap),         SCMP_SYS(mremap),
+    SCMP_SYS(mprotect),     SCMP_SYS(madvise),       SCMP_SYS(futex),          SCMP_SYS(set_robust_list),
+    SCMP_SYS(rseq),         SCMP_SYS(sched_yield),   SCMP_SYS(rt_sigprocmask), SCMP_SYS(rt_sigaction),
+    SCMP_SYS(rt_sigreturn), SCMP_SYS(exit),          SCMP_SYS(exit_group),     SCMP_SYS(getpid),
+    SCMP_SYS(gettid),       SCMP_SYS(recvmsg),       SCMP_SYS(sendmsg),        SCMP_SYS(pread64),
+    SCMP_SYS(newfstatat),   SCMP_SYS(memfd_create),  SCMP_SYS(ftruncate),      SCMP_SYS(write),
+    SCMP_SYS(fcntl),        SCMP_SYS(close),         SCMP_SYS(clock_gettime),  SCMP_SYS(restart_syscall),
 #if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
     // AddressSanitizer gives each thread a stack for its signals and asks which cores it may run on, and
     // tells whether memory can be read by writing it into a pipe of its own.
