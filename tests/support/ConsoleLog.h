@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace orvotest {
 
@@ -31,6 +32,7 @@ public:
     ConsoleLog &operator=(const ConsoleLog &) = delete;
 
     std::string text() const { return lines_.str(); }
+    bool contains(std::string_view line) const { return text().find(line) != std::string::npos; }
 
 private:
     std::ostringstream lines_;

@@ -13,7 +13,6 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace platform::media {
 
@@ -59,8 +58,10 @@ Image scaledPicture(const QString &path, QSize pixels, PictureLoader::Fit fit, d
     return Image(upright.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), scale);
 }
 
-qint64 kilobytesOf(const Image &image) {
-    return std::max<qint64>(1, image.bitmap().sizeInBytes() / 1024);
+// What the cache holds for a picture: its bitmap's bytes, the padding of its rows counted, which a hostile
+// stride may make far larger than its pixels.
+qsizetype kilobytesOf(const Image &image) {
+    return std::max<qsizetype>(1, image.bitmap().sizeInBytes() / 1024);
 }
 
 struct Waiter {
@@ -72,7 +73,7 @@ struct Waiter {
 }  // namespace
 
 struct PictureLoader::State {
-    QCache<QString, Image> cache{int(kDefaultCacheKilobytes)};
+    QCache<QString, Image> cache{kDefaultCacheKilobytes};
     // Main-thread only: the waiters of each picture being made, so one file is read once however
     // many ask for it meanwhile.
     QHash<QString, QList<Waiter>> pending;
@@ -117,7 +118,8 @@ void PictureLoader::load(const QString &path, QSizeF points, Fit fit, QObject *c
         handedOver([state, key, path, pixels, fit, scale] {
             const Image made = scaledPicture(path, pixels, fit, scale);
             dispatch::mainQueue([state, key, made] {
-                if (!made.isNull()) state->cache.insert(key, new Image(made), int(kilobytesOf(made)));
+                // One costing more than the whole limit is handed out but not kept: QCache drops it.
+                if (!made.isNull()) state->cache.insert(key, new Image(made), kilobytesOf(made));
                 const QList<Waiter> waiters = state->pending.take(key);
                 for (const Waiter &waiter : waiters)
                     if (!waiter.hasContext || waiter.context) waiter.done(made);
@@ -127,7 +129,7 @@ void PictureLoader::load(const QString &path, QSizeF points, Fit fit, QObject *c
 }
 
 void PictureLoader::setCacheLimit(qint64 kilobytes) {
-    state_->cache.setMaxCost(int(std::min<qint64>(kilobytes, std::numeric_limits<int>::max())));
+    state_->cache.setMaxCost(kilobytes);
 }
 
 void PictureLoader::clear() {

@@ -4,6 +4,8 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/media/ImageDecoder.h"
 #include "support/EventLoop.h"
+#include "support/FakeHeifDecoder.h"
+#include "support/HeldHeifDecoder.h"
 #include "support/PhoneJpegs.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <cmath>
+#include <optional>
 
 using orvotest::waitUntil;
 using platform::media::PictureLoader;
@@ -36,6 +39,15 @@ protected:
     }
 
     QTemporaryDir folder;
+};
+
+// The shared loader's cache held to `kilobytes` while one lives, then to the app's own limit again.
+class CacheLimit {
+public:
+    explicit CacheLimit(qint64 kilobytes) { PictureLoader::shared().setCacheLimit(kilobytes); }
+    ~CacheLimit() { PictureLoader::shared().setCacheLimit(32 * 1024); }
+    CacheLimit(const CacheLimit &) = delete;
+    CacheLimit &operator=(const CacheLimit &) = delete;
 };
 
 TEST_F(Pictures, AreMadeToTheShownSizeOnTheMainThreadAndKept) {
@@ -151,6 +163,53 @@ TEST_F(Pictures, TheCacheKeepsToItsLimit) {
     EXPECT_TRUE(loader.cached(paths[0], {4000, 4000}, PictureLoader::Fit::Within).isNull());
     EXPECT_FALSE(loader.cached(paths[2], {4000, 4000}, PictureLoader::Fit::Within).isNull());
     loader.setCacheLimit(32 * 1024);
+}
+
+// A picture costs the cache its bitmap's bytes, its rows' padding counted: one that costs more than the whole
+// cache (a decoder's hostile stride among them, however many kilobytes it makes) is handed out but not kept,
+// and the pictures after it still keep to the limit.
+TEST_F(Pictures, APictureCostingMoreThanTheWholeCacheIsHandedOutButNotKept) {
+    PictureLoader &loader = PictureLoader::shared();
+    const qint64 limit = 2 * 400 * 300 * 4 / 1024 + 10;
+    const CacheLimit held(limit);
+    // One row of four pixels said to be that many bytes long: no byte past the four pixels is ever read.
+    static const uchar row[16] = {};
+    const struct {
+        const char *stride;
+        qsizetype bytesPerLine;
+    } cases[] = {
+        {"a kilobyte more than the whole cache", (limit + 1) * 1024},
+        {"3 TB: a negative int of kilobytes", qsizetype(3) << 40},
+        {"4 TB and a kilobyte: an int of one kilobyte", (qsizetype(1) << 42) + 1024},
+    };
+    const QString hostile = folder.filePath(QStringLiteral("hostile.heic"));
+    QFile file(hostile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(orvotest::HeldHeifDecoder::heic());
+    file.close();
+    QObject context;
+    const auto loaded = [&](const QString &path) {
+        std::optional<platform::Image> made;
+        loader.load(path, {4000, 4000}, PictureLoader::Fit::Within, &context,
+                    [&](const platform::Image &image) { made = image; });
+        EXPECT_TRUE(waitUntil([&] { return made.has_value(); }));
+        return made.value_or(platform::Image());
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stride);
+        loader.clear();
+        const orvotest::FakeHeifDecoder heif(QImage(row, 4, 1, c.bytesPerLine, QImage::Format_RGB32));
+        ASSERT_EQ(heif.picture.sizeInBytes(), c.bytesPerLine);
+        EXPECT_EQ(loaded(hostile).bitmap().bytesPerLine(), c.bytesPerLine);
+        EXPECT_TRUE(loader.cached(hostile, {4000, 4000}, PictureLoader::Fit::Within).isNull());
+        QStringList paths;
+        for (int i = 0; i < 3; ++i) {
+            paths.append(photo({400, 300}, QStringLiteral("p%1.jpg").arg(i)));
+            EXPECT_FALSE(loaded(paths.last()).isNull());
+        }
+        EXPECT_TRUE(loader.cached(paths[0], {4000, 4000}, PictureLoader::Fit::Within).isNull());
+        EXPECT_FALSE(loader.cached(paths[2], {4000, 4000}, PictureLoader::Fit::Within).isNull());
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// A HEIC picture from a server, named as anything: the reader is chosen from its bytes, and one on which
-// libheif aborts fails that load alone.
+// A HEIC picture from a server, named as anything: the reader is chosen from its bytes, and one refused from
+// its boxes, or on which libheif aborts, fails that load alone.
+#include "platform/media/heic/ProcessHeifDecoder.h"
 #include "platform/net/ImageLoader.h"
 
 #include "support/ClockFixture.h"
+#include "support/ConsoleLog.h"
 #include "support/EventLoop.h"
 #include "support/FakeOrganiserServer.h"
 #include "support/HeicFiles.h"
@@ -49,8 +51,26 @@ protected:
 
 }  // namespace
 
-TEST_F(ServedHeic, AnAvatarOnWhichLibheifAbortsFailsItsLoadAndTheNextPictureLoads) {
+TEST_F(ServedHeic, AnAvatarRefusedFromItsBoxesFailsItsLoadAndTheNextPictureLoads) {
+    const orvotest::ConsoleLog log;
     ImageLoader loader(cacheDir.path());
     EXPECT_TRUE(load(loader, u"/avatar.jpg"_s).isNull());
+    EXPECT_TRUE(log.contains("HEIC picture not decoded: its main picture is not made of pictures it holds"))
+        << log.text();
+    EXPECT_FALSE(log.contains("the HEIC decoder ended")) << log.text();
+    EXPECT_EQ(load(loader, u"/next.jpg"_s).bitmap().size(), QSize(64, 48));
+}
+
+// Its boxes unchecked, the same avatar reaches libheif, which aborts: the decoder process ends, and the next
+// picture loads through a new one.
+TEST_F(ServedHeic, AnAvatarOnWhichLibheifAbortsFailsItsLoadAndTheNextPictureLoads) {
+    platform::media::heic::ProcessHeifDecoder::Options unchecked;
+    unchecked.boxesChecked = false;
+    platform::media::heic::ProcessHeifDecoder decoder(unchecked);
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const orvotest::ConsoleLog log;
+    ImageLoader loader(cacheDir.path());
+    EXPECT_TRUE(load(loader, u"/avatar.jpg"_s).isNull());
+    EXPECT_TRUE(log.contains("HEIC picture not decoded: the HEIC decoder ended by signal")) << log.text();
     EXPECT_EQ(load(loader, u"/next.jpg"_s).bitmap().size(), QSize(64, 48));
 }
