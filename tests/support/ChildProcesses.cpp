@@ -23,7 +23,8 @@ std::vector<pid_t> childProcesses(const QByteArray &program, const std::vector<p
         const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
         if (open < 0 || close < open) continue;
         const QList<QByteArray> after = line.mid(close + 2).split(' ');
-        if (line.mid(open + 1, close - open - 1) == name && after.size() > 1 && after.at(1).toInt() == ::getpid() &&
+        if (line.mid(open + 1, close - open - 1) == name && after.size() > 1 &&
+            after.at(1).toInt() == ::getpid() &&
             std::find(besides.begin(), besides.end(), pid) == besides.end())
             found.push_back(pid);
     }

@@ -58,12 +58,6 @@ Image scaledPicture(const QString &path, QSize pixels, PictureLoader::Fit fit, d
     return Image(upright.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), scale);
 }
 
-// What the cache holds for a picture: its bitmap's bytes, the padding of its rows counted, which a hostile
-// stride may make far larger than its pixels.
-qsizetype kilobytesOf(const Image &image) {
-    return std::max<qsizetype>(1, image.bitmap().sizeInBytes() / 1024);
-}
-
 struct Waiter {
     QPointer<QObject> context;
     bool hasContext = false;
@@ -119,7 +113,7 @@ void PictureLoader::load(const QString &path, QSizeF points, Fit fit, QObject *c
             const Image made = scaledPicture(path, pixels, fit, scale);
             dispatch::mainQueue([state, key, made] {
                 // One costing more than the whole limit is handed out but not kept: QCache drops it.
-                if (!made.isNull()) state->cache.insert(key, new Image(made), kilobytesOf(made));
+                if (!made.isNull()) state->cache.insert(key, new Image(made), Image::cacheKilobytes(made.bitmap()));
                 const QList<Waiter> waiters = state->pending.take(key);
                 for (const Waiter &waiter : waiters)
                     if (!waiter.hasContext || waiter.context) waiter.done(made);

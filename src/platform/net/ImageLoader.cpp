@@ -32,10 +32,6 @@ constexpr int kMemoryBudget = 48 * 1024;
 // Addresses whose picture the decoder refused, the latest kept.
 constexpr int kMostRefusals = 1024;
 
-int costOf(const QImage &image) {
-    return int(qMax<qsizetype>(1, image.sizeInBytes() / 1024));
-}
-
 }  // namespace
 
 struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
@@ -78,7 +74,7 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
     }
 
     void store(const QString &address, const QImage &image, const QByteArray &bytes) {
-        memory.insert(address, new QImage(image), costOf(image));
+        memory.insert(address, new QImage(image), Image::cacheKilobytes(image));
         const QString path = diskPath(address);
         if (replaceFile(path, bytes)) bound.stored(path, bytes.size());
     }
@@ -159,7 +155,7 @@ void ImageLoader::Impl::load(const QString &address, Finish completion, Progress
                        impl.fetch(address, progress);
                        return;
                    }
-                   impl.memory.insert(address, new QImage(image), costOf(image));
+                   impl.memory.insert(address, new QImage(image), Image::cacheKilobytes(image));
                    impl.finish(address, Image(image), kNoError);
                });
 }

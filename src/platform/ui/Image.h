@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <algorithm>
 
 class QPainter;
 
@@ -41,6 +42,12 @@ public:
 
     // The same bitmap data, scale and orientation: a copy of this very image.
     bool isSameImage(const Image &other) const;
+
+    // What a picture cache holds for a bitmap, in kilobytes and at least one: its bytes, the padding of its
+    // rows counted, which a hostile stride may make far larger than its pixels.
+    static qsizetype cacheKilobytes(const QImage &bitmap) {
+        return std::max<qsizetype>(1, bitmap.sizeInBytes() / 1024);
+    }
 
 private:
     QImage bitmap_;

@@ -1,6 +1,5 @@
 // HEIC pictures through the app's real path: libheif in decoder processes of the app's own.
 #include "platform/media/ImageDecoder.h"
-#include "platform/media/heic/HeifBoxes.h"
 #include "platform/media/heic/ProcessHeifDecoder.h"
 
 #include "support/AddressSanitizer.h"
@@ -13,11 +12,11 @@
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <csignal>
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,10 +29,6 @@ namespace {
 // No decoder process of this one is left unreaped.
 bool noZombie() {
     return ::waitpid(-1, nullptr, WNOHANG) <= 0;
-}
-
-bool logged(const orvotest::ConsoleLog &log, const std::string &line) {
-    return log.text().find(line) != std::string::npos;
 }
 
 // The stand-in misbehaves by the size of the cell asked for (heic-stand-in/main.cpp). A busy machine may
@@ -76,7 +71,7 @@ TEST_F(HeicProcess, AFileOnWhichLibheifAbortsCostsThatPictureAlone) {
         const orvotest::ConsoleLog log;
         EXPECT_EQ(ImageDecoder::pixelSize(aborting), QSize(63, 47)) << "its boxes read";
         EXPECT_TRUE(ImageDecoder::decode(aborting, c.fill).isNull());
-        EXPECT_TRUE(logged(log, "HEIC picture not decoded: the HEIC decoder ended by signal 6"))
+        EXPECT_TRUE(log.contains("HEIC picture not decoded: the HEIC decoder ended by signal 6"))
             << log.text();
         const platform::Image next = ImageDecoder::decode(good, c.fill);
         ASSERT_EQ(next.bitmap().size(), QSize(64, 48));
@@ -105,7 +100,7 @@ TEST_F(HeicProcess, ADecoderThatHangsIsEndedAtItsTimeLimitAndTheNextPictureDecod
         waited.start();
         EXPECT_TRUE(ImageDecoder::decode(good, c.fill).isNull());
         EXPECT_GE(waited.elapsed(), c.leastMs);
-        EXPECT_TRUE(logged(log, c.why)) << log.text();
+        EXPECT_TRUE(log.contains(c.why)) << log.text();
         EXPECT_EQ(decoder.kept(), 0);
         EXPECT_TRUE(noZombie());
         EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
@@ -123,8 +118,8 @@ TEST_F(HeicProcess, ADecodeThatTakesFarMoreMemoryThanItsShareIsRefused) {
     const orvotest::InstalledHeifDecoder installed(decoder);
     const orvotest::ConsoleLog log;
     EXPECT_TRUE(ImageDecoder::decode(good, {2, 2}).isNull());
-    EXPECT_TRUE(logged(
-        log, "HEIC picture of 64 x 48 pixels not decoded: its decode needs more memory than its share"))
+    EXPECT_TRUE(log.contains(
+        "HEIC picture of 64 x 48 pixels not decoded: its decode needs more memory than its share"))
         << log.text();
     EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
     EXPECT_TRUE(noZombie());
@@ -184,11 +179,13 @@ TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForIsRefused) {
         QSize fill;
         const char *why;
     } cases[] = {
-        {{5, 5}, "HEIC picture not decoded: the HEIC decoder's picture of 128 x 96 is larger than the 64 x 48 it "
-                 "declared"},
+        {{5, 5},
+         "HEIC picture not decoded: the HEIC decoder's picture of 128 x 96 is larger than the 64 x 48 it "
+         "declared"},
         {{6, 6}, "HEIC picture not decoded: the HEIC decoder's rows of 2147483632 bytes are not its width's"},
-        {{7, 7}, "HEIC picture not decoded: the HEIC decoder's pixels are not sealed in memory that holds all its "
-                 "rows"},
+        {{7, 7},
+         "HEIC picture not decoded: the HEIC decoder's pixels are not sealed in memory that holds all its "
+         "rows"},
         {{8, 8}, "HEIC picture not decoded: the HEIC decoder answered another request"},
     };
     for (const auto &c : cases) {
@@ -197,7 +194,7 @@ TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForIsRefused) {
         const orvotest::InstalledHeifDecoder installed(decoder);
         const orvotest::ConsoleLog log;
         EXPECT_TRUE(ImageDecoder::decode(good, c.fill).isNull());
-        EXPECT_TRUE(logged(log, c.why)) << log.text();
+        EXPECT_TRUE(log.contains(c.why)) << log.text();
         const platform::Image next = ImageDecoder::decode(good, {20, 20});
         ASSERT_EQ(next.bitmap().size(), QSize(64, 48));
         EXPECT_NEAR(next.bitmap().pixelColor(32, 24).red(), 200, 12);
@@ -253,8 +250,8 @@ TEST_F(HeicProcess, ADecoderThatEndsBeforeReadingItsRequestIsLoggedByItsSignal) 
     ASSERT_EQ(ImageDecoder::decode(good, {9, 9}).bitmap().size(), QSize(64, 48));
     const orvotest::ConsoleLog log;
     EXPECT_TRUE(ImageDecoder::decode(good, {20, 20}).isNull());
-    EXPECT_TRUE(logged(log, "the HEIC decoder ended by signal 15")) << log.text();
-    EXPECT_FALSE(logged(log, "out of form")) << log.text();
+    EXPECT_TRUE(log.contains("the HEIC decoder ended by signal 15")) << log.text();
+    EXPECT_FALSE(log.contains("out of form")) << log.text();
     EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
     EXPECT_TRUE(noZombie());
 }

@@ -10,9 +10,9 @@
 #include "support/HeicWriter.h"
 #include "support/SourceTree.h"
 
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -42,8 +42,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(fd_, 4) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+            ::listen(fd_, 4) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
             return;
         address_ = address;
     }
@@ -77,10 +77,14 @@ Outcome inSandbox(const std::function<bool()> &attempt) {
     }
     if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGSYS ? Outcome::EndedByTheFilter : Outcome::Other;
     switch (WEXITSTATUS(status)) {
-    case 0: return Outcome::Refused;
-    case 1: return Outcome::GotThrough;
-    case 2: return Outcome::NoSandbox;
-    default: return Outcome::Other;
+        case 0:
+            return Outcome::Refused;
+        case 1:
+            return Outcome::GotThrough;
+        case 2:
+            return Outcome::NoSandbox;
+        default:
+            return Outcome::Other;
     }
 }
 
@@ -203,20 +207,20 @@ TEST(HeicSandbox, ARunningDecoderIsWalledInWithNothingOfTheApps) {
     EXPECT_TRUE(status.contains("Seccomp:\t2\n")) << status.toStdString();
     EXPECT_TRUE(procFile(pid, "environ").isEmpty());
     for (const char *standard : {"0", "1", "2"})
-        EXPECT_EQ(QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(pid).arg(QLatin1String(standard))),
-                  QStringLiteral("/dev/null"))
+        EXPECT_EQ(
+            QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(pid).arg(QLatin1String(standard))),
+            QStringLiteral("/dev/null"))
             << "descriptor " << standard;
 
     const QList<QByteArray> limits = procFile(pid, "limits").split('\n');
-    for (const char *limit : {"Max address space", "Max cpu time", "Max open files", "Max processes",
-                              "Max file size"}) {
+    for (const char *limit :
+         {"Max address space", "Max cpu time", "Max open files", "Max processes", "Max file size"}) {
         SCOPED_TRACE(limit);
 #ifdef ORVO_ASAN
         if (QByteArray(limit) == "Max address space") continue;  // AddressSanitizer's shadow takes it
 #endif
-        const auto row = std::find_if(limits.begin(), limits.end(), [&](const QByteArray &line) {
-            return line.startsWith(limit);
-        });
+        const auto row = std::find_if(limits.begin(), limits.end(),
+                                      [&](const QByteArray &line) { return line.startsWith(limit); });
         ASSERT_NE(row, limits.end());
         // "Max cpu time   <soft>   <hard>   seconds": the hard one is the third field from the end.
         const QList<QByteArray> fields = row->simplified().split(' ');
@@ -236,9 +240,11 @@ TEST(HeicSandbox, EveryHeicDecodesToTheSamePixelsInsideItsWalls) {
     QImage clear(96, 64, QImage::Format_ARGB32);
     clear.fill(QColor(20, 200, 60, 120));
     pictures.emplace_back(QStringLiteral("a red picture"), orvotest::redHeic());
-    pictures.emplace_back(QStringLiteral("a photo with a thumbnail"), orvotest::HeicWriter::encode(photo, 320));
+    pictures.emplace_back(QStringLiteral("a photo with a thumbnail"),
+                          orvotest::HeicWriter::encode(photo, 320));
     pictures.emplace_back(QStringLiteral("a picture with alpha"), orvotest::HeicWriter::encode(clear));
-    pictures.emplace_back(QStringLiteral("a grid"), orvotest::HeicWriter::encodeClaimingGrid({321, 241}, {321, 241}));
+    pictures.emplace_back(QStringLiteral("a grid"),
+                          orvotest::HeicWriter::encodeClaimingGrid({321, 241}, {321, 241}));
     const QDir seeds(orvotest::sourceTree() + QStringLiteral("/tests/fuzz/corpus/image_decode_fuzz"));
     int seedsRead = 0;
     for (const QString &name : seeds.entryList(QDir::Files)) {
@@ -278,5 +284,5 @@ TEST(HeicSandbox, EveryHeicDecodesToTheSamePixelsInsideItsWalls) {
         }
     }
     EXPECT_GE(decoded, 10);
-    EXPECT_EQ(log.text().find("signal 31"), std::string::npos) << log.text();
+    EXPECT_FALSE(log.contains("signal 31")) << log.text();
 }

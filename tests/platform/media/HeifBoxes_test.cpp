@@ -1,6 +1,6 @@
 // A HEIC file's main picture judged from its boxes alone, before any decoder sees the file.
-#include "platform/media/ImageDecoder.h"
 #include "platform/media/heic/HeifBoxes.h"
+#include "platform/media/ImageDecoder.h"
 
 #include "support/ConsoleLog.h"
 #include "support/HeicFiles.h"
@@ -43,7 +43,7 @@ TEST_F(HeifBoxes, AMainPictureMadeOfPicturesTheFileDoesNotHoldIsRefusedFromItsBo
     const qsizetype dimg = grid.indexOf("dimg");
     ASSERT_GT(dimg, 0);
     ASSERT_EQ(grid.mid(dimg + 4, 6), QByteArray("\0\2\0\1\0\1", 6));
-    QByteArray looping = grid;  // the grid made a source of itself
+    QByteArray looping = grid;              // the grid made a source of itself
     looping[dimg + 9] = looping[dimg + 5];  // its one source: the grid's own number
     looping[dimg + 8] = looping[dimg + 4];
     QByteArray elsewhere = grid;  // its source an item the file does not hold

@@ -196,7 +196,8 @@ std::chrono::milliseconds HeicProcess::processorTime() const {
     if (fields.size() < 13) return {};
     const long ticks = ::sysconf(_SC_CLK_TCK);
     if (ticks <= 0) return {};
-    return std::chrono::milliseconds((fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000 / ticks);
+    return std::chrono::milliseconds((fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000 /
+                                     ticks);
 }
 
 qint64 HeicProcess::addressSpace() const {
@@ -226,8 +227,7 @@ std::optional<HeicProcess::Reply> HeicProcess::answer(quint32 number, std::chron
         const auto left =
             std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd state{socket_.get(), POLLIN, 0};
-        const int ready =
-            left.count() > 0 ? ::poll(&state, 1, int(std::min(left, kLookedAt).count())) : 0;
+        const int ready = left.count() > 0 ? ::poll(&state, 1, int(std::min(left, kLookedAt).count())) : 0;
         if (ready < 0 && errno == EINTR) continue;
         if (ready > 0) break;
         if (left.count() <= 0) {
@@ -247,9 +247,9 @@ std::optional<HeicProcess::Reply> HeicProcess::answer(quint32 number, std::chron
     const bool ended = received == 0 || (received < 0 && errno == ECONNRESET);
     if (received == qint64(sizeof reply.answer) && reply.answer.number == number) return reply;
     const std::string why = endedBecause();
-    failure = ended ? why
+    failure = ended                                     ? why
               : received == qint64(sizeof reply.answer) ? "the HEIC decoder answered another request"
-                                                         : "the HEIC decoder answered out of form";
+                                                        : "the HEIC decoder answered out of form";
     return std::nullopt;
 }
 

@@ -45,7 +45,8 @@ public:
     // held to what it holds now and `share` more (DecoderBounds.h), and waits for the answer within
     // `limits`. None when it ended, ran over a limit or answered out of form or to another request: then it
     // is spent (ended and reaped once dropped) and `failure` says why.
-    std::optional<Reply> exchange(Request request, int bytes, qint64 share, Limits limits, std::string &failure);
+    std::optional<Reply> exchange(Request request, int bytes, qint64 share, Limits limits,
+                                  std::string &failure);
 
 private:
     HeicProcess(pid_t pid, Fd socket) : pid_(pid), socket_(std::move(socket)) {}

@@ -74,7 +74,8 @@ QImage mapped(const Answer &answer, const Fd &pixels, QSize declared, std::strin
         return {};
     }
     if (answer.stride != rowBytes(size.width(), answer.pixels)) {
-        failure = "the HEIC decoder's rows of " + std::to_string(answer.stride) + " bytes are not its width's";
+        failure =
+            "the HEIC decoder's rows of " + std::to_string(answer.stride) + " bytes are not its width's";
         return {};
     }
     const qint64 bytes = qint64(answer.stride) * size.height();
@@ -127,7 +128,8 @@ int ProcessHeifDecoder::mostAtOnce() const {
 }
 
 // Called with the lock held; what ended is dropped by the caller, after it.
-std::unique_ptr<HeicProcess> ProcessHeifDecoder::waiting(std::vector<std::unique_ptr<HeicProcess>> &ended) const {
+std::unique_ptr<HeicProcess> ProcessHeifDecoder::waiting(
+    std::vector<std::unique_ptr<HeicProcess>> &ended) const {
     while (!kept_.empty()) {
         std::unique_ptr<HeicProcess> process = std::move(kept_.back());
         kept_.pop_back();
@@ -164,7 +166,9 @@ std::optional<HeicProcess::Reply> ProcessHeifDecoder::ask(const Request &request
         static std::once_flag said;
         std::call_once(said, [] {
             if (landlockVersion() == 0)
-                log::error("HEIC decoders are held by their system-call filter alone: this kernel offers no Landlock");
+                log::error(
+                    "HEIC decoders are held by their system-call filter alone: this kernel offers no "
+                    "Landlock");
         });
         process = HeicProcess::start(options_.program, limits(), failure);
     }
@@ -203,7 +207,8 @@ QImage ProcessHeifDecoder::decode(const QByteArray &data, QSize fill, QSize decl
     const Fd bytes = sharedCopy(data);
     const Request request{Ask::Decode, 0, fill.width(), fill.height(), ImageDecoder::maxSide()};
     const qint64 share = qint64(declared.width()) * declared.height() * ImageDecoder::kHeifBytesPerPixel;
-    const std::optional<HeicProcess::Reply> reply = ask(request, bytes.get(), share, "HEIC picture not decoded");
+    const std::optional<HeicProcess::Reply> reply =
+        ask(request, bytes.get(), share, "HEIC picture not decoded");
     if (!reply) return {};
     const Answer &answer = reply->answer;
     if (answer.verdict == Verdict::Done) {

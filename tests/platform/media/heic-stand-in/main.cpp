@@ -57,7 +57,8 @@ LibheifDecoder::Decoded misbehaving(const QByteArray &data, QSize fill, int maxS
     if (fill == QSize(4, 4)) spendProcessorTime(0.6);
     LibheifDecoder::Decoded decoded = LibheifDecoder::decode(data, fill, maxSide);
     if (fill == QSize(5, 5)) decoded.image = decoded.image.scaled(decoded.image.size() * 2);
-    if (fill == QSize(7, 7)) decoded.image = decoded.image.copy(0, 0, decoded.image.width(), decoded.image.height() - 1);
+    if (fill == QSize(7, 7))
+        decoded.image = decoded.image.copy(0, 0, decoded.image.width(), decoded.image.height() - 1);
     return decoded;
 }
 

@@ -130,7 +130,8 @@ Answer answerTo(const Request &request, int bytes, DecodeFunction decode, Fd &pi
     const Read file(bytes);
     Answer answer;
     if (file && request.ask == Ask::Sizes) answer = sizesOf(file.bytes(), fill);
-    if (file && request.ask == Ask::Decode) answer = decoded(file.bytes(), fill, request.maxSide, decode, pixels);
+    if (file && request.ask == Ask::Decode)
+        answer = decoded(file.bytes(), fill, request.maxSide, decode, pixels);
     answer.number = request.number;
     return answer;
 }

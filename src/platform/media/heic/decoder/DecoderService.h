@@ -14,9 +14,9 @@ Answer answerTo(const Request &request, int bytes, DecodeFunction decode, Fd &pi
 // Tells the app that the decoder waits for its requests (kReady).
 bool sayReady(int socket);
 
-// Says it is ready, then answers the app's requests on `socket` one at a time until the app closes its end; the process's exit
-// code. Each runs within the limits the app set for it from outside (its share of the decode budget as its
-// memory, and its time), so a decode that runs away ends here, not in the app.
+// Says it is ready, then answers the app's requests on `socket` one at a time until the app closes its end;
+// the process's exit code. Each runs within the limits the app set for it from outside (its share of the
+// decode budget as its memory, and its time), so a decode that runs away ends here, not in the app.
 int serveRequests(int socket, DecodeFunction decode = &LibheifDecoder::decode);
 
 }  // namespace platform::media::heic

@@ -44,8 +44,9 @@ bool holdLimits() {
     if (bounds::kAddressSpaceIsHeld &&
         (start <= 0 || !holdHard(RLIMIT_AS, start + bounds::kAddressSpaceBeyondItsStart)))
         return false;
-    return holdHard(RLIMIT_CPU, bounds::kProcessorSecondsOfLife) && holdHard(RLIMIT_NOFILE, bounds::kOpenFiles) &&
-           holdHard(RLIMIT_FSIZE, bounds::kFileBytes) && holdHard(RLIMIT_NPROC, mostProcesses);
+    return holdHard(RLIMIT_CPU, bounds::kProcessorSecondsOfLife) &&
+           holdHard(RLIMIT_NOFILE, bounds::kOpenFiles) && holdHard(RLIMIT_FSIZE, bounds::kFileBytes) &&
+           holdHard(RLIMIT_NPROC, mostProcesses);
 }
 
 // The kernel's Landlock layout as of its fourth version, which added TCP; older kernels read the first field.
@@ -75,17 +76,40 @@ bool wallOffFilesAndTcp() {
 // those, calls that only carry on what is let through: a larger block moved, a turn given up, a clock read
 // where the kernel maps none, a call resumed or a handler returned from after a signal.
 constexpr std::initializer_list<int> kAllowed = {
-    SCMP_SYS(brk),          SCMP_SYS(mmap),          SCMP_SYS(munmap),         SCMP_SYS(mremap),
-    SCMP_SYS(mprotect),     SCMP_SYS(madvise),       SCMP_SYS(futex),          SCMP_SYS(set_robust_list),
-    SCMP_SYS(rseq),         SCMP_SYS(sched_yield),   SCMP_SYS(rt_sigprocmask), SCMP_SYS(rt_sigaction),
-    SCMP_SYS(rt_sigreturn), SCMP_SYS(exit),          SCMP_SYS(exit_group),     SCMP_SYS(getpid),
-    SCMP_SYS(gettid),       SCMP_SYS(recvmsg),       SCMP_SYS(sendmsg),        SCMP_SYS(pread64),
-    SCMP_SYS(newfstatat),   SCMP_SYS(memfd_create),  SCMP_SYS(ftruncate),      SCMP_SYS(write),
-    SCMP_SYS(fcntl),        SCMP_SYS(close),         SCMP_SYS(clock_gettime),  SCMP_SYS(restart_syscall),
+    SCMP_SYS(brk),
+    SCMP_SYS(mmap),
+    SCMP_SYS(munmap),
+    SCMP_SYS(mremap),
+    SCMP_SYS(mprotect),
+    SCMP_SYS(madvise),
+    SCMP_SYS(futex),
+    SCMP_SYS(set_robust_list),
+    SCMP_SYS(rseq),
+    SCMP_SYS(sched_yield),
+    SCMP_SYS(rt_sigprocmask),
+    SCMP_SYS(rt_sigaction),
+    SCMP_SYS(rt_sigreturn),
+    SCMP_SYS(exit),
+    SCMP_SYS(exit_group),
+    SCMP_SYS(getpid),
+    SCMP_SYS(gettid),
+    SCMP_SYS(recvmsg),
+    SCMP_SYS(sendmsg),
+    SCMP_SYS(pread64),
+    SCMP_SYS(newfstatat),
+    SCMP_SYS(memfd_create),
+    SCMP_SYS(ftruncate),
+    SCMP_SYS(write),
+    SCMP_SYS(fcntl),
+    SCMP_SYS(close),
+    SCMP_SYS(clock_gettime),
+    SCMP_SYS(restart_syscall),
 #if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
     // AddressSanitizer gives each thread a stack for its signals and asks which cores it may run on, and
     // tells whether memory can be read by writing it into a pipe of its own.
-    SCMP_SYS(sigaltstack), SCMP_SYS(sched_getaffinity), SCMP_SYS(pipe2),
+    SCMP_SYS(sigaltstack),
+    SCMP_SYS(sched_getaffinity),
+    SCMP_SYS(pipe2),
 #endif
 };
 
@@ -110,7 +134,8 @@ bool filterSystemCalls() {
     built = built && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0 &&
             allow(filter, SCMP_SYS(clone), {argument(0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD)});
     // Limits read, never set: the app sets them from outside.
-    built = built && allow(filter, SCMP_SYS(prlimit64), {argument(0, SCMP_CMP_EQ, 0), argument(2, SCMP_CMP_EQ, 0)});
+    built = built &&
+            allow(filter, SCMP_SYS(prlimit64), {argument(0, SCMP_CMP_EQ, 0), argument(2, SCMP_CMP_EQ, 0)});
     // Signals to its own threads alone (an abort).
     built = built && allow(filter, SCMP_SYS(tgkill), {argument(0, SCMP_CMP_EQ, scmp_datum_t(::getpid()))});
     built = built && seccomp_load(filter) == 0;
