@@ -24,8 +24,11 @@ inline constexpr bool kAddressSpaceIsHeld = true;
 inline constexpr qint64 kRoomBesideTheShare = 96LL * 1024 * 1024;
 // The largest share: a picture at the cap.
 inline constexpr qint64 kLargestShare = ImageDecoder::kMaxPixels * ImageDecoder::kHeifBytesPerPixel;
-// The decoder's address space beyond what it holds once started: its largest decode.
-inline constexpr qint64 kAddressSpaceBeyondItsStart = kLargestShare + kRoomBesideTheShare;
+// What a kept decoder's own buffers and its threads' heaps grow to over its pictures: a 12-megapixel picture
+// leaves it 100 to 140 MB above its start.
+inline constexpr qint64 kRoomToGrow = 256LL * 1024 * 1024;
+// The decoder's address space beyond what it holds once started: its largest decode, when it has grown.
+inline constexpr qint64 kAddressSpaceBeyondItsStart = kLargestShare + kRoomBesideTheShare + kRoomToGrow;
 
 // A backstop behind the app's own time limit for one picture, which ends a decoder that hangs as well as
 // one that spins.

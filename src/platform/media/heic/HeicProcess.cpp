@@ -108,12 +108,14 @@ std::string spoken(std::chrono::milliseconds limit) {
                                      : std::to_string(limit.count()) + " ms";
 }
 
-// Lowers `resource`'s soft limit of `pid` to `most`, its hard one as it is.
-bool lowerSoftLimit(pid_t pid, int resource, qint64 most) {
+using Resource = decltype(RLIMIT_AS);
+
+// Sets `resource`'s soft limit of `pid` to `most`, within the hard one it set itself.
+bool setSoftLimit(pid_t pid, Resource resource, qint64 most) {
     rlimit limit{};
-    if (::prlimit(pid, __rlimit_resource(resource), nullptr, &limit) != 0) return false;
+    if (::prlimit(pid, resource, nullptr, &limit) != 0) return false;
     limit.rlim_cur = std::min(limit.rlim_max, rlim_t(std::max<qint64>(most, 0)));
-    return ::prlimit(pid, __rlimit_resource(resource), &limit, nullptr) == 0;
+    return ::prlimit(pid, resource, &limit, nullptr) == 0;
 }
 
 }  // namespace
@@ -165,10 +167,10 @@ bool HeicProcess::isWaiting() const {
 
 bool HeicProcess::holdTo(qint64 share) {
     if (bounds::kAddressSpaceIsHeld &&
-        !lowerSoftLimit(pid_, RLIMIT_AS, addressSpace() + share + bounds::kRoomBesideTheShare))
+        !setSoftLimit(pid_, RLIMIT_AS, addressSpace() + share + bounds::kRoomBesideTheShare))
         return false;
     const qint64 spent = std::chrono::ceil<std::chrono::seconds>(processorTime()).count();
-    return lowerSoftLimit(pid_, RLIMIT_CPU, spent + bounds::kProcessorSecondsPerPicture);
+    return setSoftLimit(pid_, RLIMIT_CPU, spent + bounds::kProcessorSecondsPerPicture);
 }
 
 std::string HeicProcess::endedBecause() {
