@@ -6,15 +6,13 @@
 #include "platform/media/ImageDecoder.h"
 #include "platform/media/heic/ProcessHeifDecoder.h"
 #include "platform/media/heic/decoder/LibheifDecoder.h"
-#include "support/HeicWriter.h"
+#include "support/HeicFiles.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLinearGradient>
-#include <QPainter>
 #include <cstdio>
 #include <memory>
 
@@ -36,25 +34,6 @@ public:
         return LibheifDecoder::decode(data, fill, ImageDecoder::maxSide()).image;
     }
 };
-
-// A 12-megapixel camera picture with its 320-pixel thumbnail.
-const QByteArray &cameraPicture() {
-    static const QByteArray heic = [] {
-        QImage picture(4032, 3024, QImage::Format_RGB32);
-        QPainter painter(&picture);
-        QLinearGradient gradient(0, 0, 4032, 3024);
-        gradient.setColorAt(0, QColor(210, 120, 60));
-        gradient.setColorAt(1, QColor(40, 90, 160));
-        painter.fillRect(picture.rect(), gradient);
-        for (int i = 0; i < 200; ++i) {
-            painter.setBrush(QColor::fromHsv(i * 37 % 360, 160, 200));
-            painter.drawEllipse(QPoint(i * 211 % 4032, i * 127 % 3024), 80 + i % 90, 60 + i % 70);
-        }
-        painter.end();
-        return orvotest::HeicWriter::encode(picture, 320);
-    }();
-    return heic;
-}
 
 const QSize kCell(200, 200);
 const QSize kScreen(1170, 2532);
@@ -90,10 +69,10 @@ double decodersProcessorMs() {
 // Wall time, and the processor time the decode took in this process and in the decoders.
 void decode(benchmark::State &state, HeifDecoder *decoder, QSize fill) {
     HeifDecoder::setShared(decoder);
-    benchmark::DoNotOptimize(ImageDecoder::decode(cameraPicture(), fill));  // a decoder started
+    benchmark::DoNotOptimize(ImageDecoder::decode(orvotest::cameraHeic(), fill));  // a decoder started
     const double before = decodersProcessorMs();
     for (auto _ : state) {
-        const platform::Image image = ImageDecoder::decode(cameraPicture(), fill);
+        const platform::Image image = ImageDecoder::decode(orvotest::cameraHeic(), fill);
         if (image.isNull()) state.SkipWithError("not decoded");
         benchmark::DoNotOptimize(image);
     }
@@ -122,7 +101,7 @@ void FirstCellStartingItsProcess(benchmark::State &state) {
     for (auto _ : state) {
         auto fresh = std::make_unique<ProcessHeifDecoder>();
         HeifDecoder::setShared(fresh.get());
-        benchmark::DoNotOptimize(ImageDecoder::decode(cameraPicture(), kCell));
+        benchmark::DoNotOptimize(ImageDecoder::decode(orvotest::cameraHeic(), kCell));
         HeifDecoder::setShared(nullptr);
         state.PauseTiming();
         fresh.reset();  // ending the process is not the decode's
@@ -149,7 +128,7 @@ double decodersResidentMegabytes() {
 // the decoder processes it keeps hold: each run alone (--benchmark_filter) to start from a clean process.
 void resident(benchmark::State &state, HeifDecoder *decoder) {
     HeifDecoder::setShared(decoder);
-    for (auto _ : state) benchmark::DoNotOptimize(ImageDecoder::decode(cameraPicture(), kScreen));
+    for (auto _ : state) benchmark::DoNotOptimize(ImageDecoder::decode(orvotest::cameraHeic(), kScreen));
     HeifDecoder::setShared(nullptr);
     state.counters["app_MB_more"] = residentMegabytes(QStringLiteral("self")) - residentAtStart;
     state.counters["decoders_MB"] = decodersResidentMegabytes();
@@ -181,7 +160,7 @@ BENCHMARK(ResidentInProcess)
 
 int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
-    if (cameraPicture().isEmpty()) {
+    if (orvotest::cameraHeic().isEmpty()) {
         std::fprintf(stderr, "this libheif has no HEVC encoder\n");
         return 1;
     }

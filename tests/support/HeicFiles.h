@@ -14,6 +14,10 @@ QByteArray heicOnWhichLibheifAborts();
 // A real HEIC of `size`, a red picture; empty when this libheif has no HEVC encoder.
 QByteArray redHeic(QSize size = {64, 48});
 
+// A camera's 12-megapixel picture (4032 x 3024, a gradient under coloured rings) with its 320-pixel
+// thumbnail, made once; empty when this libheif has no HEVC encoder.
+const QByteArray &cameraHeic();
+
 // Makes `decoder` the shared HEIF decoder while it lives.
 class InstalledHeifDecoder {
 public:

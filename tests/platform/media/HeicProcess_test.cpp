@@ -33,8 +33,9 @@ bool noZombie() {
 
 // The stand-in misbehaves by the size of the cell asked for (heic-stand-in/main.cpp). A busy machine may
 // keep a new stand-in from its core for a few seconds.
-ProcessHeifDecoder::Options standIn() {
+ProcessHeifDecoder::Options standIn(int most = 0) {
     ProcessHeifDecoder::Options options;
+    options.most = most;
     options.program = QStringLiteral("orvo-heic-stand-in");
     options.timeLimit = std::chrono::seconds(1);
     options.waitLimit = std::chrono::seconds(5);
@@ -206,9 +207,7 @@ TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForIsRefused) {
 // A decoder's time limit is per picture: one kept decoder that spends 0.6 s of processor time on each of
 // three pictures, within a limit of 1 s, decodes them all.
 TEST_F(HeicProcess, TheTimeLimitCountsEachPictureNotTheDecodersLife) {
-    ProcessHeifDecoder::Options options = standIn();
-    options.most = 1;
-    ProcessHeifDecoder decoder(options);
+    ProcessHeifDecoder decoder(standIn(1));
     const orvotest::InstalledHeifDecoder installed(decoder);
     const orvotest::ConsoleLog log;
     const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
@@ -243,9 +242,7 @@ TEST_F(HeicProcess, AKeptDecoderKilledFromOutsideIsReapedAndReplaced) {
 // A decoder that ends before it reads the request it was sent is logged as ended by its signal, not as one
 // that answered out of form: the stand-in ends so (SIGTERM) at the request after one for a 9 x 9 cell.
 TEST_F(HeicProcess, ADecoderThatEndsBeforeReadingItsRequestIsLoggedByItsSignal) {
-    ProcessHeifDecoder::Options options = standIn();
-    options.most = 1;
-    ProcessHeifDecoder decoder(options);
+    ProcessHeifDecoder decoder(standIn(1));
     const orvotest::InstalledHeifDecoder installed(decoder);
     ASSERT_EQ(ImageDecoder::decode(good, {9, 9}).bitmap().size(), QSize(64, 48));
     const orvotest::ConsoleLog log;

@@ -22,8 +22,6 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QTemporaryFile>
 #include <csignal>
 #include <cstdlib>
@@ -237,19 +235,11 @@ TEST(HeicSandbox, ARunningDecoderIsWalledInWithNothingOfTheApps) {
 TEST(HeicSandbox, EveryHeicDecodesToTheSamePixelsInsideItsWalls) {
     if (!orvotest::HeicWriter::available()) GTEST_SKIP() << "this libheif has no HEVC encoder";
     std::vector<std::pair<QString, QByteArray>> pictures;
-    // A camera's 12 megapixels, within the memory the app gives a decode of that share.
-    QImage photo(4032, 3024, QImage::Format_RGB32);
-    QPainter painter(&photo);
-    QLinearGradient gradient(0, 0, 4032, 3024);
-    gradient.setColorAt(0, QColor(210, 120, 60));
-    gradient.setColorAt(1, QColor(40, 90, 160));
-    painter.fillRect(photo.rect(), gradient);
-    painter.end();
     QImage clear(96, 64, QImage::Format_ARGB32);
     clear.fill(QColor(20, 200, 60, 120));
     pictures.emplace_back(QStringLiteral("a red picture"), orvotest::redHeic());
-    pictures.emplace_back(QStringLiteral("a camera photo with a thumbnail"),
-                          orvotest::HeicWriter::encode(photo, 320));
+    // A camera's 12 megapixels, within the memory the app gives a decode of that share.
+    pictures.emplace_back(QStringLiteral("a camera photo with a thumbnail"), orvotest::cameraHeic());
     pictures.emplace_back(QStringLiteral("a picture with alpha"), orvotest::HeicWriter::encode(clear));
     pictures.emplace_back(QStringLiteral("a grid"),
                           orvotest::HeicWriter::encodeClaimingGrid({321, 241}, {321, 241}));
