@@ -242,6 +242,23 @@ TEST_F(WholeLineField, ACompositionCutByACardGoesWithTheLine) {
     EXPECT_EQ(caret().left(), emptyCaret.left()) << "nothing of the composition is drawn";
 }
 
+// Leaving the field ends the spoiled line there: once the person is back, the gun's next code comes whole.
+TEST_F(WholeLineField, LeavingTheFieldEndsTheSpoiledLine) {
+    auto *other = new platform::TextField(page->view());
+    other->setFrame(QRectF(15, 300, 345, 44));
+    const std::function<void()> close = showCard(Card::WindowNotice);
+    settle();
+    gun(u"34"_s);
+    close();
+    settle();
+    ui.tap(other);
+    ASSERT_TRUE(other->isEditing());
+    ui.tap(page->field);
+    ASSERT_TRUE(page->field->isEditing());
+    gun(u"56\n"_s);
+    EXPECT_EQ(handedOn(), "56");
+}
+
 // What the field held before the line began stays: only the line the card cut goes.
 TEST_F(WholeLineField, WhatStoodBeforeTheCutLineStays) {
     keepsLines = true;
