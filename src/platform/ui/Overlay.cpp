@@ -141,8 +141,9 @@ QList<QWidget *> shownCards(const QWidget *window) {
 
 // Keys and typed text reach the field with the focus only when no card of its window is over it: a
 // scanner gun's codes, like the person's typing, go nowhere under an alert or the notice, and go to the
-// same field again once the card has gone. A field of the top card takes them. A field of whole lines
-// hears of what was held back: a code the card cut would otherwise reach it in pieces.
+// same field again once the card has gone. A field of the top card takes them. The field hears of what
+// was held back: it would otherwise still show a composition whose commit went nowhere, and a field of
+// whole lines would have a code the card cut reach it in pieces.
 class KeysUnderCards : public QObject {
 public:
     using QObject::QObject;

@@ -366,10 +366,16 @@ void TextField::returnPressed() {
 }
 
 void TextField::inputHeldBack(const QEvent *event) {
-    if (!takesWholeLines_ || !typesInto(event)) return;
-    dropUnfinishedLine();
-    // A Return held back ends the line, unseen; anything else leaves its rest to drop.
-    lineSpoiled_ = !endsLine(event);
+    if (!typesInto(event)) return;
+    // The input method went on without the field (a commit it sent is gone): it no longer holds the
+    // composition the field shows.
+    bool changed = editor_->dropComposition();
+    if (takesWholeLines_) {
+        changed = dropUnfinishedLine() || changed;
+        // A Return held back ends the line, unseen; anything else leaves its rest to drop.
+        lineSpoiled_ = !endsLine(event);
+    }
+    if (changed) Q_EMIT editingChanged();
 }
 
 bool TextField::typesInto(const QEvent *event) const {
@@ -387,15 +393,12 @@ bool TextField::dropsSpoiledInput(QEvent *event) {
     return true;
 }
 
-void TextField::dropUnfinishedLine() {
-    bool changed = editor_->dropComposition();
+bool TextField::dropUnfinishedLine() {
     // Edited inside what stood before the line, the field holds nothing known to be whole.
     const QString head = text().startsWith(lineHead_) ? lineHead_ : QString();
-    if (text() != head) {
-        setText(head);
-        changed = true;
-    }
-    if (changed) Q_EMIT editingChanged();
+    if (text() == head) return false;
+    setText(head);
+    return true;
 }
 
 void TextField::clearTapped() {

@@ -90,9 +90,10 @@ public:
     // a card is dropped whole, so that no piece of one code joins another. Off unless set.
     bool takesWholeLines() const { return takesWholeLines_; }
     void setTakesWholeLines(bool whole) { takesWholeLines_ = whole; }
-    // A card held back this event on its way to the field (see overlay). In a field of whole lines a held
-    // key or typed text spoils its line: what the field holds of the line goes, with any composition, and
-    // the rest of it, up to its Return, is dropped even once the card has gone.
+    // A card held back this event on its way to the field (see overlay). A held key or typed text takes the
+    // composition the field shows, which the input method has gone on from. In a field of whole lines it
+    // also spoils its line: what the field holds of the line goes, and the rest of it, up to its Return, is
+    // dropped even once the card has gone.
     void inputHeldBack(const QEvent *event);
 
     bool isEditing() const { return editing_; }
@@ -125,7 +126,8 @@ private:
     bool typesInto(const QEvent *event) const;
     // Swallows what is typed of a spoiled line, its Return included; true when it did.
     bool dropsSpoiledInput(QEvent *event);
-    void dropUnfinishedLine();
+    // Takes what the field holds of the line being typed; true when it held any.
+    bool dropUnfinishedLine();
 
     Editor *editor_;
     EditGate gate_;

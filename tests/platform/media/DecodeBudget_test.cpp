@@ -1,6 +1,8 @@
 #include "platform/media/DecodeBudget.h"
 
+#include "platform/foundation/TsanHandOff.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/AddressSanitizer.h"
 #include "support/ConsoleLog.h"
 #include "support/EventLoop.h"
 #include "support/FakeHeifDecoder.h"
@@ -12,10 +14,15 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using platform::media::DecodeBudget;
 using platform::media::ImageDecoder;
@@ -298,4 +305,24 @@ TEST(DecodeBudget, PicturesDecodedAtOnceHoldNoMoreThanTheBudget) {
     for (std::jthread &decode : decodes) decode.join();
     EXPECT_EQ(decoded, pictures);
     EXPECT_LE(peak.bytesAboveStart(), 180'000'000);
+}
+
+// A freed bitmap goes back to the system, however large the pictures before it were: once the budget is set
+// up, a block of a small bitmap's size is a mapping of its own, though a larger one was freed since (which
+// raises glibc's threshold for a mapping to its size, when nothing has fixed it).
+TEST(DecodeBudget, ABitmapIsAMappingOfItsOwnAfterALargerOneWasFreed) {
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the thresholds are glibc's";
+#elif defined(ORVO_ASAN) || defined(ORVO_THREAD_SANITIZER)
+    GTEST_SKIP() << "the sanitizer's allocator takes the place of glibc's, and ignores its thresholds";
+#else
+    DecodeBudget::waiting();  // its first use sets it up
+    // Through a pointer the compiler cannot see through: an optimized build drops a block never used.
+    void *(*volatile const allocate)(size_t) = std::malloc;
+    std::free(allocate(16 << 20));
+    const size_t mappings = mallinfo2().hblks;
+    void *bitmap = allocate(1 << 20);
+    EXPECT_GT(mallinfo2().hblks, mappings);
+    std::free(bitmap);
+#endif
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 using platform::Image;
 using platform::media::ImageDecoder;
@@ -472,21 +473,26 @@ TEST(ImageDecoder, APhonePhotoPastTheCapIsReadAtTheSizeAskedFor) {
 
 namespace {
 
-// A horizontal ramp in the given format: a grey ramp, or a palette of 256 colours indexed by the ramp.
-QImage ramp(QSize size, QImage::Format format) {
-    QImage grey(size, QImage::Format_Grayscale8);
+// A grey picture of `grey(x, y)` in the given format: grey, or a palette of 256 colours indexed by the grey.
+QImage greyPicture(QSize size, QImage::Format format, const std::function<uchar(int x, int y)> &grey) {
+    QImage picture(size, QImage::Format_Grayscale8);
     for (int y = 0; y < size.height(); ++y) {
-        uchar *row = grey.scanLine(y);
-        for (int x = 0; x < size.width(); ++x) row[x] = uchar(x * 255 / (size.width() - 1));
+        uchar *row = picture.scanLine(y);
+        for (int x = 0; x < size.width(); ++x) row[x] = grey(x, y);
     }
-    if (format != QImage::Format_Indexed8) return grey.convertToFormat(format);
+    if (format != QImage::Format_Indexed8) return picture.convertToFormat(format);
     QImage indexed(size, QImage::Format_Indexed8);
     QList<QRgb> colours;
     for (int i = 0; i < 256; ++i) colours.append(qRgb(i, 255 - i, 128));
     indexed.setColorTable(colours);
     for (int y = 0; y < size.height(); ++y)
-        std::memcpy(indexed.scanLine(y), grey.constScanLine(y), size_t(size.width()));
+        std::memcpy(indexed.scanLine(y), picture.constScanLine(y), size_t(size.width()));
     return indexed;
+}
+
+// A horizontal ramp: every row the same.
+QImage ramp(QSize size, QImage::Format format) {
+    return greyPicture(size, format, [&](int x, int) { return uchar(x * 255 / (size.width() - 1)); });
 }
 
 // The largest difference of any channel between two pictures of one size.
@@ -526,6 +532,25 @@ TEST(ImageDecoder, AGreyOrPalettePngForACellHoldsAboutItsWholeDecode) {
         // scales from.
         const QImage qtMade = picture.convertToFormat(QImage::Format_ARGB32)
                                   .scaled(QSize(267, 200), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LE(largestDifference(small.bitmap(), qtMade), 3);
+    }
+}
+
+// Each row of a grey, palette or 16-bit grey picture made small comes from the rows it stands for: rows
+// of alternating black and white, averaged by three, make rows of one and two thirds of white in turn, as
+// Qt's scaler makes them.
+TEST(ImageDecoder, AGreyOrPalettePngForACellKeepsItsRowsInPlace) {
+    const QSize size(600, 450), cell(200, 150);
+    for (const QImage::Format format :
+         {QImage::Format_Grayscale8, QImage::Format_Indexed8, QImage::Format_Grayscale16}) {
+        SCOPED_TRACE(format);
+        const QImage picture = greyPicture(size, format, [](int, int y) { return uchar(y % 2 ? 255 : 0); });
+        const Image small = ImageDecoder::decode(encoded(picture, "PNG"), cell);
+        ASSERT_EQ(small.bitmap().size(), cell);
+        EXPECT_NEAR(small.bitmap().pixelColor(100, 74).red(), 85, 1);
+        EXPECT_NEAR(small.bitmap().pixelColor(100, 75).red(), 170, 1);
+        const QImage qtMade = picture.convertToFormat(QImage::Format_ARGB32)
+                                  .scaled(cell, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         EXPECT_LE(largestDifference(small.bitmap(), qtMade), 3);
     }
 }

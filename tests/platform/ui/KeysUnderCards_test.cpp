@@ -1,7 +1,7 @@
 // Keys under a card: while a card is up in the window, the field that had the focus under it gets no key,
 // no typed text and no return, whoever opened the card; a field of the card on top takes them; once the
-// card has gone, the field under it has its keys again without a tap. A field of whole lines (a scanner
-// gun's) loses the line the card cut.
+// card has gone, the field under it has its keys again without a tap. A composition the card cut is no
+// longer drawn. A field of whole lines (a scanner gun's) loses the line the card cut.
 #include "WindowFixture.h"
 
 #include "platform/ui/AlertController.h"
@@ -84,6 +84,10 @@ protected:
         return {};
     }
 
+    QRectF caret() const {
+        return page->field->editor()->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    }
+
     QPointer<ViewController> below;
     QPointer<FieldPage> page;
 };
@@ -155,6 +159,31 @@ TEST_F(KeysInCards, ACardFadingOutAfterItClosedHoldsNothing) {
     EXPECT_EQ(page->field->text(), u"1256"_s);
 }
 
+// The input method's commit of a composition goes nowhere under the card, as every key does: the input
+// method then holds nothing, and the field no longer draws the composition. It keeps its text, and takes
+// what is typed once the card has gone.
+class OrdinaryField : public KeysFixture {};
+
+TEST_F(OrdinaryField, ACompositionWhoseCommitTheCardHeldBackIsNoLongerDrawn) {
+    page->field->setText(QString());
+    ui.commit(u"张"_s);
+    const QRectF afterText = caret();
+    ui.compose(u"san"_s);
+    ASSERT_GT(caret().left(), afterText.left() + 10) << "the composition is drawn after the text";
+    const std::function<void()> close = showCard(Card::WindowNotice);
+    settle();
+    ui.commit(u"三"_s);
+    close();
+    settle();
+    EXPECT_EQ(page->field->text(), u"张"_s);
+    EXPECT_FALSE(page->field->hasMarkedText());
+    EXPECT_EQ(caret().left(), afterText.left()) << "nothing of the composition is drawn";
+
+    ui.compose(u"si"_s);
+    ui.commit(u"四"_s);
+    EXPECT_EQ(page->field->text(), u"张四"_s);
+}
+
 // A field of whole lines, as a scanner gun types them. Each Return hands on the line and empties the
 // field, as the gun's screens do, unless the field keeps it (a code that waits for an earlier answer).
 class WholeLineField : public KeysFixture, public platform::TextFieldDelegate {
@@ -177,9 +206,6 @@ protected:
             else
                 ui.typeIntoFocus(QString(key));
         }
-    }
-    QRectF caret() const {
-        return page->field->editor()->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
     }
     // The lines handed on, one after another.
     std::string handedOn() const { return lines.join(u' ').toStdString(); }
@@ -240,6 +266,23 @@ TEST_F(WholeLineField, ACompositionCutByACardGoesWithTheLine) {
     EXPECT_EQ(page->field->text(), QString());
     EXPECT_FALSE(page->field->hasMarkedText());
     EXPECT_EQ(caret().left(), emptyCaret.left()) << "nothing of the composition is drawn";
+}
+
+// Leaving the field ends the spoiled line there: once the person is back, the gun's next code comes whole.
+TEST_F(WholeLineField, LeavingTheFieldEndsTheSpoiledLine) {
+    auto *other = new platform::TextField(page->view());
+    other->setFrame(QRectF(15, 300, 345, 44));
+    const std::function<void()> close = showCard(Card::WindowNotice);
+    settle();
+    gun(u"34"_s);
+    close();
+    settle();
+    ui.tap(other);
+    ASSERT_TRUE(other->isEditing());
+    ui.tap(page->field);
+    ASSERT_TRUE(page->field->isEditing());
+    gun(u"56\n"_s);
+    EXPECT_EQ(handedOn(), "56");
 }
 
 // What the field held before the line began stays: only the line the card cut goes.
