@@ -20,8 +20,10 @@ inline constexpr bool kAddressSpaceIsHeld = true;
 #endif
 
 // What a decode holds beside its share of the decode budget: the file's bytes, libheif's tables and the
-// decoder's own buffers.
-inline constexpr qint64 kRoomBesideTheShare = 96LL * 1024 * 1024;
+// decoder's own buffers (96 MB), and room to make a heap for one more of its threads: glibc reserves 128 MB of
+// address space for that, and a thread that finds no room takes every block as a mapping of its own, which
+// made a grid cell a fifth slower.
+inline constexpr qint64 kRoomBesideTheShare = (96LL + 128) * 1024 * 1024;
 // The largest share: a picture at the cap.
 inline constexpr qint64 kLargestShare = ImageDecoder::kMaxPixels * ImageDecoder::kHeifBytesPerPixel;
 // What a kept decoder's own buffers and its threads' heaps grow to over its pictures: a 12-megapixel picture

@@ -165,12 +165,12 @@ bool HeicProcess::isWaiting() const {
            processorTime() < seconds(bounds::kProcessorSecondsOfLife - bounds::kProcessorSecondsPerPicture);
 }
 
-bool HeicProcess::holdTo(qint64 share) {
+bool HeicProcess::holdTo(qint64 share, std::chrono::milliseconds spent) {
     if (bounds::kAddressSpaceIsHeld &&
         !setSoftLimit(pid_, RLIMIT_AS, addressSpace() + share + bounds::kRoomBesideTheShare))
         return false;
-    const qint64 spent = std::chrono::ceil<std::chrono::seconds>(processorTime()).count();
-    return setSoftLimit(pid_, RLIMIT_CPU, spent + bounds::kProcessorSecondsPerPicture);
+    const qint64 seconds = std::chrono::ceil<std::chrono::seconds>(spent).count();
+    return setSoftLimit(pid_, RLIMIT_CPU, seconds + bounds::kProcessorSecondsPerPicture);
 }
 
 std::string HeicProcess::endedBecause() {
@@ -212,7 +212,7 @@ std::optional<HeicProcess::Reply> HeicProcess::exchange(Request request, int byt
                                                         Limits limits, std::string &failure) {
     const std::chrono::milliseconds before = processorTime();
     request.number = ++asked_;
-    if (!holdTo(share) || !sendMessage(socket_.get(), &request, sizeof request, bytes)) {
+    if (!holdTo(share, before) || !sendMessage(socket_.get(), &request, sizeof request, bytes)) {
         failure = endedBecause();
         return std::nullopt;
     }

@@ -53,8 +53,9 @@ private:
     // The next datagram, numbered `number`, within `limits` of its processor time from `before`.
     std::optional<Reply> answer(quint32 number, std::chrono::milliseconds before, Limits limits,
                                 std::string &failure);
-    // Its soft limits for one picture, below the hard ones it set itself: false when it ended.
-    bool holdTo(qint64 share);
+    // Its soft limits for one picture, below the hard ones it set itself, having spent `spent` of processor
+    // time so far: false when it ended.
+    bool holdTo(qint64 share, std::chrono::milliseconds spent);
     // Why it is no longer there, once it has ended: reaped here.
     std::string endedBecause();
     // The processor time it has taken so far, and the address space it holds; zero when unreadable.
