@@ -171,6 +171,8 @@ TEST(HeicSandbox, ADecoderInItsSandboxReachesNoFileSocketProgramOrLimit) {
          false},
         {"signal the app's thread", [&] { return ::syscall(SYS_tgkill, parent, parent, 0) == 0; }, false},
         {"signal the app", [&] { return ::kill(parent, 0) == 0; }, false},
+        {"have the app signalled when a descriptor is ready",
+         [&] { return ::fcntl(STDIN_FILENO, F_SETOWN, parent) == 0; }, false},
         {"decode on threads, in memory of its own",
          [] {
              bool ran = false;

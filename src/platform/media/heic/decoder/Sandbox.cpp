@@ -3,6 +3,7 @@
 #include "platform/media/heic/DecoderBounds.h"
 #include "platform/media/heic/Landlock.h"
 
+#include <fcntl.h>
 #include <linux/landlock.h>
 #include <sched.h>
 #include <seccomp.h>
@@ -100,7 +101,6 @@ constexpr std::initializer_list<int> kAllowed = {
     SCMP_SYS(memfd_create),
     SCMP_SYS(ftruncate),
     SCMP_SYS(write),
-    SCMP_SYS(fcntl),
     SCMP_SYS(close),
     SCMP_SYS(clock_gettime),
     SCMP_SYS(restart_syscall),
@@ -133,6 +133,10 @@ bool filterSystemCalls() {
     // when it is not there.
     built = built && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0 &&
             allow(filter, SCMP_SYS(clone), {argument(0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD)});
+    // Seals on the memory it hands back, and a descriptor's flags read; never an owner to signal when it is
+    // ready (F_SETOWN would have the app signalled) nor a lease or a notice.
+    for (const scmp_datum_t command : {F_ADD_SEALS, F_GET_SEALS, F_GETFD, F_SETFD, F_GETFL})
+        built = built && allow(filter, SCMP_SYS(fcntl), {argument(1, SCMP_CMP_EQ, command)});
     // Limits read, never set: the app sets them from outside.
     built = built &&
             allow(filter, SCMP_SYS(prlimit64), {argument(0, SCMP_CMP_EQ, 0), argument(2, SCMP_CMP_EQ, 0)});
