@@ -14,6 +14,8 @@
 #include "support/SentRequests.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace redeemscreen;
@@ -222,12 +224,18 @@ TEST_F(RedeemScanner, NoFairOpenShowsItsNoticeAndAsksAgainWithTheNextScannedCode
 }
 
 TEST_F(RedeemScanner, ACodeBeforeTheFairsAnsweredGoesThroughTheFairListAndCancelsTheFirstSilently) {
-    server.reply(kFairList,
-                 orvotest::FakeReply::json(orvotest::ok(QJsonArray{QJsonObject{{"id", 12}}}),
-                                           orvotest::FakeReply::Mode::Hold));
+    // The first list is held, every later one answered at once: scripted before the first arrives, so that
+    // no later script can reach the first request between its arrival and its answer.
+    const auto lists = std::make_shared<std::atomic<int>>(0);
+    server.handle(kFairList, [lists](const orvotest::RecordedRequest &) {
+        if ((*lists)++ == 0)
+            return orvotest::FakeReply::json(orvotest::ok(QJsonArray{QJsonObject{{"id", 12}}}),
+                                             orvotest::FakeReply::Mode::Hold);
+        return orvotest::FakeReply::json(
+            orvotest::ok(QJsonArray{QJsonObject{{"id", 12}}, QJsonObject{{"id", 15}}}));
+    });
     open(0, {}, false);
     ASSERT_TRUE(waitFor([&] { return server.count(kFairList) == 1; }));
-    server.reply(kFairList, orvotest::ok(QJsonArray{QJsonObject{{"id", 12}}, QJsonObject{{"id", 15}}}));
     type(kTicket);
     ASSERT_TRUE(answered(kFindTicket, 1, [&] { return list()->ticketInputed(); }));
     EXPECT_EQ(server.count(kFairList), 2);
@@ -245,7 +253,8 @@ TEST_F(RedeemScanner, AFailedOrLostFairListShowsItsMessageAndTheNextCodeAsksAgai
         orvotest::FakeReply reply;
         QString shown;
     } cases[] = {
-        {"refused", orvotest::FakeReply::json(orvotest::failure(3, u"无权限查看活动"_s)), u"无权限查看活动"_s},
+        {"refused", orvotest::FakeReply::json(orvotest::failure(3, u"无权限查看活动"_s)),
+         u"无权限查看活动"_s},
         {"no answer", orvotest::FakeReply::dropped(), u"请求超时，请稍后重试"_s},
     };
     for (const auto &c : cases) {
