@@ -161,16 +161,16 @@ TEST_F(KeysInCards, ACardFadingOutAfterItClosedHoldsNothing) {
 
 // The input method's commit of a composition goes nowhere under the card, as every key does: the input
 // method then holds nothing, and the field no longer draws the composition. It keeps its text, and takes
-// what is typed once the card has gone.
-class OrdinaryField : public KeysFixture {};
+// what is typed once the card has gone, whichever card it was.
+class OrdinaryField : public KeysFixture, public ::testing::WithParamInterface<Card> {};
 
-TEST_F(OrdinaryField, ACompositionWhoseCommitTheCardHeldBackIsNoLongerDrawn) {
+TEST_P(OrdinaryField, ACompositionWhoseCommitTheCardHeldBackIsNoLongerDrawn) {
     page->field->setText(QString());
     ui.commit(u"张"_s);
     const QRectF afterText = caret();
     ui.compose(u"san"_s);
     ASSERT_GT(caret().left(), afterText.left() + 10) << "the composition is drawn after the text";
-    const std::function<void()> close = showCard(Card::WindowNotice);
+    const std::function<void()> close = showCard(GetParam());
     settle();
     ui.commit(u"三"_s);
     close();
@@ -183,6 +183,10 @@ TEST_F(OrdinaryField, ACompositionWhoseCommitTheCardHeldBackIsNoLongerDrawn) {
     ui.commit(u"四"_s);
     EXPECT_EQ(page->field->text(), u"张四"_s);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cards, OrdinaryField,
+                         ::testing::Values(Card::WindowNotice, Card::OwnQuestion, Card::CardOfAnotherScreen),
+                         cardName);
 
 // A field of whole lines, as a scanner gun types them. Each Return hands on the line and empties the
 // field, as the gun's screens do, unless the field keeps it (a code that waits for an earlier answer).
