@@ -319,10 +319,13 @@ TEST(DecodeBudget, ABitmapIsAMappingOfItsOwnAfterALargerOneWasFreed) {
     DecodeBudget::waiting();  // its first use sets it up
     // Through a pointer the compiler cannot see through: an optimized build drops a block never used.
     void *(*volatile const allocate)(size_t) = std::malloc;
-    std::free(allocate(16 << 20));
+    std::free(allocate(30 << 20));  // glibc raises its threshold for blocks of up to 32 MB
+    // Larger than all the free memory of the heaps, which earlier work in this process may have left: no
+    // free block can serve it, so only the threshold decides whether it is a mapping.
+    const size_t size = mallinfo2().fordblks + (1 << 20);
     const size_t mappings = mallinfo2().hblks;
-    void *bitmap = allocate(1 << 20);
-    EXPECT_GT(mallinfo2().hblks, mappings);
+    void *bitmap = allocate(size);
+    EXPECT_GT(mallinfo2().hblks, mappings) << size << " bytes";
     std::free(bitmap);
 #endif
 }
