@@ -4,6 +4,7 @@
 #include "platform/foundation/Scheduler.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
+#include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -141,9 +143,9 @@ QList<QWidget *> shownCards(const QWidget *window) {
 
 // Keys and typed text reach the field with the focus only when no card of its window is over it: a
 // scanner gun's codes, like the person's typing, go nowhere under an alert or the notice, and go to the
-// same field again once the card has gone. A field of the top card takes them. The field hears of what
-// was held back: it would otherwise still show a composition whose commit went nowhere, and a field of
-// whole lines would have a code the card cut reach it in pieces.
+// same field again once the card has gone. A field of the top card takes them. The field or text view
+// hears of what was held back: it would otherwise still show a composition whose commit went nowhere, and a
+// field of whole lines would have a code the card cut reach it in pieces.
 class KeysUnderCards : public QObject {
 public:
     using QObject::QObject;
@@ -167,8 +169,11 @@ protected:
         // The person answers the top card first.
         const QList<QWidget *> cards = shownCards(target->window());
         if (cards.isEmpty() || cards.last() == target || cards.last()->isAncestorOf(target)) return false;
-        auto *field = qobject_cast<TextField *>(target->parentWidget());
-        if (field && field->editor() == target) field->inputHeldBack(event);
+        if (auto *field = qobject_cast<TextField *>(target->parentWidget())) {
+            if (field->editor() == target) field->inputHeldBack(event);
+        } else if (auto *view = qobject_cast<TextView *>(target->parentWidget())) {
+            if (view->editor() == target) view->inputHeldBack(event);
+        }
         return true;
     }
 };

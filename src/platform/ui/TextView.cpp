@@ -48,12 +48,17 @@ protected:
 
     void focusOutEvent(QFocusEvent *event) override {
         QTextEdit::focusOutEvent(event);
-        if (changesEditing(event->reason()) && view_->gate_.dropComposition()) {
-            // What was still being composed is not typed text: it goes with the keyboard.
-            QInputMethodEvent cleared;
-            QTextEdit::inputMethodEvent(&cleared);
-        }
+        // What was still being composed is not typed text: it goes with the keyboard.
+        if (changesEditing(event->reason())) dropComposition();
         view_->editorUnfocused(event->reason());
+    }
+
+public:
+    // Takes the composition off the editor without it entering the text.
+    void dropComposition() {
+        if (!view_->gate_.dropComposition()) return;
+        QInputMethodEvent cleared;
+        QTextEdit::inputMethodEvent(&cleared);
     }
 
 private:
@@ -173,6 +178,12 @@ bool TextView::becomeFirstResponder() {
 void TextView::resignFirstResponder() {
     if (editor_->hasFocus()) editor_->clearFocus();
     editorUnfocused(Qt::OtherFocusReason);
+}
+
+void TextView::inputHeldBack(const QEvent *event) {
+    // The input method went on without the view (a commit it sent is gone): it no longer holds the
+    // composition the view shows.
+    if (event->type() == QEvent::InputMethod) editor_->dropComposition();
 }
 
 void TextView::editorFocused(Qt::FocusReason reason) {

@@ -55,6 +55,8 @@ public:
     bool becomeFirstResponder();
     void resignFirstResponder();
     QTextEdit *editor() const;
+    // Told by the card rule that input meant for the editor went nowhere.
+    void inputHeldBack(const QEvent *event);
 
     void layoutSubviews() override;
 

@@ -1,7 +1,8 @@
 // Keys under a card: while a card is up in the window, the field that had the focus under it gets no key,
 // no typed text and no return, whoever opened the card; a field of the card on top takes them; once the
 // card has gone, the field under it has its keys again without a tap. A composition the card cut is no
-// longer drawn. A field of whole lines (a scanner gun's) loses the line the card cut.
+// longer drawn, in a field or a text view. A field of whole lines (a scanner gun's) loses the line the card
+// cut.
 #include "WindowFixture.h"
 
 #include "platform/ui/AlertController.h"
@@ -9,10 +10,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Overlay.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 
 #include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTextEdit>
 
 using namespace Qt::StringLiterals;
 using platform::ViewController;
@@ -20,10 +23,11 @@ namespace overlay = platform::overlay;
 
 namespace {
 
-// A screen with one field, which counts its returns.
+// A screen with one field, which counts its returns, and a text view of several lines.
 class FieldPage : public ViewController {
 public:
     QPointer<platform::TextField> field;
+    QPointer<platform::TextView> remark;
     int returns = 0;
 
 protected:
@@ -31,6 +35,8 @@ protected:
         field = new platform::TextField(view());
         field->setFrame(QRectF(15, 200, 345, 44));
         connect(field, &platform::TextField::returnKeyPressed, this, [this] { ++returns; });
+        remark = new platform::TextView(view());
+        remark->setFrame(QRectF(15, 260, 345, 88));
     }
 };
 
@@ -84,8 +90,10 @@ protected:
         return {};
     }
 
-    QRectF caret() const {
-        return page->field->editor()->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    QRectF caret() const { return page->field->editor()->inputMethodQuery(Qt::ImCursorRectangle).toRectF(); }
+
+    QRectF remarkCaret() const {
+        return page->remark->editor()->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
     }
 
     QPointer<ViewController> below;
@@ -182,6 +190,27 @@ TEST_P(OrdinaryField, ACompositionWhoseCommitTheCardHeldBackIsNoLongerDrawn) {
     ui.compose(u"si"_s);
     ui.commit(u"四"_s);
     EXPECT_EQ(page->field->text(), u"张四"_s);
+}
+
+// A text view of several lines likewise.
+TEST_P(OrdinaryField, ATextViewNoLongerDrawsACompositionWhoseCommitTheCardHeldBack) {
+    page->remark->becomeFirstResponder();
+    ui.commit(u"张"_s);
+    const QRectF afterText = remarkCaret();
+    ui.compose(u"san"_s);
+    ASSERT_GT(remarkCaret().left(), afterText.left() + 10) << "the composition is drawn after the text";
+    const std::function<void()> close = showCard(GetParam());
+    settle();
+    ui.commit(u"三"_s);
+    close();
+    settle();
+    EXPECT_EQ(page->remark->text(), u"张"_s);
+    EXPECT_FALSE(page->remark->hasMarkedText());
+    EXPECT_EQ(remarkCaret().left(), afterText.left()) << "nothing of the composition is drawn";
+
+    ui.compose(u"si"_s);
+    ui.commit(u"四"_s);
+    EXPECT_EQ(page->remark->text(), u"张四"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, OrdinaryField,
