@@ -90,11 +90,11 @@ protected:
         return {};
     }
 
-    QRectF caret() const { return page->field->editor()->inputMethodQuery(Qt::ImCursorRectangle).toRectF(); }
-
-    QRectF remarkCaret() const {
-        return page->remark->editor()->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    // Where a field's caret is drawn: after its text and any composition it draws.
+    template <typename Field> static QRectF caretOf(const Field *field) {
+        return field->editor()->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
     }
+    QRectF caret() const { return caretOf(page->field.data()); }
 
     QPointer<ViewController> below;
     QPointer<FieldPage> page;
@@ -170,47 +170,37 @@ TEST_F(KeysInCards, ACardFadingOutAfterItClosedHoldsNothing) {
 // The input method's commit of a composition goes nowhere under the card, as every key does: the input
 // method then holds nothing, and the field no longer draws the composition. It keeps its text, and takes
 // what is typed once the card has gone, whichever card it was.
-class OrdinaryField : public KeysFixture, public ::testing::WithParamInterface<Card> {};
+class OrdinaryField : public KeysFixture, public ::testing::WithParamInterface<Card> {
+protected:
+    template <typename Field> void composeUnderTheCardAndTypeOn(Field *field) {
+        field->becomeFirstResponder();
+        field->setText(QString());
+        ui.commit(u"张"_s);
+        const QRectF afterText = caretOf(field);
+        ui.compose(u"san"_s);
+        ASSERT_GT(caretOf(field).left(), afterText.left() + 10) << "the composition is drawn after the text";
+        const std::function<void()> close = showCard(GetParam());
+        settle();
+        ui.commit(u"三"_s);
+        close();
+        settle();
+        EXPECT_EQ(field->text(), u"张"_s);
+        EXPECT_FALSE(field->hasMarkedText());
+        EXPECT_EQ(caretOf(field).left(), afterText.left()) << "nothing of the composition is drawn";
+
+        ui.compose(u"si"_s);
+        ui.commit(u"四"_s);
+        EXPECT_EQ(field->text(), u"张四"_s);
+    }
+};
 
 TEST_P(OrdinaryField, ACompositionWhoseCommitTheCardHeldBackIsNoLongerDrawn) {
-    page->field->setText(QString());
-    ui.commit(u"张"_s);
-    const QRectF afterText = caret();
-    ui.compose(u"san"_s);
-    ASSERT_GT(caret().left(), afterText.left() + 10) << "the composition is drawn after the text";
-    const std::function<void()> close = showCard(GetParam());
-    settle();
-    ui.commit(u"三"_s);
-    close();
-    settle();
-    EXPECT_EQ(page->field->text(), u"张"_s);
-    EXPECT_FALSE(page->field->hasMarkedText());
-    EXPECT_EQ(caret().left(), afterText.left()) << "nothing of the composition is drawn";
-
-    ui.compose(u"si"_s);
-    ui.commit(u"四"_s);
-    EXPECT_EQ(page->field->text(), u"张四"_s);
+    ASSERT_NO_FATAL_FAILURE(composeUnderTheCardAndTypeOn(page->field.data()));
 }
 
 // A text view of several lines likewise.
 TEST_P(OrdinaryField, ATextViewNoLongerDrawsACompositionWhoseCommitTheCardHeldBack) {
-    page->remark->becomeFirstResponder();
-    ui.commit(u"张"_s);
-    const QRectF afterText = remarkCaret();
-    ui.compose(u"san"_s);
-    ASSERT_GT(remarkCaret().left(), afterText.left() + 10) << "the composition is drawn after the text";
-    const std::function<void()> close = showCard(GetParam());
-    settle();
-    ui.commit(u"三"_s);
-    close();
-    settle();
-    EXPECT_EQ(page->remark->text(), u"张"_s);
-    EXPECT_FALSE(page->remark->hasMarkedText());
-    EXPECT_EQ(remarkCaret().left(), afterText.left()) << "nothing of the composition is drawn";
-
-    ui.compose(u"si"_s);
-    ui.commit(u"四"_s);
-    EXPECT_EQ(page->remark->text(), u"张四"_s);
+    ASSERT_NO_FATAL_FAILURE(composeUnderTheCardAndTypeOn(page->remark.data()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, OrdinaryField,
