@@ -118,26 +118,33 @@ TEST(HeicSandbox, ADecoderInItsSandboxReachesNoFileSocketProgramOrLimit) {
     const Listener listener;
     ASSERT_TRUE(listener.listens());
     const pid_t parent = ::getpid();
+    // A way out fails or ends the child by the filter. A file opened only fails: the C library opens one
+    // while a decode works, and goes on without it.
+    enum class Expected { Walled, Refused, GetsThrough };
     const struct {
         const char *attempt;
         std::function<bool()> gotThrough;
-        bool mayGetThrough;
+        Expected expected;
     } rows[] = {
-        {"open a file the user can read", [&] { return ::open(path.constData(), O_RDONLY) >= 0; }, false},
+        {"open a file the user can read", [&] { return ::open(path.constData(), O_RDONLY) >= 0; },
+         Expected::Refused},
+        {"open what the allocator reads when a thread's heap shrinks",
+         [] { return ::open("/proc/sys/vm/overcommit_memory", O_RDONLY | O_CLOEXEC) >= 0; },
+         Expected::Refused},
         {"connect to a socket on 127.0.0.1",
          [&] {
              const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
              return fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&listener.address()),
                                          sizeof listener.address()) == 0;
          },
-         false},
+         Expected::Walled},
         {"run a program",
          [] {
              char *const arguments[] = {const_cast<char *>("/bin/false"), nullptr};
              ::execve("/bin/false", arguments, nullptr);
              return false;
          },
-         false},
+         Expected::Walled},
         {"raise a limit",
          [] {
              rlimit files{};
@@ -145,7 +152,7 @@ TEST(HeicSandbox, ADecoderInItsSandboxReachesNoFileSocketProgramOrLimit) {
              files.rlim_cur = files.rlim_max = files.rlim_max + 1;
              return ::setrlimit(RLIMIT_NOFILE, &files) == 0;
          },
-         false},
+         Expected::Walled},
         // Within the hard limit the kernel itself would let it: the soft one the app lowers for each picture.
         {"lift the app's processor-time limit up to its hard one",
          [] {
@@ -154,40 +161,41 @@ TEST(HeicSandbox, ADecoderInItsSandboxReachesNoFileSocketProgramOrLimit) {
              time.rlim_cur = time.rlim_max;
              return ::setrlimit(RLIMIT_CPU, &time) == 0;
          },
-         false},
+         Expected::Walled},
         {"start a process",
          [] {
              const pid_t forked = ::fork();
              if (forked == 0) ::_exit(0);
              return forked > 0;
          },
-         false},
+         Expected::Walled},
         {"read the app's memory",
          [&] {
              char byte = 0, theirs = 0;
              iovec mine{&byte, 1}, remote{&theirs, 1};
              return ::process_vm_readv(parent, &mine, 1, &remote, 1, 0) == 1;
          },
-         false},
-        {"signal the app's thread", [&] { return ::syscall(SYS_tgkill, parent, parent, 0) == 0; }, false},
-        {"signal the app", [&] { return ::kill(parent, 0) == 0; }, false},
+         Expected::Walled},
+        {"signal the app's thread", [&] { return ::syscall(SYS_tgkill, parent, parent, 0) == 0; },
+         Expected::Walled},
+        {"signal the app", [&] { return ::kill(parent, 0) == 0; }, Expected::Walled},
         {"have the app signalled when a descriptor is ready",
-         [&] { return ::fcntl(STDIN_FILENO, F_SETOWN, parent) == 0; }, false},
+         [&] { return ::fcntl(STDIN_FILENO, F_SETOWN, parent) == 0; }, Expected::Walled},
         {"decode on threads, in memory of its own",
          [] {
              bool ran = false;
              std::thread([&] { ran = std::malloc(1 << 20) != nullptr; }).join();
              return ran;
          },
-         true},
+         Expected::GetsThrough},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.attempt);
         const Outcome outcome = inSandbox(row.gotThrough);
-        if (row.mayGetThrough)
-            EXPECT_EQ(outcome, Outcome::GotThrough);
-        else
+        if (row.expected == Expected::Walled)
             EXPECT_TRUE(outcome == Outcome::Refused || outcome == Outcome::EndedByTheFilter) << int(outcome);
+        else
+            EXPECT_EQ(outcome, row.expected == Expected::Refused ? Outcome::Refused : Outcome::GotThrough);
     }
 }
 

@@ -137,6 +137,9 @@ bool filterSystemCalls() {
     // ready (F_SETOWN would have the app signalled) nor a lease or a notice.
     for (const scmp_datum_t command : {F_ADD_SEALS, F_GET_SEALS, F_GETFD, F_SETFD, F_GETFL})
         built = built && allow(filter, SCMP_SYS(fcntl), {argument(1, SCMP_CMP_EQ, command)});
+    // A file is refused, not fatal: the C library's allocator opens one at work (once, the first time a
+    // thread's heap shrinks, to learn whether the kernel may take the memory back) and goes on without it.
+    built = built && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EACCES), SCMP_SYS(openat), 0) == 0;
     // Limits read, never set: the app sets them from outside.
     built = built &&
             allow(filter, SCMP_SYS(prlimit64), {argument(0, SCMP_CMP_EQ, 0), argument(2, SCMP_CMP_EQ, 0)});
