@@ -16,13 +16,19 @@
 // two decodes). One that this process mishandles (the pixels it maps back) still is, as is a decode in
 // this process that outlasts the time limit below.
 //
+// Every input is also read as the app reads a HEIC's boxes before any decoder sees it (heic/HeifBoxes.h),
+// whatever its signature: a size it declares has two sides, and reading it from a device, past all but the
+// boxes it needs, gives the same and leaves the device where it was.
+//
 // With ORVO_FUZZ_APP_CAP set, the run keeps the app's own cap: the work of a decode grows with its
 // pixels, and an input slow only at full size (a TIFF whose strips read one JPEG again and again) is a
 // finding only there. The allocation limit follows the cap.
 #include "FuzzApp.h"
 #include "platform/media/ImageDecoder.h"
+#include "platform/media/heic/HeifBoxes.h"
 #include "platform/media/heic/ProcessHeifDecoder.h"
 
+#include <QBuffer>
 #include <QSize>
 #include <QtGlobal>
 #include <algorithm>
@@ -30,6 +36,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +58,17 @@ void require(bool holds) {
 
 QSize seen(const platform::Image &image) {
     return image.size().toSize();
+}
+
+void readBoxes(const QByteArray &bytes) {
+    namespace heic = platform::media::heic;
+    const std::optional<QSize> declared = heic::declaredSize(bytes);
+    require(!declared || (declared->width() > 0 && declared->height() > 0));
+    QBuffer device;
+    device.setData(bytes);
+    require(device.open(QIODevice::ReadOnly));
+    require(heic::declaredSize(device) == declared && device.pos() == 0);
+    heic::mainPictureIsWhole(bytes);
 }
 
 }  // namespace
@@ -83,6 +101,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     orvofuzz::ensureApplication();
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    readBoxes(bytes);
     const QSize header = ImageDecoder::pixelSize(bytes);
     require(header.width() >= 0 && header.height() >= 0);
     const QSize cell(16, 12);

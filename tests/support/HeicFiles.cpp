@@ -1,5 +1,7 @@
 #include "support/HeicFiles.h"
 
+#include "support/AddressSanitizer.h"
+
 #include "support/HeicWriter.h"
 #include "support/SourceTree.h"
 
@@ -14,6 +16,14 @@ QByteArray heicOnWhichLibheifAborts() {
     QFile file(sourceTree() +
                QStringLiteral("/tests/fuzz/corpus/image_decode_fuzz/heic-derived-item-to-nothing.heic"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString plainHeicDecoder() {
+#ifdef ORVO_ASAN
+    return QStringLiteral("orvo-heic-decoder-plain");
+#else
+    return QStringLiteral("orvo-heic-decoder");
+#endif
 }
 
 QByteArray redHeic(QSize size) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QString>
 
 namespace orvotest {
 
@@ -17,6 +18,10 @@ QByteArray redHeic(QSize size = {64, 48});
 // A camera's 12-megapixel picture (4032 x 3024, a gradient under coloured rings) with its 320-pixel
 // thumbnail, made once; empty when this libheif has no HEVC encoder.
 const QByteArray &cameraHeic();
+
+// The decoder program as the optimized build runs it, its memory limits and its strict list of calls in
+// force: in a sanitized build, the copy built without the sanitizers.
+QString plainHeicDecoder();
 
 // Makes `decoder` the shared HEIF decoder while it lives.
 class InstalledHeifDecoder {

@@ -2,7 +2,10 @@
 
 #include <libheif/heif.h>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace orvotest {
 
@@ -13,31 +16,67 @@ heif_error append(heif_context *, const void *data, size_t size, void *userdata)
     return {heif_error_Ok, heif_suberror_Unspecified, ""};
 }
 
+heif_chroma chromaOf(bool alpha, int bitDepth) {
+    if (bitDepth > 8) return alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE;
+    return alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
+}
+
+// The picture's rows into libheif's interleaved plane: 8-bit samples as they are, deeper ones as the top bits
+// of Qt's 16-bit samples, in little-endian words.
+void copyRows(const QImage &image, bool alpha, int bitDepth, uint8_t *plane, int stride) {
+    const int channels = alpha ? 4 : 3;
+    if (bitDepth == 8) {
+        const QImage rows = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+        for (int y = 0; y < rows.height(); ++y)
+            std::memcpy(plane + qsizetype(y) * stride, rows.constScanLine(y),
+                        size_t(rows.width()) * channels);
+        return;
+    }
+    const QImage rows = image.convertToFormat(alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64);
+    for (int y = 0; y < rows.height(); ++y) {
+        const auto *samples = reinterpret_cast<const quint16 *>(rows.constScanLine(y));
+        uint8_t *row = plane + qsizetype(y) * stride;
+        for (int x = 0; x < rows.width(); ++x)
+            for (int c = 0; c < channels; ++c)
+                qToLittleEndian(quint16(samples[x * 4 + c] >> (16 - bitDepth)), row + (x * channels + c) * 2);
+    }
+}
+
+// x265's quickest preset, on the calling thread alone.
+bool codeQuickly(heif_encoder *encoder) {
+    const std::pair<const char *, const char *> settings[] = {
+        {"preset", "ultrafast"}, {"x265:pools", "none"}, {"x265:frame-threads", "1"}};
+    return std::all_of(std::begin(settings), std::end(settings), [&](const auto &setting) {
+        return heif_encoder_set_parameter(encoder, setting.first, setting.second).code == heif_error_Ok;
+    });
+}
+
 }  // namespace
 
 bool HeicWriter::available() {
     return heif_have_encoder_for_format(heif_compression_HEVC);
 }
 
-QByteArray HeicWriter::encode(const QImage &image, int thumbnailSide) {
+QByteArray HeicWriter::encode(const QImage &image, int thumbnailSide, HeicCoding coding) {
     if (!available() || image.isNull()) return {};
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const bool alpha = image.hasAlphaChannel();
     heif_context *context = heif_context_alloc();
     heif_encoder *encoder = nullptr;
     heif_image *picture = nullptr;
     QByteArray out;
     bool ok =
         heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
-        heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
-                          &picture)
+        heif_image_create(image.width(), image.height(), heif_colorspace_RGB,
+                          chromaOf(alpha, coding.bitDepth), &picture)
                 .code == heif_error_Ok &&
-        heif_image_add_plane(picture, heif_channel_interleaved, rgb.width(), rgb.height(), 8).code ==
-            heif_error_Ok;
+        heif_image_add_plane(picture, heif_channel_interleaved, image.width(), image.height(),
+                             coding.bitDepth)
+                .code == heif_error_Ok &&
+        (!coding.quickest || codeQuickly(encoder));
     if (ok) {
         int stride = 0;
         uint8_t *plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
-        for (int y = 0; y < rgb.height(); ++y)
-            std::memcpy(plane + y * stride, rgb.constScanLine(y), rgb.width() * 3);
+        copyRows(image, alpha, coding.bitDepth, plane, stride);
         heif_encoder_set_lossy_quality(encoder, 90);
         heif_writer writer{1, append};
         heif_image_handle *primary = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/media/heic/ProcessHeifDecoder.h"
 
 #include <atomic>
+#include <utility>
 
 namespace platform::media {
 
@@ -10,6 +11,8 @@ namespace {
 
 // The folder library reads sizes on the visit pool while a test may swap the decoder.
 std::atomic<HeifDecoder *> installed{nullptr};
+
+thread_local HeifDecoder::Origin origin = HeifDecoder::Origin::Person;
 
 }  // namespace
 
@@ -23,6 +26,16 @@ HeifDecoder &HeifDecoder::shared() {
 
 void HeifDecoder::setShared(HeifDecoder *decoder) {
     installed.store(decoder);
+}
+
+HeifDecoder::Origin HeifDecoder::originOnThisThread() {
+    return origin;
+}
+
+HeifDecoder::ServerPictures::ServerPictures() : before_(std::exchange(origin, Origin::Server)) {}
+
+HeifDecoder::ServerPictures::~ServerPictures() {
+    origin = before_;
 }
 
 }  // namespace platform::media

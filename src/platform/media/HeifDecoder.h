@@ -17,6 +17,22 @@ public:
     static HeifDecoder &shared();
     static void setShared(HeifDecoder *decoder);  // nullptr puts the decoder processes back
 
+    // Whose pictures a thread decodes: the person's own, unless a ServerPictures lives on it. A server's
+    // pictures are decoded where the person's photos never are (heic/ProcessHeifDecoder.h).
+    enum class Origin { Person, Server };
+    static Origin originOnThisThread();
+    // While it lives, the pictures this thread decodes came from a server.
+    class ServerPictures {
+    public:
+        ServerPictures();
+        ~ServerPictures();
+        ServerPictures(const ServerPictures &) = delete;
+        ServerPictures &operator=(const ServerPictures &) = delete;
+
+    private:
+        Origin before_;
+    };
+
     struct Sizes {
         QSize picture;  // as pixelSize() gives it
         QSize decoded;  // what decode() with the same `fill` decodes: a covering thumbnail, else the picture

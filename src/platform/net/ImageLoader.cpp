@@ -6,6 +6,7 @@
 #include "platform/foundation/Md5.h"
 #include "platform/foundation/PoolWork.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/media/HeifDecoder.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/net/DiskCacheBound.h"
 #include "platform/net/Session.h"
@@ -62,11 +63,15 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
     }
 
     // Decodes on a pool thread and hands the picture (null when it failed) to `then` on the main thread,
-    // while the loader lives: a picture slow to decode never holds the screen.
+    // while the loader lives: a picture slow to decode never holds the screen. Every picture here came from
+    // a server, the disk's too.
     void decodeThen(std::function<Image()> decode, std::function<void(Impl &, const QImage &)> then) {
         PoolTask::start(*QThreadPool::globalInstance(),
                         [weak = weak_from_this(), decode = std::move(decode), then = std::move(then)] {
-                            const QImage image = decode().bitmap();
+                            const QImage image = [&] {
+                                const media::HeifDecoder::ServerPictures fromServer;
+                                return decode().bitmap();
+                            }();
                             dispatch::mainQueue([weak, then, image] {
                                 if (const std::shared_ptr<Impl> impl = weak.lock()) then(*impl, image);
                             });

@@ -38,6 +38,7 @@ ProcessHeifDecoder::Options standIn(int most = 0) {
     options.most = most;
     options.program = QStringLiteral("orvo-heic-stand-in");
     options.timeLimit = std::chrono::seconds(1);
+    options.idleLimit = std::chrono::seconds(1);
     options.waitLimit = std::chrono::seconds(5);
     return options;
 }
@@ -81,16 +82,21 @@ TEST_F(HeicProcess, AFileOnWhichLibheifAbortsCostsThatPictureAlone) {
     }
 }
 
-// One that spins is ended once it has spent its processor time, one that waits for ever once it has had
-// its time in all; either way the next picture decodes in a new process.
-TEST_F(HeicProcess, ADecoderThatHangsIsEndedAtItsTimeLimitAndTheNextPictureDecodes) {
+// One that spins is ended once it has spent its processor time, one whose every thread sleeps once it has
+// slept its idle limit, well before its time in all, and one that works slowly once it has had its time in
+// all: it is not taken for one that hangs. Either way the next picture decodes in a new process.
+TEST_F(HeicProcess, ADecoderThatHangsIsEndedAtItsLimitAndTheNextPictureDecodes) {
     const struct {
         QSize fill;
-        qint64 leastMs;
+        qint64 leastMs, mostMs;
         const char *why;
     } cases[] = {
-        {{3, 3}, 1000, "HEIC picture not decoded: the HEIC decoder ran over its time limit of 1 s"},
-        {{1, 1}, 5000, "HEIC picture not decoded: the HEIC decoder gave no answer within 5 s"},
+        {{3, 3}, 1000, 5000, "HEIC picture not decoded: the HEIC decoder ran over its time limit of 1 s"},
+        {{1, 1},
+         1000,
+         5000,
+         "HEIC picture not decoded: the HEIC decoder hung: none of its threads ran for 1 s"},
+        {{15, 15}, 5000, 60000, "HEIC picture not decoded: the HEIC decoder gave no answer within 5 s"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
@@ -101,6 +107,7 @@ TEST_F(HeicProcess, ADecoderThatHangsIsEndedAtItsTimeLimitAndTheNextPictureDecod
         waited.start();
         EXPECT_TRUE(ImageDecoder::decode(good, c.fill).isNull());
         EXPECT_GE(waited.elapsed(), c.leastMs);
+        EXPECT_LT(waited.elapsed(), c.mostMs);
         EXPECT_TRUE(log.contains(c.why)) << log.text();
         EXPECT_EQ(decoder.kept(), 0);
         EXPECT_TRUE(noZombie());
@@ -109,12 +116,38 @@ TEST_F(HeicProcess, ADecoderThatHangsIsEndedAtItsTimeLimitAndTheNextPictureDecod
     }
 }
 
+// A decoder that ends before it says it is ready (one that could not wall itself in, say) is known at once,
+// by its signal, not taken for one that hangs.
+TEST_F(HeicProcess, ADecoderThatEndsBeforeItIsReadyIsLoggedByItsSignal) {
+    ProcessHeifDecoder::Options unready = standIn();
+    unready.program = QStringLiteral("orvo-heic-stand-in-unready");
+    unready.idleLimit = unready.waitLimit;
+    ProcessHeifDecoder decoder(unready);
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const orvotest::ConsoleLog log;
+    EXPECT_TRUE(ImageDecoder::decode(good, {20, 20}).isNull());
+    EXPECT_TRUE(log.contains("the HEIC decoder ended by signal 6")) << log.text();
+    EXPECT_FALSE(log.contains("no answer")) << log.text();
+    EXPECT_TRUE(noZombie());
+}
+
+// A thread a decode needs that cannot start (no room for its stack within the limit) throws in the C++
+// library: the picture is refused with that reason, and the decoder, which answered, is kept.
+TEST_F(HeicProcess, ADecodeWhoseThreadCannotStartIsRefused) {
+    ProcessHeifDecoder decoder(standIn());
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const orvotest::ConsoleLog log;
+    EXPECT_TRUE(ImageDecoder::decode(good, {14, 14}).isNull());
+    EXPECT_TRUE(log.contains("HEIC picture of 0 x 0 pixels not decoded: its decode failed: thread start"))
+        << log.text();
+    EXPECT_FALSE(log.contains("signal")) << log.text();
+    EXPECT_EQ(decoder.kept(), 1);
+    EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
+}
+
 // A decode holds its share of the decode budget at most (with room for the decoder itself): one that
 // takes far more runs out of memory in the decoder process, and its picture is refused.
 TEST_F(HeicProcess, ADecodeThatTakesFarMoreMemoryThanItsShareIsRefused) {
-#ifdef ORVO_ASAN
-    GTEST_SKIP() << "AddressSanitizer reserves the address space an address-space limit would hold";
-#endif
     ProcessHeifDecoder decoder(standIn());
     const orvotest::InstalledHeifDecoder installed(decoder);
     const orvotest::ConsoleLog log;
@@ -172,36 +205,60 @@ TEST_F(HeicProcess, AThumbnailThatServesTheCellIsWhatItsDecodeIsChargedFor) {
 }
 
 // Every field of a decoder's answer is held to what the app asked for: a picture larger than the decoder
-// declared before the share was charged, rows longer than its width's, memory short of its rows, and an
-// answer to an earlier request are each refused with the reason, the decoder is replaced and the next
-// picture decodes.
-TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForIsRefused) {
+// declared before the share was charged, rows longer than its width's, an answer with a descriptor or to an
+// earlier request, pixels still open for writing, something it was handed kept, and sizes larger than the
+// picture's boxes declare are each refused with the reason; that decoder is never asked again, and the next
+// picture decodes in a new one.
+TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForEndsItsDecoder) {
     const struct {
         QSize fill;
         const char *why;
     } cases[] = {
         {{5, 5},
-         "HEIC picture not decoded: the HEIC decoder's picture of 128 x 96 is larger than the 64 x 48 it "
+         "HEIC picture not decoded: the HEIC decoder's picture of 128 x 48 is larger than the 64 x 48 it "
          "declared"},
         {{6, 6}, "HEIC picture not decoded: the HEIC decoder's rows of 2147483632 bytes are not its width's"},
-        {{7, 7},
-         "HEIC picture not decoded: the HEIC decoder's pixels are not sealed in memory that holds all its "
-         "rows"},
+        {{7, 7}, "the HEIC decoder answered out of form"},
         {{8, 8}, "HEIC picture not decoded: the HEIC decoder answered another request"},
+        {{11, 11}, "HEIC picture not decoded: the HEIC decoder still holds its pixels open for writing"},
+        {{12, 12}, "HEIC picture not decoded: the HEIC decoder kept what it was handed past its answer"},
+        {{16, 16}, "HEIC picture not decoded: the HEIC decoder kept what it was handed past its answer"},
+        {{13, 13},
+         "HEIC picture size not read: the HEIC decoder's picture of 8192 x 8192 is larger than the 64 x 48 "
+         "its boxes declare"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
         ProcessHeifDecoder decoder(standIn());
         const orvotest::InstalledHeifDecoder installed(decoder);
+        const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
         const orvotest::ConsoleLog log;
         EXPECT_TRUE(ImageDecoder::decode(good, c.fill).isNull());
         EXPECT_TRUE(log.contains(c.why)) << log.text();
+        EXPECT_EQ(decoder.kept(), 0);
+        EXPECT_TRUE(orvotest::childProcesses("orvo-heic-stand-in", others).empty());
         const platform::Image next = ImageDecoder::decode(good, {20, 20});
         ASSERT_EQ(next.bitmap().size(), QSize(64, 48));
         EXPECT_NEAR(next.bitmap().pixelColor(32, 24).red(), 200, 12);
         EXPECT_EQ(decoder.kept(), 1);
         EXPECT_TRUE(noZombie());
     }
+}
+
+// A decoder that says something unasked after its answer is not asked again: the next picture decodes in a
+// new one.
+TEST_F(HeicProcess, ADecoderThatSpeaksUnaskedIsNotAskedAgain) {
+    ProcessHeifDecoder decoder(standIn(1));
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
+    ASSERT_EQ(ImageDecoder::decode(good, {10, 10}).bitmap().size(), QSize(64, 48));
+    const std::vector<pid_t> first = orvotest::childProcesses("orvo-heic-stand-in", others);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
+    std::vector<pid_t> besides = others;
+    besides.push_back(first.front());
+    EXPECT_EQ(orvotest::childProcesses("orvo-heic-stand-in", besides).size(), 1u);
+    EXPECT_TRUE(noZombie());
 }
 
 // A decoder's time limit is per picture: one kept decoder that spends 0.6 s of processor time on each of

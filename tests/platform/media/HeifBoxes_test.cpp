@@ -2,14 +2,21 @@
 #include "platform/media/heic/HeifBoxes.h"
 #include "platform/media/ImageDecoder.h"
 
+#include "support/BytesRead.h"
 #include "support/ConsoleLog.h"
 #include "support/HeicFiles.h"
 #include "support/HeicWriter.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
+#include <optional>
 
 using platform::media::ImageDecoder;
+using platform::media::heic::declaredSize;
+using platform::media::heic::mainPictureIsWhole;
 
 namespace {
 
@@ -27,6 +34,99 @@ QByteArray renamed(QByteArray file, QByteArrayView from, QByteArrayView to) {
     const qsizetype at = file.indexOf(from);
     if (at < 0 || file.indexOf(from, at + 1) >= 0) return {};
     return file.replace(at, from.size(), to.toByteArray());
+}
+
+// `value` in `size` bytes, big-endian.
+QByteArray number(quint64 value, int size) {
+    QByteArray bytes(size, 0);
+    for (int i = size - 1; i >= 0; --i, value >>= 8) bytes[i] = char(value);
+    return bytes;
+}
+
+QByteArray box(QByteArrayView type, const QByteArray &body) {
+    return number(8 + body.size(), 4) + type.toByteArray() + body;
+}
+
+QByteArray fullBox(QByteArrayView type, int version, const QByteArray &body) {
+    return box(type, number(version, 1) + number(0, 3) + body);
+}
+
+QByteArray ispe(quint32 width, quint32 height) {
+    return fullBox("ispe", 0, number(width, 4) + number(height, 4));
+}
+
+QByteArray irot(int quarterTurns) {
+    return box("irot", number(quarterTurns, 1));
+}
+
+// A grid's description: version 0, flags (1: sides of 32 bits), rows - 1, columns - 1, width, height.
+QByteArray gridOf(int rows, int columns, quint32 width, quint32 height, bool wideSides = false) {
+    const int side = wideSides ? 4 : 2;
+    return number(0, 1) + number(wideSides, 1) + number(rows - 1, 1) + number(columns - 1, 1) +
+           number(width, side) + number(height, side);
+}
+
+// A HEIF file built box by box: its primary item (1) of `type` with `properties`, derived from `sources`
+// coded pictures (items 2 on) when it has any, its own data (when it has some) in idat or in the file.
+struct Heif {
+    QByteArray type = "hvc1";
+    QList<QByteArray> properties;
+    int sources = 0;
+    QByteArray data;
+    bool dataInFile = false;
+    QByteArray metaPadding;  // inside the meta box, as a "free" box
+
+    QByteArray bytes() const {
+        const QByteArray ftyp = box("ftyp", "heic" + number(0, 4) + "mif1heic");
+        QByteArray entries = fullBox("infe", 2, number(1, 2) + number(0, 2) + type + '\0');
+        QByteArray sourceIds;
+        for (int id = 2; id < 2 + sources; ++id) {
+            entries += fullBox("infe", 2, number(id, 2) + number(0, 2) + "hvc1" + '\0');
+            sourceIds += number(id, 2);
+        }
+        QByteArray associations;
+        for (int i = 1; i <= properties.size(); ++i) associations += number(i, 1);
+        const QByteArray boxes =
+            fullBox("pitm", 0, number(1, 2)) + fullBox("iinf", 0, number(1 + sources, 2) + entries) +
+            (sources ? fullBox("iref", 0, box("dimg", number(1, 2) + number(sources, 2) + sourceIds))
+                     : QByteArray()) +
+            box("iprp",
+                box("ipco", properties.join()) +
+                    fullBox("ipma", 0,
+                            number(1, 4) + number(1, 2) + number(properties.size(), 1) + associations)) +
+            (metaPadding.isEmpty() ? QByteArray() : box("free", metaPadding));
+        // An iloc of 32-bit offsets and lengths, its one extent the item's data.
+        const auto meta = [&](quint32 offset) {
+            const QByteArray iloc =
+                fullBox("iloc", 1,
+                        number(0x4400, 2) + number(1, 2) + number(1, 2) + number(!dataInFile, 2) +
+                            number(0, 2) + number(1, 2) + number(offset, 4) + number(data.size(), 4));
+            if (data.isEmpty()) return fullBox("meta", 0, boxes);
+            return fullBox("meta", 0, boxes + iloc + (dataInFile ? QByteArray() : box("idat", data)));
+        };
+        if (!dataInFile) return ftyp + meta(0);
+        const qsizetype offset = ftyp.size() + meta(0).size() + 8;
+        return ftyp + meta(offset) + box("mdat", data);
+    }
+};
+
+struct Case {
+    const char *file;
+    QByteArray bytes;
+    std::optional<QSize> declared;
+};
+
+// `declared` read both ways: from the bytes, and from a device over them, which it leaves where it was.
+void expectDeclared(const Case &c) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(declaredSize(c.bytes), c.declared);
+    QBuffer device;
+    device.setData(c.bytes);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    device.seek(std::min<qint64>(3, c.bytes.size()));
+    const qint64 at = device.pos();
+    EXPECT_EQ(declaredSize(device), c.declared);
+    EXPECT_EQ(device.pos(), at);
 }
 
 }  // namespace
@@ -79,7 +179,150 @@ TEST_F(HeifBoxes, AMainPictureMadeOfPicturesTheFileDoesNotHoldIsRefusedFromItsBo
     }
     const orvotest::ConsoleLog log;
     EXPECT_TRUE(ImageDecoder::decode(aborting, {200, 200}).isNull());
-    EXPECT_TRUE(log.contains("HEIC picture not decoded: its main picture is not made of pictures it holds"))
+    EXPECT_TRUE(log.contains("HEIC picture not decoded: its boxes declare no main picture it can make"))
         << log.text();
     EXPECT_FALSE(log.contains("the HEIC decoder ended"));
+}
+
+// What a picture's boxes declare as its size: its ispe, turned as it is seen (a phone stores a photo taken
+// sideways so), a grid's the picture the grid builds; nothing for boxes that do not read.
+TEST_F(HeifBoxes, APictureDeclaresItsSizeAsItIsSeen) {
+    const QByteArray grid = orvotest::HeicWriter::encodeClaimingGrid({321, 241}, {321, 241});
+    const QByteArray claiming = orvotest::HeicWriter::encodeClaimingGrid({321, 241}, {9000, 9000});
+    // The encoder wraps a picture whose sides its coding does not fit in a grid of one tile (item 2), whose
+    // properties are its ispe and its pixels' (essential).
+    const qsizetype ipma = good.indexOf("ipma") + 4;
+    ASSERT_EQ(good.mid(ipma + 13, 4), QByteArray("\0\2\2\3", 4));
+    QByteArray unheld = good;  // its ispe a property that ipco does not hold
+    unheld[ipma + 16] = 9;
+    QByteArray free;  // to put the meta box behind 64 others
+    for (int i = 0; i < 64; ++i) free += box("free", {});
+    ASSERT_EQ(good.mid(32, 4), "meta");
+    const QByteArray turned = Heif{.properties = {ispe(4032, 3024), irot(1)}}.bytes();
+    const auto padded = [](qsizetype padding) {
+        return Heif{.properties = {ispe(64, 48)}, .metaPadding = QByteArray(padding, 0)}.bytes();
+    };
+    const std::optional<QSize> none;
+    const Case cases[] = {
+        {"a picture", orvotest::redHeic({320, 240}), QSize(320, 240)},
+        {"a picture in a grid of one tile", good, QSize(64, 48)},
+        {"a grid", grid, QSize(321, 241)},
+        {"a grid that builds a larger picture", claiming, QSize(321, 241)},
+        {"turned a quarter", turned, QSize(3024, 4032)},
+        {"turned half", Heif{.properties = {ispe(4032, 3024), irot(2)}}.bytes(), QSize(4032, 3024)},
+        {"turned three quarters", Heif{.properties = {irot(3), ispe(4032, 3024)}}.bytes(), QSize(3024, 4032)},
+        {"turned with an empty irot", Heif{.properties = {ispe(4032, 3024), box("irot", {})}}.bytes(), none},
+        {"without ispe", Heif{.properties = {irot(1)}}.bytes(), none},
+        {"its ispe of no width", Heif{.properties = {ispe(0, 3024)}}.bytes(), none},
+        {"its ispe of no height", Heif{.properties = {ispe(4032, 0)}}.bytes(), none},
+        {"its ispe past the sides a size holds", Heif{.properties = {ispe(0x80000000, 3024)}}.bytes(), none},
+        {"its ispe cut short", Heif{.properties = {fullBox("ispe", 0, number(4032, 4))}}.bytes(), none},
+        {"its ispe not held", unheld, none},
+        {"its meta box behind 64 others", good.left(28) + free + good.sliced(28), none},
+        {"its meta box within 4 MiB", padded((4 << 20) - 1024), QSize(64, 48)},
+        {"its meta box past 4 MiB", padded(4 << 20), none},
+        {"no meta box", good.left(28) + box("mdat", QByteArray(100, 0)), none},
+        {"cut within its boxes", good.left(200), none},
+        {"no boxes past its type", good.left(28), none},
+        {"nothing", {}, none},
+        {"not boxes", QByteArray(64, '\xff'), none},
+    };
+    for (const Case &c : cases) {
+        ASSERT_FALSE(c.bytes.isEmpty() && c.declared) << c.file;
+        expectDeclared(c);
+    }
+}
+
+// libheif builds a grid at the size its description gives and pastes a source into each tile, whatever its
+// ispe declares: a file that declares a small picture could make it build a huge one.
+TEST_F(HeifBoxes, AGridThatBuildsAnotherPictureThanItDeclaresIsRefusedFromItsBoxes) {
+    const auto claiming = [](QSize built) {
+        return orvotest::HeicWriter::encodeClaimingGrid({321, 241}, built);
+    };
+    // A grid declaring 128 x 64, of `sources` tiles, described by `data` in idat or in the file.
+    const auto grid = [](const QByteArray &data, int sources = 2, bool inFile = false) {
+        return Heif{.type = "grid",
+                    .properties = {ispe(128, 64)},
+                    .sources = sources,
+                    .data = data,
+                    .dataInFile = inFile}
+            .bytes();
+    };
+    const QByteArray inFile = grid(gridOf(1, 2, 128, 64), 2, true);
+    const struct {
+        const char *file;
+        QByteArray bytes;
+        bool whole;
+    } cases[] = {
+        {"built as declared", claiming({321, 241}), true},
+        {"built smaller", claiming({320, 240}), true},
+        {"built wider", claiming({322, 241}), false},
+        {"built taller", claiming({321, 242}), false},
+        {"built far larger", claiming({9000, 9000}), false},
+        {"of 32-bit sides, as declared", grid(gridOf(1, 2, 128, 64, true)), true},
+        {"of 32-bit sides, wider", grid(gridOf(1, 2, 65536 + 128, 64, true)), false},
+        {"described in the file", inFile, true},
+        {"described in the file, larger", grid(gridOf(1, 2, 128, 65), 2, true), false},
+        {"described past the bytes given", inFile.chopped(1), false},
+        {"of fewer sources than tiles", grid(gridOf(2, 2, 128, 64), 3), false},
+        {"of more sources than tiles", grid(gridOf(2, 2, 128, 64), 5), false},
+        {"described in another version", grid("\1" + gridOf(1, 2, 128, 64).sliced(1)), false},
+        {"described short of its height", grid(gridOf(1, 2, 128, 64).chopped(1)), false},
+        {"not described", grid({}), false},
+        {"declaring no size", Heif{.type = "grid", .sources = 2, .data = gridOf(1, 2, 128, 64)}.bytes(),
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        EXPECT_EQ(mainPictureIsWhole(c.bytes), c.whole);
+    }
+}
+
+// A file handed to a decoder by its descriptor is not read into memory for its size: its top-level boxes'
+// headers and its meta box are, wherever the meta box lies, the coded pictures passed over.
+TEST_F(HeifBoxes, AFileDeclaresItsSizeFromItsBoxHeadersAndMetaBoxAlone) {
+    const QByteArray picture = Heif{.properties = {ispe(4032, 3024), irot(3)}}.bytes();
+    const QByteArray ftyp = picture.first(24), meta = picture.sliced(24);
+    ASSERT_EQ(meta.mid(4, 4), "meta");
+    const qint64 coded = qint64(1) << 30;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    int files = 0;
+    // A file of `before`, `gap` bytes that take no room on disk, then `after`.
+    const auto written = [&](const QByteArray &before, qint64 gap, const QByteArray &after) {
+        const QString path = folder.filePath(QString::number(++files));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(before) == before.size() &&
+                    file.resize(before.size() + gap) && file.seek(before.size() + gap) &&
+                    file.write(after) == after.size());
+        return path;
+    };
+    // mdat's header of 64 bits, as a long one is written, its body the gap.
+    const QByteArray longMdat = number(1, 4) + "mdat" + number(16 + coded, 8);
+    const std::optional<QSize> none;
+    const struct {
+        const char *file;
+        QString path;
+        std::optional<QSize> declared;
+    } cases[] = {
+        {"its meta box first", written(picture, 0, {}), QSize(3024, 4032)},
+        {"its meta box after a gigabyte of coded pictures", written(ftyp + longMdat, coded, meta),
+         QSize(3024, 4032)},
+        {"its meta box after coded pictures that run to its end",
+         written(ftyp + number(0, 4) + "mdat", coded, meta), none},
+        {"its meta box past 4 MiB",
+         written({}, 0, Heif{.properties = {ispe(64, 48)}, .metaPadding = QByteArray(5 << 20, 0)}.bytes()),
+         none},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile file(c.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(file.seek(5));
+        const orvotest::BytesRead read;
+        EXPECT_EQ(declaredSize(file), c.declared);
+        EXPECT_LT(read.count(), 64 * 1024);
+        EXPECT_EQ(file.pos(), 5);
+    }
 }

@@ -2,9 +2,11 @@
 
 #include "platform/media/ImageDecoder.h"
 #include "platform/media/ImageEncoder.h"
+#include "platform/media/heic/ProcessHeifDecoder.h"
 #include "support/ConsoleLog.h"
 #include "support/FakeHeifDecoder.h"
 #include "support/HeapPeak.h"
+#include "support/HeicFiles.h"
 #include "support/HeicWriter.h"
 
 #include <gtest/gtest.h>
@@ -109,38 +111,47 @@ TEST(HeifDecoder, TheSizeOfAHeicComesFromItsBoxesAlone) {
 }
 
 // libheif makes a grid at the size the grid itself gives, not the one its boxes declare: a file of a few
-// hundred bytes could make it hold gigabytes before anything looked at the result.
+// hundred bytes could make it hold gigabytes before anything looked at the result. Two walls stand, each
+// tried alone: the app's reading of the boxes refuses such a grid before a decoder sees it, and a decoder
+// that meets one (the boxes unchecked) refuses it before a pixel of the grid is held.
 TEST(HeifDecoder, AGridOtherThanItsDeclaredSizeIsRefusedBeforeItsPixelsAreHeld) {
     if (!orvotest::HeicWriter::available()) GTEST_SKIP() << "this libheif has no HEVC encoder";
     const QSize declared(321, 241);
+    const char *const byTheBoxes = "HEIC picture not decoded: its boxes declare no main picture it can make";
     const struct {
         QSize grid;
-        const char *refusal;  // nullptr: decoded
+        const char *refusal;  // by the decoder; nullptr: decoded
     } cases[] = {
         {declared, nullptr},
-        {{9000, 9000}, "it holds a larger picture"},
-        {{4000, 4000}, "it holds a larger picture"},
-        {{400, 400}, "it holds a larger picture"},
-        {{321, 242}, "its coded picture has another size"},
+        {{9000, 9000}, "HEIC picture of 321 x 241 pixels not decoded: it holds a larger picture"},
+        {{4000, 4000}, "HEIC picture of 321 x 241 pixels not decoded: it holds a larger picture"},
+        {{400, 400}, "HEIC picture of 321 x 241 pixels not decoded: it holds a larger picture"},
+        {{321, 242}, "HEIC picture of 321 x 241 pixels not decoded: its coded picture has another size"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.grid.width() << " x " << c.grid.height());
-        const QByteArray heic = orvotest::HeicWriter::encodeClaimingGrid(declared, c.grid);
-        ASSERT_FALSE(heic.isEmpty()) << "the encoder wrapped no grid";
-        ASSERT_LT(heic.size(), 8 * 1024);
-        EXPECT_EQ(ImageDecoder::pixelSize(heic), declared);
-        const orvotest::ConsoleLog log;
-        const orvotest::HeapPeak peak;
-        const Image image = ImageDecoder::decode(heic);
-        const qint64 held = peak.bytesAboveStart();
-        if (!c.refusal) {
-            EXPECT_EQ(image.bitmap().size(), declared);
-            continue;
+    for (const bool boxesChecked : {true, false}) {
+        platform::media::heic::ProcessHeifDecoder::Options options;
+        options.boxesChecked = boxesChecked;
+        platform::media::heic::ProcessHeifDecoder decoder(options);
+        const orvotest::InstalledHeifDecoder installed(decoder);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.grid.width() << " x " << c.grid.height()
+                                            << (boxesChecked ? ", its boxes checked" : ", by the decoder"));
+            const QByteArray heic = orvotest::HeicWriter::encodeClaimingGrid(declared, c.grid);
+            ASSERT_FALSE(heic.isEmpty()) << "the encoder wrapped no grid";
+            ASSERT_LT(heic.size(), 8 * 1024);
+            EXPECT_EQ(ImageDecoder::pixelSize(heic), declared);
+            const orvotest::ConsoleLog log;
+            const orvotest::HeapPeak peak;
+            const Image image = ImageDecoder::decode(heic);
+            const qint64 held = peak.bytesAboveStart();
+            if (!c.refusal) {
+                EXPECT_EQ(image.bitmap().size(), declared);
+                continue;
+            }
+            EXPECT_TRUE(image.isNull());
+            EXPECT_TRUE(log.contains(boxesChecked ? byTheBoxes : c.refusal)) << log.text();
+            EXPECT_FALSE(log.contains("the HEIC decoder")) << "no decoder ended: " << log.text();
+            EXPECT_LT(held, 16 * 1024 * 1024) << "no pixel of the grid was held";
         }
-        EXPECT_TRUE(image.isNull());
-        EXPECT_NE(log.text().find("HEIC picture of 321 x 241 pixels not decoded: " + std::string(c.refusal)),
-                  std::string::npos)
-            << log.text();
-        EXPECT_LT(held, 16 * 1024 * 1024) << "no pixel of the grid was held";
     }
 }

@@ -1,8 +1,10 @@
 // A HEIC picture from a server, named as anything: the reader is chosen from its bytes, and one refused from
 // its boxes, or on which libheif aborts, fails that load alone.
+#include "platform/media/ImageDecoder.h"
 #include "platform/media/heic/ProcessHeifDecoder.h"
 #include "platform/net/ImageLoader.h"
 
+#include "support/ChildProcesses.h"
 #include "support/ClockFixture.h"
 #include "support/ConsoleLog.h"
 #include "support/EventLoop.h"
@@ -55,7 +57,7 @@ TEST_F(ServedHeic, AnAvatarRefusedFromItsBoxesFailsItsLoadAndTheNextPictureLoads
     const orvotest::ConsoleLog log;
     ImageLoader loader(cacheDir.path());
     EXPECT_TRUE(load(loader, u"/avatar.jpg"_s).isNull());
-    EXPECT_TRUE(log.contains("HEIC picture not decoded: its main picture is not made of pictures it holds"))
+    EXPECT_TRUE(log.contains("HEIC picture not decoded: its boxes declare no main picture it can make"))
         << log.text();
     EXPECT_FALSE(log.contains("the HEIC decoder ended")) << log.text();
     EXPECT_EQ(load(loader, u"/next.jpg"_s).bitmap().size(), QSize(64, 48));
@@ -73,4 +75,25 @@ TEST_F(ServedHeic, AnAvatarOnWhichLibheifAbortsFailsItsLoadAndTheNextPictureLoad
     EXPECT_TRUE(load(loader, u"/avatar.jpg"_s).isNull());
     EXPECT_TRUE(log.contains("HEIC picture not decoded: the HEIC decoder ended by signal")) << log.text();
     EXPECT_EQ(load(loader, u"/next.jpg"_s).bitmap().size(), QSize(64, 48));
+}
+
+// A decoder that decoded a server's picture never decodes the person's own photos, which a server picture
+// that took it over would see: the same picture from the server and then from the person's library goes to
+// two decoders, and the next server picture to the server's.
+TEST_F(ServedHeic, AServersPictureAndThePersonsPhotoGoToDifferentDecoders) {
+    platform::media::heic::ProcessHeifDecoder decoder;
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-decoder");
+    ImageLoader loader(cacheDir.path());
+    serve(u"/again.jpg"_s, orvotest::redHeic());
+    ASSERT_EQ(load(loader, u"/next.jpg"_s).bitmap().size(), QSize(64, 48));
+    const std::vector<pid_t> servers = orvotest::childProcesses("orvo-heic-decoder", others);
+    ASSERT_EQ(servers.size(), 1u);
+    EXPECT_EQ(platform::media::ImageDecoder::decode(orvotest::redHeic()).bitmap().size(), QSize(64, 48));
+    std::vector<pid_t> besides = others;
+    besides.insert(besides.end(), servers.begin(), servers.end());
+    EXPECT_EQ(orvotest::childProcesses("orvo-heic-decoder", besides).size(), 1u) << "the person's own";
+    EXPECT_EQ(load(loader, u"/again.jpg"_s).bitmap().size(), QSize(64, 48));
+    EXPECT_EQ(orvotest::childProcesses("orvo-heic-decoder", others).size(), 2u);
+    EXPECT_EQ(decoder.kept(), 2);
 }

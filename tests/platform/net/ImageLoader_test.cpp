@@ -9,6 +9,7 @@
 #include "support/ClockFixture.h"
 #include "support/EncodedImage.h"
 #include "support/EventLoop.h"
+#include "support/FakeHeifDecoder.h"
 #include "support/FakeOrganiserServer.h"
 #include "support/HeldHeifDecoder.h"
 #include "support/HostilePictures.h"
@@ -434,6 +435,54 @@ TEST_F(RemoteImages, ARefusedPictureIsFetchedOnceARunAndStoredNowhere) {
             EXPECT_EQ(diskFiles(), 0);
             EXPECT_EQ(server.count(c.path), run * c.fetchesARun);
         }
+    }
+}
+
+// A picture costs the memory cache its bitmap's bytes, its rows' padding counted: one that costs more than
+// the whole cache (a decoder's hostile stride among them, however many kilobytes it makes) is handed out but
+// not kept, so a second load decodes it again, and the pictures after it still keep to the limit.
+TEST_F(RemoteImages, APictureCostingMoreThanTheWholeMemoryCacheIsHandedOutButNotKept) {
+    // The loader's memory budget in kilobytes (ImageLoader.cpp). Two of the large pictures fit it and three
+    // do not, decoded at three bytes a pixel or four.
+    constexpr qsizetype kBudget = 48 * 1024;
+    const QByteArray large = pngOf(Qt::yellow, {2560, 2304});
+    // One row of four pixels said to be that many bytes long: no byte past the four pixels is ever read.
+    static const uchar row[16] = {};
+    const struct {
+        const char *stride;
+        qsizetype bytesPerLine;
+    } cases[] = {
+        {"a kilobyte more than the whole cache", (kBudget + 1) * 1024},
+        {"3 TB: a negative int of kilobytes", qsizetype(3) << 40},
+        {"4 TB and a kilobyte: an int of one kilobyte", (qsizetype(1) << 42) + 1024},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.stride);
+        const QString hostile = u"/hostile%1.heic"_s.arg(i);
+        server.route(hostile, [](const RecordedRequest &) {
+            return picture(orvotest::HeldHeifDecoder::heic(), "image/heic");
+        });
+        QStringList after;
+        for (int n = 0; n < 3; ++n) {
+            after.append(u"/large%1-%2.png"_s.arg(i).arg(n));
+            server.route(after.last(), [large](const RecordedRequest &) { return picture(large); });
+        }
+        ImageLoader loader(cacheDir.path());
+        const orvotest::FakeHeifDecoder heif(QImage(row, 4, 1, c.bytesPerLine, QImage::Format_RGB32));
+        ASSERT_EQ(heif.picture.sizeInBytes(), c.bytesPerLine);
+        for (int round = 1; round <= 2; ++round) {
+            const Outcome outcome = load(loader, server.url(hostile));
+            ASSERT_TRUE(outcome.image);
+            EXPECT_EQ(outcome.image->bitmap().bytesPerLine(), c.bytesPerLine) << "round " << round;
+            EXPECT_FALSE(loader.isInMemory(server.url(hostile))) << "round " << round;
+            EXPECT_EQ(heif.decodes.load(), round) << "served from memory";
+        }
+        EXPECT_EQ(server.count(hostile), 1) << "the second load came from disk";
+        for (const QString &path : after) ASSERT_FALSE(load(loader, server.url(path)).image->isNull());
+        EXPECT_FALSE(loader.isInMemory(server.url(after[0])));
+        EXPECT_TRUE(loader.isInMemory(server.url(after[1])));
+        EXPECT_TRUE(loader.isInMemory(server.url(after[2])));
     }
 }
 

@@ -9,28 +9,46 @@
 // (HeicProcess.h). A decoder taken over by a crafted file can raise none of them.
 namespace platform::media::heic::bounds {
 
-// AddressSanitizer reserves terabytes of address space for its shadow before the first request: under it
-// no address-space limit can apply, and the memory of a decode is not held (its time still is).
+// A decode's memory is held by the data limit, which counts the private memory a process may write (its
+// heap, its threads' stacks, every writable mapping of its own) and not address space it only reserves: the
+// C library reserves 64 MB for each thread's heap and libheif decodes a grid's tiles on several threads, each
+// with a thread of the HEVC decoder's own, so an address-space limit that left room for the pixels found none
+// for the threads, and a decode hung on a thread that never started. Shared memory of its own does not count
+// against it: the filter refuses that (decoder/Sandbox.cpp), and the only shared memory a decoder is handed
+// is the app's, sized by the app and sealed against growing.
+//
+// AddressSanitizer maps its shadow as writable memory of terabytes before the first request: under it no
+// memory limit can apply, and the memory of a decode is not held (its time still is): such a decoder says so
+// when it is ready (HeicWire.h).
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kAddressSpaceIsHeld = false;
+inline constexpr bool kMemoryIsHeld = false;
 #elif defined(__has_feature)
-inline constexpr bool kAddressSpaceIsHeld = !__has_feature(address_sanitizer);
+inline constexpr bool kMemoryIsHeld = !__has_feature(address_sanitizer);
 #else
-inline constexpr bool kAddressSpaceIsHeld = true;
+inline constexpr bool kMemoryIsHeld = true;
 #endif
 
-// What a decode holds beside its share of the decode budget: the file's bytes, libheif's tables and the
-// decoder's own buffers (96 MB), and room to make a heap for one more of its threads: glibc reserves 128 MB of
-// address space for that, and a thread that finds no room takes every block as a mapping of its own, which
-// made a grid cell a fifth slower.
-inline constexpr qint64 kRoomBesideTheShare = (96LL + 128) * 1024 * 1024;
+// The threads a decode runs: libheif's for a grid's tiles, each starting one of the HEVC decoder's, beside
+// the main one. Set rather than left to the library, so that the room below holds whatever machine it runs
+// on.
+inline constexpr int kDecodingThreads = 4;
+// Each thread's stack: the size the C library gives one by default, set rather than taken from the stack
+// limit the app happens to have. Counted in full by the data limit, used or not.
+inline constexpr qint64 kThreadStackBytes = 8LL * 1024 * 1024;
+// The main thread's stack, which grows as it is used (the stack limit holds it, not the data limit).
+inline constexpr qint64 kMainStackBytes = 8LL * 1024 * 1024;
+
+// What a decode holds beside its share of the decode budget: the file's bytes (up to the largest file read),
+// libheif's tables and the decoder's own buffers (96 MB), and every decoding thread's stack.
+inline constexpr qint64 kRoomBesideTheShare =
+    ImageDecoder::kMaxFileBytes + 96LL * 1024 * 1024 + (2 * kDecodingThreads + 1) * kThreadStackBytes;
 // The largest share: a picture at the cap.
 inline constexpr qint64 kLargestShare = ImageDecoder::kMaxPixels * ImageDecoder::kHeifBytesPerPixel;
-// What a kept decoder's own buffers and its threads' heaps grow to over its pictures: a 12-megapixel picture
-// leaves it 100 to 140 MB above its start.
+// What a kept decoder's heaps keep of its pictures to serve the next ones: the C library hands a thread
+// heap's freed memory back to the system but keeps it counted, up to 64 MB a heap.
 inline constexpr qint64 kRoomToGrow = 256LL * 1024 * 1024;
-// The decoder's address space beyond what it holds once started: its largest decode, when it has grown.
-inline constexpr qint64 kAddressSpaceBeyondItsStart = kLargestShare + kRoomBesideTheShare + kRoomToGrow;
+// The decoder's data beyond what it holds once started: its largest decode, when it has grown.
+inline constexpr qint64 kDataBeyondItsStart = kLargestShare + kRoomBesideTheShare + kRoomToGrow;
 
 // A backstop behind the app's own time limit for one picture, which ends a decoder that hangs as well as
 // one that spins.
@@ -40,7 +58,7 @@ inline constexpr qint64 kProcessorSecondsOfLife = 600;
 
 // Its socket, the picture's bytes, the memory of its pixels and the standard three, with room to spare.
 inline constexpr qint64 kOpenFiles = 16;
-// What it writes: the largest bitmap it hands back, four bytes a pixel and each row rounded up to four.
+// What it writes: nothing but its pixels, into the app's memory, which the app sized.
 inline constexpr qint64 kFileBytes = ImageDecoder::kMaxPixels * 4 + 4 * 65536;
 // Processes of the user: its threads count among them. Where the user has no limit, this many.
 inline constexpr qint64 kProcessesWhereUnlimited = 65536;

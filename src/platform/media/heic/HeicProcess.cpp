@@ -2,6 +2,7 @@
 
 #include "platform/foundation/OwnLibrary.h"
 #include "platform/media/heic/DecoderBounds.h"
+#include "platform/media/heic/ProcessFacts.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -108,7 +109,7 @@ std::string spoken(std::chrono::milliseconds limit) {
                                      : std::to_string(limit.count()) + " ms";
 }
 
-using Resource = decltype(RLIMIT_AS);
+using Resource = decltype(RLIMIT_DATA);
 
 // Sets `resource`'s soft limit of `pid` to `most`, within the hard one it set itself.
 bool setSoftLimit(pid_t pid, Resource resource, qint64 most) {
@@ -145,8 +146,13 @@ std::unique_ptr<HeicProcess> HeicProcess::start(const QString &program, Limits l
             pid = spawn(QFile::encodeName(path), child.get(), failure);
     });
     if (pid < 0) return nullptr;
+    // Only the decoder holds its end now: one that ends before it is ready closes the socket, and is known
+    // at once.
+    child = Fd();
     std::unique_ptr<HeicProcess> process(new HeicProcess(pid, std::move(own)));
-    if (!process->answer(kReady, {}, limits, failure)) return nullptr;
+    const std::optional<Answer> ready = process->answer(kReady, {}, limits, failure);
+    if (!ready) return nullptr;
+    process->memoryHeld_ = ready->memoryHeld != 0;
     return process;
 }
 
@@ -162,12 +168,15 @@ bool HeicProcess::isWaiting() const {
     using std::chrono::seconds;
     pollfd state{socket_.get(), POLLIN, 0};
     return !reaped_ && ::poll(&state, 1, 0) == 0 &&
-           processorTime() < seconds(bounds::kProcessorSecondsOfLife - bounds::kProcessorSecondsPerPicture);
+           processorTime(pid_).value_or(seconds(bounds::kProcessorSecondsOfLife)) <
+               seconds(bounds::kProcessorSecondsOfLife - bounds::kProcessorSecondsPerPicture);
 }
 
 bool HeicProcess::holdTo(qint64 share, std::chrono::milliseconds spent) {
-    if (bounds::kAddressSpaceIsHeld &&
-        !setSoftLimit(pid_, RLIMIT_AS, addressSpace() + share + bounds::kRoomBesideTheShare))
+    // A decoder whose memory cannot be held (AddressSanitizer's, DecoderBounds.h) said so when it was ready.
+    const qint64 data = memoryHeld_ ? dataBytes(pid_) : 0;
+    if (memoryHeld_ &&
+        (data <= 0 || !setSoftLimit(pid_, RLIMIT_DATA, data + share + bounds::kRoomBesideTheShare)))
         return false;
     const qint64 seconds = std::chrono::ceil<std::chrono::seconds>(spent).count();
     return setSoftLimit(pid_, RLIMIT_CPU, seconds + bounds::kProcessorSecondsPerPicture);
@@ -188,46 +197,32 @@ std::string HeicProcess::endedBecause() {
     return "the HEIC decoder ended";
 }
 
-std::chrono::milliseconds HeicProcess::processorTime() const {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid_));
-    if (!stat.open(QIODevice::ReadOnly)) return {};
-    // The name in parentheses may hold spaces: the fields are counted from its closing one, the user and
-    // system times being the 12th and 13th after it.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13) return {};
-    const long ticks = ::sysconf(_SC_CLK_TCK);
-    if (ticks <= 0) return {};
-    return std::chrono::milliseconds((fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000 /
-                                     ticks);
-}
-
-qint64 HeicProcess::addressSpace() const {
-    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid_));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    return statm.readAll().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
-}
-
-std::optional<HeicProcess::Reply> HeicProcess::exchange(Request request, int bytes, qint64 share,
-                                                        Limits limits, std::string &failure) {
-    const std::chrono::milliseconds before = processorTime();
+std::optional<Answer> HeicProcess::exchange(Request request, std::span<const int> handed, qint64 share,
+                                            Limits limits, std::string &failure) {
+    const std::chrono::milliseconds before = processorTime(pid_).value_or(std::chrono::milliseconds());
     request.number = ++asked_;
-    if (!holdTo(share, before) || !sendMessage(socket_.get(), &request, sizeof request, bytes)) {
+    if (!holdTo(share, before) || !sendMessage(socket_.get(), &request, sizeof request, handed)) {
         failure = endedBecause();
         return std::nullopt;
     }
     return answer(request.number, before, limits, failure);
 }
 
-std::optional<HeicProcess::Reply> HeicProcess::answer(quint32 number, std::chrono::milliseconds before,
-                                                      Limits limits, std::string &failure) {
+bool HeicProcess::holdsNothingOf(std::span<const int> handed) const {
+    return holdsNothingHanded(pid_, kDecoderSocket + 1, handed);
+}
+
+std::optional<Answer> HeicProcess::answer(quint32 number, std::chrono::milliseconds before, Limits limits,
+                                          std::string &failure) {
     using std::chrono::milliseconds;
-    const auto deadline = std::chrono::steady_clock::now() + limits.wait;
-    // Its processor time is looked at this often while it works.
+    using std::chrono::steady_clock;
+    const auto deadline = steady_clock::now() + limits.wait;
+    // Its processor time and its threads are looked at this often while it works.
     constexpr milliseconds kLookedAt(100);
+    std::optional<milliseconds> spent = processorTime(pid_);
+    auto lastAtWork = steady_clock::now();
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
         pollfd state{socket_.get(), POLLIN, 0};
         const int ready = left.count() > 0 ? ::poll(&state, 1, int(std::min(left, kLookedAt).count())) : 0;
         if (ready < 0 && errno == EINTR) continue;
@@ -237,21 +232,32 @@ std::optional<HeicProcess::Reply> HeicProcess::answer(quint32 number, std::chron
             failure = "the HEIC decoder gave no answer within " + spoken(limits.wait);
             return std::nullopt;
         }
-        if (processorTime() - before >= limits.processor) {
+        const std::optional<milliseconds> now = processorTime(pid_);
+        if (now && *now - before >= limits.processor) {
             endedBecause();
             failure = "the HEIC decoder ran over its time limit of " + spoken(limits.processor);
             return std::nullopt;
         }
+        // A decoder whose /proc cannot be read is never taken for an idle one.
+        if (!now || now != spent || anyThreadAtWork(pid_)) {
+            spent = now;
+            lastAtWork = steady_clock::now();
+        } else if (steady_clock::now() - lastAtWork >= limits.idle) {
+            endedBecause();
+            failure = "the HEIC decoder hung: none of its threads ran for " + spoken(limits.idle);
+            return std::nullopt;
+        }
     }
-    Reply reply;
-    const qint64 received = receiveMessage(socket_.get(), &reply.answer, sizeof reply.answer, reply.pixels);
+    Answer answer;
+    // An answer carries no descriptor: one that comes with any is out of form.
+    const qint64 received = receiveMessage(socket_.get(), &answer, sizeof answer);
     // A decoder that ended with the request unread leaves the app's end reset rather than closed.
     const bool ended = received == 0 || (received < 0 && errno == ECONNRESET);
-    if (received == qint64(sizeof reply.answer) && reply.answer.number == number) return reply;
+    if (received == qint64(sizeof answer) && answer.number == number) return answer;
     const std::string why = endedBecause();
-    failure = ended                                     ? why
-              : received == qint64(sizeof reply.answer) ? "the HEIC decoder answered another request"
-                                                        : "the HEIC decoder answered out of form";
+    failure = ended                               ? why
+              : received == qint64(sizeof answer) ? "the HEIC decoder answered another request"
+                                                  : "the HEIC decoder answered out of form";
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace platform::media::heic {
 
@@ -17,16 +18,18 @@ namespace platform::media::heic {
 class HeicProcess {
 public:
     // How long its start or one request may take: `processor` of the decoder's own processor time, so
-    // that a decoder that only waits for a core on a busy machine is not taken for one that hangs, and
-    // `wait` in all, for one that hangs without spinning.
+    // that a decoder that only waits for a core on a busy machine is not taken for one that hangs; `idle`
+    // with every thread of it asleep and no processor time spent, for one that hangs waiting on a thread of
+    // its own that never comes; and `wait` in all, behind both.
     struct Limits {
         std::chrono::milliseconds processor;
+        std::chrono::milliseconds idle;
         std::chrono::milliseconds wait;
     };
 
     // Starts `program`, one of the app's own (OwnLibrary.h), and waits within `limits` until it says it is
     // ready (walled in, HeicWire.h); null, with `failure` saying why, when it is missing, could not be
-    // started or ended first.
+    // started or ended first (by what signal or with what exit code, as soon as it has).
     static std::unique_ptr<HeicProcess> start(const QString &program, Limits limits, std::string &failure);
     // Ends it if it still runs (SIGKILL) and reaps it: no process is left behind.
     ~HeicProcess();
@@ -37,34 +40,34 @@ public:
     // unasked, and has the processor time of one more picture left of its life's (DecoderBounds.h).
     bool isWaiting() const;
 
-    struct Reply {
-        Answer answer;
-        Fd pixels;  // with a decode's answer
-    };
-    // Sends `request` (numbered here) with the descriptor of the picture's bytes, the decoder's memory
-    // held to what it holds now and `share` more (DecoderBounds.h), and waits for the answer within
-    // `limits`. None when it ended, ran over a limit or answered out of form or to another request: then it
-    // is spent (ended and reaped once dropped) and `failure` says why.
-    std::optional<Reply> exchange(Request request, int bytes, qint64 share, Limits limits,
-                                  std::string &failure);
+    // Sends `request` (numbered here) with the descriptors of the picture's bytes and, for a decode, of the
+    // memory made for its pixels, the decoder's memory held to what it holds now and `share` more
+    // (DecoderBounds.h), and waits for the answer within `limits`. None when it ended, ran over a limit or
+    // answered out of form or to another request: then it is spent (ended and reaped once dropped) and
+    // `failure` says why.
+    std::optional<Answer> exchange(Request request, std::span<const int> handed, qint64 share, Limits limits,
+                                   std::string &failure);
+
+    // Whether, once it answered, it holds no descriptor of what it was handed for that request, nor a mapping
+    // of it: memory the app made (or a file of the person's) that a decoder kept would be held past every
+    // limit of its own.
+    bool holdsNothingOf(std::span<const int> handed) const;
 
 private:
     HeicProcess(pid_t pid, Fd socket) : pid_(pid), socket_(std::move(socket)) {}
     // The next datagram, numbered `number`, within `limits` of its processor time from `before`.
-    std::optional<Reply> answer(quint32 number, std::chrono::milliseconds before, Limits limits,
-                                std::string &failure);
+    std::optional<Answer> answer(quint32 number, std::chrono::milliseconds before, Limits limits,
+                                 std::string &failure);
     // Its soft limits for one picture, below the hard ones it set itself, having spent `spent` of processor
     // time so far: false when it ended.
     bool holdTo(qint64 share, std::chrono::milliseconds spent);
     // Why it is no longer there, once it has ended: reaped here.
     std::string endedBecause();
-    // The processor time it has taken so far, and the address space it holds; zero when unreadable.
-    std::chrono::milliseconds processorTime() const;
-    qint64 addressSpace() const;
 
     pid_t pid_;
     Fd socket_;
     quint32 asked_ = kReady;
+    bool memoryHeld_ = false;  // as it said when it was ready
     bool reaped_ = false;
 };
 

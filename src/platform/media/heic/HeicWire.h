@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QtGlobal>
+#include <span>
 #include <utility>
 
 // What the app and its HEIC decoder process (decoder/main.cpp) say to each other over their socket: one
-// request, one answer, each a single datagram that may carry one file descriptor: the picture's bytes with
-// a request, the decoded pixels with an answer to a decode.
+// request, one answer, each a single datagram. A request carries the descriptor of the picture's bytes and,
+// to a decode, the memory the app made for its pixels; an answer carries none.
 namespace platform::media::heic {
 
 // The descriptor the decoder process reads its requests on.
@@ -15,6 +16,9 @@ inline constexpr int kDecoderSocket = 3;
 inline constexpr quint32 kReady = 0;
 
 enum class Ask : quint32 { Sizes = 1, Decode = 2 };
+
+// The descriptors that come with a request: the bytes, and with a decode the pixels' memory.
+inline constexpr int kMostDescriptors = 2;
 
 struct Request {
     Ask ask = Ask::Sizes;
@@ -32,10 +36,12 @@ struct Answer {
     // Sizes: the primary picture's, as seen. Decode: the picture's boxes declare this much.
     qint32 width = 0, height = 0;
     // Sizes: what a decode with the fill asked for decodes (a covering thumbnail, else the picture).
-    // Decode: the bitmap in the pixels that come with the answer.
+    // Decode: the bitmap written into the memory that came with the request, from its start.
     qint32 decodedWidth = 0, decodedHeight = 0;
     qint32 stride = 0;  // rowBytes() of the width, nothing else
     Pixels pixels = Pixels::Rgb888;
+    // Ready: whether the decoder's memory can be held (DecoderBounds.h), said before it reads any picture.
+    quint32 memoryHeld = 0;
     // Why a decode was refused, as plain text; empty when the bytes are no picture libheif reads.
     char refusal[160] = {};
 };
@@ -62,10 +68,11 @@ private:
     int fd_ = -1;
 };
 
-// One datagram of `size` bytes and, where `fd` is open, that descriptor beside it; false when not all went.
-bool sendMessage(int socket, const void *data, size_t size, int fd);
-// One datagram into `data`: its length (0 at the other end's close, -1 on a failure), with the descriptor
-// that came with it in `fd` (closed on exec); a longer datagram is cut and reads as a failure.
-qint64 receiveMessage(int socket, void *data, size_t size, Fd &fd);
+// One datagram of `size` bytes with `fds` beside it (at most kMostDescriptors); false when not all went.
+bool sendMessage(int socket, const void *data, size_t size, std::span<const int> fds = {});
+// One datagram into `data`: its length (0 at the other end's close, -1 on a failure), with the descriptors
+// that came with it in `fds`, in order (closed on exec). A longer datagram, or more descriptors than `fds`
+// holds, reads as a failure, and every descriptor that came is closed.
+qint64 receiveMessage(int socket, void *data, size_t size, std::span<Fd> fds = {});
 
 }  // namespace platform::media::heic

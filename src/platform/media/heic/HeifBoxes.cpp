@@ -1,101 +1,261 @@
 #include "platform/media/heic/HeifBoxes.h"
 
+#include "platform/media/heic/BoxReader.h"
+
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QSet>
-#include <QtEndian>
-#include <optional>
+#include <algorithm>
+#include <limits>
 
 namespace platform::media::heic {
 
 namespace {
 
-// Reads big-endian numbers from the front of `bytes`; one past the end leaves it failed.
-class Reader {
-public:
-    explicit Reader(QByteArrayView bytes) : bytes_(bytes) {}
+// Phones write a file type, the meta box and the coded pictures; a meta box is a few kilobytes, tens for a
+// grid of hundreds of tiles. Both readers of the top level keep to these bounds, so that they agree.
+constexpr int kMostTopLevelBoxes = 64;
+constexpr qint64 kLargestMeta = 4 * 1024 * 1024;
 
-    quint32 number(int size) {
-        if (failed_ || size > bytes_.size()) {
-            failed_ = true;
-            return 0;
-        }
-        quint32 value = 0;
-        for (int i = 0; i < size; ++i) value = value << 8 | quint8(bytes_[i]);
-        bytes_ = bytes_.sliced(size);
-        return value;
+std::optional<QByteArrayView> metaOf(QByteArrayView file) {
+    BoxReader reader(file);
+    for (int i = 0; i < kMostTopLevelBoxes; ++i) {
+        const std::optional<Box> box = nextBox(reader);
+        if (!box) break;
+        if (box->type == "meta")
+            return box->body.size() <= kLargestMeta ? std::optional(box->body) : std::nullopt;
     }
-    QByteArrayView take(qsizetype size) {
-        if (failed_ || size < 0 || size > bytes_.size()) {
-            failed_ = true;
-            return {};
-        }
-        const QByteArrayView taken = bytes_.first(size);
-        bytes_ = bytes_.sliced(size);
-        return taken;
-    }
-    // The version of a full box, its flags passed.
-    quint32 version() {
-        const quint32 version = number(1);
-        number(3);
-        return version;
-    }
-    QByteArrayView rest() const { return bytes_; }
-    bool atEnd() const { return bytes_.isEmpty(); }
-    bool failed() const { return failed_; }
-
-private:
-    QByteArrayView bytes_;
-    bool failed_ = false;
-};
-
-struct Box {
-    QByteArrayView type;
-    QByteArrayView body;
-};
-
-// The next box of `reader`; none at the end or for a box that runs past it.
-std::optional<Box> nextBox(Reader &reader) {
-    if (reader.atEnd()) return std::nullopt;
-    const qint64 size32 = reader.number(4);
-    const QByteArrayView type = reader.take(4);
-    qint64 size = size32;
-    qint64 header = 8;
-    if (size32 == 1) {
-        const qint64 high = reader.number(4), low = reader.number(4);
-        if (high > 0) return std::nullopt;  // no file we read is that long
-        size = low;
-        header = 16;
-    } else if (size32 == 0) {
-        size = header + reader.rest().size();
-    }
-    if (reader.failed() || size < header) return std::nullopt;
-    const QByteArrayView body = reader.take(size - header);
-    if (reader.failed()) return std::nullopt;
-    return Box{type, body};
-}
-
-// The first box of `type` among those of `bytes`; none when absent or when a box before it does not read.
-std::optional<QByteArrayView> childOf(QByteArrayView bytes, QByteArrayView type) {
-    Reader reader(bytes);
-    while (const std::optional<Box> box = nextBox(reader))
-        if (box->type == type) return box->body;
     return std::nullopt;
 }
 
+// Reads each top-level box's header and seeks past its body, but for the meta box's.
+std::optional<QByteArray> metaOf(QIODevice &file) {
+    if (!file.seek(0)) return std::nullopt;
+    for (int i = 0; i < kMostTopLevelBoxes; ++i) {
+        const qint64 at = file.pos();
+        const QByteArray head = file.read(16);
+        BoxReader reader(head);
+        const std::optional<BoxHeader> header = headerOf(reader);
+        if (!header) return std::nullopt;
+        const qint64 start = at + head.size() - reader.rest().size();
+        const qint64 left = file.size() - start;
+        const qint64 body = header->body == kToTheEnd ? left : header->body;
+        if (body > left) return std::nullopt;
+        if (header->type == "meta") {
+            if (body > kLargestMeta || !file.seek(start)) return std::nullopt;
+            QByteArray meta = file.read(body);
+            return meta.size() == body ? std::optional(meta) : std::nullopt;
+        }
+        if (!file.seek(start + body)) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// A meta box's children (past its version and flags) and the number of its primary item.
+struct Meta {
+    QByteArrayView boxes;
+    quint32 primary;
+};
+
+std::optional<Meta> readMeta(QByteArrayView body) {
+    BoxReader full(body);
+    full.version();
+    if (full.failed()) return std::nullopt;
+    const QByteArrayView boxes = full.rest();
+    const std::optional<QByteArrayView> pitm = childOf(boxes, "pitm");
+    if (!pitm) return std::nullopt;
+    BoxReader primaryBox(*pitm);
+    const quint32 primary = primaryBox.number(primaryBox.version() == 0 ? 2 : 4);
+    if (primaryBox.failed()) return std::nullopt;
+    return Meta{boxes, primary};
+}
+
+// The properties of some items: the boxes ipco holds, as ipma associates them.
+class Properties {
+public:
+    // Those of `items`; none when iprp does not read. A file without iprp gives no item any.
+    static std::optional<Properties> read(QByteArrayView metaBoxes, const QSet<quint32> &items) {
+        Properties properties;
+        const std::optional<QByteArrayView> iprp = childOf(metaBoxes, "iprp");
+        if (!iprp) return properties;
+        const std::optional<QByteArrayView> ipco = childOf(*iprp, "ipco");
+        if (!ipco) return std::nullopt;
+        BoxReader held(*ipco);
+        while (const std::optional<Box> box = nextBox(held))
+            if (properties.held_.size() < kMostNumbered) properties.held_.append(*box);
+        BoxReader boxes(*iprp);
+        while (const std::optional<Box> box = nextBox(boxes))
+            if (box->type == "ipma" && !properties.associate(box->body, items)) return std::nullopt;
+        if (!held.atEnd() || !boxes.atEnd()) return std::nullopt;
+        return properties;
+    }
+
+    // The sides its ispe declares, unturned; none without one, or with a side of 0.
+    std::optional<QSize> declared(quint32 item) const {
+        const std::optional<QList<Box>> boxes = of(item);
+        return boxes ? sidesOf(*boxes) : std::nullopt;
+    }
+
+    // As it is seen: each quarter or three-quarter turn swaps its sides.
+    std::optional<QSize> seen(quint32 item) const {
+        const std::optional<QList<Box>> boxes = of(item);
+        std::optional<QSize> size = boxes ? sidesOf(*boxes) : std::nullopt;
+        if (!size) return std::nullopt;
+        for (const Box &box : *boxes) {
+            if (box.type != "irot") continue;
+            if (box.body.isEmpty()) return std::nullopt;
+            if (box.body[0] & 1) size->transpose();  // its angle, in quarter turns, in the low two bits
+        }
+        return size;
+    }
+
+private:
+    // Numbers of 15 bits at most name a property.
+    static constexpr qsizetype kMostNumbered = 0x7fff;
+
+    bool associate(QByteArrayView ipma, const QSet<quint32> &items) {
+        BoxReader reader(ipma);
+        const quint32 version = reader.number(1);
+        const bool wide = reader.number(3) & 1;
+        const quint32 entries = reader.number(4);
+        for (quint32 i = 0; i < entries && !reader.failed(); ++i) {
+            const quint32 item = reader.number(version == 0 ? 2 : 4);
+            const quint32 count = reader.number(1);
+            QList<quint16> *into = items.contains(item) ? &associated_[item] : nullptr;
+            for (quint32 j = 0; j < count && !reader.failed(); ++j) {
+                // The top bit marks a property as essential.
+                const quint32 number = reader.number(wide ? 2 : 1) & (wide ? 0x7fff : 0x7f);
+                if (into) into->append(quint16(number));
+            }
+        }
+        return !reader.failed();
+    }
+
+    // `item`'s properties in order; none when one of them is not held.
+    std::optional<QList<Box>> of(quint32 item) const {
+        QList<Box> boxes;
+        for (const quint16 number : associated_.value(item)) {
+            if (number == 0) continue;  // no property
+            if (number > held_.size()) return std::nullopt;
+            boxes.append(held_[number - 1]);
+        }
+        return boxes;
+    }
+
+    // The first ispe's sides; none with one of 0 or past what a size holds.
+    static std::optional<QSize> sidesOf(const QList<Box> &properties) {
+        const auto ispe = std::find_if(properties.cbegin(), properties.cend(),
+                                       [](const Box &box) { return box.type == "ispe"; });
+        if (ispe == properties.cend()) return std::nullopt;
+        BoxReader reader(ispe->body);
+        reader.version();
+        const quint32 width = reader.number(4), height = reader.number(4);
+        constexpr quint32 kLongest = std::numeric_limits<int>::max();
+        if (reader.failed() || width == 0 || height == 0 || width > kLongest || height > kLongest)
+            return std::nullopt;
+        return QSize(int(width), int(height));
+    }
+
+    QList<Box> held_;  // ipco's boxes, numbered from 1
+    QHash<quint32, QList<quint16>> associated_;
+};
+
+// How wide iloc's numbers are: 0, 4 or 8 bytes.
+struct Widths {
+    int offset, length, base, index;
+};
+
+// The first `most` bytes (fewer if it is shorter) of the data that `count` extents place in `source`, from
+// `base` on; none when one does not lie within it.
+std::optional<QByteArray> dataOf(BoxReader extents, quint32 count, const Widths &widths,
+                                 QByteArrayView source, quint64 base, qsizetype most) {
+    QByteArray bytes;
+    // Each extent adds a byte at least or ends the walk, so `most` bounds it.
+    for (quint32 i = 0; i < count && bytes.size() < most; ++i) {
+        extents.wide(widths.index);
+        const quint64 offset = extents.wide(widths.offset), length = extents.wide(widths.length);
+        const quint64 size = quint64(source.size());
+        if (extents.failed() || base > size || offset > size - base) return std::nullopt;
+        const QByteArrayView rest = source.sliced(qsizetype(base + offset));
+        if (length > quint64(rest.size())) return std::nullopt;
+        const QByteArrayView extent =
+            length == 0 ? rest : rest.first(qsizetype(length));  // 0: all that follows
+        if (extent.isEmpty()) return std::nullopt;
+        bytes.append(extent.first(std::min(extent.size(), most - bytes.size())));
+    }
+    return bytes;
+}
+
+// The first `most` bytes of each of `items`' data, in the file or the idat box as iloc places it. An item
+// whose data does not read is left out; all are when iloc does not read.
+QHash<quint32, QByteArray> leadingBytes(QByteArrayView file, QByteArrayView metaBoxes,
+                                        const QSet<quint32> &items, qsizetype most) {
+    const std::optional<QByteArrayView> iloc = childOf(metaBoxes, "iloc");
+    if (!iloc) return {};
+    const QByteArrayView idat = childOf(metaBoxes, "idat").value_or(QByteArrayView());
+    BoxReader reader(*iloc);
+    const quint32 version = reader.version();
+    const quint32 sizes = reader.number(2);
+    const Widths widths{int(sizes >> 12), int(sizes >> 8 & 15), int(sizes >> 4 & 15),
+                        version == 0 ? 0 : int(sizes & 15)};
+    for (const int width : {widths.offset, widths.length, widths.base, widths.index})
+        if (width != 0 && width != 4 && width != 8) return {};
+    if (version > 2) return {};
+    const int idSize = version < 2 ? 2 : 4;
+    const quint32 count = reader.number(idSize);
+    QHash<quint32, QByteArray> found;
+    for (quint32 i = 0; i < count && !reader.failed(); ++i) {
+        const quint32 item = reader.number(idSize);
+        const quint32 method = version == 0 ? 0 : reader.number(2) & 15;
+        const quint32 otherFile = reader.number(2);
+        const quint64 base = reader.wide(widths.base);
+        const quint32 extentCount = reader.number(2);
+        const QByteArrayView extents =
+            reader.take(qsizetype(extentCount) * (widths.index + widths.offset + widths.length));
+        // In the file or in idat; not in another file, nor made of other items.
+        if (!items.contains(item) || found.contains(item) || otherFile != 0 || method > 1) continue;
+        const std::optional<QByteArray> data =
+            dataOf(BoxReader(extents), extentCount, widths, method == 0 ? file : idat, base, most);
+        if (data) found.insert(item, *data);
+    }
+    return reader.failed() ? QHash<quint32, QByteArray>() : found;
+}
+
+// A grid's description: how many tiles it pastes, and the size of the picture it builds of them.
+struct Grid {
+    quint32 tiles;
+    quint32 width;
+    quint32 height;
+};
+// A version, flags (the lowest: sides of 32 bits, not 16), rows - 1, columns - 1, width, height.
+constexpr qsizetype kLongestGrid = 12;
+
+std::optional<Grid> gridOf(QByteArrayView description) {
+    BoxReader reader(description);
+    const quint32 version = reader.number(1);
+    const int sideSize = reader.number(1) & 1 ? 4 : 2;
+    const quint32 rows = reader.number(1) + 1, columns = reader.number(1) + 1;
+    const quint32 width = reader.number(sideSize), height = reader.number(sideSize);
+    if (reader.failed() || version != 0) return std::nullopt;
+    return Grid{rows * columns, width, height};
+}
+
 struct Items {
-    QHash<quint32, QByteArray> types;        // item -> its type
-    QHash<quint32, QList<quint32>> sources;  // derived item -> what it is derived from
+    QHash<quint32, QByteArray> types;         // item -> its type
+    QHash<quint32, QList<quint32>> sources;   // derived item -> what it is derived from
+    QHash<quint32, QByteArray> descriptions;  // grid -> the first bytes of its data
+    Properties properties;                    // each grid's
 };
 
 bool readTypes(QByteArrayView iinf, Items &items) {
-    Reader reader(iinf);
+    BoxReader reader(iinf);
     reader.number(reader.version() == 0 ? 2 : 4);  // the entry count, which the boxes themselves tell
     if (reader.failed()) return false;
-    Reader entries(reader.rest());
+    BoxReader entries(reader.rest());
     while (const std::optional<Box> box = nextBox(entries)) {
         if (box->type != "infe") continue;
-        Reader entry(box->body);
+        BoxReader entry(box->body);
         const quint32 version = entry.version();
         if (version < 2) continue;  // an item of no type: no picture
         const quint32 id = entry.number(version == 2 ? 2 : 4);
@@ -108,13 +268,13 @@ bool readTypes(QByteArrayView iinf, Items &items) {
 }
 
 bool readSources(QByteArrayView iref, Items &items) {
-    Reader reader(iref);
+    BoxReader reader(iref);
     const int idSize = reader.version() == 0 ? 2 : 4;
     if (reader.failed()) return false;
-    Reader references(reader.rest());
+    BoxReader references(reader.rest());
     while (const std::optional<Box> box = nextBox(references)) {
         if (box->type != "dimg") continue;
-        Reader reference(box->body);
+        BoxReader reference(box->body);
         const quint32 from = reference.number(idSize);
         const quint32 count = reference.number(2);
         QList<quint32> &sources = items.sources[from];
@@ -150,13 +310,23 @@ public:
         else if (isCoded(*type))
             whole = true;
         else if (isDerived(*type) && through_.size() < kDeepestDerivation)
-            whole = sourcesAreWhole(id);
+            whole = (*type != "grid" || gridIsDeclared(id)) && sourcesAreWhole(id);
         // A derivation met again through itself is refused where it is met, not judged for good.
         if (!through_.contains(id)) judged_.insert(id, whole);
         return whole;
     }
 
 private:
+    // libheif builds a grid at the size its description gives, whatever its ispe declares, and pastes a
+    // source into each tile.
+    bool gridIsDeclared(quint32 id) const {
+        const std::optional<Grid> grid = gridOf(items_.descriptions.value(id));
+        const std::optional<QSize> declared = items_.properties.declared(id);
+        return grid && declared && grid->width <= quint32(declared->width()) &&
+               grid->height <= quint32(declared->height()) &&
+               items_.sources.value(id).size() == qsizetype(grid->tiles);
+    }
+
     bool sourcesAreWhole(quint32 id) {
         const QList<quint32> sources = items_.sources.value(id);
         if (sources.isEmpty()) return false;
@@ -176,25 +346,45 @@ private:
     QSet<quint32> through_;
 };
 
+std::optional<QSize> sizeDeclaredIn(QByteArrayView metaBody) {
+    const std::optional<Meta> meta = readMeta(metaBody);
+    if (!meta) return std::nullopt;
+    const std::optional<Properties> properties = Properties::read(meta->boxes, {meta->primary});
+    return properties ? properties->seen(meta->primary) : std::nullopt;
+}
+
 }  // namespace
 
 bool mainPictureIsWhole(QByteArrayView file) {
-    const std::optional<QByteArrayView> meta = childOf(file, "meta");
+    const std::optional<QByteArrayView> body = metaOf(file);
+    const std::optional<Meta> meta = body ? readMeta(*body) : std::nullopt;
     if (!meta) return false;
-    Reader full(*meta);
-    full.version();
-    if (full.failed()) return false;
-    const QByteArrayView boxes = full.rest();
-    const std::optional<QByteArrayView> pitm = childOf(boxes, "pitm");
-    const std::optional<QByteArrayView> iinf = childOf(boxes, "iinf");
-    if (!pitm || !iinf) return false;
-    Reader primaryBox(*pitm);
-    const quint32 primary = primaryBox.number(primaryBox.version() == 0 ? 2 : 4);
+    const std::optional<QByteArrayView> iinf = childOf(meta->boxes, "iinf");
     Items items;
-    if (primaryBox.failed() || !readTypes(*iinf, items)) return false;
-    const std::optional<QByteArrayView> iref = childOf(boxes, "iref");
+    if (!iinf || !readTypes(*iinf, items)) return false;
+    const std::optional<QByteArrayView> iref = childOf(meta->boxes, "iref");
     if (iref && !readSources(*iref, items)) return false;
-    return Judge(items).isWhole(primary);
+    QSet<quint32> grids;
+    for (auto type = items.types.cbegin(); type != items.types.cend(); ++type)
+        if (*type == "grid") grids.insert(type.key());
+    std::optional<Properties> properties = Properties::read(meta->boxes, grids);
+    if (!properties) return false;
+    items.properties = std::move(*properties);
+    items.descriptions = leadingBytes(file, meta->boxes, grids, kLongestGrid);
+    return Judge(items).isWhole(meta->primary);
+}
+
+std::optional<QSize> declaredSize(QByteArrayView file) {
+    const std::optional<QByteArrayView> meta = metaOf(file);
+    return meta ? sizeDeclaredIn(*meta) : std::nullopt;
+}
+
+std::optional<QSize> declaredSize(QIODevice &file) {
+    if (!file.isReadable() || file.isSequential()) return std::nullopt;
+    const qint64 at = file.pos();
+    const std::optional<QByteArray> meta = metaOf(file);
+    file.seek(at);
+    return meta ? sizeDeclaredIn(*meta) : std::nullopt;
 }
 
 }  // namespace platform::media::heic

@@ -1,6 +1,7 @@
 #include "platform/media/heic/decoder/DecoderService.h"
 
 #include "platform/media/ImageDecoder.h"
+#include "platform/media/heic/DecoderBounds.h"
 #include "platform/media/heic/HeicWire.h"
 
 #include <fcntl.h>
@@ -61,22 +62,21 @@ void refuse(Answer &answer, const std::string &why) {
     answer.refusal[length] = '\0';
 }
 
-// The bitmap's rows in shared memory, each rowBytes() long, sealed: the app maps them as they are, and no
-// one can change or shorten them once it has them.
-Fd sealedCopy(const QImage &image, Pixels format) {
-    Fd memory(::memfd_create("heic-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+// The bitmap's rows, each rowBytes() long, written into the memory the app made for them, which holds them
+// all or the picture is refused. The mapping goes before the answer: the app seals the memory against
+// writing once it has the answer, which fails while a writable mapping of it stands.
+bool writeInto(int memory, const QImage &image, Pixels format) {
+    struct stat facts {};
     const qint64 stride = rowBytes(image.width(), format);
     const size_t size = size_t(stride) * size_t(image.height());
-    if (!memory || ::ftruncate(memory.get(), off_t(size)) != 0) return {};
-    void *at = ::mmap(nullptr, size, PROT_WRITE, MAP_SHARED, memory.get(), 0);
-    if (at == MAP_FAILED) return {};
+    if (::fstat(memory, &facts) != 0 || facts.st_size < qint64(size)) return false;
+    void *at = ::mmap(nullptr, size, PROT_WRITE, MAP_SHARED, memory, 0);
+    if (at == MAP_FAILED) return false;
     const size_t row = size_t(image.width()) * (format == Pixels::Rgba8888 ? 4 : 3);
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(static_cast<char *>(at) + y * stride, image.constScanLine(y), row);
     ::munmap(at, size);
-    if (::fcntl(memory.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
-        return {};
-    return memory;
+    return true;
 }
 
 Answer sizesOf(const QByteArray &bytes, QSize fill) {
@@ -93,14 +93,9 @@ Answer sizesOf(const QByteArray &bytes, QSize fill) {
 
 // The limits of the decode are the app's, set from outside for this picture: its share of the decode budget
 // as its memory, and its time.
-Answer decoded(const QByteArray &bytes, QSize fill, int maxSide, DecodeFunction decode, Fd &pixels) {
+Answer decoded(const QByteArray &bytes, QSize fill, int maxSide, DecodeFunction decode, int memory) {
     Answer answer;
-    LibheifDecoder::Decoded picture;
-    try {
-        picture = decode(bytes, fill, maxSide);
-    } catch (const std::bad_alloc &) {
-        refuse(answer, LibheifDecoder::kOutOfMemory);
-    }
+    const LibheifDecoder::Decoded picture = decode(bytes, fill, maxSide);
     answer.width = picture.declared.width();
     answer.height = picture.declared.height();
     const QImage &image = picture.image;
@@ -110,9 +105,8 @@ Answer decoded(const QByteArray &bytes, QSize fill, int maxSide, DecodeFunction 
     }
     if (image.format() != QImage::Format_RGB888 && image.format() != QImage::Format_RGBA8888) return answer;
     const Pixels format = image.format() == QImage::Format_RGBA8888 ? Pixels::Rgba8888 : Pixels::Rgb888;
-    pixels = sealedCopy(image, format);
-    if (!pixels) {
-        refuse(answer, "its pixels found no shared memory");
+    if (!writeInto(memory, image, format)) {
+        refuse(answer, "its pixels did not fit the memory the app gave them");
         return answer;
     }
     answer.verdict = Verdict::Done;
@@ -125,13 +119,26 @@ Answer decoded(const QByteArray &bytes, QSize fill, int maxSide, DecodeFunction 
 
 }  // namespace
 
-Answer answerTo(const Request &request, int bytes, DecodeFunction decode, Fd &pixels) {
+Answer answerTo(const Request &request, int bytes, int pixels, DecodeFunction decode) {
     const QSize fill(request.fillWidth, request.fillHeight);
-    const Read file(bytes);
     Answer answer;
-    if (file && request.ask == Ask::Sizes) answer = sizesOf(file.bytes(), fill);
-    if (file && request.ask == Ask::Decode)
-        answer = decoded(file.bytes(), fill, request.maxSide, decode, pixels);
+    // Whatever a library throws costs this picture alone, with its reason: a thread that could not start
+    // (its stack found no room within the limit) among them.
+    try {
+        const Read file(bytes);
+        if (file && request.ask == Ask::Sizes) answer = sizesOf(file.bytes(), fill);
+        if (file && request.ask == Ask::Decode)
+            answer = decoded(file.bytes(), fill, request.maxSide, decode, pixels);
+    } catch (const std::bad_alloc &) {
+        answer = {};
+        refuse(answer, LibheifDecoder::kOutOfMemory);
+    } catch (const std::exception &failure) {
+        answer = {};
+        refuse(answer, std::string("its decode failed: ") + failure.what());
+    } catch (...) {
+        answer = {};
+        refuse(answer, "its decode failed");
+    }
     answer.number = request.number;
     return answer;
 }
@@ -140,20 +147,32 @@ bool sayReady(int socket) {
     Answer ready;
     ready.number = kReady;
     ready.verdict = Verdict::Done;
-    return sendMessage(socket, &ready, sizeof ready, -1);
+    ready.memoryHeld = bounds::kMemoryIsHeld;
+    return sendMessage(socket, &ready, sizeof ready);
+}
+
+Received receiveRequest(int socket, Request &request, Handed &handed) {
+    const qint64 received = receiveMessage(socket, &request, sizeof request, handed);
+    if (received == 0) return Received::Closed;
+    // The bytes always; the pixels' memory with a decode, and only then.
+    const bool whole = received == qint64(sizeof request) && handed[0] &&
+                       (request.ask == Ask::Sizes || request.ask == Ask::Decode) &&
+                       bool(handed[1]) == (request.ask == Ask::Decode);
+    return whole ? Received::Request : Received::OutOfForm;
 }
 
 int serveRequests(int socket, DecodeFunction decode) {
     if (!sayReady(socket)) return 1;
     for (;;) {
         Request request;
-        Fd input;
-        const qint64 received = receiveMessage(socket, &request, sizeof request, input);
-        if (received == 0) return 0;
-        if (received != qint64(sizeof request) || !input) return 1;
-        Fd pixels;
-        const Answer answer = answerTo(request, input.get(), decode, pixels);
-        if (!sendMessage(socket, &answer, sizeof answer, pixels.get())) return 1;
+        Handed handed;
+        const Received received = receiveRequest(socket, request, handed);
+        if (received == Received::Closed) return 0;
+        if (received == Received::OutOfForm) return 1;
+        const Answer answer = answerTo(request, handed[0].get(), handed[1].get(), decode);
+        // The pixels' memory goes before the answer: the decoder keeps nothing of the app's.
+        for (Fd &fd : handed) fd = Fd();
+        if (!sendMessage(socket, &answer, sizeof answer)) return 1;
     }
 }
 

@@ -7,12 +7,18 @@ namespace platform::media::heic {
 
 using DecodeFunction = LibheifDecoder::Decoded (*)(const QByteArray &data, QSize fill, int maxSide);
 
-// The answer to one request (HeicWire.h) for the picture's bytes in `bytes`, with its pixels in `pixels`.
-// `decode` is libheif's; test programs put in one that misbehaves.
-Answer answerTo(const Request &request, int bytes, DecodeFunction decode, Fd &pixels);
+// The answer to one request (HeicWire.h) for the picture's bytes in `bytes`, a decode's pixels written into
+// the app's memory `pixels`. `decode` is libheif's; test programs put in one that misbehaves.
+Answer answerTo(const Request &request, int bytes, int pixels, DecodeFunction decode);
 
 // Tells the app that the decoder waits for its requests (kReady).
 bool sayReady(int socket);
+
+// The next request on `socket` with the descriptors it carries: the bytes, and the pixels' memory with a
+// decode.
+using Handed = Fd[kMostDescriptors];
+enum class Received { Request, Closed, OutOfForm };
+Received receiveRequest(int socket, Request &request, Handed &handed);
 
 // Says it is ready, then answers the app's requests on `socket` one at a time until the app closes its end;
 // the process's exit code. Each runs within the limits the app set for it from outside (its share of the

@@ -1,6 +1,9 @@
 #include "platform/media/heic/decoder/LibheifDecoder.h"
 
+#include "platform/media/heic/DecoderBounds.h"
+
 #include <libheif/heif.h>
+#include <pthread.h>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -61,14 +64,15 @@ Handle coveringThumbnail(Handle primary, QSize fill) {
 }
 
 // libheif makes a grid (or an overlay's canvas) at the size its own box gives, and a coded picture at the
-// size its stream gives, neither of which the boxes we read beforehand tell. Its limit holds both within
-// the sides the item declares (plus the coding blocks a coded picture is padded to) and within the cap's
-// square, before a pixel is held; it refuses a side at or above the limit.
-void limitToDeclaredSides(heif_context *context, const heif_image_handle *handle, int maxSide) {
+// size its stream gives. Its limit, one for both sides, holds them within the longer side the item declares
+// (plus the coding blocks a coded picture is padded to), before a pixel is held: a panorama's long side is
+// its own; it refuses a side at or above the limit. The app refuses a grid whose box gives a larger picture
+// than the item declares before a decoder sees it, and a decode holds no more memory than its share.
+void limitToDeclaredSides(heif_context *context, const heif_image_handle *handle) {
     constexpr int kLargestCodingBlock = 64;
     const int declared =
         std::max(heif_image_handle_get_ispe_width(handle), heif_image_handle_get_ispe_height(handle));
-    heif_context_set_maximum_image_size_limit(context, std::min(declared + kLargestCodingBlock, maxSide) + 1);
+    heif_context_set_maximum_image_size_limit(context, declared + kLargestCodingBlock + 1);
 }
 
 QSize sizeOf(const heif_image_handle *handle) {
@@ -76,6 +80,16 @@ QSize sizeOf(const heif_image_handle *handle) {
 }
 
 }  // namespace
+
+bool LibheifDecoder::setUpProcess() {
+    heif_init(nullptr);
+    pthread_attr_t threads;
+    if (pthread_attr_init(&threads) != 0) return false;
+    const bool set = pthread_attr_setstacksize(&threads, size_t(heic::bounds::kThreadStackBytes)) == 0 &&
+                     pthread_setattr_default_np(&threads) == 0;
+    pthread_attr_destroy(&threads);
+    return set;
+}
 
 HeifDecoder::Sizes LibheifDecoder::sizes(const QByteArray &data, QSize fill) {
     const Context context = readFrom(data);
@@ -93,7 +107,10 @@ LibheifDecoder::Decoded LibheifDecoder::decode(const QByteArray &data, QSize fil
     if (!primary) return {};
     const Handle handle = coveringThumbnail(std::move(primary), fill);
     const QSize declared = sizeOf(handle.get());
-    limitToDeclaredSides(context.get(), handle.get(), maxSide);
+    if (declared.isEmpty() || qint64(declared.width()) * declared.height() > qint64(maxSide) * maxSide)
+        return {{}, declared, "it is larger than the app's cap"};
+    limitToDeclaredSides(context.get(), handle.get());
+    heif_context_set_max_decoding_threads(context.get(), heic::bounds::kDecodingThreads);
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
     heif_image *decoded = nullptr;
     const heif_error error =

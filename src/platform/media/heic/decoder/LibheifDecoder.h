@@ -12,6 +12,11 @@ namespace platform::media {
 // HEIC through libheif. Only the HEIC decoder process runs it: a crafted file can make libheif abort.
 class LibheifDecoder {
 public:
+    // Once for the process, before it is walled in: libheif sets up its decoders (else it would again for
+    // every file), and every thread a decode starts gets the stack the decoder's room counts
+    // (DecoderBounds.h).
+    static bool setUpProcess();
+
     // The primary picture's size as it is seen (its turns applied) and that of what decode() with `fill`
     // decodes, read from the boxes that describe them and never from a coded picture; empty when unreadable.
     static HeifDecoder::Sizes sizes(const QByteArray &data, QSize fill);
@@ -25,8 +30,8 @@ public:
         std::string refusal;  // why not, when it read as a picture and was refused
     };
     // The primary picture, upright; refused when its coded picture is larger than its boxes say, has
-    // another size than they declare, or has a side past `maxSide`. With a `fill` size, a stored thumbnail
-    // that still covers it may come instead.
+    // another size than they declare, or holds more pixels than a square of `maxSide`. With a `fill` size, a
+    // stored thumbnail that still covers it may come instead.
     static Decoded decode(const QByteArray &data, QSize fill, int maxSide);
 };
 

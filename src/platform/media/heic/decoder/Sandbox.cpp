@@ -2,52 +2,61 @@
 
 #include "platform/media/heic/DecoderBounds.h"
 #include "platform/media/heic/Landlock.h"
+#include "platform/media/heic/ProcessFacts.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/landlock.h>
 #include <sched.h>
 #include <seccomp.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <initializer_list>
 
 namespace platform::media::heic {
 
 namespace {
 
-// The decoder's address space now: what it holds once started, libheif and its plug-ins loaded.
-qint64 addressSpaceNow() {
-    long pages = 0;
-    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    return qint64(pages) * ::sysconf(_SC_PAGESIZE);
-}
-
+// A hard limit, and the soft one with it until the app lowers that for a picture; never above the hard one
+// the app itself was given.
 bool holdHard(int resource, qint64 most) {
-    const rlimit limit{rlim_t(most), rlim_t(most)};
+    rlimit limit{};
+    if (::getrlimit(resource, &limit) != 0) return false;
+    const rlim_t held = std::min(limit.rlim_max, rlim_t(most));
+    limit = {held, held};
     return ::setrlimit(resource, &limit) == 0;
 }
 
-// Hard limits, each also its soft one until the app lowers that for a picture. Processes count the user's
-// others too: the limit the app has, made hard.
+// Processes count the user's others too: the limit the app has, made hard.
 bool holdLimits() {
     rlimit processes{};
     if (::getrlimit(RLIMIT_NPROC, &processes) != 0) return false;
     const qint64 mostProcesses =
         processes.rlim_cur == RLIM_INFINITY ? bounds::kProcessesWhereUnlimited : qint64(processes.rlim_cur);
-    const qint64 start = addressSpaceNow();
-    if (bounds::kAddressSpaceIsHeld &&
-        (start <= 0 || !holdHard(RLIMIT_AS, start + bounds::kAddressSpaceBeyondItsStart)))
+    const qint64 start = dataBytes(0);
+    if (bounds::kMemoryIsHeld && (start <= 0 || !holdHard(RLIMIT_DATA, start + bounds::kDataBeyondItsStart)))
         return false;
-    return holdHard(RLIMIT_CPU, bounds::kProcessorSecondsOfLife) &&
+    return holdHard(RLIMIT_STACK, bounds::kMainStackBytes) &&
+           holdHard(RLIMIT_CPU, bounds::kProcessorSecondsOfLife) &&
            holdHard(RLIMIT_NOFILE, bounds::kOpenFiles) && holdHard(RLIMIT_FSIZE, bounds::kFileBytes) &&
            holdHard(RLIMIT_NPROC, mostProcesses);
+}
+
+// Whatever the app may hold (it may run as root) the decoder holds none: every capability gone from the
+// bounding set where the process may drop them, from the ambient set, and from the effective, permitted and
+// inheritable ones.
+bool dropCapabilities() {
+    for (int capability = 0; ::prctl(PR_CAPBSET_READ, capability, 0, 0, 0) >= 0; ++capability)
+        if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0 && errno != EPERM) return false;
+    if (::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0 && errno != EINVAL) return false;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+    return ::syscall(SYS_capset, &header, none) == 0;
 }
 
 // The kernel's Landlock layout as of its fourth version, which added TCP; older kernels read the first field.
@@ -72,13 +81,14 @@ bool wallOffFilesAndTcp() {
     return walled;
 }
 
-// What a decode calls once set up, measured over pictures of every kind the app meets: memory, its
-// threads, the socket to the app, the bytes it is handed and the memory it hands back, and an abort. Beside
-// those, calls that only carry on what is let through: a larger block moved, a turn given up, a clock read
-// where the kernel maps none, a call resumed or a handler returned from after a signal.
+// What a decode calls once set up, measured under strace over pictures of every kind phones write (grids of
+// tiles, panoramas, 10-bit, alpha, thumbnails), each on a new and a kept decoder, alone and several at once:
+// memory, its threads, the socket to the app, the bytes it is handed and the memory it writes its pixels to,
+// and an abort. Beside those, calls that only read or only carry on what is let through: the cores it may run
+// on (the C++ library asks, to size its own work), a larger block moved, a turn given up, a clock read where
+// the kernel maps none, a call resumed or a handler returned from after a signal.
 constexpr std::initializer_list<int> kAllowed = {
     SCMP_SYS(brk),
-    SCMP_SYS(mmap),
     SCMP_SYS(munmap),
     SCMP_SYS(mremap),
     SCMP_SYS(mprotect),
@@ -87,6 +97,7 @@ constexpr std::initializer_list<int> kAllowed = {
     SCMP_SYS(set_robust_list),
     SCMP_SYS(rseq),
     SCMP_SYS(sched_yield),
+    SCMP_SYS(sched_getaffinity),
     SCMP_SYS(rt_sigprocmask),
     SCMP_SYS(rt_sigaction),
     SCMP_SYS(rt_sigreturn),
@@ -98,20 +109,22 @@ constexpr std::initializer_list<int> kAllowed = {
     SCMP_SYS(sendmsg),
     SCMP_SYS(pread64),
     SCMP_SYS(newfstatat),
-    SCMP_SYS(memfd_create),
-    SCMP_SYS(ftruncate),
     SCMP_SYS(write),
     SCMP_SYS(close),
     SCMP_SYS(clock_gettime),
     SCMP_SYS(restart_syscall),
 #if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
-    // AddressSanitizer gives each thread a stack for its signals and asks which cores it may run on, and
-    // tells whether memory can be read by writing it into a pipe of its own.
+    // AddressSanitizer gives each thread a stack for its signals, and tells whether memory can be read by
+    // writing it into a pipe of its own.
     SCMP_SYS(sigaltstack),
-    SCMP_SYS(sched_getaffinity),
     SCMP_SYS(pipe2),
 #endif
 };
+
+// The flags the C library's thread start gives clone: a thread of this process, nothing else shared or new.
+constexpr scmp_datum_t kThreadFlags = CLONE_VM | CLONE_FS | CLONE_FILES | CLONE_SIGHAND | CLONE_THREAD |
+                                      CLONE_SYSVSEM | CLONE_SETTLS | CLONE_PARENT_SETTID |
+                                      CLONE_CHILD_CLEARTID;
 
 // The library's own shorthand for these is C, not C++.
 scmp_arg_cmp argument(unsigned index, scmp_compare compare, scmp_datum_t value, scmp_datum_t mask = 0) {
@@ -123,19 +136,27 @@ bool allow(scmp_filter_ctx filter, int call, std::initializer_list<scmp_arg_cmp>
     return seccomp_rule_add_array(filter, SCMP_ACT_ALLOW, call, unsigned(only.size()), only.begin()) == 0;
 }
 
-// Anything not let through ends the process (SIGSYS), as an abort does: the app loses that one picture.
+// Anything not let through ends the process (SIGSYS), as an abort does: the app loses that one picture. So
+// does a call of another architecture (x32's, or 32-bit x86's), from whichever thread.
 bool filterSystemCalls() {
     scmp_filter_ctx filter = seccomp_init(SCMP_ACT_KILL_PROCESS);
     if (!filter) return false;
-    bool built = seccomp_attr_set(filter, SCMP_FLTATR_CTL_TSYNC, 1) == 0;
+    bool built = seccomp_attr_set(filter, SCMP_FLTATR_CTL_TSYNC, 1) == 0 &&
+                 seccomp_attr_set(filter, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_KILL_PROCESS) == 0;
     for (const int call : kAllowed) built = built && allow(filter, call);
     // Threads, never processes: glibc asks clone3 first, whose flags a filter cannot read, and takes clone
     // when it is not there.
     built = built && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0 &&
-            allow(filter, SCMP_SYS(clone), {argument(0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD)});
-    // Seals on the memory it hands back, and a descriptor's flags read; never an owner to signal when it is
-    // ready (F_SETOWN would have the app signalled) nor a lease or a notice.
-    for (const scmp_datum_t command : {F_ADD_SEALS, F_GET_SEALS, F_GETFD, F_SETFD, F_GETFL})
+            allow(filter, SCMP_SYS(clone), {argument(0, SCMP_CMP_EQ, kThreadFlags)});
+    // Memory of its own, private (the data limit counts it), or a mapping of a descriptor it was handed.
+    // Never shared memory of its own, which no limit of the process counts.
+    constexpr scmp_datum_t kKind = MAP_TYPE | MAP_ANONYMOUS;
+    for (const scmp_datum_t kind :
+         {scmp_datum_t(MAP_PRIVATE), scmp_datum_t(MAP_PRIVATE | MAP_ANONYMOUS), scmp_datum_t(MAP_SHARED)})
+        built = built && allow(filter, SCMP_SYS(mmap), {argument(3, SCMP_CMP_MASKED_EQ, kind, kKind)});
+    // A descriptor's flags read and set; never an owner to signal when it is ready (F_SETOWN would have the
+    // app signalled), a lease, a notice or seals.
+    for (const scmp_datum_t command : {F_GETFD, F_SETFD, F_GETFL})
         built = built && allow(filter, SCMP_SYS(fcntl), {argument(1, SCMP_CMP_EQ, command)});
     // A file is refused, not fatal: the C library's allocator opens one at work (once, the first time a
     // thread's heap shrinks, to learn whether the kernel may take the memory back) and goes on without it.
@@ -152,9 +173,10 @@ bool filterSystemCalls() {
 
 }  // namespace
 
-bool enterSandbox() {
-    return holdLimits() && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && wallOffFilesAndTcp() &&
-           filterSystemCalls();
+bool enterSandbox(Walls walls) {
+    return holdLimits() && dropCapabilities() && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           (walls == Walls::FilterAlone || wallOffFilesAndTcp()) &&
+           (walls == Walls::LandlockAlone || filterSystemCalls());
 }
 
 }  // namespace platform::media::heic

@@ -1,0 +1,113 @@
+#include "platform/media/heic/ProcessFacts.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace platform::media::heic {
+
+namespace {
+
+// The whole of a small /proc file, or empty. Plain calls, no Qt: the decoder reads its own before it is
+// walled in.
+std::string readAll(const std::string &path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text;
+    char chunk[4096];
+    ssize_t got;
+    while ((got = ::read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, size_t(got));
+    ::close(fd);
+    return text;
+}
+
+std::string procPath(pid_t pid, const char *name) {
+    return (pid == 0 ? std::string("/proc/self") : "/proc/" + std::to_string(pid)) + "/" + name;
+}
+
+// The fields of a stat line after the name, which sits in parentheses and may hold spaces.
+const char *afterName(const std::string &stat) {
+    const size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 > stat.size() ? nullptr : stat.c_str() + close + 2;
+}
+
+}  // namespace
+
+qint64 dataBytes(pid_t pid) {
+    const std::string status = readAll(procPath(pid, "status"));
+    const size_t at = status.find("\nVmData:");
+    if (at == std::string::npos) return 0;
+    return std::strtoll(status.c_str() + at + 8, nullptr, 10) * 1024;
+}
+
+std::optional<std::chrono::milliseconds> processorTime(pid_t pid) {
+    const std::string stat = readAll(procPath(pid, "stat"));
+    const char *fields = afterName(stat);
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    unsigned long long user = 0, system = 0;
+    // The state, then ten fields before the user and system times.
+    if (!fields || ticks <= 0 ||
+        std::sscanf(fields, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
+        return std::nullopt;
+    return std::chrono::milliseconds((user + system) * 1000 / (unsigned long long)ticks);
+}
+
+bool anyThreadAtWork(pid_t pid) {
+    const std::string tasks = procPath(pid, "task");
+    DIR *folder = ::opendir(tasks.c_str());
+    if (!folder) return false;
+    bool working = false;
+    while (const dirent *entry = ::readdir(folder)) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string stat = readAll(tasks + "/" + entry->d_name + "/stat");
+        const char *fields = afterName(stat);
+        // R runs or waits for a core; D waits on the kernel (a page being read in, say).
+        if (fields && (fields[0] == 'R' || fields[0] == 'D')) {
+            working = true;
+            break;
+        }
+    }
+    ::closedir(folder);
+    return working;
+}
+
+bool holdsNothingHanded(pid_t pid, int own, std::span<const int> handed) {
+    DIR *folder = ::opendir(procPath(pid, "fd").c_str());
+    if (!folder) return false;
+    bool onlyOwn = true;
+    while (const dirent *entry = ::readdir(folder))
+        if (entry->d_name[0] != '.' && std::atoi(entry->d_name) >= own) onlyOwn = false;
+    ::closedir(folder);
+    if (!onlyOwn) return false;
+    // Each line of the maps: addresses, permissions, offset, device (major:minor, in hex), inode, path.
+    std::vector<std::pair<dev_t, ino_t>> files;
+    for (const int fd : handed) {
+        struct stat facts {};
+        if (::fstat(fd, &facts) != 0) return false;
+        files.emplace_back(facts.st_dev, facts.st_ino);
+    }
+    const std::string maps = readAll(procPath(pid, "maps"));
+    if (maps.empty()) return false;
+    for (size_t line = 0; line < maps.size();) {
+        const size_t end = std::min(maps.find('\n', line), maps.size());
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(maps.c_str() + line, "%*s %*s %*s %x:%x %llu", &major, &minor, &inode) == 3 &&
+            inode != 0 &&
+            std::find(files.begin(), files.end(), std::pair(makedev(major, minor), ino_t(inode))) !=
+                files.end())
+            return false;
+        line = end + 1;
+    }
+    return true;
+}
+
+}  // namespace platform::media::heic

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <sys/types.h>
+#include <QtGlobal>
+#include <chrono>
+#include <optional>
+#include <span>
+
+// What the kernel tells of a process under /proc: the app reads its decoders' so, and a decoder its own.
+namespace platform::media::heic {
+
+// The private memory it may write, as the data limit counts it (VmData): its heap, its threads' stacks and
+// every other writable mapping of its own, but not address space it only reserved. 0 when unreadable; `pid`
+// 0 is the calling process.
+qint64 dataBytes(pid_t pid);
+
+// The processor time its threads have taken so far; none when unreadable.
+std::optional<std::chrono::milliseconds> processorTime(pid_t pid);
+// Whether one of its threads runs, waits for a core or waits on the kernel rather than sleeping; false when
+// unreadable.
+bool anyThreadAtWork(pid_t pid);
+
+// Whether it holds nothing of what it was handed: no descriptor but `own` (its first ones, 0 to own - 1), and
+// no mapping of a file one of `handed` is open on. False when unreadable.
+bool holdsNothingHanded(pid_t pid, int own, std::span<const int> handed);
+
+}  // namespace platform::media::heic
