@@ -5,12 +5,10 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace platform::media::heic {
 
@@ -22,7 +20,7 @@ std::string readAll(const std::string &path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
     std::string text;
-    char chunk[4096];
+    char chunk[16384];
     ssize_t got;
     while ((got = ::read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, size_t(got));
     ::close(fd);
@@ -87,25 +85,17 @@ bool holdsNothingHanded(pid_t pid, int own, std::span<const int> handed) {
         if (entry->d_name[0] != '.' && std::atoi(entry->d_name) >= own) onlyOwn = false;
     ::closedir(folder);
     if (!onlyOwn) return false;
-    // Each line of the maps: addresses, permissions, offset, device (major:minor, in hex), inode, path.
-    std::vector<std::pair<dev_t, ino_t>> files;
-    for (const int fd : handed) {
-        struct stat facts {};
-        if (::fstat(fd, &facts) != 0) return false;
-        files.emplace_back(facts.st_dev, facts.st_ino);
-    }
+    // Each line of the maps: addresses, permissions, offset, then the device (major:minor, in hex) and inode
+    // of the file mapped, as written here: one search of the whole text for each file handed.
     const std::string maps = readAll(procPath(pid, "maps"));
     if (maps.empty()) return false;
-    for (size_t line = 0; line < maps.size();) {
-        const size_t end = std::min(maps.find('\n', line), maps.size());
-        unsigned major = 0, minor = 0;
-        unsigned long long inode = 0;
-        if (std::sscanf(maps.c_str() + line, "%*s %*s %*s %x:%x %llu", &major, &minor, &inode) == 3 &&
-            inode != 0 &&
-            std::find(files.begin(), files.end(), std::pair(makedev(major, minor), ino_t(inode))) !=
-                files.end())
-            return false;
-        line = end + 1;
+    for (const int fd : handed) {
+        struct stat facts {};
+        char file[64];
+        if (::fstat(fd, &facts) != 0) return false;
+        std::snprintf(file, sizeof file, " %02x:%02x %llu ", ::major(facts.st_dev), ::minor(facts.st_dev),
+                      (unsigned long long)facts.st_ino);
+        if (maps.find(file) != std::string::npos) return false;
     }
     return true;
 }
