@@ -88,6 +88,9 @@ std::string broken(const Answer &answer, QSize declared, const Fd &memory) {
                " is larger than the " + spoken(declared.width(), declared.height()) + " it declared";
     if (answer.stride != rowBytes(size.width(), answer.pixels))
         return "the HEIC decoder's rows of " + std::to_string(answer.stride) + " bytes are not its width's";
+    // Within the memory made for them, as the checks above already hold: the app never reads past it.
+    if (qint64(answer.stride) * size.height() > pixelBytes(declared))
+        return "the HEIC decoder's rows run past the memory made for them";
     if (::fcntl(memory.get(), F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_SEAL) != 0)
         return "the HEIC decoder still holds its pixels open for writing";
     return {};
