@@ -206,9 +206,9 @@ TEST_F(HeicProcess, AThumbnailThatServesTheCellIsWhatItsDecodeIsChargedFor) {
 
 // Every field of a decoder's answer is held to what the app asked for: a picture larger than the decoder
 // declared before the share was charged, rows longer than its width's, an answer with a descriptor or to an
-// earlier request, pixels still open for writing, something it was handed kept, and sizes larger than the
-// picture's boxes declare are each refused with the reason; that decoder is never asked again, and the next
-// picture decodes in a new one.
+// earlier request, pixels still open for writing, a descriptor of what it was handed kept, and sizes larger
+// than the picture's boxes declare are each refused with the reason; that decoder is never asked again, and
+// the next picture decodes in a new one.
 TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForEndsItsDecoder) {
     const struct {
         QSize fill;
@@ -221,8 +221,7 @@ TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForEndsItsDecoder) {
         {{7, 7}, "the HEIC decoder answered out of form"},
         {{8, 8}, "HEIC picture not decoded: the HEIC decoder answered another request"},
         {{11, 11}, "HEIC picture not decoded: the HEIC decoder still holds its pixels open for writing"},
-        {{12, 12}, "HEIC picture not decoded: the HEIC decoder kept what it was handed past its answer"},
-        {{16, 16}, "HEIC picture not decoded: the HEIC decoder kept what it was handed past its answer"},
+        {{12, 12}, "HEIC picture not decoded: the HEIC decoder kept a descriptor past its answer"},
         {{13, 13},
          "HEIC picture size not read: the HEIC decoder's picture of 8192 x 8192 is larger than the 64 x 48 "
          "its boxes declare"},

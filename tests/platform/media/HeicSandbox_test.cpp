@@ -193,6 +193,12 @@ TEST_P(HeicSandboxWalls, WhatADecoderTakenOverReachesWithTheseWalls) {
         {"mmap-shared", {EndedByTheFilter, EndedByTheFilter, GotThrough}},
         // Landlock lets a file of the kernel's own, as a memfd is, be opened again.
         {"reopen-handed", {Refused, Refused, GotThrough}},
+        // The pixels' memory is mapped to be written; kept past the answer, the app's seal finds it. A
+        // mapping of anything handed to read it only, or a private copy, would hold it unseen: the filter
+        // ends both.
+        {"map-handed-to-write", {GotThrough, GotThrough, GotThrough}},
+        {"map-handed-to-read", {EndedByTheFilter, EndedByTheFilter, GotThrough}},
+        {"map-handed-privately", {EndedByTheFilter, EndedByTheFilter, GotThrough}},
         // From a second thread: with the filter the whole process ends, not just that thread; with Landlock
         // alone the kernel answers as it runs x32 or not.
         {"x32", {EndedByTheFilter, EndedByTheFilter, kernelRunsX32() ? GotThrough : Refused}},

@@ -208,8 +208,8 @@ std::optional<Answer> HeicProcess::exchange(Request request, std::span<const int
     return answer(request.number, before, limits, failure);
 }
 
-bool HeicProcess::holdsNothingOf(std::span<const int> handed) const {
-    return holdsNothingHanded(pid_, kDecoderSocket + 1, handed);
+bool HeicProcess::holdsOnlyItsOwnDescriptors() const {
+    return heic::holdsOnlyItsOwnDescriptors(pid_, kDecoderSocket + 1);
 }
 
 std::optional<Answer> HeicProcess::answer(quint32 number, std::chrono::milliseconds before, Limits limits,

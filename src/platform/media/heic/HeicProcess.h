@@ -48,10 +48,10 @@ public:
     std::optional<Answer> exchange(Request request, std::span<const int> handed, qint64 share, Limits limits,
                                    std::string &failure);
 
-    // Whether, once it answered, it holds no descriptor of what it was handed for that request, nor a mapping
-    // of it: memory the app made (or a file of the person's) that a decoder kept would be held past every
-    // limit of its own.
-    bool holdsNothingOf(std::span<const int> handed) const;
+    // Whether, once it answered, it holds no descriptor but its own: one of the app's memory kept would hold
+    // it past every limit of the decoder's own. (A mapping of it kept, the filter allows only of the pixels'
+    // memory, which the app's seal against writing then finds.)
+    bool holdsOnlyItsOwnDescriptors() const;
 
 private:
     HeicProcess(pid_t pid, Fd socket) : pid_(pid), socket_(std::move(socket)) {}

@@ -2,8 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -77,27 +75,14 @@ bool anyThreadAtWork(pid_t pid) {
     return working;
 }
 
-bool holdsNothingHanded(pid_t pid, int own, std::span<const int> handed) {
+bool holdsOnlyItsOwnDescriptors(pid_t pid, int own) {
     DIR *folder = ::opendir(procPath(pid, "fd").c_str());
     if (!folder) return false;
     bool onlyOwn = true;
     while (const dirent *entry = ::readdir(folder))
         if (entry->d_name[0] != '.' && std::atoi(entry->d_name) >= own) onlyOwn = false;
     ::closedir(folder);
-    if (!onlyOwn) return false;
-    // Each line of the maps: addresses, permissions, offset, then the device (major:minor, in hex) and inode
-    // of the file mapped, as written here: one search of the whole text for each file handed.
-    const std::string maps = readAll(procPath(pid, "maps"));
-    if (maps.empty()) return false;
-    for (const int fd : handed) {
-        struct stat facts {};
-        char file[64];
-        if (::fstat(fd, &facts) != 0) return false;
-        std::snprintf(file, sizeof file, " %02x:%02x %llu ", ::major(facts.st_dev), ::minor(facts.st_dev),
-                      (unsigned long long)facts.st_ino);
-        if (maps.find(file) != std::string::npos) return false;
-    }
-    return true;
+    return onlyOwn;
 }
 
 }  // namespace platform::media::heic

@@ -4,7 +4,6 @@
 #include <QtGlobal>
 #include <chrono>
 #include <optional>
-#include <span>
 
 // What the kernel tells of a process under /proc: the app reads its decoders' so, and a decoder its own.
 namespace platform::media::heic {
@@ -20,8 +19,7 @@ std::optional<std::chrono::milliseconds> processorTime(pid_t pid);
 // unreadable.
 bool anyThreadAtWork(pid_t pid);
 
-// Whether it holds nothing of what it was handed: no descriptor but `own` (its first ones, 0 to own - 1), and
-// no mapping of a file one of `handed` is open on. False when unreadable.
-bool holdsNothingHanded(pid_t pid, int own, std::span<const int> handed);
+// Whether it holds no descriptor but `own`, its first ones (0 to own - 1). False when unreadable.
+bool holdsOnlyItsOwnDescriptors(pid_t pid, int own);
 
 }  // namespace platform::media::heic

@@ -207,8 +207,8 @@ std::optional<Answer> ProcessHeifDecoder::ask(const Request &request, std::span<
     std::optional<Answer> answer;
     if (process) answer = process->exchange(request, handed, share, limits(), failure);
     if (answer) failure = check(*answer);
-    if (answer && failure.empty() && !process->holdsNothingOf(handed))
-        failure = "the HEIC decoder kept what it was handed past its answer";
+    if (answer && failure.empty() && !process->holdsOnlyItsOwnDescriptors())
+        failure = "the HEIC decoder kept a descriptor past its answer";
     if (!failure.empty()) answer.reset();
     // Never asked again once it broke what was asked: it ends as it is dropped.
     if (answer) keep(origin, std::move(process));

@@ -145,6 +145,20 @@ bool mapMemoryToShare(const char *) {
     return ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0) != MAP_FAILED;
 }
 
+// A mapping outlives the answer it was made for, and holds what it maps past every limit of the decoder's
+// own: only the pixels' memory may be mapped, shared and to be written, which the app's seal finds kept.
+bool mapHandedToWrite(const char *) {
+    return ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, handedMemory, 0) != MAP_FAILED;
+}
+
+bool mapHandedToRead(const char *) {
+    return ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, handedMemory, 0) != MAP_FAILED;
+}
+
+bool mapHandedPrivately(const char *) {
+    return ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE, handedMemory, 0) != MAP_FAILED;
+}
+
 // A new file description of what it was handed, writable whatever the handed one allowed.
 bool reopenHandedMemory(const char *) {
     const std::string path = "/proc/self/fd/" + std::to_string(handedMemory);
@@ -230,6 +244,9 @@ const struct {
     {"memfd-create", makeMemoryToShare},
     {"mmap-shared", mapMemoryToShare},
     {"reopen-handed", reopenHandedMemory},
+    {"map-handed-to-write", mapHandedToWrite},
+    {"map-handed-to-read", mapHandedToRead},
+    {"map-handed-privately", mapHandedPrivately},
     {"x32", x32Call},
     {"io-uring", setUpARing},
     {"bpf", makeABpfMap},

@@ -15,7 +15,6 @@
 //  13 x 13 a size request is answered 8192 x 8192, whatever the picture
 //  14 x 14 a decode's thread cannot start (the C++ library throws)
 //  15 x 15 a decode works slowly for ever: a little processor time, then a sleep, over and over
-//  16 x 16 a decode keeps a read-only private mapping of its pixels past its answer
 // Every other request is answered as the real decoder answers it. Built as orvo-heic-stand-in-unready, it
 // aborts before it says it is ready.
 #include "platform/media/heic/HeicWire.h"
@@ -105,8 +104,6 @@ int main() {
         if (fill == QSize(13, 13) && !decode) answer.width = answer.height = 8192;
         if (fill == QSize(11, 11) && decode)
             ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, handed[1].get(), 0);
-        if (fill == QSize(16, 16) && decode)
-            ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE, handed[1].get(), 0);
         if (fill == QSize(12, 12) && decode) ::fcntl(handed[0].get(), F_DUPFD_CLOEXEC, 100);
         for (Fd &fd : handed) fd = Fd();
         if (late && !sendMessage(socket, &*late, sizeof *late)) ::_exit(1);

@@ -148,12 +148,17 @@ bool filterSystemCalls() {
     // when it is not there.
     built = built && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0 &&
             allow(filter, SCMP_SYS(clone), {argument(0, SCMP_CMP_EQ, kThreadFlags)});
-    // Memory of its own, private (the data limit counts it), or a mapping of a descriptor it was handed.
-    // Never shared memory of its own, which no limit of the process counts.
+    // Memory of its own, private and anonymous (the data limit counts it), or the pixels' memory the app
+    // handed it, shared and to be written. Never shared memory of its own, which no limit of the process
+    // counts, nor a mapping of anything handed to read it only or a private copy of it: a mapping outlives
+    // the answer it was made for, and the app's seal against writing finds only a writable one kept.
     constexpr scmp_datum_t kKind = MAP_TYPE | MAP_ANONYMOUS;
-    for (const scmp_datum_t kind :
-         {scmp_datum_t(MAP_PRIVATE), scmp_datum_t(MAP_PRIVATE | MAP_ANONYMOUS), scmp_datum_t(MAP_SHARED)})
-        built = built && allow(filter, SCMP_SYS(mmap), {argument(3, SCMP_CMP_MASKED_EQ, kind, kKind)});
+    built = built &&
+            allow(filter, SCMP_SYS(mmap),
+                  {argument(3, SCMP_CMP_MASKED_EQ, MAP_PRIVATE | MAP_ANONYMOUS, kKind)}) &&
+            allow(filter, SCMP_SYS(mmap),
+                  {argument(3, SCMP_CMP_MASKED_EQ, MAP_SHARED, kKind),
+                   argument(2, SCMP_CMP_MASKED_EQ, PROT_WRITE, PROT_WRITE)});
     // A descriptor's flags read and set; never an owner to signal when it is ready (F_SETOWN would have the
     // app signalled), a lease, a notice or seals.
     for (const scmp_datum_t command : {F_GETFD, F_SETFD, F_GETFL})
