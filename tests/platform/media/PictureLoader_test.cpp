@@ -6,6 +6,7 @@
 #include "support/EventLoop.h"
 #include "support/FakeHeifDecoder.h"
 #include "support/HeldHeifDecoder.h"
+#include "support/HostileStrides.h"
 #include "support/PhoneJpegs.h"
 
 #include <gtest/gtest.h>
@@ -172,16 +173,7 @@ TEST_F(Pictures, APictureCostingMoreThanTheWholeCacheIsHandedOutButNotKept) {
     PictureLoader &loader = PictureLoader::shared();
     const qint64 limit = 2 * 400 * 300 * 4 / 1024 + 10;
     const CacheLimit held(limit);
-    // One row of four pixels said to be that many bytes long: no byte past the four pixels is ever read.
-    static const uchar row[16] = {};
-    const struct {
-        const char *stride;
-        qsizetype bytesPerLine;
-    } cases[] = {
-        {"a kilobyte more than the whole cache", (limit + 1) * 1024},
-        {"3 TB: a negative int of kilobytes", qsizetype(3) << 40},
-        {"4 TB and a kilobyte: an int of one kilobyte", (qsizetype(1) << 42) + 1024},
-    };
+    const auto cases = orvotest::hostileStrides(limit);
     const QString hostile = folder.filePath(QStringLiteral("hostile.heic"));
     QFile file(hostile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -198,7 +190,7 @@ TEST_F(Pictures, APictureCostingMoreThanTheWholeCacheIsHandedOutButNotKept) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stride);
         loader.clear();
-        const orvotest::FakeHeifDecoder heif(QImage(row, 4, 1, c.bytesPerLine, QImage::Format_RGB32));
+        const orvotest::FakeHeifDecoder heif(c.row());
         ASSERT_EQ(heif.picture.sizeInBytes(), c.bytesPerLine);
         EXPECT_EQ(loaded(hostile).bitmap().bytesPerLine(), c.bytesPerLine);
         EXPECT_TRUE(loader.cached(hostile, {4000, 4000}, PictureLoader::Fit::Within).isNull());

@@ -13,6 +13,7 @@
 #include "support/FakeOrganiserServer.h"
 #include "support/HeldHeifDecoder.h"
 #include "support/HostilePictures.h"
+#include "support/HostileStrides.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -446,16 +447,7 @@ TEST_F(RemoteImages, APictureCostingMoreThanTheWholeMemoryCacheIsHandedOutButNot
     // do not, decoded at three bytes a pixel or four.
     constexpr qsizetype kBudget = 48 * 1024;
     const QByteArray large = pngOf(Qt::yellow, {2560, 2304});
-    // One row of four pixels said to be that many bytes long: no byte past the four pixels is ever read.
-    static const uchar row[16] = {};
-    const struct {
-        const char *stride;
-        qsizetype bytesPerLine;
-    } cases[] = {
-        {"a kilobyte more than the whole cache", (kBudget + 1) * 1024},
-        {"3 TB: a negative int of kilobytes", qsizetype(3) << 40},
-        {"4 TB and a kilobyte: an int of one kilobyte", (qsizetype(1) << 42) + 1024},
-    };
+    const auto cases = orvotest::hostileStrides(kBudget);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto &c = cases[i];
         SCOPED_TRACE(c.stride);
@@ -469,7 +461,7 @@ TEST_F(RemoteImages, APictureCostingMoreThanTheWholeMemoryCacheIsHandedOutButNot
             server.route(after.last(), [large](const RecordedRequest &) { return picture(large); });
         }
         ImageLoader loader(cacheDir.path());
-        const orvotest::FakeHeifDecoder heif(QImage(row, 4, 1, c.bytesPerLine, QImage::Format_RGB32));
+        const orvotest::FakeHeifDecoder heif(c.row());
         ASSERT_EQ(heif.picture.sizeInBytes(), c.bytesPerLine);
         for (int round = 1; round <= 2; ++round) {
             const Outcome outcome = load(loader, server.url(hostile));
