@@ -68,6 +68,8 @@ qint64 receiveMessage(int socket, void *data, size_t size, std::span<Fd> fds) {
     const bool tooMany = taken > fds.size();
     if (received < 0 || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) || tooMany) {
         for (Fd &fd : fds) fd = Fd();
+        // What errno says is this message's: an earlier call's reset is not taken for this one's.
+        if (received >= 0) errno = EBADMSG;
         return -1;
     }
     return received;
