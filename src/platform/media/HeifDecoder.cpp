@@ -13,6 +13,7 @@ namespace {
 std::atomic<HeifDecoder *> installed{nullptr};
 
 thread_local HeifDecoder::Origin origin = HeifDecoder::Origin::Person;
+thread_local HeifDecoder::PassingFailures *watching = nullptr;
 
 }  // namespace
 
@@ -36,6 +37,16 @@ HeifDecoder::ServerPictures::ServerPictures() : before_(std::exchange(origin, Or
 
 HeifDecoder::ServerPictures::~ServerPictures() {
     origin = before_;
+}
+
+HeifDecoder::PassingFailures::PassingFailures() : before_(std::exchange(watching, this)) {}
+
+HeifDecoder::PassingFailures::~PassingFailures() {
+    watching = before_;
+}
+
+void HeifDecoder::notePassingFailure() {
+    if (watching) watching->met_ = true;
 }
 
 }  // namespace platform::media

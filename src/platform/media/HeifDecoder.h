@@ -33,6 +33,25 @@ public:
         Origin before_;
     };
 
+    // While it lives, notes whether a decode on this thread gave no picture for the decoder's sake rather
+    // than the picture's: the decoder hung, ran out of time, ended or found no memory for the moment. The
+    // same picture may decode at its next try; one whose bytes broke a rule, or that libheif refused, not.
+    class PassingFailures {
+    public:
+        PassingFailures();
+        ~PassingFailures();
+        PassingFailures(const PassingFailures &) = delete;
+        PassingFailures &operator=(const PassingFailures &) = delete;
+        bool met() const { return met_; }
+
+    private:
+        friend class HeifDecoder;
+        PassingFailures *before_;
+        bool met_ = false;
+    };
+    // A decoder says so of the decode it fails on this thread.
+    static void notePassingFailure();
+
     struct Sizes {
         QSize picture;  // as pixelSize() gives it
         QSize decoded;  // what decode() with the same `fill` decodes: a covering thumbnail, else the picture

@@ -50,6 +50,12 @@ inline constexpr qint64 kRoomToGrow = 256LL * 1024 * 1024;
 // The decoder's data beyond what it holds once started: its largest decode, when it has grown.
 inline constexpr qint64 kDataBeyondItsStart = kLargestShare + kRoomBesideTheShare + kRoomToGrow;
 
+// The soft data limit a decoder runs one picture under: what it holds when asked, its share of the decode
+// budget, and the room beside that (HeicProcess.cpp sets it from outside for each picture).
+constexpr qint64 dataLimit(qint64 held, qint64 share) {
+    return held + share + kRoomBesideTheShare;
+}
+
 // A backstop behind the app's own time limit for one picture, which ends a decoder that hangs as well as
 // one that spins.
 inline constexpr qint64 kProcessorSecondsPerPicture = 30;

@@ -176,7 +176,7 @@ bool HeicProcess::holdTo(qint64 share, std::chrono::milliseconds spent) {
     // A decoder whose memory cannot be held (AddressSanitizer's, DecoderBounds.h) said so when it was ready.
     const qint64 data = memoryHeld_ ? dataBytes(pid_) : 0;
     if (memoryHeld_ &&
-        (data <= 0 || !setSoftLimit(pid_, RLIMIT_DATA, data + share + bounds::kRoomBesideTheShare)))
+        (data <= 0 || !setSoftLimit(pid_, RLIMIT_DATA, bounds::dataLimit(data, share))))
         return false;
     const qint64 seconds = std::chrono::ceil<std::chrono::seconds>(spent).count();
     return setSoftLimit(pid_, RLIMIT_CPU, seconds + bounds::kProcessorSecondsPerPicture);
