@@ -1,6 +1,7 @@
 #include "push/HLUdpConfig.h"
 #include "platform/imclient/ConfigApi.h"
 #include "push/HLIMClientManager.h"
+#include "support/ScopedPushIdentity.h"
 
 #include <gtest/gtest.h>
 #include <QJsonDocument>
@@ -10,7 +11,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(HLUdpConfigTest, EnvironmentOneIsReleaseAndAnyOtherIsTest) {
+// Configuring sets the push identity, one for the whole process: each test puts it back.
+class HLUdpConfigTest : public ::testing::Test {
+protected:
+    orvotest::ScopedPushIdentity identity;
+};
+
+TEST_F(HLUdpConfigTest, EnvironmentOneIsReleaseAndAnyOtherIsTest) {
     const struct {
         quint64 environment;
         const char *env;
@@ -21,7 +28,7 @@ TEST(HLUdpConfigTest, EnvironmentOneIsReleaseAndAnyOtherIsTest) {
     }
 }
 
-TEST(HLUdpConfigTest, AppTypeChoosesTheProjectAndTheLoginsProjectId) {
+TEST_F(HLUdpConfigTest, AppTypeChoosesTheProjectAndTheLoginsProjectId) {
     const struct {
         quint64 appType;
         const char *project;  // what ConfigApi holds afterwards; "kept" when the type sets none
@@ -45,7 +52,7 @@ TEST(HLUdpConfigTest, AppTypeChoosesTheProjectAndTheLoginsProjectId) {
     HLUdpConfig::configApp(6, 1);
 }
 
-TEST(HLUdpConfigTest, ConfiguringGivesAFirstUserAgentWithoutAUser) {
+TEST_F(HLUdpConfigTest, ConfiguringGivesAFirstUserAgentWithoutAUser) {
     HLUdpConfig::configApp(6, 1);
     const QString agent = ConfigApi::userAgent();
     EXPECT_TRUE(agent.startsWith(u"VorlenReqUAID/orvo/28/"_s)) << agent.toStdString();

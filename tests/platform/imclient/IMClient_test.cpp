@@ -1,6 +1,7 @@
 #include "support/ClockFixture.h"
 #include "support/EventLoop.h"
 #include "support/FakePushServer.h"
+#include "support/ScopedPushIdentity.h"
 
 #include "platform/imclient/ConfigApi.h"
 #include "platform/imclient/IMClient.h"
@@ -65,6 +66,8 @@ const QString kCookie = u"session_id=im-token-5f3a"_s;
 
 class IMClientTest : public orvotest::ClockFixture {
 protected:
+    // Declared first, so it puts the identity back after everything else here has gone.
+    orvotest::ScopedPushIdentity identity;
     void SetUp() override {
         ClockFixture::SetUp();
         ConfigApi::setProject(u"HL_ORVO"_s);

@@ -1,5 +1,6 @@
 #include "support/EventLoop.h"
 #include "support/FakePushServer.h"
+#include "support/ScopedPushIdentity.h"
 
 #include "platform/imclient/ConfigApi.h"
 #include "platform/imclient/PushFrame.h"
@@ -36,6 +37,8 @@ public:
 
 class ReqClientTest : public ::testing::Test {
 protected:
+    // Declared first, so it puts the identity back after everything else here has gone.
+    orvotest::ScopedPushIdentity identity;
     void SetUp() override {
         ConfigApi::setCookie(u"session_id=req"_s);
         client.setDelegate(&delegate);
