@@ -1,10 +1,12 @@
 // HEIC pictures through the app's real path: libheif in decoder processes of the app's own.
 #include "platform/media/ImageDecoder.h"
+#include "platform/media/heic/ProcessFacts.h"
 #include "platform/media/heic/ProcessHeifDecoder.h"
 
 #include "support/AddressSanitizer.h"
 #include "support/ChildProcesses.h"
 #include "support/ConsoleLog.h"
+#include "support/EventLoop.h"
 #include "support/HeicFiles.h"
 #include "support/HeicWriter.h"
 
@@ -13,7 +15,9 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -21,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+using platform::media::HeifDecoder;
 using platform::media::ImageDecoder;
 using platform::media::heic::ProcessHeifDecoder;
 
@@ -41,6 +46,24 @@ ProcessHeifDecoder::Options standIn(int most = 0) {
     options.idleLimit = std::chrono::seconds(1);
     options.waitLimit = std::chrono::seconds(5);
     return options;
+}
+
+// The lines of `log` that tell of a picture.
+int pictureLines(const orvotest::ConsoleLog &log) {
+    const std::string text = log.text();
+    int lines = 0;
+    for (size_t at = text.find("HEIC picture"); at != std::string::npos; at = text.find("HEIC picture", at + 1))
+        ++lines;
+    return lines;
+}
+
+// The state letter of `pid` in /proc, or 0.
+char stateOf(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || close + 2 >= line.size() ? 0 : line.at(close + 2);
 }
 
 class HeicProcess : public ::testing::Test {
@@ -73,7 +96,7 @@ TEST_F(HeicProcess, AFileOnWhichLibheifAbortsCostsThatPictureAlone) {
         const orvotest::ConsoleLog log;
         EXPECT_EQ(ImageDecoder::pixelSize(aborting), QSize(63, 47)) << "its boxes read";
         EXPECT_TRUE(ImageDecoder::decode(aborting, c.fill).isNull());
-        EXPECT_TRUE(log.contains("HEIC picture not decoded: the HEIC decoder ended by signal 6"))
+        EXPECT_TRUE(log.contains("HEIC picture of 63 x 47 pixels not decoded: the HEIC decoder ended by signal 6"))
             << log.text();
         const platform::Image next = ImageDecoder::decode(good, c.fill);
         ASSERT_EQ(next.bitmap().size(), QSize(64, 48));
@@ -91,12 +114,9 @@ TEST_F(HeicProcess, ADecoderThatHangsIsEndedAtItsLimitAndTheNextPictureDecodes) 
         qint64 leastMs, mostMs;
         const char *why;
     } cases[] = {
-        {{3, 3}, 1000, 5000, "HEIC picture not decoded: the HEIC decoder ran over its time limit of 1 s"},
-        {{1, 1},
-         1000,
-         5000,
-         "HEIC picture not decoded: the HEIC decoder hung: none of its threads ran for 1 s"},
-        {{15, 15}, 5000, 60000, "HEIC picture not decoded: the HEIC decoder gave no answer within 5 s"},
+        {{3, 3}, 1000, 5000, "not decoded: the HEIC decoder ran over its time limit of 1 s"},
+        {{1, 1}, 1000, 5000, "not decoded: the HEIC decoder hung: none of its threads ran for 1 s"},
+        {{15, 15}, 5000, 60000, "not decoded: the HEIC decoder gave no answer within 5 s"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
@@ -138,7 +158,7 @@ TEST_F(HeicProcess, ADecodeWhoseThreadCannotStartIsRefused) {
     const orvotest::InstalledHeifDecoder installed(decoder);
     const orvotest::ConsoleLog log;
     EXPECT_TRUE(ImageDecoder::decode(good, {14, 14}).isNull());
-    EXPECT_TRUE(log.contains("HEIC picture of 0 x 0 pixels not decoded: its decode failed: thread start"))
+    EXPECT_TRUE(log.contains("HEIC picture of 64 x 48 pixels not decoded: its decode failed: thread start"))
         << log.text();
     EXPECT_FALSE(log.contains("signal")) << log.text();
     EXPECT_EQ(decoder.kept(), 1);
@@ -152,8 +172,7 @@ TEST_F(HeicProcess, ADecodeThatTakesFarMoreMemoryThanItsShareIsRefused) {
     const orvotest::InstalledHeifDecoder installed(decoder);
     const orvotest::ConsoleLog log;
     EXPECT_TRUE(ImageDecoder::decode(good, {2, 2}).isNull());
-    EXPECT_TRUE(log.contains(
-        "HEIC picture of 64 x 48 pixels not decoded: its decode needs more memory than its share"))
+    EXPECT_TRUE(log.contains("HEIC picture of 64 x 48 pixels not decoded: its decode needs more memory than"))
         << log.text();
     EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
     EXPECT_TRUE(noZombie());
@@ -215,16 +234,27 @@ TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForEndsItsDecoder) {
         const char *why;
     } cases[] = {
         {{5, 5},
-         "HEIC picture not decoded: the HEIC decoder's picture of 128 x 48 is larger than the 64 x 48 it "
-         "declared"},
-        {{6, 6}, "HEIC picture not decoded: the HEIC decoder's rows of 2147483632 bytes are not its width's"},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's picture of 128 x 48 is larger than "
+         "the 64 x 48 it declared"},
+        {{6, 6},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's rows of 2147483632 bytes are not its "
+         "width's"},
         {{7, 7}, "the HEIC decoder answered out of form"},
-        {{8, 8}, "HEIC picture not decoded: the HEIC decoder answered another request"},
-        {{11, 11}, "HEIC picture not decoded: the HEIC decoder still holds its pixels open for writing"},
-        {{12, 12}, "HEIC picture not decoded: the HEIC decoder kept a descriptor past its answer"},
+        {{11, 11},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder still holds its pixels open for writing"},
+        // Kept past a refusal too: it would hold the pixels' memory past its limits, picture after picture.
+        {{19, 19},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder still holds its pixels open for writing"},
+        // The first descriptor above its socket.
+        {{12, 12}, "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder kept a descriptor past its answer"},
         {{13, 13},
-         "HEIC picture size not read: the HEIC decoder's picture of 8192 x 8192 is larger than the 64 x 48 "
-         "its boxes declare"},
+         "HEIC picture size not read (its boxes declare 64 x 48): the HEIC decoder's picture of 8192 x 8192 is "
+         "larger than the 64 x 48 its boxes declare"},
+        // One thread past what libheif's decoding runs: four threads of its own, each with one of the HEVC
+        // decoder's, and the main one.
+        {{16, 10},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder ran 10 threads, more than the 9 a decode "
+         "runs"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
@@ -244,8 +274,8 @@ TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForEndsItsDecoder) {
     }
 }
 
-// A decoder that says something unasked after its answer is not asked again: the next picture decodes in a
-// new one.
+// A decoder that says something unasked after its answer (here behind its answer, so that it is there before
+// the app reads that) is not asked again: the next picture decodes in a new one.
 TEST_F(HeicProcess, ADecoderThatSpeaksUnaskedIsNotAskedAgain) {
     ProcessHeifDecoder decoder(standIn(1));
     const orvotest::InstalledHeifDecoder installed(decoder);
@@ -253,11 +283,48 @@ TEST_F(HeicProcess, ADecoderThatSpeaksUnaskedIsNotAskedAgain) {
     ASSERT_EQ(ImageDecoder::decode(good, {10, 10}).bitmap().size(), QSize(64, 48));
     const std::vector<pid_t> first = orvotest::childProcesses("orvo-heic-stand-in", others);
     ASSERT_EQ(first.size(), 1u);
+    const orvotest::ConsoleLog log;
     EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
+    EXPECT_TRUE(log.contains("HEIC decoder let go before it was asked again: the HEIC decoder said something "
+                             "unasked while it waited"))
+        << log.text();
+    EXPECT_EQ(pictureLines(log), 0) << log.text();
     std::vector<pid_t> besides = others;
     besides.push_back(first.front());
     EXPECT_EQ(orvotest::childProcesses("orvo-heic-stand-in", besides).size(), 1u);
+    EXPECT_TRUE(orvotest::childProcesses("orvo-heic-stand-in", others).size() == 1u);
     EXPECT_TRUE(noZombie());
+}
+
+// A decoder found broken only once it was asked (what it said unasked came after the app looked, or it ended
+// with the request unread) had no part of the picture: the picture goes once more, to a new decoder, and
+// decodes. The stand-in's answer to a size request comes again before its answer to the decode; at a 9 x 9
+// cell it ends at the request after its decode, before it reads that.
+TEST_F(HeicProcess, APictureWhoseDecoderFailedBeforeAnsweringItGoesToANewOne) {
+    const struct {
+        QSize before;  // a picture decoded first on the same decoder, if any
+        QSize fill;
+        const char *why;
+    } cases[] = {
+        {{}, {8, 8}, "the HEIC decoder answered another request"},
+        {{9, 9}, {20, 20}, "the HEIC decoder ended by signal 15"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        ProcessHeifDecoder decoder(standIn(1));
+        const orvotest::InstalledHeifDecoder installed(decoder);
+        if (c.before.isValid()) ASSERT_EQ(ImageDecoder::decode(good, c.before).bitmap().size(), QSize(64, 48));
+        const orvotest::ConsoleLog log;
+        const HeifDecoder::PassingFailures passing;
+        EXPECT_EQ(ImageDecoder::decode(good, c.fill).bitmap().size(), QSize(64, 48));
+        EXPECT_TRUE(log.contains(std::string("HEIC decoder ended before it answered, its picture goes to a new "
+                                             "one: ") +
+                                 c.why))
+            << log.text();
+        EXPECT_EQ(pictureLines(log), 0) << log.text();
+        EXPECT_FALSE(passing.met());
+        EXPECT_TRUE(noZombie());
+    }
 }
 
 // A decoder's time limit is per picture: one kept decoder that spends 0.6 s of processor time on each of
@@ -291,21 +358,10 @@ TEST_F(HeicProcess, AKeptDecoderKilledFromOutsideIsReapedAndReplaced) {
     ::close(ended);
     const orvotest::ConsoleLog log;
     EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48)) << log.text();
-    EXPECT_TRUE(log.text().empty()) << log.text();
-    EXPECT_TRUE(noZombie());
-}
-
-// A decoder that ends before it reads the request it was sent is logged as ended by its signal, not as one
-// that answered out of form: the stand-in ends so (SIGTERM) at the request after one for a 9 x 9 cell.
-TEST_F(HeicProcess, ADecoderThatEndsBeforeReadingItsRequestIsLoggedByItsSignal) {
-    ProcessHeifDecoder decoder(standIn(1));
-    const orvotest::InstalledHeifDecoder installed(decoder);
-    ASSERT_EQ(ImageDecoder::decode(good, {9, 9}).bitmap().size(), QSize(64, 48));
-    const orvotest::ConsoleLog log;
-    EXPECT_TRUE(ImageDecoder::decode(good, {20, 20}).isNull());
-    EXPECT_TRUE(log.contains("the HEIC decoder ended by signal 15")) << log.text();
-    EXPECT_FALSE(log.contains("out of form")) << log.text();
-    EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
+    EXPECT_TRUE(log.contains("HEIC decoder let go before it was asked again: the HEIC decoder ended while it "
+                             "waited"))
+        << log.text();
+    EXPECT_EQ(pictureLines(log), 0) << log.text();
     EXPECT_TRUE(noZombie());
 }
 
@@ -327,4 +383,163 @@ TEST_F(HeicProcess, ManyThreadsAskingAtOnceStartNoMoreDecodersThanCores) {
     EXPECT_LE(decoder.mostAtOnce(), QThread::idealThreadCount());
     EXPECT_LE(int(orvotest::childProcesses("orvo-heic-decoder", others).size()), QThread::idealThreadCount());
     EXPECT_TRUE(noZombie());
+}
+
+// Decoders of both origins together are `most` at most: a server picture's decoder starts in the place of the
+// person's kept one, and the other way round. Counted from outside, while four threads of each origin ask.
+TEST_F(HeicProcess, DecodersOfBothOriginsAreMostInAll) {
+    ProcessHeifDecoder decoder(standIn(2));
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
+    std::atomic<bool> asking{true};
+    size_t mostSeen = 0;
+    std::thread counter([&] {
+        while (asking) mostSeen = std::max(mostSeen, orvotest::childProcesses("orvo-heic-stand-in", others).size());
+    });
+    std::vector<std::thread> threads;
+    std::atomic<int> decoded{0};
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, server = t % 2 == 1] {
+            std::optional<HeifDecoder::ServerPictures> fromAServer;
+            if (server) fromAServer.emplace();
+            for (int i = 0; i < 4; ++i)
+                if (ImageDecoder::decode(good, {32, 32}).bitmap().size() == QSize(64, 48)) ++decoded;
+        });
+    for (std::thread &thread : threads) thread.join();
+    asking = false;
+    counter.join();
+    EXPECT_EQ(decoded, 32);
+    EXPECT_GE(mostSeen, 1u);
+    EXPECT_LE(mostSeen, 2u);
+    EXPECT_LE(orvotest::childProcesses("orvo-heic-stand-in", others).size(), 2u);
+    EXPECT_TRUE(noZombie());
+}
+
+// A kept decoder is stopped while it waits for work: one that would spin after its answer spends nothing.
+// Woken from outside, it spends processor time, and is let go before it is asked again: the next picture
+// decodes in a new one.
+TEST_F(HeicProcess, AKeptDecoderSpendsNothingWhileItWaits) {
+    ProcessHeifDecoder decoder(standIn(1));
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
+    ASSERT_EQ(ImageDecoder::decode(good, {18, 18}).bitmap().size(), QSize(64, 48));
+    const std::vector<pid_t> kept = orvotest::childProcesses("orvo-heic-stand-in", others);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(orvotest::waitUntil([&] { return stateOf(kept.front()) == 'T'; }, 10000)) << "stopped";
+    const auto stopped = platform::media::heic::processorTime(kept.front());
+    ASSERT_TRUE(stopped);
+    ASSERT_EQ(::kill(kept.front(), SIGCONT), 0);
+    EXPECT_TRUE(orvotest::waitUntil(
+        [&] {
+            return platform::media::heic::processorTime(kept.front()).value_or(*stopped) - *stopped >=
+                   std::chrono::milliseconds(50);
+        },
+        10000));
+    const orvotest::ConsoleLog log;
+    EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
+    EXPECT_TRUE(log.contains("HEIC decoder let go before it was asked again: the HEIC decoder spent ")) << log.text();
+    EXPECT_EQ(pictureLines(log), 0) << log.text();
+    std::vector<pid_t> besides = others;
+    besides.push_back(kept.front());
+    EXPECT_EQ(orvotest::childProcesses("orvo-heic-stand-in", besides).size(), 1u);
+    EXPECT_TRUE(noZombie());
+}
+
+// A decode may run as many threads as libheif's decoding does: four of its own, each with one of the HEVC
+// decoder's, beside the main one. (One more ends it: the table of answers above.)
+TEST_F(HeicProcess, ADecodeThatRunsTheThreadsOfLibheifsDecodingIsKept) {
+    ProcessHeifDecoder decoder(standIn(1));
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const orvotest::ConsoleLog log;
+    EXPECT_EQ(ImageDecoder::decode(good, {16, 9}).bitmap().size(), QSize(64, 48)) << log.text();
+    EXPECT_EQ(decoder.kept(), 1);
+}
+
+// A thread at work runs, waits for a core or waits on the kernel; one asleep or stopped (by a debugger, or a
+// freezer) does not. A decoder none of whose threads is at work and that spends no processor time has hung;
+// one that spends some has not, whatever its threads' states.
+TEST_F(HeicProcess, TheHangRuleTellsAThreadAtWork) {
+    const struct {
+        char state;
+        bool atWork;
+    } letters[] = {{'R', true}, {'D', true}, {'S', false}, {'T', false}, {'t', false}, {'Z', false}, {'I', false}};
+    for (const auto &[state, atWork] : letters)
+        EXPECT_EQ(platform::media::heic::atWork(state), atWork) << state;
+
+    const struct {
+        const char *how;
+        QSize fill;
+        bool stopped;  // stopped from outside once it works
+        const char *why;
+    } decoders[] = {
+        {"asleep", {1, 1}, false, "the HEIC decoder hung: none of its threads ran for 1 s"},
+        {"stopped", {15, 15}, true, "the HEIC decoder hung: none of its threads ran for 1 s"},
+        {"spending, every thread asleep between", {15, 15}, false, "the HEIC decoder gave no answer within 5 s"},
+    };
+    for (const auto &c : decoders) {
+        SCOPED_TRACE(c.how);
+        ProcessHeifDecoder decoder(standIn());
+        const orvotest::InstalledHeifDecoder installed(decoder);
+        const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
+        const orvotest::ConsoleLog log;
+        std::atomic<bool> done{false};
+        std::thread asking([&] {
+            EXPECT_TRUE(ImageDecoder::decode(good, c.fill).isNull());
+            done = true;
+        });
+        if (c.stopped) {
+            std::vector<pid_t> working;
+            EXPECT_TRUE(orvotest::waitUntil([&] {
+                working = orvotest::childProcesses("orvo-heic-stand-in", others);
+                return working.size() == 1 && platform::media::heic::processorTime(working.front())
+                                                      .value_or(std::chrono::milliseconds()) >=
+                                                  std::chrono::milliseconds(20);
+            }));
+            if (working.size() == 1) ::kill(working.front(), SIGSTOP);
+        }
+        asking.join();
+        EXPECT_TRUE(log.contains(c.why)) << log.text();
+        EXPECT_TRUE(noZombie());
+    }
+}
+
+// Every picture not decoded is one line of the log with its size and why, and one that failed for its
+// decoder's sake rather than its own is noted as such: the same picture may decode at its next try.
+TEST_F(HeicProcess, EveryPictureNotDecodedIsOneLineAndAPassingFailureIsNoted) {
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QSize fill;
+        bool boxesChecked;
+        const char *line;
+        bool passing;
+    } cases[] = {
+        {"hung", good, {1, 1}, true, "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder hung", true},
+        {"out of memory", good, {2, 2}, true,
+         "HEIC picture of 64 x 48 pixels not decoded: its decode needs more memory than", true},
+        {"a rule broken", good, {5, 5}, true, "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's picture",
+         true},
+        {"ended by a signal", orvotest::heicOnWhichLibheifAborts(), {}, false,
+         "HEIC picture of 63 x 47 pixels not decoded: the HEIC decoder ended by signal 6", true},
+        {"refused with no reason", good, {21, 21}, true,
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder gave no reason", false},
+        {"refused with its reason", good, {14, 14}, true,
+         "HEIC picture of 64 x 48 pixels not decoded: its decode failed: thread start", false},
+        {"its boxes", orvotest::heicOnWhichLibheifAborts(), {}, true,
+         "HEIC picture of 63 x 47 pixels not decoded: its boxes declare no main picture it can make", false},
+        {"its size", good, {13, 13}, true, "HEIC picture size not read (its boxes declare 64 x 48): ", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProcessHeifDecoder::Options options = standIn();
+        options.boxesChecked = c.boxesChecked;
+        ProcessHeifDecoder decoder(options);
+        const orvotest::InstalledHeifDecoder installed(decoder);
+        const orvotest::ConsoleLog log;
+        const HeifDecoder::PassingFailures passing;
+        EXPECT_TRUE(ImageDecoder::decode(c.bytes, c.fill).isNull());
+        EXPECT_TRUE(log.contains(c.line)) << log.text();
+        EXPECT_EQ(pictureLines(log), 1) << log.text();
+        EXPECT_EQ(passing.met(), c.passing);
+    }
 }

@@ -2,7 +2,6 @@
 #include "platform/foundation/OwnLibrary.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/media/heic-sandbox-probe/Verdict.h"
-#include "platform/media/heic/DecoderBounds.h"
 #include "platform/media/heic/HeicWire.h"
 #include "platform/media/heic/Landlock.h"
 #include "platform/media/heic/ProcessHeifDecoder.h"
@@ -43,7 +42,6 @@ using platform::media::ImageDecoder;
 using platform::media::heic::Fd;
 using platform::media::heic::ProcessHeifDecoder;
 using platform::media::heic::Walls;
-namespace bounds = platform::media::heic::bounds;
 
 namespace {
 
@@ -209,6 +207,14 @@ TEST_P(HeicSandboxWalls, WhatADecoderTakenOverReachesWithTheseWalls) {
         {"over-data-limit", {Refused, Refused, Refused}},
         // What a decode does: threads, in memory of their own.
         {"thread", {GotThrough, GotThrough, GotThrough}},
+        // The signals its limits send, caught or ignored, would end nothing.
+        {"catch-xcpu", {EndedByTheFilter, EndedByTheFilter, GotThrough}},
+        {"ignore-xfsz", {EndedByTheFilter, EndedByTheFilter, GotThrough}},
+        // Sixteen descriptors, not seventeen (the filter lets it make none of its own).
+        {"descriptors", {EndedByTheFilter, EndedByTheFilter, GotThrough}, "16"},
+        {"descriptors", {EndedByTheFilter, EndedByTheFilter, Refused}, "17"},
+        // Nothing written past the pixels of a picture at the cap, four bytes each, and 256 KB.
+        {"write-past-file-size", {Refused, Refused, Refused}, QByteArray::number(8192LL * 8192 * 4 + 262144)},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE((row.attempt + (" " + row.needed)).toStdString());
@@ -341,18 +347,22 @@ TEST(HeicSandbox, ARunningDecoderIsWalledInWithNothingOfTheApps) {
 
     const std::optional<QByteArray> limits = procFile(pid, "limits");
     ASSERT_TRUE(limits);
+    // Room for a decode at the cap: its share (six bytes a pixel of 8192 x 8192) and the largest file read
+    // (64 MB) beside what the decoder held when it started, and not the terabytes of no limit.
     const qint64 data = std::stoll("0" + field(*limits, "Max data size", true));
-    EXPECT_GE(data, bounds::kDataBeyondItsStart);
-    EXPECT_LE(data, bounds::kDataBeyondItsStart + 256LL * 1024 * 1024);
+    EXPECT_GE(data, 8192LL * 8192 * 6 + 64LL * 1024 * 1024);
+    EXPECT_LE(data, 4LL * 1024 * 1024 * 1024);
+    // Ten minutes of processor time; sixteen descriptors; the pixels of a picture at the cap and 256 KB
+    // written; an 8 MB stack; and the app's processes but 64 that the app keeps for itself.
     const struct {
         const char *name;
         qint64 most;
     } held[] = {
-        {"Max cpu time", bounds::kProcessorSecondsOfLife},
-        {"Max open files", bounds::kOpenFiles},
-        {"Max file size", bounds::kFileBytes},
-        {"Max stack size", bounds::kMainStackBytes},
-        {"Max processes", qint64(processes.most())},
+        {"Max cpu time", 600},
+        {"Max open files", 16},
+        {"Max file size", 8192LL * 8192 * 4 + 262144},
+        {"Max stack size", 8LL * 1024 * 1024},
+        {"Max processes", qint64(processes.most()) - 64},
     };
     for (const auto &[name, most] : held) EXPECT_EQ(field(*limits, name, true), std::to_string(most)) << name;
 }

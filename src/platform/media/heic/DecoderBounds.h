@@ -3,6 +3,7 @@
 #include "platform/media/ImageDecoder.h"
 
 #include <QtGlobal>
+#include <chrono>
 
 // What a HEIC decoder process may hold: the decoder makes its hard limits these before it reads its first
 // request (decoder/Sandbox.h), and the app lowers its soft limits from outside for each picture
@@ -61,12 +62,25 @@ constexpr qint64 dataLimit(qint64 held, qint64 share) {
 inline constexpr qint64 kProcessorSecondsPerPicture = 30;
 // The processor time of a decoder's whole life; the app lets one go before a picture could run into it.
 inline constexpr qint64 kProcessorSecondsOfLife = 600;
+// What a kept decoder may be seen to spend while it is stopped to wait for work: the kernel counts processor
+// time in ticks of 10 ms, and the decoder still runs the few microseconds from its answer to its next read
+// as the app stops it, which may end in the next tick.
+inline constexpr std::chrono::milliseconds kProcessorTimeOfAStop{10};
 
 // Its socket, the picture's bytes, the memory of its pixels and the standard three, with room to spare.
 inline constexpr qint64 kOpenFiles = 16;
 // What it writes: nothing but its pixels, into the app's memory, which the app sized.
 inline constexpr qint64 kFileBytes = ImageDecoder::kMaxPixels * 4 + 4 * 65536;
-// Processes of the user: its threads count among them. Where the user has no limit, this many.
+// The threads a decoder runs at most: its decoding threads, each with one of the HEVC decoder's, and the main
+// one; 9 at most were seen, read from /proc every half millisecond, over every kind of picture phones write
+// (grids of tiles, 10-bit, alpha, a panorama, 48 megapixels) on a new and a kept decoder. The app ends one
+// that runs more, while it waits for its answer and before it asks it again (HeicProcess.h).
+inline constexpr int kThreadsOfADecode = 2 * kDecodingThreads + 1;
+// Processes of the user, which its threads count among. A decoder's limit is the app's less this many, which
+// no decoder can take from the app: the kernel holds every process of the user (but root's) to the limit of
+// the one that starts it, so the app starts its own threads and processes whatever its decoders do.
+inline constexpr qint64 kProcessesKeptForTheApp = 64;
+// A decoder's limit where the user has none.
 inline constexpr qint64 kProcessesWhereUnlimited = 65536;
 
 }  // namespace platform::media::heic::bounds

@@ -150,8 +150,19 @@ std::unique_ptr<HeicProcess> HeicProcess::start(const QString &program, Limits l
     // at once.
     child = Fd();
     std::unique_ptr<HeicProcess> process(new HeicProcess(pid, std::move(own)));
-    const std::optional<Answer> ready = process->answer(kReady, {}, limits, failure);
-    if (!ready) return nullptr;
+    Failure unready;
+    const std::optional<Answer> ready = process->answer(kReady, {}, limits, unready);
+    if (!ready) {
+        failure = unready.why;
+        return nullptr;
+    }
+    // What it keeps is read from its /proc entry, which the kernel closes to the user where the user may not
+    // read its program's file: such a decoder would be taken for one that kept a descriptor.
+    if (!holdsOnlyItsOwnDescriptors(pid, kDecoderSocket + 1)) {
+        failure = "the app cannot look into the HEIC decoder: its /proc entry is closed to the app's user, as "
+                  "where that user may not read the decoder program's file";
+        return nullptr;
+    }
     process->memoryHeld_ = ready->memoryHeld != 0;
     return process;
 }
@@ -164,12 +175,36 @@ HeicProcess::~HeicProcess() {
     }
 }
 
-bool HeicProcess::isWaiting() const {
+std::string HeicProcess::whyNotWaiting() const {
     using std::chrono::seconds;
+    if (reaped_) return "the HEIC decoder ended";
     pollfd state{socket_.get(), POLLIN, 0};
-    return !reaped_ && ::poll(&state, 1, 0) == 0 &&
-           processorTime(pid_).value_or(seconds(bounds::kProcessorSecondsOfLife)) <
-               seconds(bounds::kProcessorSecondsOfLife - bounds::kProcessorSecondsPerPicture);
+    if (::poll(&state, 1, 0) != 0) {
+        char first;
+        return ::recv(socket_.get(), &first, 1, MSG_PEEK | MSG_DONTWAIT) > 0
+                   ? "the HEIC decoder said something unasked while it waited"
+                   : "the HEIC decoder ended while it waited";
+    }
+    const std::optional<std::chrono::milliseconds> spent = processorTime(pid_);
+    if (!spent) return "the app cannot read the HEIC decoder's processor time";
+    if (*spent >= seconds(bounds::kProcessorSecondsOfLife - bounds::kProcessorSecondsPerPicture))
+        return "the HEIC decoder has spent its life's processor time";
+    // Stopped, it spends none: one that did was woken by another process, or ran on before it stopped.
+    if (rested_ && *spent - *rested_ > bounds::kProcessorTimeOfAStop)
+        return "the HEIC decoder spent " + spoken(*spent - *rested_) + " of processor time while it waited";
+    return overItsThreads();
+}
+
+std::string HeicProcess::overItsThreads() const {
+    const int threads = threadCount(pid_);
+    if (threads <= bounds::kThreadsOfADecode) return {};
+    return "the HEIC decoder ran " + std::to_string(threads) + " threads, more than the " +
+           std::to_string(bounds::kThreadsOfADecode) + " a decode runs";
+}
+
+void HeicProcess::rest() {
+    ::kill(pid_, SIGSTOP);
+    rested_ = processorTime(pid_);
 }
 
 bool HeicProcess::holdTo(qint64 share, std::chrono::milliseconds spent) {
@@ -198,22 +233,26 @@ std::string HeicProcess::endedBecause() {
 }
 
 std::optional<Answer> HeicProcess::exchange(Request request, std::span<const int> handed, qint64 share,
-                                            Limits limits, std::string &failure) {
+                                            Limits limits, Failure &failure) {
     const std::chrono::milliseconds before = processorTime(pid_).value_or(std::chrono::milliseconds());
     request.number = ++asked_;
-    if (!holdTo(share, before) || !sendMessage(socket_.get(), &request, sizeof request, handed)) {
-        failure = endedBecause();
+    rested_.reset();
+    if (!holdTo(share, before) || ::kill(pid_, SIGCONT) != 0 ||
+        !sendMessage(socket_.get(), &request, sizeof request, handed)) {
+        failure = {endedBecause(), true};
         return std::nullopt;
     }
     return answer(request.number, before, limits, failure);
 }
 
-bool HeicProcess::holdsOnlyItsOwnDescriptors() const {
-    return heic::holdsOnlyItsOwnDescriptors(pid_, kDecoderSocket + 1);
+std::string HeicProcess::keptDescriptor() const {
+    const std::optional<bool> onlyItsOwn = holdsOnlyItsOwnDescriptors(pid_, kDecoderSocket + 1);
+    if (!onlyItsOwn) return "the app cannot read the HEIC decoder's descriptors";
+    return *onlyItsOwn ? std::string() : "the HEIC decoder kept a descriptor past its answer";
 }
 
 std::optional<Answer> HeicProcess::answer(quint32 number, std::chrono::milliseconds before, Limits limits,
-                                          std::string &failure) {
+                                          Failure &failure) {
     using std::chrono::milliseconds;
     using std::chrono::steady_clock;
     const auto deadline = steady_clock::now() + limits.wait;
@@ -229,13 +268,18 @@ std::optional<Answer> HeicProcess::answer(quint32 number, std::chrono::milliseco
         if (ready > 0) break;
         if (left.count() <= 0) {
             endedBecause();
-            failure = "the HEIC decoder gave no answer within " + spoken(limits.wait);
+            failure.why = "the HEIC decoder gave no answer within " + spoken(limits.wait);
             return std::nullopt;
         }
         const std::optional<milliseconds> now = processorTime(pid_);
         if (now && *now - before >= limits.processor) {
             endedBecause();
-            failure = "the HEIC decoder ran over its time limit of " + spoken(limits.processor);
+            failure.why = "the HEIC decoder ran over its time limit of " + spoken(limits.processor);
+            return std::nullopt;
+        }
+        if (std::string threads = overItsThreads(); !threads.empty()) {
+            endedBecause();
+            failure.why = std::move(threads);
             return std::nullopt;
         }
         // A decoder whose /proc cannot be read is never taken for an idle one.
@@ -244,7 +288,7 @@ std::optional<Answer> HeicProcess::answer(quint32 number, std::chrono::milliseco
             lastAtWork = steady_clock::now();
         } else if (steady_clock::now() - lastAtWork >= limits.idle) {
             endedBecause();
-            failure = "the HEIC decoder hung: none of its threads ran for " + spoken(limits.idle);
+            failure.why = "the HEIC decoder hung: none of its threads ran for " + spoken(limits.idle);
             return std::nullopt;
         }
     }
@@ -252,12 +296,16 @@ std::optional<Answer> HeicProcess::answer(quint32 number, std::chrono::milliseco
     // An answer carries no descriptor: one that comes with any is out of form.
     const qint64 received = receiveMessage(socket_.get(), &answer, sizeof answer);
     // A decoder that ended with the request unread leaves the app's end reset rather than closed.
-    const bool ended = received == 0 || (received < 0 && errno == ECONNRESET);
+    const bool unread = received < 0 && errno == ECONNRESET;
+    const bool ended = received == 0 || unread;
     if (received == qint64(sizeof answer) && answer.number == number) return answer;
     const std::string why = endedBecause();
-    failure = ended                               ? why
-              : received == qint64(sizeof answer) ? "the HEIC decoder answered another request"
-                                                  : "the HEIC decoder answered out of form";
+    if (ended)
+        failure = {why, unread};
+    else if (received == qint64(sizeof answer))
+        failure = {"the HEIC decoder answered another request", true};
+    else
+        failure = {"the HEIC decoder answered out of form", false};
     return std::nullopt;
 }
 

@@ -29,35 +29,48 @@ public:
 
     // Starts `program`, one of the app's own (OwnLibrary.h), and waits within `limits` until it says it is
     // ready (walled in, HeicWire.h); null, with `failure` saying why, when it is missing, could not be
-    // started or ended first (by what signal or with what exit code, as soon as it has).
+    // started, ended first (by what signal or with what exit code, as soon as it has), or is not the app's
+    // to look into (its /proc entry unreadable: the app could not tell what it keeps).
     static std::unique_ptr<HeicProcess> start(const QString &program, Limits limits, std::string &failure);
     // Ends it if it still runs (SIGKILL) and reaps it: no process is left behind.
     ~HeicProcess();
     HeicProcess(const HeicProcess &) = delete;
     HeicProcess &operator=(const HeicProcess &) = delete;
 
-    // Whether it can take another picture: it has not ended since its last answer, nor said anything
-    // unasked, and has the processor time of one more picture left of its life's (DecoderBounds.h).
-    bool isWaiting() const;
+    // Why it cannot take another picture; empty when it can: it ended since its last answer or said
+    // something unasked, spent processor time or runs more threads than a decode needs while it waited, or
+    // has not the processor time of one more picture left of its life's (DecoderBounds.h).
+    std::string whyNotWaiting() const;
 
+    // Stopped until it is asked again: a kept decoder spends no processor time while it waits for work.
+    void rest();
+
+    // Why an exchange failed, and whether the decoder failed before it answered the request (it ended with
+    // the request unread, or said something else first): then the picture had no part in it.
+    struct Failure {
+        std::string why;
+        bool beforeItsAnswer = false;
+    };
     // Sends `request` (numbered here) with the descriptors of the picture's bytes and, for a decode, of the
     // memory made for its pixels, the decoder's memory held to what it holds now and `share` more
     // (DecoderBounds.h), and waits for the answer within `limits`. None when it ended, ran over a limit or
     // answered out of form or to another request: then it is spent (ended and reaped once dropped) and
     // `failure` says why.
     std::optional<Answer> exchange(Request request, std::span<const int> handed, qint64 share, Limits limits,
-                                   std::string &failure);
+                                   Failure &failure);
 
-    // Whether, once it answered, it holds no descriptor but its own: one of the app's memory kept would hold
-    // it past every limit of the decoder's own. (A mapping of it kept, the filter allows only of the pixels'
-    // memory, which the app's seal against writing then finds.)
-    bool holdsOnlyItsOwnDescriptors() const;
+    // Why, once it answered, it holds a descriptor other than its own, empty when it does not: one of the
+    // app's memory kept would hold it past every limit of the decoder's own. (A mapping of it kept, the filter
+    // allows only of the pixels' memory, which the app's seal against writing then finds.)
+    std::string keptDescriptor() const;
 
 private:
     HeicProcess(pid_t pid, Fd socket) : pid_(pid), socket_(std::move(socket)) {}
     // The next datagram, numbered `number`, within `limits` of its processor time from `before`.
     std::optional<Answer> answer(quint32 number, std::chrono::milliseconds before, Limits limits,
-                                 std::string &failure);
+                                 Failure &failure);
+    // Why it is past what a decode needs while it works, empty when it is not.
+    std::string overItsThreads() const;
     // Its soft limits for one picture, below the hard ones it set itself, having spent `spent` of processor
     // time so far: false when it ended.
     bool holdTo(qint64 share, std::chrono::milliseconds spent);
@@ -69,6 +82,7 @@ private:
     quint32 asked_ = kReady;
     bool memoryHeld_ = false;  // as it said when it was ready
     bool reaped_ = false;
+    std::optional<std::chrono::milliseconds> rested_;  // its processor time when it was stopped to wait
 };
 
 }  // namespace platform::media::heic

@@ -65,8 +65,7 @@ bool anyThreadAtWork(pid_t pid) {
         if (entry->d_name[0] == '.') continue;
         const std::string stat = readAll(tasks + "/" + entry->d_name + "/stat");
         const char *fields = afterName(stat);
-        // R runs or waits for a core; D waits on the kernel (a page being read in, say).
-        if (fields && (fields[0] == 'R' || fields[0] == 'D')) {
+        if (fields && atWork(fields[0])) {
             working = true;
             break;
         }
@@ -75,9 +74,20 @@ bool anyThreadAtWork(pid_t pid) {
     return working;
 }
 
-bool holdsOnlyItsOwnDescriptors(pid_t pid, int own) {
+bool atWork(char state) {
+    // R runs or waits for a core; D waits on the kernel (a page being read in, say).
+    return state == 'R' || state == 'D';
+}
+
+int threadCount(pid_t pid) {
+    const std::string status = readAll(procPath(pid, "status"));
+    const size_t at = status.find("\nThreads:");
+    return at == std::string::npos ? 0 : int(std::strtol(status.c_str() + at + 9, nullptr, 10));
+}
+
+std::optional<bool> holdsOnlyItsOwnDescriptors(pid_t pid, int own) {
     DIR *folder = ::opendir(procPath(pid, "fd").c_str());
-    if (!folder) return false;
+    if (!folder) return std::nullopt;
     bool onlyOwn = true;
     while (const dirent *entry = ::readdir(folder))
         if (entry->d_name[0] != '.' && std::atoi(entry->d_name) >= own) onlyOwn = false;

@@ -4,6 +4,7 @@
 #include "platform/media/ImageDecoder.h"
 #include "platform/media/heic/HeifBoxes.h"
 #include "platform/media/heic/Landlock.h"
+#include "platform/media/heic/decoder/LibheifDecoder.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -14,6 +15,8 @@
 #include <QThread>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 namespace platform::media::heic {
 
@@ -75,10 +78,17 @@ qint64 pixelBytes(QSize declared) {
     return rowBytes(declared.width(), Pixels::Rgba8888) * declared.height();
 }
 
+// Why the decoder still holds the pixels' memory open for writing (a mapping kept), whatever it answered:
+// kept past a refusal, it would hold that memory past every limit of its own, and write into the pixels of
+// the next picture it shares. Once this passes, the memory is sealed: nothing can change or shorten it.
+std::string keptOpen(const Fd &memory) {
+    if (::fcntl(memory.get(), F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_SEAL) == 0) return {};
+    return "the HEIC decoder still holds its pixels open for writing";
+}
+
 // Why a decode's answer breaks what the app asked: a picture larger than the decoder declared before the
-// share was charged, rows other than its width's, or pixels the decoder still holds open for writing. Once
-// this passes, the memory is sealed: nothing can change or shorten it. Empty when it keeps to it.
-std::string broken(const Answer &answer, QSize declared, const Fd &memory) {
+// share was charged, or rows other than its width's. Empty when it keeps to it.
+std::string broken(const Answer &answer, QSize declared) {
     if (answer.verdict != Verdict::Done) return {};
     const QSize size(answer.decodedWidth, answer.decodedHeight);
     if ((answer.pixels != Pixels::Rgba8888 && answer.pixels != Pixels::Rgb888) || size.isEmpty())
@@ -91,8 +101,6 @@ std::string broken(const Answer &answer, QSize declared, const Fd &memory) {
     // Within the memory made for them, as the checks above already hold: the app never reads past it.
     if (qint64(answer.stride) * size.height() > pixelBytes(declared))
         return "the HEIC decoder's rows run past the memory made for them";
-    if (::fcntl(memory.get(), F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_SEAL) != 0)
-        return "the HEIC decoder still holds its pixels open for writing";
     return {};
 }
 
@@ -132,8 +140,26 @@ QImage mapped(const Answer &answer, const Fd &memory) {
         new Mapping{at, bytes});
 }
 
+// Why the decoder refused: its own words, or that it gave none.
 QString refusalOf(const Answer &answer) {
-    return QString::fromUtf8(answer.refusal, qsizetype(::strnlen(answer.refusal, sizeof answer.refusal)));
+    const QString said =
+        QString::fromUtf8(answer.refusal, qsizetype(::strnlen(answer.refusal, sizeof answer.refusal)));
+    return said.isEmpty() ? QStringLiteral("the HEIC decoder gave no reason") : said;
+}
+
+// A decoder's refusal that says the decode found no memory under its limit: the same picture may decode on
+// a decoder that holds less.
+bool outOfMemory(const Answer &answer) {
+    return ::strncmp(answer.refusal, LibheifDecoder::kOutOfMemory, sizeof answer.refusal) == 0;
+}
+
+void sayOnceWhetherLandlockWalls() {
+    static std::once_flag said;
+    std::call_once(said, [] {
+        if (landlockVersion() == 0)
+            log::error(
+                "HEIC decoders are held by their system-call filter alone: this kernel offers no Landlock");
+    });
 }
 
 }  // namespace
@@ -155,71 +181,95 @@ int ProcessHeifDecoder::mostAtOnce() const {
     return mostAtOnce_;
 }
 
-// Called with the lock held; what ended is dropped by the caller, after it.
-std::unique_ptr<HeicProcess> ProcessHeifDecoder::waiting(
-    Origin origin, std::vector<std::unique_ptr<HeicProcess>> &ended) const {
-    std::vector<std::unique_ptr<HeicProcess>> &kept = kept_[int(origin)];
-    while (!kept.empty()) {
-        std::unique_ptr<HeicProcess> process = std::move(kept.back());
-        kept.pop_back();
-        // One that ended while it waited (killed from outside), said something unasked or has spent its
-        // life's processor time failed no picture: it is ended, reaped and passed.
-        if (process->isWaiting()) return process;
-        ended.push_back(std::move(process));
-    }
-    return nullptr;
-}
-
-void ProcessHeifDecoder::keep(Origin origin, std::unique_ptr<HeicProcess> process) const {
-    const std::lock_guard lock(mutex_);
-    std::vector<std::unique_ptr<HeicProcess>> &kept = kept_[int(origin)];
-    if (int(kept.size()) < most_) kept.push_back(std::move(process));
-    // Past that it ends as it is dropped, after the lock.
-}
-
-std::optional<Answer> ProcessHeifDecoder::ask(const Request &request, std::span<const int> handed,
-                                              qint64 share, const char *refusal, const Check &check) const {
-    for (const int fd : handed)
-        if (fd < 0) return std::nullopt;
-    const Origin origin = originOnThisThread();
+std::unique_ptr<HeicProcess> ProcessHeifDecoder::take(Origin origin) const {
     std::unique_ptr<HeicProcess> process;
-    std::vector<std::unique_ptr<HeicProcess>> ended;
+    // What is let go here, with why where it failed no picture: ended and reaped after the lock, and before
+    // this thread starts one.
+    std::vector<std::pair<std::unique_ptr<HeicProcess>, std::string>> letGo;
     {
         std::unique_lock lock(mutex_);
-        freed_.wait(lock, [&] { return atWork_ < most_; });
+        freed_.wait(lock, [&] { return atWork_ + ending_ < most_; });
         ++atWork_;
-        process = waiting(origin, ended);
-        // A new one starts: every other one is at work or kept.
-        if (!process) mostAtOnce_ = std::max(mostAtOnce_, atWork_ + int(kept_[0].size() + kept_[1].size()));
+        std::vector<std::unique_ptr<HeicProcess>> &kept = kept_[int(origin)];
+        while (!process && !kept.empty()) {
+            std::unique_ptr<HeicProcess> last = std::move(kept.back());
+            kept.pop_back();
+            std::string why = last->whyNotWaiting();
+            if (why.empty())
+                process = std::move(last);
+            else
+                letGo.emplace_back(std::move(last), std::move(why));
+        }
+        // A new one starts: the other origin's longest kept gives way, so that there are `most` in all.
+        std::vector<std::unique_ptr<HeicProcess>> &others = kept_[1 - int(origin)];
+        const auto inAll = [&] { return atWork_ + ending_ + int(kept.size() + others.size()); };
+        while (!process && !others.empty() && inAll() > most_) {
+            letGo.emplace_back(std::move(others.front()), std::string());
+            others.erase(others.begin());
+        }
+        if (!process) mostAtOnce_ = std::max(mostAtOnce_, inAll());
+        ending_ += int(letGo.size());
     }
-    ended.clear();
-    std::string failure;
-    if (!process) {
-        static std::once_flag said;
-        std::call_once(said, [] {
-            if (landlockVersion() == 0)
-                log::error(
-                    "HEIC decoders are held by their system-call filter alone: this kernel offers no "
-                    "Landlock");
-        });
-        process = HeicProcess::start(options_.program, limits(), failure);
+    if (letGo.empty()) return process;
+    for (auto &[ended, why] : letGo) {
+        if (!why.empty()) log::error("HEIC decoder let go before it was asked again: {}", why);
+        ended.reset();
     }
-    std::optional<Answer> answer;
-    if (process) answer = process->exchange(request, handed, share, limits(), failure);
-    if (answer) failure = check(*answer);
-    if (answer && failure.empty() && !process->holdsOnlyItsOwnDescriptors())
-        failure = "the HEIC decoder kept a descriptor past its answer";
-    if (!failure.empty()) answer.reset();
-    // Never asked again once it broke what was asked: it ends as it is dropped.
-    if (answer) keep(origin, std::move(process));
-    process.reset();
+    {
+        const std::lock_guard lock(mutex_);
+        ending_ -= int(letGo.size());
+    }
+    freed_.notify_all();
+    return process;
+}
+
+void ProcessHeifDecoder::giveBack(Origin origin, std::unique_ptr<HeicProcess> process) const {
+    if (process) process->rest();
     {
         const std::lock_guard lock(mutex_);
         --atWork_;
+        if (process) kept_[int(origin)].push_back(std::move(process));
     }
-    freed_.notify_one();
-    if (!answer) log::error("{}: {}", refusal, failure);
-    return answer;
+    freed_.notify_all();
+}
+
+std::optional<Answer> ProcessHeifDecoder::ask(const Request &request, std::span<const int> handed,
+                                              qint64 share,
+                                              const std::function<void(const std::string &)> &refused,
+                                              const Check &check) const {
+    for (const int fd : handed) {
+        if (fd >= 0) continue;
+        HeifDecoder::notePassingFailure();
+        refused(std::string("the app found no memory to hand it over: ") + std::strerror(errno));
+        return std::nullopt;
+    }
+    const Origin origin = originOnThisThread();
+    for (bool again = false;; again = true) {
+        std::unique_ptr<HeicProcess> process = take(origin);
+        HeicProcess::Failure failure;
+        if (!process) {
+            sayOnceWhetherLandlockWalls();
+            process = HeicProcess::start(options_.program, limits(), failure.why);
+        }
+        std::optional<Answer> answer;
+        if (process) answer = process->exchange(request, handed, share, limits(), failure);
+        if (answer) failure.why = check(*answer);
+        if (answer && failure.why.empty()) failure.why = process->keptDescriptor();
+        if (!failure.why.empty()) {
+            // Never asked again once it failed: ended and reaped before its slot is given back.
+            answer.reset();
+            process.reset();
+        }
+        giveBack(origin, std::move(process));
+        if (answer) return answer;
+        if (failure.beforeItsAnswer && !again) {
+            log::error("HEIC decoder ended before it answered, its picture goes to a new one: {}", failure.why);
+            continue;
+        }
+        HeifDecoder::notePassingFailure();
+        refused(failure.why);
+        return std::nullopt;
+    }
 }
 
 QSize ProcessHeifDecoder::pixelSize(QIODevice &file) const {
@@ -232,18 +282,35 @@ HeifDecoder::Sizes ProcessHeifDecoder::sizes(QIODevice &file, QSize fill) const 
         log::error("HEIC picture size not read: its boxes declare none");
         return {};
     }
+    const auto refused = [&](const std::string &why) {
+        log::error("HEIC picture size not read (its boxes declare {}): {}", spoken(boxes->width(), boxes->height()),
+                   log::safe(QString::fromStdString(why)));
+    };
     const Handed bytes(file);
     const Request request{Ask::Sizes, 0, fill.width(), fill.height(), ImageDecoder::maxSide()};
     const int handed[] = {bytes.fd()};
-    const std::optional<Answer> answer = ask(request, handed, 0, "HEIC picture size not read",
+    const std::optional<Answer> answer = ask(request, handed, 0, refused,
                                              [&](const Answer &answer) { return oversized(answer, *boxes); });
-    if (!answer || answer->verdict != Verdict::Done) return {};
+    if (!answer) return {};
+    if (answer->verdict != Verdict::Done) {
+        if (outOfMemory(*answer)) HeifDecoder::notePassingFailure();
+        refused(refusalOf(*answer).toStdString());
+        return {};
+    }
     return {QSize(answer->width, answer->height), QSize(answer->decodedWidth, answer->decodedHeight)};
 }
 
 QImage ProcessHeifDecoder::decode(const QByteArray &data, QSize fill, QSize declared) const {
+    const auto refused = [&](const std::string &why) {
+        log::error("HEIC picture of {} x {} pixels not decoded: {}", declared.width(), declared.height(),
+                   log::safe(QString::fromStdString(why)));
+    };
+    if (declared.isEmpty()) {
+        log::error("HEIC picture not decoded: no size was declared for it");
+        return {};
+    }
     if (options_.boxesChecked && !mainPictureIsWhole(data)) {
-        log::error("HEIC picture not decoded: its boxes declare no main picture it can make");
+        refused("its boxes declare no main picture it can make");
         return {};
     }
     if (!ImageDecoder::allowsPixels(declared)) return {};
@@ -253,19 +320,22 @@ QImage ProcessHeifDecoder::decode(const QByteArray &data, QSize fill, QSize decl
     const qint64 share = qint64(declared.width()) * declared.height() * ImageDecoder::kHeifBytesPerPixel;
     const int handed[] = {bytes.get(), pixels.get()};
     const std::optional<Answer> answer =
-        ask(request, handed, share, "HEIC picture not decoded",
-            [&](const Answer &answer) { return broken(answer, declared, pixels); });
+        ask(request, handed, share, refused, [&](const Answer &answer) {
+            const std::string kept = keptOpen(pixels);
+            return kept.empty() ? broken(answer, declared) : kept;
+        });
     if (!answer) return {};
-    if (answer->verdict == Verdict::Done) {
-        QImage picture = mapped(*answer, pixels);
-        if (picture.isNull()) log::error("HEIC picture not decoded: its pixels did not map");
-        return picture;
+    if (answer->verdict != Verdict::Done) {
+        if (outOfMemory(*answer)) HeifDecoder::notePassingFailure();
+        refused(refusalOf(*answer).toStdString());
+        return {};
     }
-    const QString refusal = refusalOf(*answer);
-    if (!refusal.isEmpty())
-        log::error("HEIC picture of {} x {} pixels not decoded: {}", answer->width, answer->height,
-                   log::safe(refusal));
-    return {};
+    QImage picture = mapped(*answer, pixels);
+    if (picture.isNull()) {
+        HeifDecoder::notePassingFailure();
+        refused(std::string("its pixels did not map: ") + std::strerror(errno));
+    }
+    return picture;
 }
 
 }  // namespace platform::media::heic

@@ -22,18 +22,22 @@ namespace platform::media::heic {
 // decodes in a new process. The app never loads libheif, and believes a decoder's answer only as far as it
 // asked: sizes no larger than the picture's own boxes declare; a picture no larger than the decoder declared
 // before, in rows of its width, in the memory the app made for it, answering this request, the decoder
-// holding nothing it was handed once it answered. A decoder that answers beyond that is ended with its
-// picture and never asked again.
+// holding nothing it was handed once it answered, whatever it answered. A decoder that answers beyond that is
+// ended with its picture and never asked again. A picture whose decoder failed before it answered it (it
+// ended with the request unread, or said something else first) goes once more to a new one.
 //
-// A process starts with the first picture asked for and is kept for the next ones. It takes one request at
-// a time; pictures asked for on several threads at once each get a process, up to `most` at once, and the
-// rest wait for one. Pictures from a server (HeifDecoder::ServerPictures) are decoded by processes of their
+// A process starts with the first picture asked for and is kept for the next ones, stopped while it waits
+// (it spends no processor time), and passed over when it changed meanwhile. It takes one request at a time;
+// pictures asked for on several threads at once each get a process, up to `most` processes in all, of
+// either origin, and the rest wait for one. Pictures from a server (HeifDecoder::ServerPictures) are decoded by processes of their
 // own, which never see the person's photos: a server picture that took one over would otherwise read the
 // photos decoded after it. The bytes go to a process by descriptor (a file's own, or sealed shared memory),
 // and its pixels come back in shared memory the app made for them, sized from what it asked and sealed
 // against writing once the answer is in: mapped, not copied. A process that has spent `timeLimit` of
-// processor time on one picture without answering, has had every thread asleep for `idleLimit`, or has not
-// answered within `waitLimit` at all, is ended. Any thread.
+// processor time on one picture without answering, has had every thread asleep for `idleLimit`, has not
+// answered within `waitLimit` at all, or runs more threads than a decode does, is ended. Every picture not
+// decoded is one log line with its reason, and one that failed for its decoder's sake rather than its own is
+// noted as such (HeifDecoder::notePassingFailure). Any thread.
 class ProcessHeifDecoder : public HeifDecoder {
 public:
     struct Options {
@@ -43,7 +47,7 @@ public:
         std::chrono::milliseconds timeLimit = std::chrono::seconds(15);
         std::chrono::milliseconds idleLimit = std::chrono::seconds(3);
         std::chrono::milliseconds waitLimit = std::chrono::seconds(60);
-        int most = 0;  // processes at once, at work or waiting for a picture; 0: one for each core
+        int most = 0;  // processes in all, at work or waiting for a picture; 0: one for each core
         // Whether a picture's boxes are looked at first (HeifBoxes.h), so that a file whose main picture
         // libheif would abort on is refused without a decoder; tests turn it off to meet such a decoder.
         bool boxesChecked = true;
@@ -63,14 +67,15 @@ public:
 private:
     // Why an answer breaks what was asked; empty when it keeps to it.
     using Check = std::function<std::string(const Answer &)>;
-    // Asks a waiting process of this thread's origin, or a new one once fewer than `most` are at work, and
-    // keeps it for the next picture when its answer passes `check`; none, with a log line starting
-    // `refusal`, when it failed.
+    // Asks a waiting process of this thread's origin, or a new one, and keeps it for the next picture when
+    // its answer passes `check`; none, with the log line `refused` makes of why, when it failed.
     std::optional<Answer> ask(const Request &request, std::span<const int> handed, qint64 share,
-                              const char *refusal, const Check &check) const;
-    std::unique_ptr<HeicProcess> waiting(Origin origin,
-                                         std::vector<std::unique_ptr<HeicProcess>> &ended) const;
-    void keep(Origin origin, std::unique_ptr<HeicProcess> process) const;
+                              const std::function<void(const std::string &)> &refused, const Check &check) const;
+    // A waiting process of `origin`, else none, once fewer than `most` are at work: the slot is this
+    // thread's until it gives it back.
+    std::unique_ptr<HeicProcess> take(Origin origin) const;
+    // Keeps `process` for the next picture of `origin` (none: it failed), and gives the slot back.
+    void giveBack(Origin origin, std::unique_ptr<HeicProcess> process) const;
     HeicProcess::Limits limits() const {
         return {options_.timeLimit, options_.idleLimit, options_.waitLimit};
     }
@@ -79,8 +84,9 @@ private:
     const int most_;
     mutable std::mutex mutex_;
     mutable std::condition_variable freed_;
-    mutable std::vector<std::unique_ptr<HeicProcess>> kept_[2];  // by origin
-    mutable int atWork_ = 0, mostAtOnce_ = 0;
+    mutable std::vector<std::unique_ptr<HeicProcess>> kept_[2];  // by origin, the longest kept first
+    // Those at work, and those let go and not yet reaped: all count towards `most`.
+    mutable int atWork_ = 0, ending_ = 0, mostAtOnce_ = 0;
 };
 
 }  // namespace platform::media::heic

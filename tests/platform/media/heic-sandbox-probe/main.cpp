@@ -215,6 +215,41 @@ bool openFromEarlierThread(const char *) {
     return openedEarlier.get();
 }
 
+// Its limits' signals caught or ignored, they would end nothing.
+void caught(int) {}
+
+bool catchTheProcessorLimitsSignal(const char *) {
+    struct sigaction handling {};
+    handling.sa_handler = caught;
+    return ::sigaction(SIGXCPU, &handling, nullptr) == 0;
+}
+
+bool ignoreTheFileLimitsSignal(const char *) {
+    return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+}
+
+// `count` descriptors open at once, the standard three among them.
+bool holdDescriptors(const char *count) {
+    for (int held = ::dup(STDIN_FILENO) + 1; held < std::atoi(count); ++held)
+        if (::dup(STDIN_FILENO) < 0) return false;
+    return true;
+}
+
+// A byte written to the handed memory just below `size`, then one at `size`: the first must be written (else
+// the probe ends as misused), the second gets through or is refused. Its signal ignored before the walls, the
+// limit refuses it with an error rather than ending the probe.
+void seekBelow(const char *size) {
+    ::lseek(handedMemory, off_t(std::atoll(size)) - 1, SEEK_SET);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+constexpr int kMisused = 64;
+
+bool writePastFileSize(const char *) {
+    if (::write(handedMemory, "x", 1) != 1) ::_exit(kMisused);
+    return ::write(handedMemory, "x", 1) == 1;
+}
+
 bool decodeOnAThread(const char *) {
     void *held = nullptr;
     std::thread([&] { held = std::malloc(1 << 20); }).join();
@@ -252,6 +287,10 @@ const struct {
     {"bpf", makeABpfMap},
     {"over-data-limit", holdMoreThanItsDataLimit},
     {"thread", decodeOnAThread},
+    {"catch-xcpu", catchTheProcessorLimitsSignal},
+    {"ignore-xfsz", ignoreTheFileLimitsSignal},
+    {"descriptors", holdDescriptors},
+    {"write-past-file-size", writePastFileSize, seekBelow},
 };
 
 const struct {
@@ -269,13 +308,12 @@ auto named(const Table &table, std::string_view name) {
 
 int main(int argc, char **argv) {
     if (argc == 2 && std::string_view(argv[1]) == "reached") ::_exit(kGotThrough);
-    constexpr int kMisused = 64;
     const auto *walls = argc >= 3 ? named(kWallSets, argv[1]) : std::end(kWallSets);
     const auto *attempt = argc >= 3 ? named(kAttempts, argv[2]) : std::end(kAttempts);
     if (walls == std::end(kWallSets) || attempt == std::end(kAttempts)) ::_exit(kMisused);
     const char *needed = argc > 3 ? argv[3] : "";
-    if (attempt->before) attempt->before(needed);
     handedMemory = ::memfd_create("pixels", MFD_CLOEXEC);
+    if (attempt->before) attempt->before(needed);
     app = ::getppid();
     // The kernel reaps the children it starts: the walls let no wait through.
     std::signal(SIGCHLD, SIG_IGN);

@@ -1,27 +1,38 @@
 // A HEIC decoder that misbehaves on purpose, for the tests of the app's side of the decoder processes. It is
-// spawned as the real one is but puts up no walls, and so also stands for the real decode outside them. By
-// the size of the cell asked for:
-//   1 x 1  a decode waits for ever, every thread asleep
-//   2 x 2  a decode takes far more memory than its share
-//   3 x 3  a decode spins for ever
-//   4 x 4  a decode spends 0.6 s of processor time, then decodes
-//   5 x 5  a decode answers a picture twice as wide as it declared, at its declared height, in rows of that
-//   width 6 x 6  a decode answers rows of 2,147,483,632 bytes 7 x 7  a decode's answer comes with a
-//   descriptor 8 x 8  the answer to a size request comes again, late, before the answer to the next request
-//   9 x 9  after the answer to a decode, the next request ends it (SIGTERM) before it reads that request
-//  10 x 10 after the answer to a decode, a second answer follows, unasked
-//  11 x 11 a decode keeps a writable mapping of its pixels past its answer
-//  12 x 12 a decode keeps a descriptor of the picture's bytes past its answer
-//  13 x 13 a size request is answered 8192 x 8192, whatever the picture
-//  14 x 14 a decode's thread cannot start (the C++ library throws)
-//  15 x 15 a decode works slowly for ever: a little processor time, then a sleep, over and over
+// spawned as the real one is and holds the real one's limits, but puts up no walls, and so also stands for
+// the real decode outside them. By the size of the cell asked for:
+//   1 x 1   a decode waits for ever, every thread asleep
+//   2 x 2   a decode takes far more memory than its share
+//   3 x 3   a decode spins for ever
+//   4 x 4   a decode spends 0.6 s of processor time, then decodes
+//   5 x 5   a decode answers a picture twice as wide as it declared, at its declared height, in rows of that
+//           width
+//   6 x 6   a decode answers rows of 2,147,483,632 bytes
+//   7 x 7   a decode's answer comes with a descriptor
+//   8 x 8   the answer to a size request comes again, late, before the answer to the next request
+//   9 x 9   after the answer to a decode, the next request ends it (SIGTERM) before it reads that request
+//  10 x 10  a decode's answer comes with a second one behind it, unasked, in the same call
+//  11 x 11  a decode keeps a writable mapping of its pixels past its answer
+//  12 x 12  a decode keeps a descriptor of the picture's bytes past its answer, as the first one free (4)
+//  13 x 13  a size request is answered 8192 x 8192, whatever the picture
+//  14 x 14  a decode's thread cannot start (the C++ library throws)
+//  15 x 15  a decode works slowly for ever: a little processor time, then a sleep, over and over
+//  16 x n   a decode runs n threads in all for half a second, then decodes
+//  17 x 17  a decode starts threads until the kernel refuses one, names itself orvo-held-all and waits for
+//           ever, every thread asleep
+//  18 x 18  after the answer to a decode, it spins for ever
+//  19 x 19  a decode is refused, keeping a writable mapping of its pixels past its answer
+//  21 x 21  a decode is refused with no reason
 // Every other request is answered as the real decoder answers it. Built as orvo-heic-stand-in-unready, it
 // aborts before it says it is ready.
 #include "platform/media/heic/HeicWire.h"
 #include "platform/media/heic/decoder/DecoderService.h"
+#include "platform/media/heic/decoder/Sandbox.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sys/socket.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <time.h>
@@ -29,8 +40,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 #include <system_error>
 
 namespace {
@@ -48,6 +63,44 @@ void spendProcessorTime(double seconds) {
     const double until = processorSeconds() + seconds;
     while (processorSeconds() < until) {
     }
+}
+
+void *asleep(void *) {
+    for (;;) ::pause();
+}
+
+// Threads until the kernel refuses one, each on a small stack, so that the process limit refuses it before
+// the data limit does.
+void startThreadsUntilRefused() {
+    pthread_attr_t small;
+    pthread_attr_init(&small);
+    pthread_attr_setstacksize(&small, PTHREAD_STACK_MIN);
+    pthread_t thread;
+    while (pthread_create(&thread, &small, asleep, nullptr) == 0) {
+    }
+    ::prctl(PR_SET_NAME, "orvo-held-all");
+    for (;;) ::pause();
+}
+
+// `count` threads in all for half a second of its own time, every one but this asleep.
+void runThreads(int count) {
+    std::vector<std::thread> others;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool over = false;
+    for (int i = 1; i < count; ++i)
+        others.emplace_back([&] {
+            std::unique_lock lock(mutex);
+            done.wait(lock, [&] { return over; });
+        });
+    const timespec half{0, 500 * 1000 * 1000};
+    ::nanosleep(&half, nullptr);
+    {
+        const std::lock_guard lock(mutex);
+        over = true;
+    }
+    done.notify_all();
+    for (std::thread &thread : others) thread.join();
 }
 
 LibheifDecoder::Decoded misbehaving(const QByteArray &data, QSize fill, int maxSide) {
@@ -75,7 +128,21 @@ LibheifDecoder::Decoded misbehaving(const QByteArray &data, QSize fill, int maxS
         return decoded;
     }
     if (fill == QSize(4, 4)) spendProcessorTime(0.6);
+    if (fill == QSize(17, 17)) startThreadsUntilRefused();
+    if (fill.width() == 16) runThreads(fill.height());
+    if (fill == QSize(19, 19)) return {{}, LibheifDecoder::decode(data, fill, maxSide).declared, "refused"};
     return LibheifDecoder::decode(data, fill, maxSide);
+}
+
+// The answer and a second one behind it, unasked, in one call: both are there before the app reads the first.
+bool sendTwice(int socket, const Answer &answer) {
+    iovec part{const_cast<Answer *>(&answer), sizeof answer};
+    mmsghdr messages[2] = {};
+    for (mmsghdr &message : messages) {
+        message.msg_hdr.msg_iov = &part;
+        message.msg_hdr.msg_iovlen = 1;
+    }
+    return ::sendmmsg(socket, messages, 2, MSG_NOSIGNAL) == 2;
 }
 
 }  // namespace
@@ -86,7 +153,7 @@ int main() {
     std::abort();
 #endif
     const int socket = kDecoderSocket;
-    if (!sayReady(socket)) ::_exit(1);
+    if (!holdLimits() || !sayReady(socket)) ::_exit(1);
     std::optional<Answer> late;
     for (;;) {
         Request request;
@@ -101,19 +168,29 @@ int main() {
             answer.stride = qint32(rowBytes(answer.decodedWidth, answer.pixels));
         }
         if (fill == QSize(6, 6)) answer.stride = 2147483632;
+        if (fill == QSize(21, 21) && decode) {
+            answer.verdict = Verdict::Refused;
+            answer.refusal[0] = '\0';
+        }
         if (fill == QSize(13, 13) && !decode) answer.width = answer.height = 8192;
-        if (fill == QSize(11, 11) && decode)
+        if ((fill == QSize(11, 11) || fill == QSize(19, 19)) && decode)
             ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, handed[1].get(), 0);
-        if (fill == QSize(12, 12) && decode) ::fcntl(handed[0].get(), F_DUPFD_CLOEXEC, 100);
+        Fd kept(fill == QSize(12, 12) && decode ? ::dup(handed[0].get()) : -1);
         for (Fd &fd : handed) fd = Fd();
+        if (kept) ::dup2(kept.get(), kDecoderSocket + 1);
         if (late && !sendMessage(socket, &*late, sizeof *late)) ::_exit(1);
         late.reset();
         if (fill == QSize(8, 8) && !decode) late = answer;
         const int attached[] = {STDIN_FILENO};
-        if (!sendMessage(socket, &answer, sizeof answer,
-                         fill == QSize(7, 7) ? std::span<const int>(attached) : std::span<const int>()))
+        if (fill == QSize(10, 10) && decode) {
+            if (!sendTwice(socket, answer)) ::_exit(1);
+        } else if (!sendMessage(socket, &answer, sizeof answer,
+                                fill == QSize(7, 7) ? std::span<const int>(attached) : std::span<const int>())) {
             ::_exit(1);
-        if (fill == QSize(10, 10) && decode && !sendMessage(socket, &answer, sizeof answer)) ::_exit(1);
+        }
+        if (fill == QSize(18, 18) && decode)
+            for (volatile unsigned long turns = 0;; turns = turns + 1) {
+            }
         if (fill == QSize(9, 9) && decode) {
             pollfd next{socket, POLLIN, 0};
             while (::poll(&next, 1, -1) < 0) {

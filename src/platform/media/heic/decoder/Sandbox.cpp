@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <initializer_list>
 
 namespace platform::media::heic {
@@ -32,12 +33,16 @@ bool holdHard(int resource, qint64 most) {
     return ::setrlimit(resource, &limit) == 0;
 }
 
-// Processes count the user's others too: the limit the app has, made hard.
+}  // namespace
+
+// Processes count the user's others too: the limit the app has, less what the app keeps for itself.
 bool holdLimits() {
     rlimit processes{};
     if (::getrlimit(RLIMIT_NPROC, &processes) != 0) return false;
     const qint64 mostProcesses =
-        processes.rlim_cur == RLIM_INFINITY ? bounds::kProcessesWhereUnlimited : qint64(processes.rlim_cur);
+        processes.rlim_cur == RLIM_INFINITY
+            ? bounds::kProcessesWhereUnlimited
+            : std::max<qint64>(qint64(processes.rlim_cur) - bounds::kProcessesKeptForTheApp, 1);
     const qint64 start = dataBytes(0);
     if (bounds::kMemoryIsHeld && (start <= 0 || !holdHard(RLIMIT_DATA, start + bounds::kDataBeyondItsStart)))
         return false;
@@ -46,6 +51,8 @@ bool holdLimits() {
            holdHard(RLIMIT_NOFILE, bounds::kOpenFiles) && holdHard(RLIMIT_FSIZE, bounds::kFileBytes) &&
            holdHard(RLIMIT_NPROC, mostProcesses);
 }
+
+namespace {
 
 // Whatever the app may hold (it may run as root) the decoder holds none: every capability gone from the
 // bounding set where the process may drop them, from the ambient set, and from the effective, permitted and
@@ -99,7 +106,6 @@ constexpr std::initializer_list<int> kAllowed = {
     SCMP_SYS(sched_yield),
     SCMP_SYS(sched_getaffinity),
     SCMP_SYS(rt_sigprocmask),
-    SCMP_SYS(rt_sigaction),
     SCMP_SYS(rt_sigreturn),
     SCMP_SYS(exit),
     SCMP_SYS(exit_group),
@@ -166,6 +172,17 @@ bool filterSystemCalls() {
     // A file is refused, not fatal: the C library's allocator opens one at work (once, the first time a
     // thread's heap shrinks, to learn whether the kernel may take the memory back) and goes on without it.
     built = built && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EACCES), SCMP_SYS(openat), 0) == 0;
+    // A signal's handling read, and set only for the signals below those its limits send (SIGXCPU, then
+    // SIGXFSZ), as an abort sets SIGABRT's, and for the C library's own signal that changes its threads' ids
+    // (the second real-time one), which it sets as a process starts its first thread. Caught or ignored, the
+    // limits' signals would end nothing. The whole register is compared, as the kernel reads only its low
+    // half: a number with high bits set is none of these. (Blocking them cannot be told from the C library's
+    // own blocking of every signal while it starts a thread; a decoder that holds one back spends no more for
+    // it: the app ends it at its time limit, and stops it while it waits for work.)
+    constexpr scmp_datum_t kChangeOfIds = 33;
+    built = built && allow(filter, SCMP_SYS(rt_sigaction), {argument(0, SCMP_CMP_LT, SIGXCPU)}) &&
+            allow(filter, SCMP_SYS(rt_sigaction), {argument(0, SCMP_CMP_EQ, kChangeOfIds)}) &&
+            allow(filter, SCMP_SYS(rt_sigaction), {argument(1, SCMP_CMP_EQ, 0)});
     // Limits read, never set: the app sets them from outside.
     built = built &&
             allow(filter, SCMP_SYS(prlimit64), {argument(0, SCMP_CMP_EQ, 0), argument(2, SCMP_CMP_EQ, 0)});

@@ -14,4 +14,8 @@ namespace platform::media::heic {
 enum class Walls { Both, FilterAlone, LandlockAlone };
 bool enterSandbox(Walls walls = Walls::Both);
 
+// The hard limits alone, which enterSandbox() makes first: for a program that stands in for the decoder
+// outside its walls.
+bool holdLimits();
+
 }  // namespace platform::media::heic
