@@ -239,7 +239,10 @@ TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForEndsItsDecoder) {
         {{6, 6},
          "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's rows of 2147483632 bytes are not its "
          "width's"},
-        {{7, 7}, "the HEIC decoder answered out of form"},
+        // An answer short, long or with a descriptor is out of form, not an end of the decoder.
+        {{7, 7}, "HEIC picture size not read (its boxes declare 64 x 48): the HEIC decoder answered out of form"},
+        {{22, 22}, "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder answered out of form"},
+        {{23, 23}, "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder answered out of form"},
         {{11, 11},
          "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder still holds its pixels open for writing"},
         // Kept past a refusal too: it would hold the pixels' memory past its limits, picture after picture.

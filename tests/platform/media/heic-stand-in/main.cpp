@@ -23,6 +23,8 @@
 //  18 x 18  after the answer to a decode, it spins for ever
 //  19 x 19  a decode is refused, keeping a writable mapping of its pixels past its answer
 //  21 x 21  a decode is refused with no reason
+//  22 x 22  a decode's answer comes four bytes short
+//  23 x 23  a decode's answer comes sixteen bytes long
 // Every other request is answered as the real decoder answers it. Built as orvo-heic-stand-in-unready, it
 // aborts before it says it is ready.
 #include "platform/media/heic/HeicWire.h"
@@ -182,7 +184,15 @@ int main() {
         late.reset();
         if (fill == QSize(8, 8) && !decode) late = answer;
         const int attached[] = {STDIN_FILENO};
-        if (fill == QSize(10, 10) && decode) {
+        struct {
+            Answer answer;
+            char beyond[16];
+        } longer{answer, {}};
+        if (fill == QSize(22, 22) && decode) {
+            if (!sendMessage(socket, &answer, sizeof answer - 4)) ::_exit(1);
+        } else if (fill == QSize(23, 23) && decode) {
+            if (!sendMessage(socket, &longer, sizeof longer)) ::_exit(1);
+        } else if (fill == QSize(10, 10) && decode) {
             if (!sendTwice(socket, answer)) ::_exit(1);
         } else if (!sendMessage(socket, &answer, sizeof answer,
                                 fill == QSize(7, 7) ? std::span<const int>(attached) : std::span<const int>())) {
