@@ -71,9 +71,10 @@ void HLPhotoPreviewChooseController::setupCollectionView() {
         auto *cell = static_cast<HLPhotoPickerPreviewCell *>(
             list->dequeueReusableCell(HLPreviewPageList::kCellId, path));
         cell->setModel(modelArray_->value(path.item()));
-        // The pages beside it are made ready too: turning a page finds its picture waiting.
+        // The pages beside it are made ready too, while the pager is open: turning a page finds its picture
+        // waiting.
         for (const int beside : {path.item() - 1, path.item() + 1})
-            HLPhotoPickerPreviewCell::loadFilePicture(modelArray_->value(beside), nullptr, {});
+            HLPhotoPickerPreviewCell::loadFilePicture(modelArray_->value(beside), this, {});
         cell->setCellTapClick(platform::guard(this, [this] { configCustomNavigationViewStatus(); }));
         return cell;
     };

@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <string_view>
 
 namespace platform::media {
 
@@ -67,9 +68,10 @@ bool ImageDecoder::allowsPixels(QSize size) {
 }
 
 bool ImageDecoder::isHeif(const QByteArray &head) {
-    static const std::array<QByteArray, 5> brands = {"heic", "heix", "hevc", "hevx", "mif1"};
+    // Constant data, never destroyed: a decode on a pool thread may still read it while the app's statics go.
+    static constexpr std::array<std::string_view, 5> brands = {"heic", "heix", "hevc", "hevx", "mif1"};
     if (head.size() < 12 || head.mid(4, 4) != "ftyp") return false;
-    const QByteArray brand = head.mid(8, 4);
+    const std::string_view brand(head.constData() + 8, 4);
     return std::find(brands.begin(), brands.end(), brand) != brands.end();
 }
 

@@ -1,10 +1,12 @@
 #include "platform/media/PictureLoader.h"
 
+#include "platform/foundation/Leave.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/TsanHandOff.h"
 #include "platform/media/ImageDecoder.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QList>
@@ -58,33 +60,100 @@ Image scaledPicture(const QString &path, QSize pixels, PictureLoader::Fit fit, d
     return Image(upright.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), scale);
 }
 
+// One who asked for a picture: a screen (its context) or the app (none). The screen's wait ends when it
+// leaves: its done is dropped, and a picture nobody else waits for is not made.
 struct Waiter {
     QPointer<QObject> context;
     bool hasContext = false;
     std::function<void(const Image &)> done;
+
+    bool waits() const { return !hasContext || (context && !hasLeft(context)); }
+};
+
+struct Job {
+    QString path;
+    QSize pixels;
+    PictureLoader::Fit fit = PictureLoader::Fit::Fill;
+    double scale = 1;
+    QList<Waiter> waiters;
 };
 
 }  // namespace
 
+// Main-thread only but for the worker's own block. The queue is kept here rather than in the pool's, so that
+// a picture is given to the worker only when it starts: whoever waits for it is asked then, not when it
+// was queued.
 struct PictureLoader::State {
     QCache<QString, Image> cache{kDefaultCacheKilobytes};
-    // Main-thread only: the waiters of each picture being made, so one file is read once however
-    // many ask for it meanwhile.
-    QHash<QString, QList<Waiter>> pending;
-    QThreadPool workers;
-    int nextPriority = 0;
+    // The pictures asked for and not yet made, by key, so one file is read once however many ask for it
+    // meanwhile.
+    QHash<QString, Job> pending;
+    // The keys not started, the newest last: it goes first, so the picture on screen never waits behind
+    // ones already scrolled past.
+    QList<QString> queued;
+    QString running;
+    QThreadPool worker;
 
-    State() { workers.setMaxThreadCount(1); }
+    State() { worker.setMaxThreadCount(1); }
+
+    void startNext();
+    void finished(const QString &key, const Image &made);
+    void stop();
 };
+
+void PictureLoader::State::startNext() {
+    while (running.isEmpty() && !queued.isEmpty()) {
+        const QString key = queued.takeLast();
+        const auto job = pending.find(key);
+        job->waiters.removeIf([](const Waiter &waiter) { return !waiter.waits(); });
+        // Every screen that asked for it has left.
+        if (job->waiters.isEmpty()) {
+            pending.erase(job);
+            continue;
+        }
+        running = key;
+        // The state outlives the block and its answer: stop() waits for the block, and no answer is
+        // delivered once the app has gone.
+        worker.start(handedOver(
+            [this, key, path = job->path, pixels = job->pixels, fit = job->fit, scale = job->scale] {
+                const Image made = scaledPicture(path, pixels, fit, scale);
+                dispatch::mainQueue([this, key, made] { finished(key, made); });
+            }));
+    }
+}
+
+void PictureLoader::State::finished(const QString &key, const Image &made) {
+    if (running == key) running.clear();
+    // One costing more than the whole limit is handed out but not kept: QCache drops it.
+    if (!made.isNull()) cache.insert(key, new Image(made), Image::cacheKilobytes(made.bitmap()));
+    const QList<Waiter> waiters = pending.take(key).waiters;
+    for (const Waiter &waiter : waiters)
+        if (waiter.done && waiter.waits()) waiter.done(made);
+    startNext();
+}
+
+// Nothing queued starts; the decode running ends first, as it reads what the app's statics hold.
+void PictureLoader::State::stop() {
+    queued.clear();
+    pending.clear();
+    worker.clear();
+    worker.waitForDone();
+    running.clear();
+}
 
 PictureLoader &PictureLoader::shared() {
     static PictureLoader loader;
+    // Ended with the app, before any static a decode reads is destroyed.
+    [[maybe_unused]] static const bool stopsWithTheApp =
+        (qAddPostRoutine([] { loader.state_->stop(); }), true);
     return loader;
 }
 
 PictureLoader::PictureLoader() : state_(std::make_unique<State>()) {}
 
-PictureLoader::~PictureLoader() = default;
+PictureLoader::~PictureLoader() {
+    state_->stop();
+}
 
 Image PictureLoader::cached(const QString &path, QSizeF points, Fit fit) const {
     const Image *found = state_->cache.object(keyOf(path, pixelsOf(points), fit));
@@ -94,32 +163,21 @@ Image PictureLoader::cached(const QString &path, QSizeF points, Fit fit) const {
 void PictureLoader::load(const QString &path, QSizeF points, Fit fit, QObject *context,
                          std::function<void(const Image &)> done) {
     const QSize pixels = pixelsOf(points);
-    const double scale = screenScale();
     const QString key = keyOf(path, pixels, fit);
     if (const Image *found = state_->cache.object(key)) {
         if (done) done(*found);
         return;
     }
-    const bool asked = state_->pending.contains(key);
-    if (done)
-        state_->pending[key].append({context, context != nullptr, std::move(done)});
-    else if (!asked)
-        state_->pending[key];
-    if (asked) return;
-    State *state = state_.get();
-    // Priorities rise with each request: the newest runs first.
-    state->workers.start(
-        handedOver([state, key, path, pixels, fit, scale] {
-            const Image made = scaledPicture(path, pixels, fit, scale);
-            dispatch::mainQueue([state, key, made] {
-                // One costing more than the whole limit is handed out but not kept: QCache drops it.
-                if (!made.isNull()) state->cache.insert(key, new Image(made), Image::cacheKilobytes(made.bitmap()));
-                const QList<Waiter> waiters = state->pending.take(key);
-                for (const Waiter &waiter : waiters)
-                    if (!waiter.hasContext || waiter.context) waiter.done(made);
-            });
-        }),
-        ++state->nextPriority);
+    auto found = state_->pending.find(key);
+    if (found == state_->pending.end())
+        found = state_->pending.insert(key, {path, pixels, fit, screenScale(), {}});
+    found->waiters.append({context, context != nullptr, std::move(done)});
+    // Asked again, it is the newest.
+    if (state_->running != key) {
+        state_->queued.removeOne(key);
+        state_->queued.append(key);
+    }
+    state_->startNext();
 }
 
 void PictureLoader::setCacheLimit(qint64 kilobytes) {

@@ -14,7 +14,9 @@ namespace platform::media {
 // in a memory cache of bounded cost. A picture is decoded no larger than it is shown where its format
 // allows (a JPEG by eighths); others are decoded whole before they are scaled, so files are decoded one at
 // a time: one full-size bitmap exists at once, however many are asked for. The latest request goes first,
-// so the picture on screen never waits behind ones already scrolled past.
+// so the picture on screen never waits behind ones already scrolled past, and one that every screen asking
+// for it has left is dropped before it starts. The app's end ends the work: nothing queued starts, and the
+// decode running is waited for.
 class PictureLoader {
 public:
     // Covering the size, the overflow cut later by the view (tiles), or lying within it (pages).
@@ -26,7 +28,8 @@ public:
     // enlarged; null when the cache does not hold it.
     Image cached(const QString &path, QSizeF points, Fit fit) const;
     // Runs done on the main thread with the picture (null when the file is no picture), at once when it
-    // is cached; done is dropped when context has gone. Without done the picture is only made ready.
+    // is cached; done is dropped once context has gone or its screen has left (none: the app waits).
+    // Without done the picture is only made ready, while context waits for it.
     void load(const QString &path, QSizeF points, Fit fit, QObject *context,
               std::function<void(const Image &)> done);
 

@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -38,6 +39,7 @@ constexpr int kMostRefusals = 1024;
 struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
     Impl(const QString &folder, qint64 diskBytes, QThreadPool &diskPool)
         : folder(folder), bound(diskBytes, diskPool) {}
+    ~Impl() { endDecodes(); }
     QString folder;
     DiskCacheBound bound;
     QCache<QString, QImage> memory{kMemoryBudget};
@@ -50,6 +52,9 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
     QHash<quint64, ViewCompletion> viewCompletions;
     quint64 lastTicket = 0;
     Session session;
+    // The loader's own: its queue is dropped when the loader or the app ends, while decodes of the global
+    // pool would all run first.
+    QThreadPool decodes;
 
     QString folderPath() const {
         return folder.isEmpty() ? AppHome::caches() + QStringLiteral("/RemoteImages") : folder;
@@ -66,7 +71,7 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
     // while the loader lives: a picture slow to decode never holds the screen. Every picture here came from
     // a server, the disk's too.
     void decodeThen(std::function<Image()> decode, std::function<void(Impl &, const QImage &)> then) {
-        PoolTask::start(*QThreadPool::globalInstance(),
+        PoolTask::start(decodes,
                         [weak = weak_from_this(), decode = std::move(decode), then = std::move(then)] {
                             const QImage image = [&] {
                                 const media::HeifDecoder::ServerPictures fromServer;
@@ -76,6 +81,12 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
                                 if (const std::shared_ptr<Impl> impl = weak.lock()) then(*impl, image);
                             });
                         });
+    }
+
+    // Nothing queued starts; the decodes running end first, as they read what the app's statics hold.
+    void endDecodes() {
+        decodes.clear();
+        decodes.waitForDone();
     }
 
     void store(const QString &address, const QImage &image, const QByteArray &bytes) {
@@ -96,6 +107,9 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
 
 ImageLoader &ImageLoader::shared() {
     static ImageLoader instance;
+    // Ended with the app, before any static a decode reads is destroyed.
+    [[maybe_unused]] static const bool endsWithTheApp =
+        (qAddPostRoutine([] { instance.d->endDecodes(); }), true);
     return instance;
 }
 

@@ -16,7 +16,8 @@ namespace platform::net {
 
 // Pictures from http and https addresses, with the HTTP client's full TLS checks, kept in a memory cache
 // and a disk cache under the app's caches folder. Any other address (file:, data:, a relative or empty
-// text) fails without touching the disk or the network. Pictures are decoded on pool threads, and only
+// text) fails without touching the disk or the network. Pictures are decoded on a pool of the loader's own,
+// whose queue is dropped when the loader or the app ends (the decodes running are waited for), and only
 // one that decoded is kept; an address whose picture the decoder refused fails again at once for the rest
 // of the run, remembered in memory only. The disk keeps kDiskBytes at most, the oldest pictures going
 // first, listed and trimmed on a thread no decode holds (see DiskCacheBound): only the loader's own files

@@ -1,6 +1,7 @@
 // Pictures of files made to their shown size off the main thread, kept by file and size.
 #include "platform/media/PictureLoader.h"
 
+#include "platform/foundation/Leave.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/media/ImageDecoder.h"
 #include "support/EventLoop.h"
@@ -14,7 +15,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 using orvotest::waitUntil;
@@ -201,6 +204,72 @@ TEST_F(Pictures, APictureCostingMoreThanTheWholeCacheIsHandedOutButNotKept) {
         }
         EXPECT_TRUE(loader.cached(paths[0], {4000, 4000}, PictureLoader::Fit::Within).isNull());
         EXPECT_FALSE(loader.cached(paths[2], {4000, 4000}, PictureLoader::Fit::Within).isNull());
+    }
+}
+
+// Counts the pictures it is asked for, each held until let go.
+class CountingHeldHeifDecoder : public orvotest::HeldHeifDecoder {
+public:
+    QImage decode(const QByteArray &data, QSize fill, QSize declared) const override {
+        ++decodes;
+        return HeldHeifDecoder::decode(data, fill, declared);
+    }
+    mutable std::atomic<int> decodes{0};
+};
+
+// A screen that goes (closed, or left while it lives on through its transition) takes its queued pictures
+// with it: only the one already decoding is made, and the next screen's first picture goes next, before
+// a picture an open screen asked for earlier.
+TEST_F(Pictures, AScreenThatGoesTakesItsQueuedPicturesWithIt) {
+    PictureLoader &loader = PictureLoader::shared();
+    const auto heic = [&](const QString &name) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(orvotest::HeldHeifDecoder::heic());
+        return path;
+    };
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "left");
+        loader.clear();
+        CountingHeldHeifDecoder heif;
+        auto screen = std::make_unique<QObject>();
+        int heard = 0;
+        const auto ask = [&](const QString &path) {
+            loader.load(path, {50, 50}, PictureLoader::Fit::Fill, screen.get(),
+                        [&](const platform::Image &) { ++heard; });
+        };
+        const QString running = heic(QStringLiteral("running.heic"));
+        ask(running);
+        ASSERT_TRUE(waitUntil([&] { return heif.started.load(); }));
+        QStringList order;
+        QObject open;
+        loader.load(heic(QStringLiteral("earlier.heic")), {50, 50}, PictureLoader::Fit::Fill, &open,
+                    [&](const platform::Image &) { order.append(QStringLiteral("earlier")); });
+        for (int i = 0; i < 5; ++i) ask(heic(QStringLiteral("queued%1.heic").arg(i)));
+        // Without its done, a picture is made ready for as long as the screen waits.
+        loader.load(heic(QStringLiteral("beside.heic")), {50, 50}, PictureLoader::Fit::Fill, screen.get(),
+                    {});
+        if (closed)
+            screen.reset();
+        else
+            platform::markLeft(screen.get());
+
+        QObject next;
+        platform::Image first;
+        loader.load(heic(QStringLiteral("next.heic")), {50, 50}, PictureLoader::Fit::Fill, &next,
+                    [&](const platform::Image &image) {
+                        order.append(QStringLiteral("next"));
+                        first = image;
+                    });
+        heif.release();
+        ASSERT_TRUE(waitUntil([&] { return order.size() == 2; }));
+        EXPECT_EQ(order, (QStringList{QStringLiteral("next"), QStringLiteral("earlier")}));
+        EXPECT_FALSE(first.isNull());
+        EXPECT_EQ(heif.decodes, 3) << "the screen's queued pictures were decoded";
+        EXPECT_EQ(heard, 0);
+        EXPECT_FALSE(loader.cached(running, {50, 50}, PictureLoader::Fit::Fill).isNull())
+            << "the picture decoding when the screen went is kept";
     }
 }
 
