@@ -44,7 +44,8 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
     DiskCacheBound bound;
     QCache<QString, QImage> memory{kMemoryBudget};
     // A picture the decoder refused is refused again: fetched again each time it is shown, it would cost
-    // a download and a decode for nothing. Kept for the run, in memory only: the disk keeps pictures.
+    // a download and a decode for nothing. Kept for the run, in memory only: the disk keeps pictures. One
+    // the decoder failed on for its own sake is not: its next load may well decode it.
     QCache<QString, bool> refused{kMostRefusals};
     using Finish = std::function<void(const Image &, int errorCode)>;
     QHash<QString, std::vector<Finish>> waiting;
@@ -67,22 +68,27 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
         return std::nullopt;
     }
 
-    // Decodes on a pool thread and hands the picture (null when it failed) to `then` on the main thread,
-    // while the loader lives: a picture slow to decode never holds the screen. Every picture here came from
-    // a server, the disk's too.
-    void decodeThen(std::function<Image()> decode, std::function<void(Impl &, const QImage &)> then) {
+    // How a decode ended: the picture, or null, and then whether it failed for the decoder's sake.
+    struct Decoded {
+        QImage image;
+        bool passingFailure = false;
+    };
+    // Decodes on a pool thread and hands the outcome to `then` on the main thread, while the loader lives:
+    // a picture slow to decode never holds the screen. Every picture here came from a server, the disk's too.
+    void decodeThen(std::function<Image()> decode, std::function<void(Impl &, const Decoded &)> then) {
         PoolTask::start(decodes,
                         [weak = weak_from_this(), decode = std::move(decode), then = std::move(then)] {
-                            const QImage image = [&] {
+                            const Decoded decoded = [&] {
                                 const media::HeifDecoder::ServerPictures fromServer;
-                                return decode().bitmap();
+                                const media::HeifDecoder::PassingFailures passing;
+                                const QImage image = decode().bitmap();
+                                return Decoded{image, image.isNull() && passing.met()};
                             }();
-                            dispatch::mainQueue([weak, then, image] {
-                                if (const std::shared_ptr<Impl> impl = weak.lock()) then(*impl, image);
+                            dispatch::mainQueue([weak, then, decoded] {
+                                if (const std::shared_ptr<Impl> impl = weak.lock()) then(*impl, decoded);
                             });
                         });
     }
-
     // Nothing queued starts; the decodes running end first, as they read what the app's statics hold.
     void endDecodes() {
         decodes.clear();
@@ -167,16 +173,21 @@ void ImageLoader::Impl::load(const QString &address, Finish completion, Progress
         return media::ImageDecoder::decode(
             readFile(path, media::ImageDecoder::kMaxFileBytes).read().value_or(QByteArray()));
     };
-    decodeThen(decodeStored,
-               [address, path, progress = std::move(progress)](Impl &impl, const QImage &image) {
-                   if (image.isNull()) {
-                       if (QFile::remove(path)) impl.bound.removed(path);
-                       impl.fetch(address, progress);
-                       return;
-                   }
-                   impl.memory.insert(address, new QImage(image), Image::cacheKilobytes(image));
-                   impl.finish(address, Image(image), kNoError);
-               });
+    decodeThen(
+        decodeStored, [address, path, progress = std::move(progress)](Impl &impl, const Decoded &decoded) {
+            // The stored copy decoded before: the next load decodes it again.
+            if (decoded.passingFailure) {
+                impl.finish(address, Image(), kNotAPicture);
+                return;
+            }
+            if (decoded.image.isNull()) {
+                if (QFile::remove(path)) impl.bound.removed(path);
+                impl.fetch(address, progress);
+                return;
+            }
+            impl.memory.insert(address, new QImage(decoded.image), Image::cacheKilobytes(decoded.image));
+            impl.finish(address, Image(decoded.image), kNoError);
+        });
 }
 
 void ImageLoader::Impl::fetch(const QString &address, Progress progress) {
@@ -192,10 +203,11 @@ void ImageLoader::Impl::fetch(const QString &address, Progress progress) {
             if (!impl) return;
             // Only a picture that decoded is kept, in memory and on disk.
             impl->decodeThen([bytes] { return media::ImageDecoder::decode(bytes); },
-                             [address, bytes](Impl &impl, const QImage &image) {
+                             [address, bytes](Impl &impl, const Decoded &decoded) {
+                                 const QImage &image = decoded.image;
                                  if (!image.isNull())
                                      impl.store(address, image, bytes);
-                                 else
+                                 else if (!decoded.passingFailure)
                                      impl.refused.insert(address, new bool(true));
                                  impl.finish(address, image.isNull() ? Image() : Image(image),
                                              image.isNull() ? kNotAPicture : kNoError);

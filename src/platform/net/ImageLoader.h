@@ -19,11 +19,12 @@ namespace platform::net {
 // text) fails without touching the disk or the network. Pictures are decoded on a pool of the loader's own,
 // whose queue is dropped when the loader or the app ends (the decodes running are waited for), and only
 // one that decoded is kept; an address whose picture the decoder refused fails again at once for the rest
-// of the run, remembered in memory only. The disk keeps kDiskBytes at most, the oldest pictures going
-// first, listed and trimmed on a thread no decode holds (see DiskCacheBound): only the loader's own files
-// there are counted and removed.
-// Completions run on the main thread, never inside the call that asked; a null image means the load
-// failed. Used on the main thread.
+// of the run, remembered in memory only. One the decoder failed on for its own sake (it hung, ended or
+// found no memory for the moment) is tried again at its next load, from the disk's copy where there is one.
+// The disk keeps kDiskBytes at most, the oldest pictures going first, listed and trimmed on a thread no
+// decode holds (see DiskCacheBound): only the loader's own files there are counted and removed. Completions
+// run on the main thread, never inside the call that asked; a null image means the load failed. Used on the
+// main thread.
 class ImageLoader {
 public:
     using Completion = std::function<void(const Image &image)>;
@@ -32,7 +33,7 @@ public:
         kNoError = 0,
         kUnsupportedAddress = 1000,  // not an http or https address
         kTransportFailure = 1001,    // no answer, an HTTP error or a refused certificate
-        kNotAPicture = 1002,         // an answer that no image reader takes
+        kNotAPicture = 1002,         // an answer that no image reader takes, or not this time (see above)
         kCancelled = 2002,           // cancelLoad() for the view
     };
     using ViewCompletion = std::function<void(const Image &image, int errorCode)>;

@@ -34,6 +34,12 @@ using platform::net::ImageLoader;
 
 namespace {
 
+QImage bitmapOf(const QColor &color) {
+    QImage bitmap(4, 3, QImage::Format_RGB32);
+    bitmap.fill(color);
+    return bitmap;
+}
+
 QByteArray pngOf(const QColor &color, const QSize &size = {4, 3}) {
     return orvotest::encodedImage(size, color, "PNG");
 }
@@ -436,6 +442,62 @@ TEST_F(RemoteImages, ARefusedPictureIsFetchedOnceARunAndStoredNowhere) {
             EXPECT_EQ(diskFiles(), 0);
             EXPECT_EQ(server.count(c.path), run * c.fetchesARun);
         }
+    }
+}
+
+// Fails its first picture, for its own sake (as a decoder that hung or ended says) or as libheif refusing it
+// does, and decodes the rest.
+class FailingOnceHeifDecoder : public orvotest::FakeHeifDecoder {
+public:
+    explicit FailingOnceHeifDecoder(bool passing) : FakeHeifDecoder(bitmapOf(Qt::green)), passing_(passing) {}
+    QImage decode(const QByteArray &data, QSize fill, QSize declared) const override {
+        if (decodes > 0) return FakeHeifDecoder::decode(data, fill, declared);
+        ++decodes;
+        if (passing_) notePassingFailure();
+        return {};
+    }
+
+private:
+    const bool passing_;
+};
+
+// A picture the decoder failed on for its own sake is tried again at its next load and shows, decoded from
+// the disk's copy where there is one (nothing fetched again); one the decoder refused stays refused for the
+// run.
+TEST_F(RemoteImages, APassingDecodeFailureIsTriedAgainAtTheNextLoadAndARefusalIsNot) {
+    const struct {
+        const char *name;
+        bool passing;
+        bool stored;  // on disk by an earlier run
+        bool showsNext;
+        int fetches;
+    } cases[] = {
+        {"passing, fetched", true, false, true, 2},
+        {"passing, from the disk", true, true, true, 1},
+        {"refused", false, false, false, 1},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QString path = u"/photo%1.heic"_s.arg(i);
+        server.route(path, [](const RecordedRequest &) {
+            return picture(orvotest::HeldHeifDecoder::heic(), "image/heic");
+        });
+        QTemporaryDir folder;
+        if (c.stored) {
+            const orvotest::FakeHeifDecoder decodes(bitmapOf(Qt::blue));
+            ImageLoader earlier(folder.path());
+            ASSERT_FALSE(load(earlier, server.url(path)).image->isNull());
+        }
+        const FailingOnceHeifDecoder heif(c.passing);
+        ImageLoader loader(folder.path());
+        EXPECT_TRUE(load(loader, server.url(path)).image->isNull());
+        const Outcome next = load(loader, server.url(path));
+        ASSERT_TRUE(next.image);
+        EXPECT_EQ(!next.image->isNull(), c.showsNext);
+        if (c.showsNext) EXPECT_EQ(next.image->bitmap().pixelColor(0, 0), QColor(Qt::green));
+        EXPECT_EQ(server.count(path), c.fetches);
+        EXPECT_EQ(heif.decodes, c.showsNext ? 2 : 1);
     }
 }
 
