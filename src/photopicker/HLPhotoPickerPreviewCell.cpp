@@ -12,6 +12,7 @@
 #include "platform/media/VideoPlayer.h"
 #include "platform/photos/LivePhotoView.h"
 #include "platform/photos/PhotoLibrary.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -77,6 +78,11 @@ void HLPhotoPickerPreviewCell::setup() {
                                              contentView());
     progressView_->setUserInteractionEnabled(false);
     progressView_->setHidden(true);
+
+    loadingView_ = new platform::ActivityIndicator(contentView());
+    loadingView_->setFrame(QRectF(QPointF(), loadingView_->intrinsicContentSize()));
+    loadingView_->setUserInteractionEnabled(false);
+    loadingView_->setHidden(true);
 }
 
 void HLPhotoPickerPreviewCell::layoutSubviews() {
@@ -86,6 +92,7 @@ void HLPhotoPickerPreviewCell::layoutSubviews() {
     // A zoomed page keeps the content size of its zoom.
     if (scrollView_->zoomScale() == 1) scrollView_->setContentSize(area.size());
     progressView_->setCenter(area.center());
+    loadingView_->setCenter(area.center());
 }
 
 QSizeF HLPhotoPickerPreviewCell::pageSize() const {
@@ -209,6 +216,7 @@ void HLPhotoPickerPreviewCell::showQuickPicture() {
             item->tempImage = {};
             return;
         }
+        showLoading(true);
         requestQuickPicture(bounds * 0.5);
         return;
     }
@@ -217,11 +225,16 @@ void HLPhotoPickerPreviewCell::showQuickPicture() {
         item->tempImage = {};
         return;
     }
+    // A photo's picture is decoded off the main thread, a large one for seconds; a video has its button.
+    showLoading(item->subType != 1);
     std::weak_ptr<HLPhotoItem> asked = item;
     const bool isFile = loadFilePicture(item, this, [this, asked](const platform::Image &image) {
         // A late picture of an item this page no longer shows is dropped.
-        if (image.isNull() || asked.lock() != model_) return;
-        imageView_->setImage(image);
+        if (asked.lock() != model_) return;
+        if (image.isNull())
+            showLoading(false);
+        else
+            showPicture(image);
     });
     if (isFile) return;
     const QSizeF size = item->imageSize();
@@ -245,7 +258,7 @@ void HLPhotoPickerPreviewCell::requestQuickPicture(QSizeF size) {
         platform::guard(this, [this, asked](const platform::Image &image, const HLPhotoPickerHelper::Info &) {
             // A late picture of an item this page no longer shows is dropped.
             if (image.isNull() || asked.lock() != model_) return;
-            imageView_->setImage(image);
+            showPicture(image);
         }));
 }
 
@@ -332,7 +345,7 @@ void HLPhotoPickerPreviewCell::requestHDPhoto(const HLPhotoItemPtr &item, const 
                             later([this, mine, image] {
                                 if (!mine()) return;
                                 downloadICloudAssetComplete();
-                                imageView_->setImage(image);
+                                showPicture(image);
                             });
                         }),
         platform::guard(this,
@@ -408,6 +421,7 @@ void HLPhotoPickerPreviewCell::showLivePhoto(const platform::photos::LivePhoto &
             stopLivePhoto();
         };
     }
+    showLoading(false);
     livePhotoView_->setFrame(imageView_->frame());
     livePhotoView_->setHidden(false);
     livePhotoView_->raise();
@@ -424,6 +438,7 @@ void HLPhotoPickerPreviewCell::showGif(const QByteArray &data) {
     auto show = platform::guard(this, [this, asked](const platform::AnimatedImage &animated) {
         // Bytes that are no picture leave the quick picture.
         if (requestID_ != asked || animated.isNull()) return;
+        showLoading(false);
         gifFirstFrame_ = animated.firstFrame();
         model_->tempImage = {};
         imageView_->setAnimatedImage(animated);
@@ -487,6 +502,22 @@ void HLPhotoPickerPreviewCell::showProgress(double fraction) {
 void HLPhotoPickerPreviewCell::hideProgress() {
     progressView_->setHidden(true);
     progressView_->setProgress(0);
+    showLoading(false);
+}
+
+void HLPhotoPickerPreviewCell::showLoading(bool loading) {
+    // Asked again as each request ends: only a change does anything.
+    if (loadingView_->isHidden() == !loading) return;
+    loadingView_->setHidden(!loading);
+    if (loading)
+        loadingView_->startAnimating();
+    else
+        loadingView_->stopAnimating();
+}
+
+void HLPhotoPickerPreviewCell::showPicture(const platform::Image &image) {
+    imageView_->setImage(image);
+    showLoading(false);
 }
 
 void HLPhotoPickerPreviewCell::downloadICloudAssetComplete() {

@@ -11,6 +11,7 @@
 class HLCircleProgressView;
 
 namespace platform {
+class ActivityIndicator;
 class Button;
 class ImageView;
 class TapGesture;
@@ -25,15 +26,16 @@ struct LivePhoto;
 }  // namespace platform
 
 // One full-screen page of the picker's pagers: any kind of item, zoomable. A quick picture shows at once;
-// the current page loads the full-quality picture, the GIF animation, the live photo or the video.
+// the current page loads the full-quality picture, the GIF animation, the live photo or the video. A photo
+// whose picture is still decoding shows the spinner until its picture, or its failure, comes.
 class HLPhotoPickerPreviewCell : public platform::CollectionViewCell {
     Q_OBJECT
 public:
     static const QString kReuseIdentifier;
 
     // The picture of an item that is a file rather than a library asset, made to the screen off the main
-    // thread (done on the main thread, dropped with context); without done it is only made ready, as the
-    // pages beside the one on show are. False for an item of the library.
+    // thread (done on the main thread, dropped with context); without done it is only made ready while
+    // context waits, as the pages beside the one on show are. False for an item of the library.
     static bool loadFilePicture(const HLPhotoItemPtr &item, QObject *context,
                                 std::function<void(const platform::Image &)> done);
 
@@ -69,6 +71,7 @@ public:
     platform::media::VideoLayerView *playerLayer() const { return playerLayer_; }
     platform::Button *videoPlayBtn() const { return videoPlayBtn_; }
     HLCircleProgressView *progressView() const { return progressView_; }
+    platform::ActivityIndicator *loadingView() const { return loadingView_; }
 
     void layoutSubviews() override;
 
@@ -98,7 +101,11 @@ private:
     void downloadICloudAssetComplete();
     void startedDownload(qint32 id, bool video);
     void showProgress(double fraction);
+    // The ring and the spinner go: the request ended or was given up.
     void hideProgress();
+    void showLoading(bool loading);
+    // The item's picture has come.
+    void showPicture(const platform::Image &image);
     void stopLivePhoto();
     bool showsLivePhoto() const;
     platform::View *zoomedView() const;
@@ -124,6 +131,7 @@ private:
     platform::media::VideoLayerView *playerLayer_ = nullptr;
     platform::Button *videoPlayBtn_ = nullptr;
     HLCircleProgressView *progressView_ = nullptr;
+    platform::ActivityIndicator *loadingView_ = nullptr;
     platform::TapGesture *doubleTap_ = nullptr;
     platform::TapGesture *singleTap_ = nullptr;
 };

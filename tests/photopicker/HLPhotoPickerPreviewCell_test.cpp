@@ -2,18 +2,24 @@
 
 #include "photopicker/HLCircleProgressView.h"
 #include "platform/media/VideoLayerView.h"
+#include "platform/photos/FolderPhotoLibrary.h"
 #include "platform/photos/LivePhotoView.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ShapeLayer.h"
 #include "platform/ui/WindowFixture.h"
 #include "platform/ui/ZoomingScrollView.h"
 #include "support/EventLoop.h"
+#include "support/FakeHeifDecoder.h"
 #include "support/HeldHeifDecoder.h"
 #include "support/ScriptedPhotoLibrary.h"
 #include "support/ScriptedVideoPlayer.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
 
@@ -111,6 +117,63 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Fitting,
                          ::testing::Values(FitCase{{1000, 3000}, {250, 750}, 2.0},
                                            FitCase{{3000, 2000}, {375, 250}, 2.5},
                                            FitCase{{375, 750}, {375, 750}, 2.5}));
+
+// Through the folder library: a photo's picture decodes off the main thread, a large one's for seconds, and
+// its page shows the spinner meanwhile. It goes when the picture comes, or when the picture the previewer
+// then asks for the page on show fails too.
+TEST_F(PreviewCell, APhotoStillDecodingShowsTheSpinnerUntilItsPictureOrItsFailureComes) {
+    QTemporaryDir root;
+    QFile file(root.filePath(QStringLiteral("IMG_0001.HEIC")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(orvotest::HeldHeifDecoder::heic());
+    file.close();
+    const auto itemOf = [](platform::photos::FolderPhotoLibrary &folder) {
+        const QList<platform::photos::PhotoAsset> assets =
+            folder.fetchAssets({"smart/cameraRoll",
+                                {},
+                                platform::photos::kCollectionTypeSmartAlbum,
+                                platform::photos::kSubtypeSmartAlbumUserLibrary},
+                               {});
+        EXPECT_EQ(assets.size(), 1);
+        return assets.isEmpty() ? nullptr : HLPhotoItem::photoModelWithPHAsset(assets[0]);
+    };
+    platform::ActivityIndicator *spinner = cell->loadingView();
+    {
+        orvotest::HeldHeifDecoder heif({4032, 3024});
+        platform::photos::FolderPhotoLibrary folder(root.path());
+        platform::photos::PhotoLibrary::setShared(&folder);
+        const auto scriptedAgain = qScopeGuard([&] { platform::photos::PhotoLibrary::setShared(&library); });
+        const HLPhotoItemPtr photo = itemOf(folder);
+        ASSERT_NE(photo, nullptr);
+        cell->setModel(photo);
+        EXPECT_FALSE(spinner->isHidden());
+        EXPECT_TRUE(spinner->isAnimating());
+        ASSERT_TRUE(orvotest::waitUntil([&] { return heif.started.load(); }));
+        handOver();
+        EXPECT_FALSE(spinner->isHidden()) << "the spinner went before the picture";
+        heif.release();
+        ASSERT_TRUE(orvotest::waitUntil([&] { return shows(cell->imageView(), Qt::green); }));
+        EXPECT_TRUE(spinner->isHidden());
+        EXPECT_FALSE(spinner->isAnimating());
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    {
+        // No size in its boxes: refused before a pixel is decoded.
+        const orvotest::FakeHeifDecoder refuses;
+        platform::photos::FolderPhotoLibrary folder(root.path());
+        platform::photos::PhotoLibrary::setShared(&folder);
+        const auto scriptedAgain = qScopeGuard([&] { platform::photos::PhotoLibrary::setShared(&library); });
+        const HLPhotoItemPtr photo = itemOf(folder);
+        ASSERT_NE(photo, nullptr);
+        cell->setModel(photo);
+        EXPECT_FALSE(spinner->isHidden());
+        cell->requestHDImage();
+        ASSERT_TRUE(orvotest::waitUntil([&] { return spinner->isHidden(); }));
+        EXPECT_TRUE(cell->imageView()->image().isNull());
+        QThreadPool::globalInstance()->waitForDone();
+        handOver();
+    }
+}
 
 TEST_F(PreviewCell, DoubleTapZoomsToTheMaximumAroundThePointAndBack) {
     int singleTaps = 0;

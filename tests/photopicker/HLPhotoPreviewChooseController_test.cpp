@@ -5,15 +5,20 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/system/StatusBar.h"
 #include "platform/system/StatusBarRecorder.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/WindowFixture.h"
+#include "support/EventLoop.h"
+#include "support/HeldHeifDecoder.h"
 #include "support/ScriptedPhotoLibrary.h"
 #include "uikit/HLNavigationController.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -39,8 +44,12 @@ protected:
     }
 
     void open(int count, qint32 index, bool disableDelete = false, QSize size = {40, 40}) {
-        pictures = std::make_shared<QList<HLPhotoItemPtr>>();
-        for (int i = 0; i < count; ++i) pictures->append(held(i, size));
+        QList<HLPhotoItemPtr> items;
+        for (int i = 0; i < count; ++i) items.append(held(i, size));
+        open(items, index, disableDelete);
+    }
+    void open(const QList<HLPhotoItemPtr> &items, qint32 index, bool disableDelete = false) {
+        pictures = std::make_shared<QList<HLPhotoItemPtr>>(items);
         shown = *pictures;
         pager = new HLPhotoPreviewChooseController;
         pager->setModelArray(pictures);
@@ -176,6 +185,46 @@ INSTANTIATE_TEST_SUITE_P(
                       PagerFitCase{"wideOpenedOnTheSecond", {480, 360}, {375, 281.25}, 1},
                       PagerFitCase{"tallOpenedOnTheSecond", {360, 480}, {375, 500}, 1}),
     [](const ::testing::TestParamInfo<PagerFitCase> &info) { return std::string(info.param.name); });
+
+// The pictures of the welfare form's files are made off the main thread, a large photo's for seconds: its
+// page shows the spinner until the picture comes, or until the file turns out to hold none.
+TEST_F(Pager, APageShowsTheSpinnerUntilItsPictureOrItsFailureComes) {
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool shows;
+    } cases[] = {
+        {"a photo", orvotest::HeldHeifDecoder::heic(), true},
+        {"no picture", "not a picture", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        orvotest::HeldHeifDecoder heif;
+        auto item = std::make_shared<HLPhotoItem>();
+        item->filepath = folder.filePath(QStringLiteral("IMG_0001.HEIC"));
+        item->setImageSize({4032, 3024});
+        QFile file(item->filepath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        open({item}, 0);
+        HLPhotoPickerPreviewCell *page = cellOnScreen();
+        ASSERT_NE(page, nullptr);
+        if (c.shows) {
+            ASSERT_TRUE(orvotest::waitUntil([&] { return heif.started.load(); }));
+            EXPECT_FALSE(page->loadingView()->isHidden());
+            EXPECT_TRUE(page->loadingView()->isAnimating());
+            EXPECT_TRUE(page->imageView()->image().isNull());
+        }
+        heif.release();
+        ASSERT_TRUE(orvotest::waitUntil([&] { return page->loadingView()->isHidden(); }));
+        EXPECT_FALSE(page->loadingView()->isAnimating());
+        EXPECT_EQ(!page->imageView()->image().isNull(), c.shows);
+        stack->popViewController(false);
+        settle();
+    }
+}
 
 TEST_F(Pager, CancellingTheSheetChangesNothing) {
     open(3, 1);
