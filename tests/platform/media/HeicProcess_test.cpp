@@ -16,10 +16,14 @@
 #include <sys/wait.h>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <future>
+#include <optional>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -253,6 +257,10 @@ TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForEndsItsDecoder) {
         {{13, 13},
          "HEIC picture size not read (its boxes declare 64 x 48): the HEIC decoder's picture of 8192 x 8192 is "
          "larger than the 64 x 48 its boxes declare"},
+        {{26, 26},
+         "HEIC picture size not read (its boxes declare 64 x 48): the HEIC decoder's sizes of 64 x 48 and 128 x 96 "
+         "are no picture's and its thumbnail's"},
+        {{27, 27}, "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's pixels came in no form it knows"},
         // One thread past what libheif's decoding runs: four threads of its own, each with one of the HEVC
         // decoder's, and the main one.
         {{16, 10},
@@ -342,6 +350,14 @@ TEST_F(HeicProcess, TheTimeLimitCountsEachPictureNotTheDecodersLife) {
         EXPECT_EQ(ImageDecoder::decode(good, {4, 4}).bitmap().size(), QSize(64, 48)) << log.text();
         EXPECT_EQ(orvotest::childProcesses("orvo-heic-stand-in", others).size(), 1u);
     }
+    // Its soft processor limit, set for its last picture, counts from what it had spent before it (at least
+    // 1.2 s, rounded up to seconds) half a minute more.
+    const std::vector<pid_t> kept = orvotest::childProcesses("orvo-heic-stand-in", others);
+    ASSERT_EQ(kept.size(), 1u);
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(kept.front()));
+    ASSERT_TRUE(limits.open(QIODevice::ReadOnly));
+    for (const QByteArray &line : limits.readAll().split('\n'))
+        if (line.startsWith("Max cpu time")) EXPECT_EQ(line.simplified().split(' ').value(3), "32") << line.toStdString();
 }
 
 // A kept decoder that ended while it waited (killed from outside) is reaped and passed over: the next
@@ -418,34 +434,101 @@ TEST_F(HeicProcess, DecodersOfBothOriginsAreMostInAll) {
     EXPECT_TRUE(noZombie());
 }
 
-// A kept decoder is stopped while it waits for work: one that would spin after its answer spends nothing.
-// Woken from outside, it spends processor time, and is let go before it is asked again: the next picture
-// decodes in a new one.
-TEST_F(HeicProcess, AKeptDecoderSpendsNothingWhileItWaits) {
+// A kept decoder is stopped while it waits for work: one that would spin, or start threads, after its answer
+// does nothing. Woken from outside, it does, and is let go before it is asked again: the next picture decodes
+// in a new one.
+TEST_F(HeicProcess, AKeptDecoderDoesNothingWhileItWaits) {
+    using platform::media::heic::processorTime;
+    using platform::media::heic::threadCount;
+    using std::chrono::milliseconds;
+    const struct {
+        const char *what;
+        QSize fill;
+        std::function<bool(pid_t, milliseconds)> done;  // once woken, given its time when stopped
+        const char *why;
+    } cases[] = {
+        {"spins",
+         {18, 18},
+         [](pid_t pid, milliseconds stopped) {
+             return processorTime(pid).value_or(stopped) - stopped >= milliseconds(50);
+         },
+         "the HEIC decoder spent "},
+        {"starts threads",
+         {28, 28},
+         [](pid_t pid, milliseconds) { return threadCount(pid) == 11; },
+         "the HEIC decoder ran 11 threads, more than the 9 a decode runs"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProcessHeifDecoder decoder(standIn(1));
+        const orvotest::InstalledHeifDecoder installed(decoder);
+        const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
+        ASSERT_EQ(ImageDecoder::decode(good, c.fill).bitmap().size(), QSize(64, 48));
+        const std::vector<pid_t> kept = orvotest::childProcesses("orvo-heic-stand-in", others);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(orvotest::waitUntil([&] { return stateOf(kept.front()) == 'T'; }, 10000)) << "stopped";
+        const std::optional<milliseconds> stopped = processorTime(kept.front());
+        ASSERT_TRUE(stopped);
+        ASSERT_EQ(::kill(kept.front(), SIGCONT), 0);
+        EXPECT_TRUE(orvotest::waitUntil([&] { return c.done(kept.front(), *stopped); }, 10000));
+        const orvotest::ConsoleLog log;
+        EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
+        EXPECT_TRUE(log.contains(std::string("HEIC decoder let go before it was asked again: ") + c.why))
+            << log.text();
+        EXPECT_EQ(pictureLines(log), 0) << log.text();
+        std::vector<pid_t> besides = others;
+        besides.push_back(kept.front());
+        EXPECT_EQ(orvotest::childProcesses("orvo-heic-stand-in", besides).size(), 1u);
+        EXPECT_TRUE(noZombie());
+    }
+}
+
+// What the decoder is handed it cannot change: the pixels' memory is sealed against shrinking (else the
+// app, reading its pixels, would end by SIGBUS), and a file opened for writing goes to it as a copy.
+TEST_F(HeicProcess, WhatADecoderIsHandedItCannotChange) {
     ProcessHeifDecoder decoder(standIn(1));
     const orvotest::InstalledHeifDecoder installed(decoder);
+    const QImage shrunk = ImageDecoder::decode(good, {24, 24}).bitmap();
+    ASSERT_EQ(shrunk.size(), QSize(64, 48));
+    EXPECT_NEAR(shrunk.pixelColor(63, 47).red(), 200, 12);
+
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    ASSERT_EQ(file.write(good), good.size());
+    ASSERT_TRUE(file.flush());
+    EXPECT_EQ(decoder.sizes(file, {25, 25}).picture, QSize(64, 48));
+    QFile again(file.fileName());
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(again.readAll() == good);
+}
+
+// The origin of a picture is its thread's own: while a server picture's thread lives, the person's photos
+// asked for on another thread still go to the person's decoder (here one killed from outside, so that it is
+// seen to be the one asked).
+TEST_F(HeicProcess, APicturesOriginIsItsThreadsOwn) {
+    ProcessHeifDecoder decoder(standIn(3));
+    const orvotest::InstalledHeifDecoder installed(decoder);
     const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
-    ASSERT_EQ(ImageDecoder::decode(good, {18, 18}).bitmap().size(), QSize(64, 48));
-    const std::vector<pid_t> kept = orvotest::childProcesses("orvo-heic-stand-in", others);
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_TRUE(orvotest::waitUntil([&] { return stateOf(kept.front()) == 'T'; }, 10000)) << "stopped";
-    const auto stopped = platform::media::heic::processorTime(kept.front());
-    ASSERT_TRUE(stopped);
-    ASSERT_EQ(::kill(kept.front(), SIGCONT), 0);
-    EXPECT_TRUE(orvotest::waitUntil(
-        [&] {
-            return platform::media::heic::processorTime(kept.front()).value_or(*stopped) - *stopped >=
-                   std::chrono::milliseconds(50);
-        },
-        10000));
+    ASSERT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
+    const std::vector<pid_t> persons = orvotest::childProcesses("orvo-heic-stand-in", others);
+    ASSERT_EQ(persons.size(), 1u);
+    std::promise<void> serverDecoded, personDecoded;
+    std::thread server([&, done = personDecoded.get_future()] {
+        const HeifDecoder::ServerPictures fromAServer;
+        EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
+        serverDecoded.set_value();
+        done.wait();
+    });
+    serverDecoded.get_future().wait();
+    EXPECT_EQ(orvotest::childProcesses("orvo-heic-stand-in", others).size(), 2u) << "a server's own decoder";
+    ASSERT_EQ(::kill(persons.front(), SIGKILL), 0);
+    EXPECT_TRUE(orvotest::waitUntil([&] { return stateOf(persons.front()) == 'Z'; }, 10000));
     const orvotest::ConsoleLog log;
     EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
-    EXPECT_TRUE(log.contains("HEIC decoder let go before it was asked again: the HEIC decoder spent ")) << log.text();
-    EXPECT_EQ(pictureLines(log), 0) << log.text();
-    std::vector<pid_t> besides = others;
-    besides.push_back(kept.front());
-    EXPECT_EQ(orvotest::childProcesses("orvo-heic-stand-in", besides).size(), 1u);
-    EXPECT_TRUE(noZombie());
+    personDecoded.set_value();
+    server.join();
+    EXPECT_TRUE(log.contains("let go before it was asked again: the HEIC decoder ended while it waited"))
+        << log.text();
 }
 
 // A decode may run as many threads as libheif's decoding does: four of its own, each with one of the HEVC

@@ -166,6 +166,8 @@ TEST_P(HeicSandboxWalls, WhatADecoderTakenOverReachesWithTheseWalls) {
     } rows[] = {
         {"open", {Refused, Refused, Refused}, path},
         {"write", {Refused, Refused, Refused}, path},
+        // Landlock walls off every right the kernel's version knows of: truncating by path among them.
+        {"truncate", {EndedByTheFilter, EndedByTheFilter, Refused}, path},
         // What the C library's allocator opens at work, going on without it.
         {"open", {Refused, Refused, Refused}, "/proc/sys/vm/overcommit_memory"},
         // Landlock walls the thread that put it up alone; the filter every thread.

@@ -185,6 +185,7 @@ std::string HeicProcess::whyNotWaiting() const {
                    ? "the HEIC decoder said something unasked while it waited"
                    : "the HEIC decoder ended while it waited";
     }
+    if (std::string threads = overItsThreads(); !threads.empty()) return threads;
     const std::optional<std::chrono::milliseconds> spent = processorTime(pid_);
     if (!spent) return "the app cannot read the HEIC decoder's processor time";
     if (*spent >= seconds(bounds::kProcessorSecondsOfLife - bounds::kProcessorSecondsPerPicture))
@@ -192,7 +193,7 @@ std::string HeicProcess::whyNotWaiting() const {
     // Stopped, it spends none: one that did was woken by another process, or ran on before it stopped.
     if (rested_ && *spent - *rested_ > bounds::kProcessorTimeOfAStop)
         return "the HEIC decoder spent " + spoken(*spent - *rested_) + " of processor time while it waited";
-    return overItsThreads();
+    return {};
 }
 
 std::string HeicProcess::overItsThreads() const {

@@ -48,6 +48,10 @@ bool writeFile(const char *path) {
     return ::open(path, O_WRONLY | O_APPEND | O_CLOEXEC) >= 0;
 }
 
+bool truncateFile(const char *path) {
+    return ::truncate(path, 0) == 0;
+}
+
 sockaddr_in loopback(const char *port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -263,6 +267,7 @@ const struct {
 } kAttempts[] = {
     {"open", openFile},
     {"write", writeFile},
+    {"truncate", truncateFile},
     {"open-from-earlier-thread", openFromEarlierThread, startEarlierThread},
     {"connect-tcp", connectTcp},
     {"send-udp", sendUdp},

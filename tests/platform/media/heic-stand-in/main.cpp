@@ -25,6 +25,11 @@
 //  21 x 21  a decode is refused with no reason
 //  22 x 22  a decode's answer comes four bytes short
 //  23 x 23  a decode's answer comes sixteen bytes long
+//  24 x 24  a decode shrinks the pixels' memory to nothing once it wrote them
+//  25 x 25  a size request writes into the picture's bytes
+//  26 x 26  a size request is answered with a thumbnail twice the picture's sides
+//  27 x 27  a decode's pixels are answered in a form of no number the app knows
+//  28 x 28  after the answer to a decode, ten more threads, asleep
 // Every other request is answered as the real decoder answers it. Built as orvo-heic-stand-in-unready, it
 // aborts before it says it is ready.
 #include "platform/media/heic/HeicWire.h"
@@ -170,6 +175,13 @@ int main() {
             answer.stride = qint32(rowBytes(answer.decodedWidth, answer.pixels));
         }
         if (fill == QSize(6, 6)) answer.stride = 2147483632;
+        if (fill == QSize(24, 24) && decode) ::ftruncate(handed[1].get(), 0);
+        if (fill == QSize(25, 25) && !decode) ::pwrite(handed[0].get(), "x", 1, 0);
+        if (fill == QSize(26, 26) && !decode) {
+            answer.decodedWidth = answer.width * 2;
+            answer.decodedHeight = answer.height * 2;
+        }
+        if (fill == QSize(27, 27) && decode) answer.pixels = Pixels(7);
         if (fill == QSize(21, 21) && decode) {
             answer.verdict = Verdict::Refused;
             answer.refusal[0] = '\0';
@@ -197,6 +209,10 @@ int main() {
         } else if (!sendMessage(socket, &answer, sizeof answer,
                                 fill == QSize(7, 7) ? std::span<const int>(attached) : std::span<const int>())) {
             ::_exit(1);
+        }
+        if (fill == QSize(28, 28) && decode) {
+            pthread_t thread;
+            for (int i = 0; i < 10; ++i) pthread_create(&thread, nullptr, asleep, nullptr);
         }
         if (fill == QSize(18, 18) && decode)
             for (volatile unsigned long turns = 0;; turns = turns + 1) {
