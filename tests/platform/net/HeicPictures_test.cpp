@@ -57,7 +57,8 @@ TEST_F(ServedHeic, AnAvatarRefusedFromItsBoxesFailsItsLoadAndTheNextPictureLoads
     const orvotest::ConsoleLog log;
     ImageLoader loader(cacheDir.path());
     EXPECT_TRUE(load(loader, u"/avatar.jpg"_s).isNull());
-    EXPECT_TRUE(log.contains("HEIC picture not decoded: its boxes declare no main picture it can make"))
+    EXPECT_TRUE(log.contains(
+        "HEIC picture of 63 x 47 pixels not decoded: its boxes declare no main picture it can make"))
         << log.text();
     EXPECT_FALSE(log.contains("the HEIC decoder ended")) << log.text();
     EXPECT_EQ(load(loader, u"/next.jpg"_s).bitmap().size(), QSize(64, 48));
@@ -73,8 +74,26 @@ TEST_F(ServedHeic, AnAvatarOnWhichLibheifAbortsFailsItsLoadAndTheNextPictureLoad
     const orvotest::ConsoleLog log;
     ImageLoader loader(cacheDir.path());
     EXPECT_TRUE(load(loader, u"/avatar.jpg"_s).isNull());
-    EXPECT_TRUE(log.contains("HEIC picture not decoded: the HEIC decoder ended by signal")) << log.text();
+    EXPECT_TRUE(log.contains("HEIC picture of 63 x 47 pixels not decoded: the HEIC decoder ended by signal"))
+        << log.text();
     EXPECT_EQ(load(loader, u"/next.jpg"_s).bitmap().size(), QSize(64, 48));
+}
+
+// A picture whose decoder failed for its own sake (here one that could not start) is not taken for a bad
+// picture: its next load, through a decoder that works, fetches and shows it.
+TEST_F(ServedHeic, APictureWhoseDecoderFailedForItsOwnSakeShowsAtItsNextLoad) {
+    ImageLoader loader(cacheDir.path());
+    {
+        platform::media::heic::ProcessHeifDecoder::Options missing;
+        missing.program = u"orvo-heic-decoder-missing"_s;
+        platform::media::heic::ProcessHeifDecoder decoder(missing);
+        const orvotest::InstalledHeifDecoder installed(decoder);
+        EXPECT_TRUE(load(loader, u"/next.jpg"_s).isNull());
+    }
+    platform::media::heic::ProcessHeifDecoder decoder;
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    EXPECT_EQ(load(loader, u"/next.jpg"_s).bitmap().size(), QSize(64, 48));
+    EXPECT_EQ(server.count(u"/next.jpg"_s), 2) << "the bytes of a picture not decoded are kept nowhere";
 }
 
 // A decoder that decoded a server's picture never decodes the person's own photos, which a server picture
