@@ -489,14 +489,20 @@ void HLPhotoPickerPreviewCell::pausePlayerAndShowNaviBar() {
 }
 
 void HLPhotoPickerPreviewCell::startedDownload(qint32 id, bool video) {
-    if (model_->isICloud) progressView_->setHidden(false);
+    if (model_->isICloud) showRing();
     requestID_ = id;
     if (video) videoPlayBtn_->setHidden(true);
 }
 
 void HLPhotoPickerPreviewCell::showProgress(double fraction) {
-    if (model_->isICloud) progressView_->setHidden(false);
+    if (model_->isICloud) showRing();
     progressView_->setProgress(fraction);
+}
+
+// The ring takes the spinner's place while the photo downloads.
+void HLPhotoPickerPreviewCell::showRing() {
+    showLoading(false);
+    progressView_->setHidden(false);
 }
 
 void HLPhotoPickerPreviewCell::hideProgress() {

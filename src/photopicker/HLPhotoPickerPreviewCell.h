@@ -101,6 +101,7 @@ private:
     void downloadICloudAssetComplete();
     void startedDownload(qint32 id, bool video);
     void showProgress(double fraction);
+    void showRing();
     // The ring and the spinner go: the request ended or was given up.
     void hideProgress();
     void showLoading(bool loading);

@@ -370,6 +370,7 @@ TEST_F(PreviewCell, ACloudPhotoShowsTheRingAndReportsItsDownloadOnce) {
     const qint32 download = requestsOf(Kind::Image).last().id;
     EXPECT_EQ(cell->requestID(), download);
     EXPECT_FALSE(cell->progressView()->isHidden());
+    EXPECT_TRUE(cell->loadingView()->isHidden()) << "the spinner shows under the ring";
     library.images.reportProgress(download, 0.4);
     handOver();
     EXPECT_DOUBLE_EQ(cell->progressView()->progress(), 0.4);
