@@ -16,6 +16,10 @@ heif_error append(heif_context *, const void *data, size_t size, void *userdata)
     return {heif_error_Ok, heif_suberror_Unspecified, ""};
 }
 
+bool isGrey(const QImage &image) {
+    return image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Grayscale16;
+}
+
 heif_chroma chromaOf(bool alpha, int bitDepth) {
     if (bitDepth > 8) return alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE;
     return alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
@@ -24,6 +28,21 @@ heif_chroma chromaOf(bool alpha, int bitDepth) {
 // The picture's rows into libheif's interleaved plane: 8-bit samples as they are, deeper ones as the top bits
 // of Qt's 16-bit samples, in little-endian words.
 void copyRows(const QImage &image, bool alpha, int bitDepth, uint8_t *plane, int stride) {
+    if (isGrey(image)) {
+        const QImage rows = image.convertToFormat(QImage::Format_Grayscale16);
+        for (int y = 0; y < rows.height(); ++y) {
+            const auto *samples = reinterpret_cast<const quint16 *>(rows.constScanLine(y));
+            uint8_t *row = plane + qsizetype(y) * stride;
+            for (int x = 0; x < rows.width(); ++x) {
+                const quint16 sample = quint16(samples[x] >> (16 - bitDepth));
+                if (bitDepth == 8)
+                    row[x] = uint8_t(sample);
+                else
+                    qToLittleEndian(sample, row + x * 2);
+            }
+        }
+        return;
+    }
     const int channels = alpha ? 4 : 3;
     if (bitDepth == 8) {
         const QImage rows = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
@@ -40,6 +59,11 @@ void copyRows(const QImage &image, bool alpha, int bitDepth, uint8_t *plane, int
             for (int c = 0; c < channels; ++c)
                 qToLittleEndian(quint16(samples[x * 4 + c] >> (16 - bitDepth)), row + (x * channels + c) * 2);
     }
+}
+
+bool sampleChroma(heif_encoder *encoder, int chroma) {
+    const QByteArray value = QByteArray::number(chroma);
+    return heif_encoder_set_parameter(encoder, "chroma", value.constData()).code == heif_error_Ok;
 }
 
 // x265's quickest preset, on the calling thread alone.
@@ -59,23 +83,25 @@ bool HeicWriter::available() {
 
 QByteArray HeicWriter::encode(const QImage &image, int thumbnailSide, HeicCoding coding) {
     if (!available() || image.isNull()) return {};
+    const bool grey = isGrey(image);
     const bool alpha = image.hasAlphaChannel();
     heif_context *context = heif_context_alloc();
     heif_encoder *encoder = nullptr;
     heif_image *picture = nullptr;
+    const heif_channel channel = grey ? heif_channel_Y : heif_channel_interleaved;
     QByteArray out;
     bool ok =
         heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
-        heif_image_create(image.width(), image.height(), heif_colorspace_RGB,
-                          chromaOf(alpha, coding.bitDepth), &picture)
+        heif_image_create(image.width(), image.height(),
+                          grey ? heif_colorspace_monochrome : heif_colorspace_RGB,
+                          grey ? heif_chroma_monochrome : chromaOf(alpha, coding.bitDepth), &picture)
                 .code == heif_error_Ok &&
-        heif_image_add_plane(picture, heif_channel_interleaved, image.width(), image.height(),
-                             coding.bitDepth)
-                .code == heif_error_Ok &&
-        (!coding.quickest || codeQuickly(encoder));
+        heif_image_add_plane(picture, channel, image.width(), image.height(), coding.bitDepth).code ==
+            heif_error_Ok &&
+        sampleChroma(encoder, coding.chroma) && (!coding.quickest || codeQuickly(encoder));
     if (ok) {
         int stride = 0;
-        uint8_t *plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+        uint8_t *plane = heif_image_get_plane(picture, channel, &stride);
         copyRows(image, alpha, coding.bitDepth, plane, stride);
         heif_encoder_set_lossy_quality(encoder, 90);
         heif_writer writer{1, append};

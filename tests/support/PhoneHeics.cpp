@@ -90,6 +90,154 @@ const std::vector<PhoneHeic> &phoneHeics() {
     return kinds;
 }
 
+namespace {
+
+// A tile of phonePicture() in the format it is coded from: grey for monochrome, 16 bits a sample deeper.
+QImage tileOf(int side, int bitDepth, int chroma, bool alpha) {
+    const bool deep = bitDepth > 8;
+    const QImage::Format format = chroma == 400
+                                      ? (deep ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8)
+                                  : alpha ? (deep ? QImage::Format_RGBA64 : QImage::Format_ARGB32)
+                                          : (deep ? QImage::Format_RGBX64 : QImage::Format_RGB32);
+    const QImage painted =
+        phonePicture(QSize(side, side), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return painted.convertToFormat(format);
+}
+
+struct Layout {
+    QSize stored;
+    int tile = 512;
+    int bitDepth = 8;
+    int chroma = 420;
+    bool alpha = false;
+    int rotation = 0;
+    bool mirrored = false;
+    int thumbnailSide = 0;
+    bool secondPicture = false;
+    bool most = false;
+};
+
+HeicKind repeated(const Layout &layout) {
+    QString name = QStringLiteral("grid-%1-tiles-%2x%3-%4-bit-%5")
+                       .arg(layout.tile)
+                       .arg(layout.stored.width())
+                       .arg(layout.stored.height())
+                       .arg(layout.bitDepth)
+                       .arg(layout.chroma == 400 ? QStringLiteral("mono") : QString::number(layout.chroma));
+    if (layout.alpha) name += QStringLiteral("-alpha");
+    if (layout.rotation != 0) name += QStringLiteral("-turned-%1").arg(layout.rotation);
+    if (layout.mirrored) name += QStringLiteral("-mirrored");
+    if (layout.thumbnailSide > 0) name += QStringLiteral("-thumbnail");
+    if (layout.secondPicture) name += QStringLiteral("-two-pictures");
+    const QSize seen = layout.rotation % 180 ? layout.stored.transposed() : layout.stored;
+    QSize cell = seen;
+    if (layout.thumbnailSide > 0) {
+        const QSize small =
+            layout.stored.scaled(layout.thumbnailSide, layout.thumbnailSide, Qt::KeepAspectRatio);
+        cell = QSize(small.width() & ~1, small.height() & ~1);
+        if (layout.rotation % 180) cell.transpose();
+    }
+    return {name, seen, cell, layout.bitDepth, layout.chroma, layout.alpha, layout.most, [layout] {
+                const HeicGrid::Options options{
+                    .tileSide = layout.tile,
+                    .rotation = layout.rotation,
+                    .thumbnailSide = layout.thumbnailSide,
+                    .coding = {.bitDepth = layout.bitDepth,
+                               .chroma = layout.chroma == 400 ? 420 : layout.chroma,
+                               .quickest = true},
+                    .mirrored = layout.mirrored,
+                    .secondPicture = layout.secondPicture};
+                return HeicGrid::repeat(tileOf(layout.tile, layout.bitDepth, layout.chroma, layout.alpha),
+                                        layout.stored, options);
+            }};
+}
+
+HeicKind codedWhole(QSize size, int bitDepth, int chroma, bool alpha, bool most = false) {
+    QString name = QStringLiteral("whole-%1x%2-%3-bit-%4")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(bitDepth)
+                       .arg(chroma == 400 ? QStringLiteral("mono") : QString::number(chroma));
+    if (alpha) name += QStringLiteral("-alpha");
+    return {name, size, size, bitDepth, chroma, alpha, most, [=] {
+                const bool deep = bitDepth > 8;
+                const QImage::Format format = chroma == 400 ? QImage::Format_Grayscale16
+                                              : alpha       ? QImage::Format_ARGB32
+                                              : deep        ? QImage::Format_RGBX64
+                                                            : QImage::Format_RGB32;
+                return HeicWriter::encode(
+                    phonePicture(size, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32)
+                        .convertToFormat(format),
+                    0, {.bitDepth = bitDepth, .chroma = chroma == 400 ? 420 : chroma, .quickest = true});
+            }};
+}
+
+}  // namespace
+
+const QByteArray &HeicKind::bytes() const {
+    static std::mutex mutex;
+    static std::map<QString, QByteArray> made;
+    const std::lock_guard lock(mutex);
+    auto known = made.find(name);
+    if (known == made.end()) known = made.emplace(name, write()).first;
+    return known->second;
+}
+
+const std::vector<HeicKind> &heicMatrix() {
+    static const std::vector<HeicKind> kinds = [] {
+        // The pixel cap's square.
+        const QSize kCap(8192, 8192);
+        std::vector<HeicKind> kinds;
+        // Each tile size from 2 x 2 tiles to the cap.
+        for (const int tile : {64, 128, 256, 512, 1024}) {
+            kinds.push_back(repeated({.stored = {2 * tile, 2 * tile}, .tile = tile}));
+            kinds.push_back(repeated({.stored = kCap, .tile = tile, .most = true}));
+        }
+        // Every depth and chroma at the cap.
+        for (const int bitDepth : {8, 10, 12})
+            for (const int chroma : {420, 422, 444, 400})
+                if (bitDepth != 8 || chroma != 420)
+                    kinds.push_back(repeated({.stored = kCap,
+                                              .bitDepth = bitDepth,
+                                              .chroma = chroma,
+                                              .most = bitDepth > 8 && (chroma == 420 || chroma == 444)}));
+        // Alpha grids, from where a side-bound limit refused them to the cap.
+        kinds.push_back(repeated({.stored = {1536, 1536}, .alpha = true}));
+        kinds.push_back(repeated({.stored = {2048, 1536}, .alpha = true}));
+        for (const int bitDepth : {8, 10, 12})
+            kinds.push_back(repeated({.stored = kCap, .bitDepth = bitDepth, .alpha = true, .most = true}));
+        kinds.push_back(repeated(
+            {.stored = kCap, .tile = 1024, .bitDepth = 12, .chroma = 444, .alpha = true, .most = true}));
+        // Panoramas both ways: the phones' 10-bit one, and the longest side libheif builds at the cap's area.
+        kinds.push_back(repeated({.stored = {12000, 3000}, .tile = 1024, .bitDepth = 10, .most = true}));
+        kinds.push_back(repeated({.stored = {16384, 4096}, .tile = 1024, .bitDepth = 10, .alpha = true}));
+        kinds.push_back(repeated({.stored = {32768, 2048}, .tile = 128, .most = true}));
+        kinds.push_back(repeated({.stored = {2048, 32768}, .tile = 128, .bitDepth = 10}));
+        // Thumbnails, turns, mirrors and a second picture.
+        kinds.push_back(repeated({.stored = {4032, 3024}, .rotation = 90, .thumbnailSide = 320}));
+        // This libheif mirrors 8-bit pictures only.
+        kinds.push_back(repeated({.stored = {8000, 6000},
+                                  .rotation = 270,
+                                  .mirrored = true,
+                                  .thumbnailSide = 320,
+                                  .secondPicture = true}));
+        kinds.push_back(
+            repeated({.stored = {8000, 6000}, .bitDepth = 10, .rotation = 180, .thumbnailSide = 320}));
+        kinds.push_back(
+            repeated({.stored = {4096, 3072}, .tile = 1024, .mirrored = true, .secondPicture = true}));
+        // Coded whole.
+        for (const int bitDepth : {8, 10, 12})
+            for (const int chroma : {420, 444, 400})
+                kinds.push_back(
+                    codedWhole({2048, 1536}, bitDepth, chroma, false, bitDepth == 12 && chroma == 444));
+        kinds.push_back(codedWhole({1024, 768}, 8, 420, true));
+        kinds.push_back(codedWhole({1024, 768}, 10, 444, true, true));
+        kinds.push_back(codedWhole({4032, 3024}, 10, 420, false, true));
+        return kinds;
+    }();
+    return kinds;
+}
+
 const PhoneHeic *phoneHeic(const QString &name) {
     const std::vector<PhoneHeic> &kinds = phoneHeics();
     const auto found =

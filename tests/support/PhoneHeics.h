@@ -32,4 +32,25 @@ const std::vector<PhoneHeic> &phoneHeics();
 // The one of that name; null when there is none.
 const PhoneHeic *phoneHeic(const QString &name);
 
+// One picture of the matrix a decoder's memory is measured on (bench/heic_room_bench.cpp) and tried in CI:
+// grids of one repeated tile up to the pixel cap, panoramas to the longest side libheif builds, every bit
+// depth and chroma phones code, with and without alpha, thumbnails, turns and mirrors, two pictures in a
+// file; and pictures coded whole at the sizes an encoder makes quickly.
+struct HeicKind {
+    QString name;
+    QSize seen;    // as it is seen, turned
+    QSize cell;    // what a 200 x 200 cell decodes: a stored thumbnail that covers it, else the picture
+    int bitDepth;  // 8, 10 or 12
+    int chroma;    // 420, 422, 444, or 400 for monochrome
+    bool alpha;
+    // Among the rows that need the most memory for each pixel: each layout's largest, the deep and alpha
+    // grids, the longest panorama.
+    bool most;
+    std::function<QByteArray()> write;
+
+    // Made on first use, once for the process; empty when this libheif has no HEVC encoder.
+    const QByteArray &bytes() const;
+};
+const std::vector<HeicKind> &heicMatrix();
+
 }  // namespace orvotest

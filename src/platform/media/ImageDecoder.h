@@ -39,7 +39,7 @@ namespace platform::media {
 // (a 16-bit picture two bytes a sample, a floating-point one four), what making it small holds (a JPEG's
 // through Qt's scaler, with the copy it first makes of a bitmap in a format it does not scale as it is;
 // any other's a band of rows at a time: PictureScaler.h), a progressive JPEG's coefficients, a
-// TIFF's strip table and one strip, a GIF's screen; a HEIC picture kHeifBytesPerPixel. A decode whose share
+// TIFF's strip table and one strip, a GIF's screen; a HEIC picture heifBytesPerPixel(). A decode whose share
 // is larger than the whole budget fails with a log line before any pixel is held: it would hold every
 // other decode for as long as it runs (a progressive JPEG of full colour near the cap, asked for whole; the
 // same picture for a small cell is decoded at an eighth, within it).
@@ -48,9 +48,20 @@ public:
     static constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
     // A phone's 200-megapixel photo and a 30000 x 4000 panorama, read small.
     static constexpr qint64 kMaxScaledPixels = 4 * kMaxPixels;
-    // libheif's 8-bit RGBA picture and the coded planes it is made from: 8-bit 4:4:4 with alpha, or 10-bit
-    // 4:2:0 without.
-    static constexpr qint64 kHeifBytesPerPixel = 8;
+    // What libheif holds for each pixel of a HEIC decode at its peak, as the picture's boxes declare its
+    // coding (heic/HeifBoxes.h: decodeShare): the picture it builds, a plane a channel at one byte a sample
+    // or two past 8 bits, and the interleaved 8-bit copy it hands over (past 8 bits with a third, 8-bit
+    // planar step between). 8 bits: 3 + 3; deeper: 6 + 3 + 3; alpha adds its plane to each. Measured over
+    // the decoder's matrix (bench/heic_room_bench.cpp, DecoderBounds.h): at the cap 6.5 to 6.8 bytes a pixel
+    // for 8 bits, 8.6 with alpha, 12.7 deeper, 16.7 to 17.3 deeper with alpha, the room beside included.
+    static constexpr qint64 kHeifBytesPerPixel = 6;
+    static constexpr qint64 kHeifAlphaBytesPerPixel = 2;
+    static constexpr qint64 kHeifDeepBytesPerPixel = 12;
+    static constexpr qint64 kHeifDeepAlphaBytesPerPixel = 4;
+    static constexpr qint64 heifBytesPerPixel(int bitDepth, bool alpha) {
+        return bitDepth > 8 ? kHeifDeepBytesPerPixel + (alpha ? kHeifDeepAlphaBytesPerPixel : 0)
+                            : kHeifBytesPerPixel + (alpha ? kHeifAlphaBytesPerPixel : 0);
+    }
     // A GIF's screen may be larger than what its frames draw (each counted within it) by this much, and
     // any screen up to a megapixel.
     static constexpr qint64 kMostGifScreenPerDrawnPixel = 16;

@@ -5,7 +5,9 @@
 #include "support/BytesRead.h"
 #include "support/ConsoleLog.h"
 #include "support/HeicFiles.h"
+#include "support/HeicGrid.h"
 #include "support/HeicWriter.h"
+#include "support/PhoneHeics.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -325,4 +327,46 @@ TEST_F(HeifBoxes, AFileDeclaresItsSizeFromItsBoxHeadersAndMetaBoxAlone) {
         EXPECT_LT(read.count(), 64 * 1024);
         EXPECT_EQ(file.pos(), 5);
     }
+}
+
+// What a decode is charged follows the coding the boxes declare, as the encoder and the phones' grids write
+// it: the depth of the picture's own configuration or its tiles', and an alpha picture beside it; boxes that
+// do not read are charged as the deepest with alpha, never less.
+TEST_F(HeifBoxes, ADecodeIsChargedForTheCodingItsBoxesDeclare) {
+    using platform::media::heic::declaredCoding;
+    using platform::media::heic::decodeShare;
+    const QImage colour = orvotest::phonePicture({128, 128});
+    const QImage clear = orvotest::phonePicture({128, 128}, QImage::Format_ARGB32);
+    const struct {
+        const char *kind;
+        QByteArray file;
+        int bitDepth;
+        bool alpha;
+    } cases[] = {
+        {"8-bit whole", orvotest::HeicWriter::encode(colour, 0, {.quickest = true}), 8, false},
+        {"10-bit whole", orvotest::HeicWriter::encode(colour, 0, {.bitDepth = 10, .quickest = true}), 10,
+         false},
+        {"12-bit 4:4:4 whole",
+         orvotest::HeicWriter::encode(colour, 0, {.bitDepth = 12, .chroma = 444, .quickest = true}), 12,
+         false},
+        {"8-bit whole with alpha", orvotest::HeicWriter::encode(clear, 0, {.quickest = true}), 8, true},
+        {"8-bit grid", orvotest::HeicGrid::repeat(colour, {512, 256}, {.tileSide = 128}), 8, false},
+        {"10-bit grid with alpha",
+         orvotest::HeicGrid::repeat(clear, {512, 256},
+                                    {.tileSide = 128, .coding = {.bitDepth = 10, .quickest = true}}),
+         10, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_FALSE(c.file.isEmpty());
+        const auto coding = declaredCoding(c.file);
+        ASSERT_TRUE(coding);
+        EXPECT_EQ(coding->bitDepth, c.bitDepth);
+        EXPECT_EQ(coding->alpha, c.alpha);
+        EXPECT_EQ(decodeShare(c.file, {100, 10}),
+                  1000 * ImageDecoder::heifBytesPerPixel(c.bitDepth, c.alpha));
+    }
+    EXPECT_FALSE(declaredCoding(renamed(good, "pitm", "pitX")));
+    EXPECT_EQ(decodeShare(renamed(good, "pitm", "pitX"), {100, 10}),
+              1000 * ImageDecoder::heifBytesPerPixel(16, true));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/media/DecodeBudget.h"
 #include "platform/media/HeifDecoder.h"
+#include "platform/media/heic/HeifBoxes.h"
 
 namespace platform::media {
 
@@ -15,15 +16,6 @@ std::optional<QSize> HeicFormat::declared(QIODevice &device, QSize fill) const {
     return declared.decoded;
 }
 
-namespace {
-
-// What libheif holds for it.
-qint64 heifBytes(QSize declared) {
-    return qint64(declared.width()) * declared.height() * ImageDecoder::kHeifBytesPerPixel;
-}
-
-}  // namespace
-
 QSize HeicFormat::size(QIODevice &device, QByteArrayView) const {
     const QSize size = HeifDecoder::shared().pixelSize(device);
     return size.isValid() ? size : QSize(0, 0);
@@ -32,7 +24,7 @@ QSize HeicFormat::size(QIODevice &device, QByteArrayView) const {
 std::optional<qint64> HeicFormat::share(const QByteArray &bytes, QSize fill) const {
     Buffer buffer(bytes);
     const std::optional<QSize> size = declared(buffer.device, fill);
-    return size ? std::optional(heifBytes(*size)) : std::nullopt;
+    return size ? std::optional(heic::decodeShare(bytes, *size)) : std::nullopt;
 }
 
 // The share is charged for the size declared, within the cap, and the decoder refuses a picture larger
@@ -41,7 +33,7 @@ Image HeicFormat::decode(const QByteArray &bytes, QSize fill) const {
     Buffer buffer(bytes);
     const std::optional<QSize> size = declared(buffer.device, fill);
     if (!size) return {};
-    const DecodeBudget::Share share(heifBytes(*size));
+    const DecodeBudget::Share share(heic::decodeShare(bytes, *size));
     const QImage bitmap = HeifDecoder::shared().decode(bytes, fill, *size);
     return bitmap.isNull() ? Image() : Image(bitmap);
 }

@@ -39,12 +39,16 @@ inline constexpr qint64 kThreadStackBytes = 8LL * 1024 * 1024;
 // The main thread's stack, which grows as it is used (the stack limit holds it, not the data limit).
 inline constexpr qint64 kMainStackBytes = 8LL * 1024 * 1024;
 
-// What a decode holds beside its share of the decode budget: the file's bytes (up to the largest file read),
-// libheif's tables and the decoder's own buffers (96 MB), and every decoding thread's stack.
-inline constexpr qint64 kRoomBesideTheShare =
-    ImageDecoder::kMaxFileBytes + 96LL * 1024 * 1024 + (2 * kDecodingThreads + 1) * kThreadStackBytes;
-// The largest share: a picture at the cap.
-inline constexpr qint64 kLargestShare = ImageDecoder::kMaxPixels * ImageDecoder::kHeifBytesPerPixel;
+// What a decode holds beside its share of the decode budget (heic::decodeShare: ImageDecoder's
+// heifBytesPerPixel() for each pixel it decodes): the file's bytes, read into the decoder (up to the largest
+// file read), and 128 MB for the rest: each decoding thread's stack and the HEVC decoder's threads' (counted
+// in full), libheif's tables and the tiles in flight. Measured by bench/heic_room_bench.cpp, every kind
+// through every size the app asks for, the rest was at most 80 MB: a grid of 1024-pixel tiles at the cap,
+// 12 bits 4:4:4 with alpha, on a new decoder (1,110 MB beyond what it held, its share 1,024 MB, its file
+// 6 MB); kept decoders needed no more than new ones of any kind.
+inline constexpr qint64 kRoomBesideTheShare = ImageDecoder::kMaxFileBytes + 128LL * 1024 * 1024;
+// The largest share: a picture at the cap, deeper than 8 bits with alpha.
+inline constexpr qint64 kLargestShare = ImageDecoder::kMaxPixels * ImageDecoder::heifBytesPerPixel(16, true);
 // What a kept decoder's heaps keep of its pictures to serve the next ones: the C library hands a thread
 // heap's freed memory back to the system but keeps it counted, up to 64 MB a heap.
 inline constexpr qint64 kRoomToGrow = 256LL * 1024 * 1024;
@@ -52,7 +56,9 @@ inline constexpr qint64 kRoomToGrow = 256LL * 1024 * 1024;
 inline constexpr qint64 kDataBeyondItsStart = kLargestShare + kRoomBesideTheShare + kRoomToGrow;
 
 // The soft data limit a decoder runs one picture under: what it holds when asked, its share of the decode
-// budget, and the room beside that (HeicProcess.cpp sets it from outside for each picture).
+// budget, and the room beside that (HeicProcess.cpp sets it from outside for each picture). A new decoder
+// gets the same room beyond what it holds as a kept one, which the measure above was taken on: a kept one's
+// heaps may also serve it from what they kept.
 constexpr qint64 dataLimit(qint64 held, qint64 share) {
     return held + share + kRoomBesideTheShare;
 }

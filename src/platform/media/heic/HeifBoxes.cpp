@@ -1,5 +1,6 @@
 #include "platform/media/heic/HeifBoxes.h"
 
+#include "platform/media/ImageDecoder.h"
 #include "platform/media/heic/BoxReader.h"
 
 #include <QHash>
@@ -91,6 +92,17 @@ public:
         return properties;
     }
 
+    // `item`'s properties in order; none when one of them is not held.
+    std::optional<QList<Box>> of(quint32 item) const {
+        QList<Box> boxes;
+        for (const quint16 number : associated_.value(item)) {
+            if (number == 0) continue;  // no property
+            if (number > held_.size()) return std::nullopt;
+            boxes.append(held_[number - 1]);
+        }
+        return boxes;
+    }
+
     // The sides its ispe declares, unturned; none without one, or with a side of 0.
     std::optional<QSize> declared(quint32 item) const {
         const std::optional<QList<Box>> boxes = of(item);
@@ -130,17 +142,6 @@ private:
             }
         }
         return !reader.failed();
-    }
-
-    // `item`'s properties in order; none when one of them is not held.
-    std::optional<QList<Box>> of(quint32 item) const {
-        QList<Box> boxes;
-        for (const quint16 number : associated_.value(item)) {
-            if (number == 0) continue;  // no property
-            if (number > held_.size()) return std::nullopt;
-            boxes.append(held_[number - 1]);
-        }
-        return boxes;
     }
 
     // The first ispe's sides; none with one of 0 or past what a size holds.
@@ -267,21 +268,44 @@ bool readTypes(QByteArrayView iinf, Items &items) {
     return entries.atEnd();
 }
 
-bool readSources(QByteArrayView iref, Items &items) {
+// Each reference of `type` in iref: from an item to the items it names.
+bool readReferences(QByteArrayView iref, QByteArrayView type, QHash<quint32, QList<quint32>> &to) {
     BoxReader reader(iref);
     const int idSize = reader.version() == 0 ? 2 : 4;
     if (reader.failed()) return false;
     BoxReader references(reader.rest());
     while (const std::optional<Box> box = nextBox(references)) {
-        if (box->type != "dimg") continue;
+        if (box->type != type) continue;
         BoxReader reference(box->body);
         const quint32 from = reference.number(idSize);
         const quint32 count = reference.number(2);
-        QList<quint32> &sources = items.sources[from];
-        for (quint32 i = 0; i < count && !reference.failed(); ++i) sources.append(reference.number(idSize));
+        QList<quint32> &named = to[from];
+        for (quint32 i = 0; i < count && !reference.failed(); ++i) named.append(reference.number(idSize));
         if (reference.failed()) return false;
     }
     return references.atEnd();
+}
+
+bool readSources(QByteArrayView iref, Items &items) {
+    return readReferences(iref, "dimg", items.sources);
+}
+
+// The bit depth a property declares: an HEVC configuration's luma and chroma, or each channel of "pixi";
+// 0 for any other property.
+int bitDepthOf(const Box &property) {
+    BoxReader reader(property.body);
+    int deepest = 0;
+    if (property.type == "hvcC") {
+        // Its version, profile, compatibility (4), constraints (6), level, segmentation (2), parallelism and
+        // chroma come before the depths, each less 8 in its low three bits.
+        reader.take(17);
+        for (int i = 0; i < 2; ++i) deepest = std::max(deepest, int(reader.number(1) & 7) + 8);
+    } else if (property.type == "pixi") {
+        reader.version();
+        for (quint32 channels = reader.number(1); channels > 0 && !reader.failed(); --channels)
+            deepest = std::max(deepest, int(reader.number(1)));
+    }
+    return reader.failed() ? 0 : deepest;
 }
 
 bool isCoded(const QByteArray &type) {
@@ -354,6 +378,35 @@ std::optional<QSize> sizeDeclaredIn(QByteArrayView metaBody) {
 }
 
 }  // namespace
+
+std::optional<Coding> declaredCoding(QByteArrayView file) {
+    const std::optional<QByteArrayView> body = metaOf(file);
+    const std::optional<Meta> meta = body ? readMeta(*body) : std::nullopt;
+    if (!meta) return std::nullopt;
+    QHash<quint32, QList<quint32>> sources, auxiliaries;
+    if (const std::optional<QByteArrayView> iref = childOf(meta->boxes, "iref");
+        iref && (!readReferences(*iref, "dimg", sources) || !readReferences(*iref, "auxl", auxiliaries)))
+        return std::nullopt;
+    QSet<quint32> described{meta->primary};
+    if (!sources.value(meta->primary).isEmpty()) described.insert(sources.value(meta->primary).first());
+    const std::optional<Properties> properties = Properties::read(meta->boxes, described);
+    if (!properties) return std::nullopt;
+    Coding coding;
+    for (const quint32 item : described) {
+        const std::optional<QList<Box>> boxes = properties->of(item);
+        if (!boxes) return std::nullopt;
+        for (const Box &property : *boxes) coding.bitDepth = std::max(coding.bitDepth, bitDepthOf(property));
+    }
+    for (auto named = auxiliaries.cbegin(); named != auxiliaries.cend(); ++named)
+        coding.alpha = coding.alpha || named->contains(meta->primary);
+    return coding;
+}
+
+qint64 decodeShare(QByteArrayView file, QSize decoded) {
+    const Coding coding = declaredCoding(file).value_or(Coding{16, true});
+    return qint64(decoded.width()) * decoded.height() *
+           ImageDecoder::heifBytesPerPixel(coding.bitDepth, coding.alpha);
+}
 
 bool mainPictureIsWhole(QByteArrayView file) {
     const std::optional<QByteArrayView> body = metaOf(file);

@@ -25,6 +25,20 @@ bool mainPictureIsWhole(QByteArrayView file);
 // decoder makes is no larger. (A grid's ispe is the size of the picture the grid builds.)
 std::optional<QSize> declaredSize(QByteArrayView file);
 
+// How the main picture is coded, as its boxes declare it: the deepest bit depth that its own properties or
+// its first source's give ("hvcC", "pixi"), 8 where none does, and whether another item is its auxiliary
+// picture ("auxl"), as its alpha is. None when the boxes do not read.
+struct Coding {
+    int bitDepth = 8;
+    bool alpha = false;
+};
+std::optional<Coding> declaredCoding(QByteArrayView file);
+
+// What a decode of `decoded` pixels of this file (the main picture or a stored thumbnail) holds in libheif,
+// from its declared coding (ImageDecoder::kHeifBytesPerPixel and what follows it); a file whose coding
+// does not read is charged as the deepest with alpha. The decoder's data limit holds it to that.
+qint64 decodeShare(QByteArrayView file, QSize decoded);
+
 // The same, read from a device that can seek: only the top-level boxes' headers and the meta box are read,
 // the rest (the coded pictures) passed over. The device is left where it was.
 std::optional<QSize> declaredSize(QIODevice &file);

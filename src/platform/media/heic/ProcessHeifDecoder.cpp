@@ -317,7 +317,7 @@ QImage ProcessHeifDecoder::decode(const QByteArray &data, QSize fill, QSize decl
     const Fd bytes = sealedCopy(data);
     const Fd pixels = sealedMemory("heic-pixels", pixelBytes(declared), F_SEAL_SHRINK | F_SEAL_GROW);
     const Request request{Ask::Decode, 0, fill.width(), fill.height(), ImageDecoder::maxSide()};
-    const qint64 share = qint64(declared.width()) * declared.height() * ImageDecoder::kHeifBytesPerPixel;
+    const qint64 share = decodeShare(data, declared);
     const int handed[] = {bytes.get(), pixels.get()};
     const std::optional<Answer> answer =
         ask(request, handed, share, refused, [&](const Answer &answer) {

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <system_error>
 #include <vector>
 
 namespace platform::media::heic {
@@ -100,10 +101,13 @@ Answer decoded(const QByteArray &bytes, QSize fill, int maxSide, DecodeFunction 
     answer.height = picture.declared.height();
     const QImage &image = picture.image;
     if (image.isNull()) {
-        if (!picture.refusal.empty()) refuse(answer, picture.refusal);
+        refuse(answer, picture.refusal.empty() ? std::string("its decode failed") : picture.refusal);
         return answer;
     }
-    if (image.format() != QImage::Format_RGB888 && image.format() != QImage::Format_RGBA8888) return answer;
+    if (image.format() != QImage::Format_RGB888 && image.format() != QImage::Format_RGBA8888) {
+        refuse(answer, "its decode made pixels of another format");
+        return answer;
+    }
     const Pixels format = image.format() == QImage::Format_RGBA8888 ? Pixels::Rgba8888 : Pixels::Rgb888;
     if (!writeInto(memory, image, format)) {
         refuse(answer, "its pixels did not fit the memory the app gave them");
@@ -122,16 +126,22 @@ Answer decoded(const QByteArray &bytes, QSize fill, int maxSide, DecodeFunction 
 Answer answerTo(const Request &request, int bytes, int pixels, DecodeFunction decode) {
     const QSize fill(request.fillWidth, request.fillHeight);
     Answer answer;
-    // Whatever a library throws costs this picture alone, with its reason: a thread that could not start
-    // (its stack found no room within the limit) among them.
+    // Whatever a library throws costs this picture alone, with its reason. A thread that could not start
+    // found no room for its stack within the data limit: memory refused, as a failed allocation is.
     try {
         const Read file(bytes);
+        if (!file) refuse(answer, "its bytes could not be read");
         if (file && request.ask == Ask::Sizes) answer = sizesOf(file.bytes(), fill);
         if (file && request.ask == Ask::Decode)
             answer = decoded(file.bytes(), fill, request.maxSide, decode, pixels);
     } catch (const std::bad_alloc &) {
         answer = {};
         refuse(answer, LibheifDecoder::kOutOfMemory);
+    } catch (const std::system_error &failure) {
+        answer = {};
+        refuse(answer, failure.code() == std::errc::resource_unavailable_try_again
+                           ? std::string(LibheifDecoder::kOutOfMemory)
+                           : std::string("its decode failed: ") + failure.what());
     } catch (const std::exception &failure) {
         answer = {};
         refuse(answer, std::string("its decode failed: ") + failure.what());

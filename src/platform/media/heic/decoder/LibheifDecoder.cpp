@@ -5,12 +5,17 @@
 #include <libheif/heif.h>
 #include <pthread.h>
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 namespace platform::media {
 
 namespace {
+
+// Allocations the data limit refused, since the process started.
+std::atomic<quint64> refusedAllocations = 0;
 
 struct ContextFree {
     void operator()(heif_context *context) const { heif_context_free(context); }
@@ -21,21 +26,32 @@ struct HandleRelease {
 using Context = std::unique_ptr<heif_context, ContextFree>;
 using Handle = std::unique_ptr<heif_image_handle, HandleRelease>;
 
-// The context reads `data` in place: the bytes outlive it, and it outlives every handle.
-Context readFrom(const QByteArray &data) {
-    Context context(heif_context_alloc());
-    if (!context || data.isEmpty() ||
-        heif_context_read_from_memory_without_copy(context.get(), data.constData(), size_t(data.size()),
-                                                   nullptr)
-                .code != heif_error_Ok)
-        return {};
-    return context;
+// libheif's own words for an error, in one line.
+std::string said(const heif_error &error) {
+    return error.message && *error.message ? error.message : "no reason given";
 }
 
-Handle primaryOf(heif_context *context) {
+// The context reads `data` in place: the bytes outlive it, and it outlives every handle. Null, with `why`,
+// when libheif does not read it.
+Context readFrom(const QByteArray &data, std::string &why) {
+    Context context(heif_context_alloc());
+    if (!context) {
+        why = LibheifDecoder::kOutOfMemory;
+        return {};
+    }
+    const heif_error error = heif_context_read_from_memory_without_copy(context.get(), data.constData(),
+                                                                        size_t(data.size()), nullptr);
+    if (error.code == heif_error_Ok) return context;
+    why = "libheif does not read it: " + said(error);
+    return {};
+}
+
+Handle primaryOf(heif_context *context, std::string &why) {
     heif_image_handle *handle = nullptr;
-    if (heif_context_get_primary_image_handle(context, &handle).code != heif_error_Ok) return {};
-    return Handle(handle);
+    const heif_error error = heif_context_get_primary_image_handle(context, &handle);
+    if (error.code == heif_error_Ok) return Handle(handle);
+    why = "libheif finds no main picture in it: " + said(error);
+    return {};
 }
 
 qint64 areaOf(const heif_image_handle *handle) {
@@ -63,16 +79,33 @@ Handle coveringThumbnail(Handle primary, QSize fill) {
     return best ? std::move(best) : std::move(primary);
 }
 
-// libheif makes a grid (or an overlay's canvas) at the size its own box gives, and a coded picture at the
-// size its stream gives. Its limit, one for both sides, holds them within the longer side the item declares
-// (plus the coding blocks a coded picture is padded to), before a pixel is held: a panorama's long side is
-// its own; it refuses a side at or above the limit. The app refuses a grid whose box gives a larger picture
-// than the item declares before a decoder sees it, and a decode holds no more memory than its share.
+// This libheif bounds a decode by its one size limit two ways: a grid's (or an overlay's) canvas is refused
+// at or above it on a side, as made from its own box; and the pixels one decode makes, the colour's and its
+// alpha's alike (a derived picture charged at its canvas's size, its tiles not again), may add up to the
+// limit's square and no more. The limit holds both within what the item declares: its longer side, and its
+// area for the colour and for an alpha, each padded to the coding blocks a coded picture is made of. The
+// app refuses a grid whose box gives a larger picture than the item declares before a decoder sees it, and
+// a decode holds no more memory than its data limit gives it.
 void limitToDeclaredSides(heif_context *context, const heif_image_handle *handle) {
-    constexpr int kLargestCodingBlock = 64;
-    const int declared =
-        std::max(heif_image_handle_get_ispe_width(handle), heif_image_handle_get_ispe_height(handle));
-    heif_context_set_maximum_image_size_limit(context, declared + kLargestCodingBlock + 1);
+    constexpr qint64 kLargestCodingBlock = 64;
+    const qint64 width = heif_image_handle_get_ispe_width(handle);
+    const qint64 height = heif_image_handle_get_ispe_height(handle);
+    const qint64 pictures = heif_image_handle_has_alpha_channel(handle) ? 2 : 1;
+    const qint64 pixels = pictures * (width + kLargestCodingBlock) * (height + kLargestCodingBlock);
+    const qint64 side = std::max(width, height) + kLargestCodingBlock + 1;
+    const qint64 square = qint64(std::ceil(std::sqrt(double(pixels)))) + 1;
+    heif_context_set_maximum_image_size_limit(context,
+                                              int(std::min<qint64>(std::max(side, square), INT32_MAX)));
+}
+
+// Why libheif refused a decode, in one line: what it reports, or what it was behind that.
+std::string refusalOf(const heif_error &error, bool memoryRefused) {
+    if (memoryRefused || (error.code == heif_error_Memory_allocation_error &&
+                          error.subcode != heif_suberror_Security_limit_exceeded))
+        return LibheifDecoder::kOutOfMemory;
+    if (error.subcode == heif_suberror_Security_limit_exceeded)
+        return "it holds a larger picture: " + said(error);
+    return "libheif refused it: " + said(error);
 }
 
 QSize sizeOf(const heif_image_handle *handle) {
@@ -80,6 +113,10 @@ QSize sizeOf(const heif_image_handle *handle) {
 }
 
 }  // namespace
+
+void LibheifDecoder::noteRefusedAllocation() {
+    refusedAllocations.fetch_add(1, std::memory_order_relaxed);
+}
 
 bool LibheifDecoder::setUpProcess() {
     heif_init(nullptr);
@@ -92,19 +129,21 @@ bool LibheifDecoder::setUpProcess() {
 }
 
 HeifDecoder::Sizes LibheifDecoder::sizes(const QByteArray &data, QSize fill) {
-    const Context context = readFrom(data);
+    std::string why;
+    const Context context = readFrom(data, why);
     if (!context) return {};
-    Handle primary = primaryOf(context.get());
+    Handle primary = primaryOf(context.get(), why);
     if (!primary) return {};
     const QSize picture = sizeOf(primary.get());
     return {picture, sizeOf(coveringThumbnail(std::move(primary), fill).get())};
 }
 
 LibheifDecoder::Decoded LibheifDecoder::decode(const QByteArray &data, QSize fill, int maxSide) {
-    const Context context = readFrom(data);
-    if (!context) return {};
-    Handle primary = primaryOf(context.get());
-    if (!primary) return {};
+    Decoded refused;
+    const Context context = readFrom(data, refused.refusal);
+    if (!context) return refused;
+    Handle primary = primaryOf(context.get(), refused.refusal);
+    if (!primary) return refused;
     const Handle handle = coveringThumbnail(std::move(primary), fill);
     const QSize declared = sizeOf(handle.get());
     if (declared.isEmpty() || qint64(declared.width()) * declared.height() > qint64(maxSide) * maxSide)
@@ -113,22 +152,21 @@ LibheifDecoder::Decoded LibheifDecoder::decode(const QByteArray &data, QSize fil
     heif_context_set_max_decoding_threads(context.get(), heic::bounds::kDecodingThreads);
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
     heif_image *decoded = nullptr;
+    const quint64 refusedBefore = refusedAllocations.load(std::memory_order_relaxed);
     const heif_error error =
         heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
                           alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
-    if (error.code != heif_error_Ok) {
-        if (error.subcode == heif_suberror_Security_limit_exceeded)
-            return {{}, declared, "it holds a larger picture"};
-        if (error.code == heif_error_Memory_allocation_error) return {{}, declared, kOutOfMemory};
-        return {{}, declared, {}};
-    }
+    if (error.code != heif_error_Ok)
+        return {{},
+                declared,
+                refusalOf(error, refusedAllocations.load(std::memory_order_relaxed) != refusedBefore)};
     int stride = 0;
     uint8_t *pixels = heif_image_get_plane(decoded, heif_channel_interleaved, &stride);
     const QSize size(heif_image_get_width(decoded, heif_channel_interleaved),
                      heif_image_get_height(decoded, heif_channel_interleaved));
     if (!pixels || size.isEmpty() || size != declared) {
         heif_image_release(decoded);
-        return {{}, declared, pixels ? "its coded picture has another size" : ""};
+        return {{}, declared, pixels ? "its coded picture has another size" : "libheif made no pixels of it"};
     }
     // The bitmap keeps libheif's plane, released with the last copy of the picture: no second copy.
     return {QImage(

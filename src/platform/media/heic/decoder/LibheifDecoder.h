@@ -21,13 +21,17 @@ public:
     // decodes, read from the boxes that describe them and never from a coded picture; empty when unreadable.
     static HeifDecoder::Sizes sizes(const QByteArray &data, QSize fill);
 
-    // The refusal of a decode that ran out of the memory it may hold.
-    static constexpr const char *kOutOfMemory = "its decode needs more memory than its share";
+    // The refusal of a decode that ran out of the memory it may hold: the data limit refused an allocation
+    // during it (whatever libheif made of that) or a thread's stack, or a library threw for want of memory.
+    static constexpr const char *kOutOfMemory = "its decode needs more memory than the data limit gives it";
+    // Called by the decoder program's allocator (decoder/main.cpp) each time the data limit refuses it
+    // memory: libheif turns a refused allocation into an error of another name.
+    static void noteRefusedAllocation();
 
     struct Decoded {
         QImage image;         // null when refused
         QSize declared;       // what the boxes of the picture decoded say
-        std::string refusal;  // why not, when it read as a picture and was refused
+        std::string refusal;  // why not, in libheif's words when the decoder has none better
     };
     // The primary picture, upright; refused when its coded picture is larger than its boxes say, has
     // another size than they declare, or holds more pixels than a square of `maxSide`. With a `fill` size, a

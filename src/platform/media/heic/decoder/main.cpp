@@ -7,8 +7,62 @@
 
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
+#include <new>
+
+// Where the data limit holds the decoder's memory (not under AddressSanitizer, whose own allocator stands
+// in), every form of operator new tells the decoder when the limit refused it memory: libheif catches the
+// failure and reports it as an error of another name.
+#if !defined(__SANITIZE_ADDRESS__) && !(defined(__has_feature) && __has_feature(address_sanitizer))
+namespace {
+
+void *held(std::size_t size, std::size_t alignment) {
+    // aligned_alloc wants a size that is a multiple of the alignment.
+    void *memory = alignment <= alignof(std::max_align_t)
+                       ? std::malloc(std::max<std::size_t>(size, 1))
+                       : std::aligned_alloc(alignment, (std::max<std::size_t>(size, 1) + alignment - 1) /
+                                                           alignment * alignment);
+    if (!memory) platform::media::LibheifDecoder::noteRefusedAllocation();
+    return memory;
+}
+
+void *orThrow(void *memory) {
+    if (!memory) throw std::bad_alloc();
+    return memory;
+}
+
+constexpr std::size_t kPlain = alignof(std::max_align_t);
+
+}  // namespace
+
+void *operator new(std::size_t size) {
+    return orThrow(held(size, kPlain));
+}
+void *operator new[](std::size_t size) {
+    return orThrow(held(size, kPlain));
+}
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
+    return held(size, kPlain);
+}
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept {
+    return held(size, kPlain);
+}
+void *operator new(std::size_t size, std::align_val_t alignment) {
+    return orThrow(held(size, std::size_t(alignment)));
+}
+void *operator new[](std::size_t size, std::align_val_t alignment) {
+    return orThrow(held(size, std::size_t(alignment)));
+}
+void *operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept {
+    return held(size, std::size_t(alignment));
+}
+void *operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept {
+    return held(size, std::size_t(alignment));
+}
+#endif
 
 int main(int argc, char **argv) {
     // Ends with the app, also while a decode runs; an app that ended before this line is seen here.
