@@ -181,7 +181,8 @@ TEST_F(HeifBoxes, AMainPictureMadeOfPicturesTheFileDoesNotHoldIsRefusedFromItsBo
     }
     const orvotest::ConsoleLog log;
     EXPECT_TRUE(ImageDecoder::decode(aborting, {200, 200}).isNull());
-    EXPECT_TRUE(log.contains("HEIC picture not decoded: its boxes declare no main picture it can make"))
+    EXPECT_TRUE(
+        log.contains("HEIC picture of 63 x 47 pixels not decoded: its boxes declare no main picture it can make"))
         << log.text();
     EXPECT_FALSE(log.contains("the HEIC decoder ended"));
 }

@@ -117,7 +117,8 @@ TEST(HeifDecoder, TheSizeOfAHeicComesFromItsBoxesAlone) {
 TEST(HeifDecoder, AGridOtherThanItsDeclaredSizeIsRefusedBeforeItsPixelsAreHeld) {
     if (!orvotest::HeicWriter::available()) GTEST_SKIP() << "this libheif has no HEVC encoder";
     const QSize declared(321, 241);
-    const char *const byTheBoxes = "HEIC picture not decoded: its boxes declare no main picture it can make";
+    const char *const byTheBoxes =
+        "HEIC picture of 321 x 241 pixels not decoded: its boxes declare no main picture it can make";
     const struct {
         QSize grid;
         const char *refusal;  // by the decoder; nullptr: decoded
