@@ -55,7 +55,8 @@ private:
 // In the copy: every thread of it becomes kUser, without root's rights, for good. The app home and keychain
 // folders its main made go first, while it may still remove them: its exit runs no destructor.
 void becomeTheUser() {
-    for (const char *made : {"ORVO_HOME", "ORVO_KEYCHAIN_DIR"}) QDir(qEnvironmentVariable(made)).removeRecursively();
+    for (const char *made : {"ORVO_HOME", "ORVO_KEYCHAIN_DIR"})
+        QDir(qEnvironmentVariable(made)).removeRecursively();
     if (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 ||
         ::setresuid(kUser, kUser, kUser) != 0) {
         std::fprintf(stderr, "could not become user %d\n", int(kUser));
@@ -145,11 +146,12 @@ void appWithADecoderItMayNotRead(const QByteArray &good, const QString &folder) 
         refused = ImageDecoder::decode(good, {20, 20}).isNull();
     }
     QDir(folder).removeRecursively();
-    endWith(readableDecoded && refused &&
-                log.contains("the app cannot look into the HEIC decoder: its /proc entry is closed to the app's "
-                             "user") &&
-                !log.contains("kept a descriptor"),
-            log.text());
+    endWith(
+        readableDecoded && refused &&
+            log.contains("the app cannot look into the HEIC decoder: its /proc entry is closed to the app's "
+                         "user") &&
+            !log.contains("kept a descriptor"),
+        log.text());
 }
 
 class HeicProcessAsAUser : public ::testing::Test {
@@ -169,8 +171,8 @@ TEST_F(HeicProcessAsAUser, TheAppStartsThreadsAndProcessesWhileADecoderTriesToUs
 }
 
 TEST_F(HeicProcessAsAUser, ADecoderTheAppCannotLookIntoIsRefusedForThat) {
-    // Copies of the stand-in in a temporary folder of the user's, one the user may only run (0711), one it may
-    // also read (0755). The copy that runs the app makes a folder of its own, and removes it as the user.
+    // Copies of the stand-in in a temporary folder of the user's, one the user may only run (0711), one it
+    // may also read (0755). The copy that runs the app makes a folder of its own, and removes it as the user.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     ASSERT_EQ(::chown(QFile::encodeName(folder.path()).constData(), kUser, kUser), 0);

@@ -21,10 +21,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <future>
 #include <optional>
-#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,7 +56,8 @@ ProcessHeifDecoder::Options standIn(int most = 0) {
 int pictureLines(const orvotest::ConsoleLog &log) {
     const std::string text = log.text();
     int lines = 0;
-    for (size_t at = text.find("HEIC picture"); at != std::string::npos; at = text.find("HEIC picture", at + 1))
+    for (size_t at = text.find("HEIC picture"); at != std::string::npos;
+         at = text.find("HEIC picture", at + 1))
         ++lines;
     return lines;
 }
@@ -100,7 +101,8 @@ TEST_F(HeicProcess, AFileOnWhichLibheifAbortsCostsThatPictureAlone) {
         const orvotest::ConsoleLog log;
         EXPECT_EQ(ImageDecoder::pixelSize(aborting), QSize(63, 47)) << "its boxes read";
         EXPECT_TRUE(ImageDecoder::decode(aborting, c.fill).isNull());
-        EXPECT_TRUE(log.contains("HEIC picture of 63 x 47 pixels not decoded: the HEIC decoder ended by signal 6"))
+        EXPECT_TRUE(
+            log.contains("HEIC picture of 63 x 47 pixels not decoded: the HEIC decoder ended by signal 6"))
             << log.text();
         const platform::Image next = ImageDecoder::decode(good, c.fill);
         ASSERT_EQ(next.bitmap().size(), QSize(64, 48));
@@ -163,8 +165,7 @@ TEST_F(HeicProcess, ADecodeWhoseThreadCannotStartIsRefused) {
     const orvotest::ConsoleLog log;
     EXPECT_TRUE(ImageDecoder::decode(good, {14, 14}).isNull());
     // (Said as memory refused, where the decoder tells so.)
-    EXPECT_TRUE(log.contains("HEIC picture of 64 x 48 pixels not decoded: its decode "))
-        << log.text();
+    EXPECT_TRUE(log.contains("HEIC picture of 64 x 48 pixels not decoded: its decode ")) << log.text();
     EXPECT_FALSE(log.contains("signal")) << log.text();
     EXPECT_EQ(decoder.kept(), 1);
     EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
@@ -242,30 +243,39 @@ TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForEndsItsDecoder) {
          "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's picture of 128 x 48 is larger than "
          "the 64 x 48 it declared"},
         {{6, 6},
-         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's rows of 2147483632 bytes are not its "
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's rows of 2147483632 bytes are not "
+         "its "
          "width's"},
         // An answer short, long or with a descriptor is out of form, not an end of the decoder.
-        {{7, 7}, "HEIC picture size not read (its boxes declare 64 x 48): the HEIC decoder answered out of form"},
+        {{7, 7},
+         "HEIC picture size not read (its boxes declare 64 x 48): the HEIC decoder answered out of form"},
         {{22, 22}, "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder answered out of form"},
         {{23, 23}, "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder answered out of form"},
         {{11, 11},
-         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder still holds its pixels open for writing"},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder still holds its pixels open for "
+         "writing"},
         // Kept past a refusal too: it would hold the pixels' memory past its limits, picture after picture.
         {{19, 19},
-         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder still holds its pixels open for writing"},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder still holds its pixels open for "
+         "writing"},
         // The first descriptor above its socket.
-        {{12, 12}, "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder kept a descriptor past its answer"},
+        {{12, 12},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder kept a descriptor past its answer"},
         {{13, 13},
-         "HEIC picture size not read (its boxes declare 64 x 48): the HEIC decoder's picture of 8192 x 8192 is "
+         "HEIC picture size not read (its boxes declare 64 x 48): the HEIC decoder's picture of 8192 x 8192 "
+         "is "
          "larger than the 64 x 48 its boxes declare"},
         {{26, 26},
-         "HEIC picture size not read (its boxes declare 64 x 48): the HEIC decoder's sizes of 64 x 48 and 128 x 96 "
+         "HEIC picture size not read (its boxes declare 64 x 48): the HEIC decoder's sizes of 64 x 48 and "
+         "128 x 96 "
          "are no picture's and its thumbnail's"},
-        {{27, 27}, "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's pixels came in no form it knows"},
+        {{27, 27},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's pixels came in no form it knows"},
         // One thread past what libheif's decoding runs: four threads of its own, each with one of the HEVC
         // decoder's, and the main one.
         {{16, 10},
-         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder ran 10 threads, more than the 9 a decode "
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder ran 10 threads, more than the 9 a "
+         "decode "
          "runs"},
     };
     for (const auto &c : cases) {
@@ -297,8 +307,9 @@ TEST_F(HeicProcess, ADecoderThatSpeaksUnaskedIsNotAskedAgain) {
     ASSERT_EQ(first.size(), 1u);
     const orvotest::ConsoleLog log;
     EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
-    EXPECT_TRUE(log.contains("HEIC decoder let go before it was asked again: the HEIC decoder said something "
-                             "unasked while it waited"))
+    EXPECT_TRUE(
+        log.contains("HEIC decoder let go before it was asked again: the HEIC decoder said something "
+                     "unasked while it waited"))
         << log.text();
     EXPECT_EQ(pictureLines(log), 0) << log.text();
     std::vector<pid_t> besides = others;
@@ -325,13 +336,15 @@ TEST_F(HeicProcess, APictureWhoseDecoderFailedBeforeAnsweringItGoesToANewOne) {
         SCOPED_TRACE(c.why);
         ProcessHeifDecoder decoder(standIn(1));
         const orvotest::InstalledHeifDecoder installed(decoder);
-        if (c.before.isValid()) ASSERT_EQ(ImageDecoder::decode(good, c.before).bitmap().size(), QSize(64, 48));
+        if (c.before.isValid())
+            ASSERT_EQ(ImageDecoder::decode(good, c.before).bitmap().size(), QSize(64, 48));
         const orvotest::ConsoleLog log;
         const HeifDecoder::PassingFailures passing;
         EXPECT_EQ(ImageDecoder::decode(good, c.fill).bitmap().size(), QSize(64, 48));
-        EXPECT_TRUE(log.contains(std::string("HEIC decoder ended before it answered, its picture goes to a new "
-                                             "one: ") +
-                                 c.why))
+        EXPECT_TRUE(
+            log.contains(std::string("HEIC decoder ended before it answered, its picture goes to a new "
+                                     "one: ") +
+                         c.why))
             << log.text();
         EXPECT_EQ(pictureLines(log), 0) << log.text();
         EXPECT_FALSE(passing.met());
@@ -358,7 +371,8 @@ TEST_F(HeicProcess, TheTimeLimitCountsEachPictureNotTheDecodersLife) {
     QFile limits(QStringLiteral("/proc/%1/limits").arg(kept.front()));
     ASSERT_TRUE(limits.open(QIODevice::ReadOnly));
     for (const QByteArray &line : limits.readAll().split('\n'))
-        if (line.startsWith("Max cpu time")) EXPECT_EQ(line.simplified().split(' ').value(3), "32") << line.toStdString();
+        if (line.startsWith("Max cpu time"))
+            EXPECT_EQ(line.simplified().split(' ').value(3), "32") << line.toStdString();
 }
 
 // A kept decoder that ended while it waited (killed from outside) is reaped and passed over: the next
@@ -378,8 +392,9 @@ TEST_F(HeicProcess, AKeptDecoderKilledFromOutsideIsReapedAndReplaced) {
     ::close(ended);
     const orvotest::ConsoleLog log;
     EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48)) << log.text();
-    EXPECT_TRUE(log.contains("HEIC decoder let go before it was asked again: the HEIC decoder ended while it "
-                             "waited"))
+    EXPECT_TRUE(
+        log.contains("HEIC decoder let go before it was asked again: the HEIC decoder ended while it "
+                     "waited"))
         << log.text();
     EXPECT_EQ(pictureLines(log), 0) << log.text();
     EXPECT_TRUE(noZombie());
@@ -414,7 +429,8 @@ TEST_F(HeicProcess, DecodersOfBothOriginsAreMostInAll) {
     std::atomic<bool> asking{true};
     size_t mostSeen = 0;
     std::thread counter([&] {
-        while (asking) mostSeen = std::max(mostSeen, orvotest::childProcesses("orvo-heic-stand-in", others).size());
+        while (asking)
+            mostSeen = std::max(mostSeen, orvotest::childProcesses("orvo-heic-stand-in", others).size());
     });
     std::vector<std::thread> threads;
     std::atomic<int> decoded{0};
@@ -549,7 +565,8 @@ TEST_F(HeicProcess, TheHangRuleTellsAThreadAtWork) {
     const struct {
         char state;
         bool atWork;
-    } letters[] = {{'R', true}, {'D', true}, {'S', false}, {'T', false}, {'t', false}, {'Z', false}, {'I', false}};
+    } letters[] = {{'R', true},  {'D', true},  {'S', false}, {'T', false},
+                   {'t', false}, {'Z', false}, {'I', false}};
     for (const auto &[state, atWork] : letters)
         EXPECT_EQ(platform::media::heic::atWork(state), atWork) << state;
 
@@ -561,7 +578,10 @@ TEST_F(HeicProcess, TheHangRuleTellsAThreadAtWork) {
     } decoders[] = {
         {"asleep", {1, 1}, false, "the HEIC decoder hung: none of its threads ran for 1 s"},
         {"stopped", {15, 15}, true, "the HEIC decoder hung: none of its threads ran for 1 s"},
-        {"spending, every thread asleep between", {15, 15}, false, "the HEIC decoder gave no answer within 5 s"},
+        {"spending, every thread asleep between",
+         {15, 15},
+         false,
+         "the HEIC decoder gave no answer within 5 s"},
     };
     for (const auto &c : decoders) {
         SCOPED_TRACE(c.how);
@@ -578,9 +598,9 @@ TEST_F(HeicProcess, TheHangRuleTellsAThreadAtWork) {
             std::vector<pid_t> working;
             EXPECT_TRUE(orvotest::waitUntil([&] {
                 working = orvotest::childProcesses("orvo-heic-stand-in", others);
-                return working.size() == 1 && platform::media::heic::processorTime(working.front())
-                                                      .value_or(std::chrono::milliseconds()) >=
-                                                  std::chrono::milliseconds(20);
+                return working.size() == 1 &&
+                       platform::media::heic::processorTime(working.front())
+                               .value_or(std::chrono::milliseconds()) >= std::chrono::milliseconds(20);
             }));
             if (working.size() == 1) ::kill(working.front(), SIGSTOP);
         }
@@ -601,17 +621,42 @@ TEST_F(HeicProcess, EveryPictureNotDecodedIsOneLineAndAPassingFailureIsNoted) {
         const char *line;
         bool passing;
     } cases[] = {
-        {"hung", good, {1, 1}, true, "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder hung", true},
-        {"out of memory", good, {2, 2}, true,
-         "HEIC picture of 64 x 48 pixels not decoded: its decode needs more memory than", true},
-        {"a rule broken", good, {5, 5}, true, "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's picture",
+        {"hung",
+         good,
+         {1, 1},
+         true,
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder hung",
          true},
-        {"ended by a signal", orvotest::heicOnWhichLibheifAborts(), {}, false,
-         "HEIC picture of 63 x 47 pixels not decoded: the HEIC decoder ended by signal 6", true},
-        {"refused with no reason", good, {21, 21}, true,
-         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder gave no reason", false},
-        {"its boxes", orvotest::heicOnWhichLibheifAborts(), {}, true,
-         "HEIC picture of 63 x 47 pixels not decoded: its boxes declare no main picture it can make", false},
+        {"out of memory",
+         good,
+         {2, 2},
+         true,
+         "HEIC picture of 64 x 48 pixels not decoded: its decode needs more memory than",
+         true},
+        {"a rule broken",
+         good,
+         {5, 5},
+         true,
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's picture",
+         true},
+        {"ended by a signal",
+         orvotest::heicOnWhichLibheifAborts(),
+         {},
+         false,
+         "HEIC picture of 63 x 47 pixels not decoded: the HEIC decoder ended by signal 6",
+         true},
+        {"refused with no reason",
+         good,
+         {21, 21},
+         true,
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder gave no reason",
+         false},
+        {"its boxes",
+         orvotest::heicOnWhichLibheifAborts(),
+         {},
+         true,
+         "HEIC picture of 63 x 47 pixels not decoded: its boxes declare no main picture it can make",
+         false},
         {"its size", good, {13, 13}, true, "HEIC picture size not read (its boxes declare 64 x 48): ", true},
     };
     for (const auto &c : cases) {

@@ -349,9 +349,9 @@ TEST(HeicSandbox, ARunningDecoderIsWalledInWithNothingOfTheApps) {
 
     const std::optional<QByteArray> limits = procFile(pid, "limits");
     ASSERT_TRUE(limits);
-    // Room for a decode at the cap: its share (six bytes a pixel of 8192 x 8192), the largest file read (64 MB)
-    // and a stack of 8 MB for each of its nine threads, beside what the decoder held when it started; and not
-    // the terabytes of no limit.
+    // Room for a decode at the cap: its share (six bytes a pixel of 8192 x 8192), the largest file read (64
+    // MB) and a stack of 8 MB for each of its nine threads, beside what the decoder held when it started; and
+    // not the terabytes of no limit.
     const qint64 data = std::stoll("0" + field(*limits, "Max data size", true));
     EXPECT_GE(data, 8192LL * 8192 * 6 + 64LL * 1024 * 1024 + 9 * 8LL * 1024 * 1024);
     EXPECT_LE(data, 4LL * 1024 * 1024 * 1024);

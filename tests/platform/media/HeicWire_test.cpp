@@ -38,12 +38,12 @@ struct Pipe {
 TEST(HeicWire, AMessageIsReadWholeOrNotAtAll) {
     const struct {
         const char *what;
-        size_t sent;             // bytes, none: the other end closes
-        int descriptors;         // sent beside it
-        size_t taken;            // descriptors the reader takes
-        bool unreadAtClose;      // the other end closes with a message of this end's unread
+        size_t sent;         // bytes, none: the other end closes
+        int descriptors;     // sent beside it
+        size_t taken;        // descriptors the reader takes
+        bool unreadAtClose;  // the other end closes with a message of this end's unread
         qint64 received;
-        int error;               // errno after a failure
+        int error;  // errno after a failure
     } rows[] = {
         {"exact", 32, 0, 0, false, 32, 0},
         {"short", 20, 0, 0, false, 20, 0},
@@ -71,10 +71,12 @@ TEST(HeicWire, AMessageIsReadWholeOrNotAtAll) {
         errno = ECONNRESET * (row.error != ECONNRESET) + EINTR * (row.error == ECONNRESET);
         char into[32];
         Fd fds[2];
-        const qint64 received = receiveMessage(reader.get(), into, sizeof into, std::span<Fd>(fds, row.taken));
+        const qint64 received =
+            receiveMessage(reader.get(), into, sizeof into, std::span<Fd>(fds, row.taken));
         EXPECT_EQ(received, row.received);
         if (received < 0) EXPECT_EQ(errno, row.error);
-        for (size_t i = 0; i < 2; ++i) EXPECT_EQ(bool(fds[i]), received > 0 && i < size_t(row.descriptors)) << i;
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(bool(fds[i]), received > 0 && i < size_t(row.descriptors)) << i;
         // What came with a failed message is closed at once; what came with a whole one, with its holder.
         for (const Pipe &pipe : pipes) EXPECT_EQ(pipe.ended(), received < 0);
         for (Fd &fd : fds) fd = Fd();

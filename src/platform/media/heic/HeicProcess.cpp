@@ -159,8 +159,9 @@ std::unique_ptr<HeicProcess> HeicProcess::start(const QString &program, Limits l
     // What it keeps is read from its /proc entry, which the kernel closes to the user where the user may not
     // read its program's file: such a decoder would be taken for one that kept a descriptor.
     if (!holdsOnlyItsOwnDescriptors(pid, kDecoderSocket + 1)) {
-        failure = "the app cannot look into the HEIC decoder: its /proc entry is closed to the app's user, as "
-                  "where that user may not read the decoder program's file";
+        failure =
+            "the app cannot look into the HEIC decoder: its /proc entry is closed to the app's user, as "
+            "where that user may not read the decoder program's file";
         return nullptr;
     }
     process->memoryHeld_ = ready->memoryHeld != 0;
@@ -211,8 +212,7 @@ void HeicProcess::rest() {
 bool HeicProcess::holdTo(qint64 share, std::chrono::milliseconds spent) {
     // A decoder whose memory cannot be held (AddressSanitizer's, DecoderBounds.h) said so when it was ready.
     const qint64 data = memoryHeld_ ? dataBytes(pid_) : 0;
-    if (memoryHeld_ &&
-        (data <= 0 || !setSoftLimit(pid_, RLIMIT_DATA, bounds::dataLimit(data, share))))
+    if (memoryHeld_ && (data <= 0 || !setSoftLimit(pid_, RLIMIT_DATA, bounds::dataLimit(data, share))))
         return false;
     const qint64 seconds = std::chrono::ceil<std::chrono::seconds>(spent).count();
     return setSoftLimit(pid_, RLIMIT_CPU, seconds + bounds::kProcessorSecondsPerPicture);

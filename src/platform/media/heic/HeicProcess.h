@@ -60,8 +60,8 @@ public:
                                    Failure &failure);
 
     // Why, once it answered, it holds a descriptor other than its own, empty when it does not: one of the
-    // app's memory kept would hold it past every limit of the decoder's own. (A mapping of it kept, the filter
-    // allows only of the pixels' memory, which the app's seal against writing then finds.)
+    // app's memory kept would hold it past every limit of the decoder's own. (A mapping of it kept, the
+    // filter allows only of the pixels' memory, which the app's seal against writing then finds.)
     std::string keptDescriptor() const;
 
 private:

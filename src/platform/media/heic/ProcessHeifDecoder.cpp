@@ -263,7 +263,8 @@ std::optional<Answer> ProcessHeifDecoder::ask(const Request &request, std::span<
         giveBack(origin, std::move(process));
         if (answer) return answer;
         if (failure.beforeItsAnswer && !again) {
-            log::error("HEIC decoder ended before it answered, its picture goes to a new one: {}", failure.why);
+            log::error("HEIC decoder ended before it answered, its picture goes to a new one: {}",
+                       failure.why);
             continue;
         }
         HeifDecoder::notePassingFailure();
@@ -283,14 +284,14 @@ HeifDecoder::Sizes ProcessHeifDecoder::sizes(QIODevice &file, QSize fill) const 
         return {};
     }
     const auto refused = [&](const std::string &why) {
-        log::error("HEIC picture size not read (its boxes declare {}): {}", spoken(boxes->width(), boxes->height()),
-                   log::safe(QString::fromStdString(why)));
+        log::error("HEIC picture size not read (its boxes declare {}): {}",
+                   spoken(boxes->width(), boxes->height()), log::safe(QString::fromStdString(why)));
     };
     const Handed bytes(file);
     const Request request{Ask::Sizes, 0, fill.width(), fill.height(), ImageDecoder::maxSide()};
     const int handed[] = {bytes.fd()};
-    const std::optional<Answer> answer = ask(request, handed, 0, refused,
-                                             [&](const Answer &answer) { return oversized(answer, *boxes); });
+    const std::optional<Answer> answer =
+        ask(request, handed, 0, refused, [&](const Answer &answer) { return oversized(answer, *boxes); });
     if (!answer) return {};
     if (answer->verdict != Verdict::Done) {
         if (outOfMemory(*answer)) HeifDecoder::notePassingFailure();
@@ -319,11 +320,10 @@ QImage ProcessHeifDecoder::decode(const QByteArray &data, QSize fill, QSize decl
     const Request request{Ask::Decode, 0, fill.width(), fill.height(), ImageDecoder::maxSide()};
     const qint64 share = decodeShare(data, declared);
     const int handed[] = {bytes.get(), pixels.get()};
-    const std::optional<Answer> answer =
-        ask(request, handed, share, refused, [&](const Answer &answer) {
-            const std::string kept = keptOpen(pixels);
-            return kept.empty() ? broken(answer, declared) : kept;
-        });
+    const std::optional<Answer> answer = ask(request, handed, share, refused, [&](const Answer &answer) {
+        const std::string kept = keptOpen(pixels);
+        return kept.empty() ? broken(answer, declared) : kept;
+    });
     if (!answer) return {};
     if (answer->verdict != Verdict::Done) {
         if (outOfMemory(*answer)) HeifDecoder::notePassingFailure();

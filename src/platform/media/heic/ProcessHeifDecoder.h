@@ -29,15 +29,15 @@ namespace platform::media::heic {
 // A process starts with the first picture asked for and is kept for the next ones, stopped while it waits
 // (it spends no processor time), and passed over when it changed meanwhile. It takes one request at a time;
 // pictures asked for on several threads at once each get a process, up to `most` processes in all, of
-// either origin, and the rest wait for one. Pictures from a server (HeifDecoder::ServerPictures) are decoded by processes of their
-// own, which never see the person's photos: a server picture that took one over would otherwise read the
-// photos decoded after it. The bytes go to a process by descriptor (a file's own, or sealed shared memory),
-// and its pixels come back in shared memory the app made for them, sized from what it asked and sealed
-// against writing once the answer is in: mapped, not copied. A process that has spent `timeLimit` of
-// processor time on one picture without answering, has had every thread asleep for `idleLimit`, has not
-// answered within `waitLimit` at all, or runs more threads than a decode does, is ended. Every picture not
-// decoded is one log line with its reason, and one that failed for its decoder's sake rather than its own is
-// noted as such (HeifDecoder::notePassingFailure). Any thread.
+// either origin, and the rest wait for one. Pictures from a server (HeifDecoder::ServerPictures) are decoded
+// by processes of their own, which never see the person's photos: a server picture that took one over would
+// otherwise read the photos decoded after it. The bytes go to a process by descriptor (a file's own, or
+// sealed shared memory), and its pixels come back in shared memory the app made for them, sized from what it
+// asked and sealed against writing once the answer is in: mapped, not copied. A process that has spent
+// `timeLimit` of processor time on one picture without answering, has had every thread asleep for
+// `idleLimit`, has not answered within `waitLimit` at all, or runs more threads than a decode does, is ended.
+// Every picture not decoded is one log line with its reason, and one that failed for its decoder's sake
+// rather than its own is noted as such (HeifDecoder::notePassingFailure). Any thread.
 class ProcessHeifDecoder : public HeifDecoder {
 public:
     struct Options {
@@ -70,7 +70,8 @@ private:
     // Asks a waiting process of this thread's origin, or a new one, and keeps it for the next picture when
     // its answer passes `check`; none, with the log line `refused` makes of why, when it failed.
     std::optional<Answer> ask(const Request &request, std::span<const int> handed, qint64 share,
-                              const std::function<void(const std::string &)> &refused, const Check &check) const;
+                              const std::function<void(const std::string &)> &refused,
+                              const Check &check) const;
     // A waiting process of `origin`, else none, once fewer than `most` are at work: the slot is this
     // thread's until it gives it back.
     std::unique_ptr<HeicProcess> take(Origin origin) const;

@@ -39,21 +39,21 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
-#include <sys/socket.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
-#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
-#include <system_error>
 
 namespace {
 
@@ -206,8 +206,9 @@ int main() {
             if (!sendMessage(socket, &longer, sizeof longer)) ::_exit(1);
         } else if (fill == QSize(10, 10) && decode) {
             if (!sendTwice(socket, answer)) ::_exit(1);
-        } else if (!sendMessage(socket, &answer, sizeof answer,
-                                fill == QSize(7, 7) ? std::span<const int>(attached) : std::span<const int>())) {
+        } else if (!sendMessage(
+                       socket, &answer, sizeof answer,
+                       fill == QSize(7, 7) ? std::span<const int>(attached) : std::span<const int>())) {
             ::_exit(1);
         }
         if (fill == QSize(28, 28) && decode) {
