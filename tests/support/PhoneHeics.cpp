@@ -191,28 +191,40 @@ const std::vector<HeicKind> &heicMatrix() {
         // Each tile size from 2 x 2 tiles to the cap.
         for (const int tile : {64, 128, 256, 512, 1024}) {
             kinds.push_back(repeated({.stored = {2 * tile, 2 * tile}, .tile = tile}));
-            kinds.push_back(repeated({.stored = kCap, .tile = tile, .most = true}));
+            kinds.push_back(repeated({.stored = kCap, .tile = tile}));
         }
         // Every depth and chroma at the cap.
         for (const int bitDepth : {8, 10, 12})
             for (const int chroma : {420, 422, 444, 400})
                 if (bitDepth != 8 || chroma != 420)
-                    kinds.push_back(repeated({.stored = kCap,
-                                              .bitDepth = bitDepth,
-                                              .chroma = chroma,
-                                              .most = bitDepth > 8 && (chroma == 420 || chroma == 444)}));
-        // Alpha grids, from where a side-bound limit refused them to the cap.
+                    kinds.push_back(repeated({.stored = kCap, .bitDepth = bitDepth, .chroma = chroma}));
+        // Alpha grids, from where a limit on the long side alone refused them to the cap.
         kinds.push_back(repeated({.stored = {1536, 1536}, .alpha = true}));
         kinds.push_back(repeated({.stored = {2048, 1536}, .alpha = true}));
         for (const int bitDepth : {8, 10, 12})
-            kinds.push_back(repeated({.stored = kCap, .bitDepth = bitDepth, .alpha = true, .most = true}));
-        kinds.push_back(repeated(
-            {.stored = kCap, .tile = 1024, .bitDepth = 12, .chroma = 444, .alpha = true, .most = true}));
+            kinds.push_back(repeated({.stored = kCap, .bitDepth = bitDepth, .alpha = true}));
+        kinds.push_back(
+            repeated({.stored = kCap, .tile = 1024, .bitDepth = 12, .chroma = 444, .alpha = true}));
         // Panoramas both ways: the phones' 10-bit one, and the longest side libheif builds at the cap's area.
         kinds.push_back(repeated({.stored = {12000, 3000}, .tile = 1024, .bitDepth = 10, .most = true}));
         kinds.push_back(repeated({.stored = {16384, 4096}, .tile = 1024, .bitDepth = 10, .alpha = true}));
-        kinds.push_back(repeated({.stored = {32768, 2048}, .tile = 128, .most = true}));
+        kinds.push_back(repeated({.stored = {32768, 2048}, .tile = 128}));
         kinds.push_back(repeated({.stored = {2048, 32768}, .tile = 128, .bitDepth = 10}));
+        // What CI tries: the kinds that need the most for each pixel, each at a quarter of the cap (the room
+        // beside the share is the same at any size, and the tiles in flight no larger), and the longest side.
+        constexpr QSize kQuarter(4096, 4096);
+        kinds.push_back(repeated({.stored = {2048, 2048}, .tile = 64, .most = true}));
+        for (const int tile : {128, 256, 512, 1024})
+            kinds.push_back(repeated({.stored = kQuarter, .tile = tile, .most = true}));
+        for (const int chroma : {420, 444})
+            kinds.push_back(repeated({.stored = kQuarter, .bitDepth = 10, .chroma = chroma, .most = true}));
+        kinds.push_back(repeated({.stored = kQuarter, .bitDepth = 12, .chroma = 444, .most = true}));
+        for (const int bitDepth : {8, 10})
+            kinds.push_back(
+                repeated({.stored = kQuarter, .bitDepth = bitDepth, .alpha = true, .most = true}));
+        kinds.push_back(repeated(
+            {.stored = kQuarter, .tile = 1024, .bitDepth = 12, .chroma = 444, .alpha = true, .most = true}));
+        kinds.push_back(repeated({.stored = {32768, 512}, .tile = 128, .most = true}));
         // Thumbnails, turns, mirrors and a second picture.
         kinds.push_back(repeated({.stored = {4032, 3024}, .rotation = 90, .thumbnailSide = 320}));
         // This libheif mirrors 8-bit pictures only.

@@ -43,8 +43,8 @@ struct HeicKind {
     int bitDepth;  // 8, 10 or 12
     int chroma;    // 420, 422, 444, or 400 for monochrome
     bool alpha;
-    // Among the rows that need the most memory for each pixel: each layout's largest, the deep and alpha
-    // grids, the longest panorama.
+    // Among the rows CI tries (HeicPhonePictures_test.cpp): the kinds that need the most memory for each
+    // pixel, at sizes it decodes within its time.
     bool most;
     std::function<QByteArray()> write;
 

@@ -193,8 +193,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HeicPhonePictures, ::testing::ValuesIn(kRows),
 
 namespace {
 
-// The rows of the decoder's matrix that need the most memory for each pixel (PhoneHeics.h): each layout's
-// largest, the deep and alpha grids, the longest panorama.
+// The rows of the decoder's matrix that need the most memory for each pixel (PhoneHeics.h): each tile
+// size's, the deep and alpha grids', the phones' 10-bit panorama and the longest side, and pictures coded
+// whole.
 std::vector<const orvotest::HeicKind *> mostPerPixel() {
     std::vector<const orvotest::HeicKind *> rows;
     for (const orvotest::HeicKind &kind : orvotest::heicMatrix())
