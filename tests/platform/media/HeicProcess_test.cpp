@@ -375,6 +375,18 @@ TEST_F(HeicProcess, TheTimeLimitCountsEachPictureNotTheDecodersLife) {
             EXPECT_EQ(line.simplified().split(' ').value(3), "32") << line.toStdString();
 }
 
+// A decode's memory is held to what its decoder holds when asked, and the picture's share and room beside:
+// a kept decoder that came to hold 500 MB (more than that room) still has its room for the next picture.
+TEST_F(HeicProcess, ADecodeHasItsRoomBesideWhatItsDecoderHolds) {
+    ProcessHeifDecoder decoder(standIn(1));
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const orvotest::ConsoleLog log;
+    for (int picture = 0; picture < 5; ++picture)
+        ASSERT_EQ(ImageDecoder::decode(good, {29, 29}).bitmap().size(), QSize(64, 48)) << picture << log.text();
+    EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48)) << log.text();
+    EXPECT_EQ(decoder.kept(), 1);
+}
+
 // A kept decoder that ended while it waited (killed from outside) is reaped and passed over: the next
 // picture decodes in a new one, and no zombie is left.
 TEST_F(HeicProcess, AKeptDecoderKilledFromOutsideIsReapedAndReplaced) {

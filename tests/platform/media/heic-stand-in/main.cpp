@@ -30,6 +30,7 @@
 //  26 x 26  a size request is answered with a thumbnail twice the picture's sides
 //  27 x 27  a decode's pixels are answered in a form of no number the app knows
 //  28 x 28  after the answer to a decode, ten more threads, asleep
+//  29 x 29  a decode holds 100 MB more of its data for good (reserved, not written), then decodes
 // Every other request is answered as the real decoder answers it. Built as orvo-heic-stand-in-unready, it
 // aborts before it says it is ready.
 #include "platform/media/heic/HeicWire.h"
@@ -135,6 +136,10 @@ LibheifDecoder::Decoded misbehaving(const QByteArray &data, QSize fill, int maxS
         return decoded;
     }
     if (fill == QSize(4, 4)) spendProcessorTime(0.6);
+    if (fill == QSize(29, 29)) {
+        void *(*volatile allocate)(size_t) = std::malloc;
+        if (!allocate(size_t(100) << 20)) return {{}, {}, LibheifDecoder::kOutOfMemory};
+    }
     if (fill == QSize(17, 17)) startThreadsUntilRefused();
     if (fill.width() == 16) runThreads(fill.height());
     if (fill == QSize(19, 19)) return {{}, LibheifDecoder::decode(data, fill, maxSide).declared, "refused"};
