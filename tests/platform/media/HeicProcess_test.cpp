@@ -382,7 +382,8 @@ TEST_F(HeicProcess, ADecodeHasItsRoomBesideWhatItsDecoderHolds) {
     const orvotest::InstalledHeifDecoder installed(decoder);
     const orvotest::ConsoleLog log;
     for (int picture = 0; picture < 5; ++picture)
-        ASSERT_EQ(ImageDecoder::decode(good, {29, 29}).bitmap().size(), QSize(64, 48)) << picture << log.text();
+        ASSERT_EQ(ImageDecoder::decode(good, {29, 29}).bitmap().size(), QSize(64, 48))
+            << picture << log.text();
     EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48)) << log.text();
     EXPECT_EQ(decoder.kept(), 1);
 }
