@@ -28,7 +28,8 @@ class InProcess : public HeifDecoder {
 public:
     QSize pixelSize(QIODevice &file) const override { return sizes(file, {}).picture; }
     Sizes sizes(QIODevice &file, QSize fill) const override {
-        return file.seek(0) ? LibheifDecoder::sizes(file.readAll(), fill) : Sizes();
+        std::string refusal;
+        return file.seek(0) ? LibheifDecoder::sizes(file.readAll(), fill, refusal) : Sizes();
     }
     QImage decode(const QByteArray &data, QSize fill, QSize) const override {
         return LibheifDecoder::decode(data, fill, ImageDecoder::maxSide()).image;

@@ -60,6 +60,10 @@ TEST_F(HeicDecoderRefusals, ALibheifRefusalCarriesLibheifsOwnWords) {
     EXPECT_TRUE(notRead.image.isNull());
     EXPECT_EQ(notRead.refusal.rfind("libheif does not read it: ", 0), 0u) << notRead.refusal;
     EXPECT_GT(notRead.refusal.size(), std::string("libheif does not read it: ").size());
+    // Its size asked for, the same words.
+    std::string sizeRefusal;
+    EXPECT_TRUE(LibheifDecoder::sizes(unread, {}, sizeRefusal).picture.isEmpty());
+    EXPECT_EQ(sizeRefusal, notRead.refusal);
 
     const QByteArray missingTiles = gridNaming(3);
     ASSERT_FALSE(missingTiles.isEmpty());

@@ -81,9 +81,13 @@ bool writeInto(int memory, const QImage &image, Pixels format) {
 }
 
 Answer sizesOf(const QByteArray &bytes, QSize fill) {
-    const HeifDecoder::Sizes sizes = LibheifDecoder::sizes(bytes, fill);
+    std::string refusal;
+    const HeifDecoder::Sizes sizes = LibheifDecoder::sizes(bytes, fill, refusal);
     Answer answer;
-    if (sizes.picture.isEmpty() || sizes.decoded.isEmpty()) return answer;
+    if (sizes.picture.isEmpty() || sizes.decoded.isEmpty()) {
+        refuse(answer, refusal);
+        return answer;
+    }
     answer.verdict = Verdict::Done;
     answer.width = sizes.picture.width();
     answer.height = sizes.picture.height();

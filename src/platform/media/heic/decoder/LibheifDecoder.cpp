@@ -128,14 +128,15 @@ bool LibheifDecoder::setUpProcess() {
     return set;
 }
 
-HeifDecoder::Sizes LibheifDecoder::sizes(const QByteArray &data, QSize fill) {
-    std::string why;
-    const Context context = readFrom(data, why);
+HeifDecoder::Sizes LibheifDecoder::sizes(const QByteArray &data, QSize fill, std::string &refusal) {
+    const Context context = readFrom(data, refusal);
     if (!context) return {};
-    Handle primary = primaryOf(context.get(), why);
+    Handle primary = primaryOf(context.get(), refusal);
     if (!primary) return {};
     const QSize picture = sizeOf(primary.get());
-    return {picture, sizeOf(coveringThumbnail(std::move(primary), fill).get())};
+    const QSize decoded = sizeOf(coveringThumbnail(std::move(primary), fill).get());
+    if (picture.isEmpty() || decoded.isEmpty()) refusal = "libheif reads no size of its main picture";
+    return {picture, decoded};
 }
 
 LibheifDecoder::Decoded LibheifDecoder::decode(const QByteArray &data, QSize fill, int maxSide) {

@@ -19,7 +19,7 @@ public:
 
     // The primary picture's size as it is seen (its turns applied) and that of what decode() with `fill`
     // decodes, read from the boxes that describe them and never from a coded picture; empty when unreadable.
-    static HeifDecoder::Sizes sizes(const QByteArray &data, QSize fill);
+    static HeifDecoder::Sizes sizes(const QByteArray &data, QSize fill, std::string &refusal);
 
     // The refusal of a decode that ran out of the memory it may hold: the data limit refused an allocation
     // during it (whatever libheif made of that) or a thread's stack, or a library threw for want of memory.
