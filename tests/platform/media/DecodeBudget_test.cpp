@@ -68,14 +68,14 @@ struct LoweredCap {
 }  // namespace
 
 // Pictures decoded on several threads at once take their share of the budget before they start: a HEIC
-// picture at the pixel cap (its RGBA bitmap and the planes it is made from) takes all of it, and the next
-// wait for it to end; smaller ones do not wait.
+// picture at the pixel cap (its RGBA bitmap and the planes it is made from, 16 bytes a pixel where its boxes
+// declare no coding) takes all of it, and the next wait for it to end; smaller ones do not wait.
 TEST(DecodeBudget, DecodesInFlightStayWithinTheBudget) {
     EXPECT_EQ(DecodeBudget::bytes(), 512LL * 1024 * 1024);
     const struct {
         QSize claimed;
         int atOnce;
-    } cases[] = {{{8192, 8192}, 1}, {{4096, 4096}, 3}};
+    } cases[] = {{{8192, 8192}, 1}, {{2048, 4096}, 3}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.claimed.width());
         orvotest::HeldHeifDecoder heif(c.claimed);
@@ -99,7 +99,7 @@ TEST(DecodeBudget, DecodesInFlightStayWithinTheBudget) {
 TEST(DecodeBudget, ADecodeThatFitsGoesBeforeALargerOneWaitingUntilABudgetHasPassedIt) {
     const LoweredCap cap(1'000'000);
     ASSERT_EQ(DecodeBudget::bytes(), 8'000'000);
-    orvotest::HeldHeifDecoder heif({1000, 600});
+    orvotest::HeldHeifDecoder heif({1000, 300});
     const QByteArray held = orvotest::HeldHeifDecoder::heic();
     const QByteArray large = written(filled({1000, 1000}, QImage::Format_ARGB32), "png");
     const QByteArray small = written(filled({64, 48}, QImage::Format_ARGB32), "png");
@@ -194,7 +194,8 @@ TEST(DecodeBudget, AShareIsWhatTheReaderHolds) {
          orvotest::gifOnScreen({8192, 8192}, {{0, 0, 1, 1}}),
          {},
          0},
-        {"a HEIC picture", orvotest::HeldHeifDecoder::heic(), {}, 100 * 100 * 8},
+        // Its boxes declare no coding: charged as the deepest, with alpha.
+        {"a HEIC picture", orvotest::HeldHeifDecoder::heic(), {}, 100 * 100 * 16},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,7 +286,7 @@ TEST(DecodeBudget, PicturesDecodedAtOnceHoldNoMoreThanTheBudget) {
     const int atOnce = int(DecodeBudget::bytes() / share);
     const int pictures = 2 * atOnce + 1;
     ASSERT_EQ(ImageDecoder::decode(png, cell).size().toSize(), cell);
-    orvotest::HeldHeifDecoder heif({4500, 4000});
+    orvotest::HeldHeifDecoder heif({4500, 2000});
     ASSERT_EQ(ImageDecoder::shareOf(orvotest::HeldHeifDecoder::heic()), DecodeBudget::bytes());
 
     const orvotest::HeapPeak peak;
