@@ -206,6 +206,12 @@ std::string HeicProcess::overItsThreads() const {
 
 void HeicProcess::rest() {
     ::kill(pid_, SIGSTOP);
+    // The stop lands when the kernel next looks at the process, which may run on till then (its answer
+    // sent, it still frees what the picture held): its time is read once it has stopped (or ended), and the
+    // stop is left to be seen again.
+    siginfo_t state{};
+    while (::waitid(P_PID, id_t(pid_), &state, WSTOPPED | WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
     rested_ = processorTime(pid_);
 }
 
