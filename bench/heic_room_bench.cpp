@@ -7,10 +7,13 @@
 // less what it held before the request is the decode's need. A size that decodes what an earlier one did
 // (the picture, or the same thumbnail) is that one.
 //
-//     heic_room_bench [name filter [index/count [unheld]]]
+//     heic_room_bench [name filter [index/count [unheld | time]]]
 //
 // With "unheld", every decode runs under the decoder's hard data limit instead: what a decode needs past
-// the room it is given.
+// the room it is given. With "time", the figures every time limit stands on: each picture decoded whole and
+// for a cell, three times a new decoder, under the room the app gives it; one line a picture and size with
+// its share, its tiles, each run's processor and wall seconds, and the worst processor time against the
+// processor time the app gives it beyond its base (DecoderBounds.h: processorNeed).
 // Prints a table, one line a picture and size, in MB: the file, the share the app charges the decode, what
 // the new decoder held before it, the peak beyond that on the new and on the kept decoder, and the room the
 // data limit gives beyond what a decoder holds; then the peak's bytes for each pixel, the new decoder's
@@ -75,6 +78,47 @@ Need decodeOn(orvotest::DecoderProgram &decoder, const QByteArray &bytes, QSize 
     return need;
 }
 
+// Prints the time mode's line for `kind` at each size a cell and the whole decode, on new decoders; false
+// when a decode was not done.
+bool timed(const orvotest::HeicKind &kind, const QString &program) {
+    const QByteArray &bytes = kind.bytes();
+    bool done = true;
+    std::optional<QSize> whole;
+    for (const Path &path : {kPaths[0], kPaths[2]}) {
+        const std::optional<QSize> decoded = orvotest::DecoderProgram(program).decodedSize(bytes, path.fill);
+        if (!decoded) {
+            std::printf("%-58s %-5s NOT READ\n", qPrintable(kind.name), path.name);
+            return false;
+        }
+        if (decoded == whole) {
+            std::printf("%-58s %-5s as whole\n", qPrintable(kind.name), path.name);
+            continue;
+        }
+        if (!whole) whole = decoded;
+        const qint64 share = decodeShare(bytes, *decoded);
+        const int tiles = decoded == kind.seen ? declaredTiles(bytes) : 1;
+        std::printf("%-58s %-5s %5dx%-5d %7.1f %6d", qPrintable(kind.name), path.name, decoded->width(),
+                    decoded->height(), double(share) / kMB, tiles);
+        double worst = 0;
+        for (int run = 0; run < 3; ++run) {
+            orvotest::DecoderProgram decoder(program);
+            QElapsedTimer wall;
+            wall.start();
+            const std::optional<orvotest::DecoderProgram::Asked> asked =
+                decoder.decode(bytes, path.fill, bounds::dataLimit(decoder.data(), share));
+            const bool ok = asked && asked->answer.verdict == Verdict::Done;
+            const double seconds = asked ? double(asked->processor.count()) / 1000 : 0;
+            worst = std::max(worst, seconds);
+            done = done && ok;
+            std::printf(" %6.1f %6.1f %-2s", seconds, double(wall.elapsed()) / 1000, ok ? "ok" : "NO");
+            std::fflush(stdout);
+        }
+        std::printf(" %5lld\n", qint64(bounds::processorNeed(share, tiles).count()));
+        std::fflush(stdout);
+    }
+    return done;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -89,6 +133,16 @@ int main(int argc, char **argv) {
     const int shardIndex = shard.value(0).toInt(), shards = std::max(shard.value(1).toInt(), 1);
     const bool held = !(argc > 3 && qstrcmp(argv[3], "unheld") == 0);
     const QString program = orvotest::plainHeicDecoder();
+    if (argc > 3 && qstrcmp(argv[3], "time") == 0) {
+        std::printf("%-58s %-5s %11s %7s %6s %s %7s\n", "picture", "path", "decoded", "share", "tiles",
+                    "  (cpu s, wall s) x 3       ", "need");
+        int failures = 0, row = -1;
+        for (const orvotest::HeicKind &kind : orvotest::heicMatrix())
+            if ((filter.isEmpty() || kind.name.contains(filter)) && ++row % shards == shardIndex)
+                failures += timed(kind, program) ? 0 : 1;
+        std::printf("%d failed\n", failures);
+        return failures == 0 ? 0 : 1;
+    }
     std::printf("%-58s %-11s %11s %6s %7s %6s %7s %7s %7s %5s %5s %4s %4s\n", "picture", "path", "decoded",
                 "file", "share", "held", "new", "kept", "room", "B/px", "cpu s", "new", "kept");
     int failures = 0, row = -1;

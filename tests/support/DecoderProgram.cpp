@@ -96,10 +96,11 @@ std::optional<DecoderProgram::Asked> DecoderProgram::ask(Request request, const 
         });
         const bool sent = sendMessage(socket_.get(), &request, sizeof request,
                                       std::span<const int>(handed, request.ask == Ask::Decode ? 2 : 1));
-        // A decoder that hangs is given up after two minutes, so that its caller goes on.
+        // A decoder that hangs is given up after ten minutes, past the longest decode's processor time, so
+        // that its caller goes on.
         pollfd ready{socket_.get(), POLLIN, 0};
         const bool read =
-            sent && ::poll(&ready, 1, 120'000) == 1 &&
+            sent && ::poll(&ready, 1, 600'000) == 1 &&
             receiveMessage(socket_.get(), &asked.answer, sizeof asked.answer) == qint64(sizeof asked.answer);
         answered = true;
         if (!read) return std::nullopt;

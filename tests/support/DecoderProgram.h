@@ -35,7 +35,7 @@ public:
     // gave no answer.
     std::optional<QSize> decodedSize(const QByteArray &bytes, QSize fill);
     // Decodes `bytes` for `fill` with its soft data limit at `dataLimit` (its hard one when 0); none when it
-    // gave no answer within two minutes.
+    // gave no answer within ten minutes.
     std::optional<Asked> decode(const QByteArray &bytes, QSize fill, qint64 dataLimit = 0);
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/media/ImageDecoder.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <chrono>
 
 // What a HEIC decoder process may hold: the decoder makes its hard limits these before it reads its first
@@ -64,9 +65,33 @@ constexpr qint64 dataLimit(qint64 held, qint64 share) {
 }
 
 // A backstop behind the app's own time limit for one picture, which ends a decoder that hangs as well as
-// one that spins.
+// one that spins: the base, to which a large picture adds what it needs (processorNeed).
 inline constexpr qint64 kProcessorSecondsPerPicture = 30;
+// Processor time a decode needs beyond the base, from what the app reads of the picture before any decoder
+// sees it: its share (decodeShare, its pixels at what its depth and alpha take) and its tiles
+// (declaredTiles). Measured by bench/heic_room_bench.cpp (time): each kind at the cap and the panoramas,
+// whole and for a cell, on a new decoder in the optimized build, three runs and earlier ones under a load of
+// 10 to 27. A decode took at most 52 ms a MB of its share (8 bits with alpha at the cap: 26.4 s for 512 MB;
+// 10 bits with alpha 49.4 s for 1,024 MB; 8 bits 4:2:0 15.2 s for 384 MB; a 12-megapixel photo 2.3 s for
+// 70 MB) and beside that a cost a tile that grows with the tiles: 0.6 ms a tile at 4,096 (128-pixel tiles at
+// the cap, 22.5 s), 3.4 ms at 16,384 (64-pixel tiles, 76 s), the finest grid measured, which a finer one is
+// taken for: no phone writes one. A picture is given twice that: the same decode took up to 1.5 times as
+// long on a busy machine as on a quiet one (10 bits with alpha at the cap: 34 s quiet, 49.4 s busy).
+inline constexpr qint64 kProcessorMicrosecondsPerShareMB = 52'000;
+inline constexpr qint64 kProcessorMicrosecondsPerTile = 3'500;
+inline constexpr qint64 kMostTilesMeasured = 16'384;
+inline constexpr qint64 kProcessorMargin = 2;
+constexpr std::chrono::seconds processorNeed(qint64 share, qint64 tiles) {
+    const qint64 microseconds = share / (1024 * 1024) * kProcessorMicrosecondsPerShareMB +
+                                std::min(tiles, kMostTilesMeasured) * kProcessorMicrosecondsPerTile;
+    return std::chrono::seconds(kProcessorMargin * microseconds / 1'000'000);
+}
+// The kernel's soft processor limit for one picture, beyond what the decoder spent before it.
+constexpr std::chrono::seconds processorBackstop(qint64 share, qint64 tiles) {
+    return std::chrono::seconds(kProcessorSecondsPerPicture) + processorNeed(share, tiles);
+}
 // The processor time of a decoder's whole life; the app lets one go before a picture could run into it.
+// The longest picture's backstop (251 s: 1,024 MB of share and the finest grid) fits in it twice.
 inline constexpr qint64 kProcessorSecondsOfLife = 600;
 // What a kept decoder may be seen to spend while it is stopped to wait for work: the kernel counts processor
 // time in ticks of 10 ms, and the decoder still runs the few microseconds from its answer to its next read

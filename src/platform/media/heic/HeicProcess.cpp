@@ -176,7 +176,7 @@ HeicProcess::~HeicProcess() {
     }
 }
 
-std::string HeicProcess::whyNotWaiting() const {
+std::string HeicProcess::whyNotWaiting(std::chrono::seconds backstop) const {
     using std::chrono::seconds;
     if (reaped_) return "the HEIC decoder ended";
     pollfd state{socket_.get(), POLLIN, 0};
@@ -189,7 +189,7 @@ std::string HeicProcess::whyNotWaiting() const {
     if (std::string threads = overItsThreads(); !threads.empty()) return threads;
     const std::optional<std::chrono::milliseconds> spent = processorTime(pid_);
     if (!spent) return "the app cannot read the HEIC decoder's processor time";
-    if (*spent >= seconds(bounds::kProcessorSecondsOfLife - bounds::kProcessorSecondsPerPicture))
+    if (*spent >= seconds(bounds::kProcessorSecondsOfLife) - backstop)
         return "the HEIC decoder has spent its life's processor time";
     // Stopped, it spends none: one that did was woken by another process, or ran on before it stopped.
     if (rested_ && *spent - *rested_ > bounds::kProcessorTimeOfAStop)
@@ -215,13 +215,13 @@ void HeicProcess::rest() {
     rested_ = processorTime(pid_);
 }
 
-bool HeicProcess::holdTo(qint64 share, std::chrono::milliseconds spent) {
+bool HeicProcess::holdTo(qint64 share, int tiles, std::chrono::milliseconds spent) {
     // A decoder whose memory cannot be held (AddressSanitizer's, DecoderBounds.h) said so when it was ready.
     const qint64 data = memoryHeld_ ? dataBytes(pid_) : 0;
     if (memoryHeld_ && (data <= 0 || !setSoftLimit(pid_, RLIMIT_DATA, bounds::dataLimit(data, share))))
         return false;
     const qint64 seconds = std::chrono::ceil<std::chrono::seconds>(spent).count();
-    return setSoftLimit(pid_, RLIMIT_CPU, seconds + bounds::kProcessorSecondsPerPicture);
+    return setSoftLimit(pid_, RLIMIT_CPU, seconds + bounds::processorBackstop(share, tiles).count());
 }
 
 std::string HeicProcess::endedBecause() {
@@ -240,11 +240,11 @@ std::string HeicProcess::endedBecause() {
 }
 
 std::optional<Answer> HeicProcess::exchange(Request request, std::span<const int> handed, qint64 share,
-                                            Limits limits, Failure &failure) {
+                                            int tiles, Limits limits, Failure &failure) {
     const std::chrono::milliseconds before = processorTime(pid_).value_or(std::chrono::milliseconds());
     request.number = ++asked_;
     rested_.reset();
-    if (!holdTo(share, before) || ::kill(pid_, SIGCONT) != 0 ||
+    if (!holdTo(share, tiles, before) || ::kill(pid_, SIGCONT) != 0 ||
         !sendMessage(socket_.get(), &request, sizeof request, handed)) {
         failure = {endedBecause(), true};
         return std::nullopt;

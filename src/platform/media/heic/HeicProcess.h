@@ -39,8 +39,9 @@ public:
 
     // Why it cannot take another picture; empty when it can: it ended since its last answer or said
     // something unasked, spent processor time or runs more threads than a decode needs while it waited, or
-    // has not the processor time of one more picture left of its life's (DecoderBounds.h).
-    std::string whyNotWaiting() const;
+    // has not `backstop` of processor time left of its life's (DecoderBounds.h: processorBackstop, the
+    // picture's).
+    std::string whyNotWaiting(std::chrono::seconds backstop) const;
 
     // Stopped until it is asked again: a kept decoder spends no processor time while it waits for work.
     void rest();
@@ -52,12 +53,13 @@ public:
         bool beforeItsAnswer = false;
     };
     // Sends `request` (numbered here) with the descriptors of the picture's bytes and, for a decode, of the
-    // memory made for its pixels, the decoder's memory held to what it holds now and `share` more
+    // memory made for its pixels, the decoder's memory held to what it holds now and `share` more and its
+    // processor time to what it spent and the backstop of a picture of `share` and `tiles`
     // (DecoderBounds.h), and waits for the answer within `limits`. None when it ended, ran over a limit or
     // answered out of form or to another request: then it is spent (ended and reaped once dropped) and
     // `failure` says why.
-    std::optional<Answer> exchange(Request request, std::span<const int> handed, qint64 share, Limits limits,
-                                   Failure &failure);
+    std::optional<Answer> exchange(Request request, std::span<const int> handed, qint64 share, int tiles,
+                                   Limits limits, Failure &failure);
 
     // Why, once it answered, it holds a descriptor other than its own, empty when it does not: one of the
     // app's memory kept would hold it past every limit of the decoder's own. (A mapping of it kept, the
@@ -73,7 +75,7 @@ private:
     std::string overItsThreads() const;
     // Its soft limits for one picture, below the hard ones it set itself, having spent `spent` of processor
     // time so far: false when it ended.
-    bool holdTo(qint64 share, std::chrono::milliseconds spent);
+    bool holdTo(qint64 share, int tiles, std::chrono::milliseconds spent);
     // Why it is no longer there, once it has ended: reaped here.
     std::string endedBecause();
 

@@ -427,6 +427,18 @@ bool mainPictureIsWhole(QByteArrayView file) {
     return Judge(items).isWhole(meta->primary);
 }
 
+int declaredTiles(QByteArrayView file) {
+    const std::optional<QByteArrayView> body = metaOf(file);
+    const std::optional<Meta> meta = body ? readMeta(*body) : std::nullopt;
+    const std::optional<QByteArrayView> iinf = meta ? childOf(meta->boxes, "iinf") : std::nullopt;
+    const std::optional<QByteArrayView> iref = meta ? childOf(meta->boxes, "iref") : std::nullopt;
+    Items items;
+    if (!iinf || !iref || !readTypes(*iinf, items) || !readSources(*iref, items) ||
+        items.types.value(meta->primary) != "grid")
+        return 1;
+    return std::max<int>(int(items.sources.value(meta->primary).size()), 1);
+}
+
 std::optional<QSize> declaredSize(QByteArrayView file) {
     const std::optional<QByteArrayView> meta = metaOf(file);
     return meta ? sizeDeclaredIn(*meta) : std::nullopt;

@@ -34,6 +34,11 @@ struct Coding {
 };
 std::optional<Coding> declaredCoding(QByteArrayView file);
 
+// The tiles the main picture is pasted of, as its boxes declare them: a grid's sources, 1 for any other
+// picture or where the boxes do not read. What it costs to decode beside its pixels (DecoderBounds.h:
+// processorNeed).
+int declaredTiles(QByteArrayView file);
+
 // What a decode of `decoded` pixels of this file (the main picture or a stored thumbnail) holds in libheif,
 // from its declared coding (ImageDecoder::kHeifBytesPerPixel and what follows it); a file whose coding
 // does not read is charged as the deepest with alpha. The decoder's data limit holds it to that.

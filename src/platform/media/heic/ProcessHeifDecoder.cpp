@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Logger.h"
 #include "platform/media/ImageDecoder.h"
+#include "platform/media/heic/DecoderBounds.h"
 #include "platform/media/heic/HeifBoxes.h"
 #include "platform/media/heic/Landlock.h"
 #include "platform/media/heic/decoder/LibheifDecoder.h"
@@ -181,7 +182,7 @@ int ProcessHeifDecoder::mostAtOnce() const {
     return mostAtOnce_;
 }
 
-std::unique_ptr<HeicProcess> ProcessHeifDecoder::take(Origin origin) const {
+std::unique_ptr<HeicProcess> ProcessHeifDecoder::take(Origin origin, std::chrono::seconds backstop) const {
     std::unique_ptr<HeicProcess> process;
     // What is let go here, with why where it failed no picture: ended and reaped after the lock, and before
     // this thread starts one.
@@ -194,7 +195,7 @@ std::unique_ptr<HeicProcess> ProcessHeifDecoder::take(Origin origin) const {
         while (!process && !kept.empty()) {
             std::unique_ptr<HeicProcess> last = std::move(kept.back());
             kept.pop_back();
-            std::string why = last->whyNotWaiting();
+            std::string why = last->whyNotWaiting(backstop);
             if (why.empty())
                 process = std::move(last);
             else
@@ -234,7 +235,7 @@ void ProcessHeifDecoder::giveBack(Origin origin, std::unique_ptr<HeicProcess> pr
 }
 
 std::optional<Answer> ProcessHeifDecoder::ask(const Request &request, std::span<const int> handed,
-                                              qint64 share,
+                                              qint64 share, int tiles,
                                               const std::function<void(const std::string &)> &refused,
                                               const Check &check) const {
     for (const int fd : handed) {
@@ -244,15 +245,16 @@ std::optional<Answer> ProcessHeifDecoder::ask(const Request &request, std::span<
         return std::nullopt;
     }
     const Origin origin = originOnThisThread();
+    const HeicProcess::Limits picture = limits(bounds::processorNeed(share, tiles));
     for (bool again = false;; again = true) {
-        std::unique_ptr<HeicProcess> process = take(origin);
+        std::unique_ptr<HeicProcess> process = take(origin, bounds::processorBackstop(share, tiles));
         HeicProcess::Failure failure;
         if (!process) {
             sayOnceWhetherLandlockWalls();
-            process = HeicProcess::start(options_.program, limits(), failure.why);
+            process = HeicProcess::start(options_.program, limits({}), failure.why);
         }
         std::optional<Answer> answer;
-        if (process) answer = process->exchange(request, handed, share, limits(), failure);
+        if (process) answer = process->exchange(request, handed, share, tiles, picture, failure);
         if (answer) failure.why = check(*answer);
         if (answer && failure.why.empty()) failure.why = process->keptDescriptor();
         if (!failure.why.empty()) {
@@ -291,7 +293,7 @@ HeifDecoder::Sizes ProcessHeifDecoder::sizes(QIODevice &file, QSize fill) const 
     const Request request{Ask::Sizes, 0, fill.width(), fill.height(), ImageDecoder::maxSide()};
     const int handed[] = {bytes.fd()};
     const std::optional<Answer> answer =
-        ask(request, handed, 0, refused, [&](const Answer &answer) { return oversized(answer, *boxes); });
+        ask(request, handed, 0, 1, refused, [&](const Answer &answer) { return oversized(answer, *boxes); });
     if (!answer) return {};
     if (answer->verdict != Verdict::Done) {
         if (outOfMemory(*answer)) HeifDecoder::notePassingFailure();
@@ -319,11 +321,14 @@ QImage ProcessHeifDecoder::decode(const QByteArray &data, QSize fill, QSize decl
     const Fd pixels = sealedMemory("heic-pixels", pixelBytes(declared), F_SEAL_SHRINK | F_SEAL_GROW);
     const Request request{Ask::Decode, 0, fill.width(), fill.height(), ImageDecoder::maxSide()};
     const qint64 share = decodeShare(data, declared);
+    // A stored thumbnail is one picture, whatever the main one is pasted of.
+    const int tiles = declared == declaredSize(data) ? declaredTiles(data) : 1;
     const int handed[] = {bytes.get(), pixels.get()};
-    const std::optional<Answer> answer = ask(request, handed, share, refused, [&](const Answer &answer) {
-        const std::string kept = keptOpen(pixels);
-        return kept.empty() ? broken(answer, declared) : kept;
-    });
+    const std::optional<Answer> answer =
+        ask(request, handed, share, tiles, refused, [&](const Answer &answer) {
+            const std::string kept = keptOpen(pixels);
+            return kept.empty() ? broken(answer, declared) : kept;
+        });
     if (!answer) return {};
     if (answer->verdict != Verdict::Done) {
         if (outOfMemory(*answer)) HeifDecoder::notePassingFailure();

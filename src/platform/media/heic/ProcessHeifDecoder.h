@@ -34,16 +34,18 @@ namespace platform::media::heic {
 // otherwise read the photos decoded after it. The bytes go to a process by descriptor (a file's own, or
 // sealed shared memory), and its pixels come back in shared memory the app made for them, sized from what it
 // asked and sealed against writing once the answer is in: mapped, not copied. A process that has spent
-// `timeLimit` of processor time on one picture without answering, has had every thread asleep for
-// `idleLimit`, has not answered within `waitLimit` at all, or runs more threads than a decode does, is ended.
+// `timeLimit` of processor time on one picture without answering (and what a larger picture needs beyond it,
+// DecoderBounds.h: processorNeed), has had every thread asleep for `idleLimit`, has not answered within
+// `waitLimit` at all (and a larger picture's whole time limit beyond it), or runs more threads than a decode
+// does, is ended.
 // Every picture not decoded is one log line with its reason, and one that failed for its decoder's sake
 // rather than its own is noted as such (HeifDecoder::notePassingFailure). Any thread.
 class ProcessHeifDecoder : public HeifDecoder {
 public:
     struct Options {
         QString program = QStringLiteral("orvo-heic-decoder");  // looked for as the app's own libraries are
-        // Processor time for one picture; time asleep, which a good decode never spends; and time in all (a
-        // busy machine may keep a decoder from its core for long).
+        // Processor time for one picture, to which a larger one adds what it needs; time asleep, which a good
+        // decode never spends; and time in all (a busy machine may keep a decoder from its core for long).
         std::chrono::milliseconds timeLimit = std::chrono::seconds(15);
         std::chrono::milliseconds idleLimit = std::chrono::seconds(3);
         std::chrono::milliseconds waitLimit = std::chrono::seconds(60);
@@ -67,18 +69,23 @@ public:
 private:
     // Why an answer breaks what was asked; empty when it keeps to it.
     using Check = std::function<std::string(const Answer &)>;
-    // Asks a waiting process of this thread's origin, or a new one, and keeps it for the next picture when
-    // its answer passes `check`; none, with the log line `refused` makes of why, when it failed.
-    std::optional<Answer> ask(const Request &request, std::span<const int> handed, qint64 share,
+    // Asks a waiting process of this thread's origin, or a new one, for a picture of `share` and `tiles`
+    // (DecoderBounds.h), and keeps it for the next picture when its answer passes `check`; none, with the log
+    // line `refused` makes of why, when it failed.
+    std::optional<Answer> ask(const Request &request, std::span<const int> handed, qint64 share, int tiles,
                               const std::function<void(const std::string &)> &refused,
                               const Check &check) const;
-    // A waiting process of `origin`, else none, once fewer than `most` are at work: the slot is this
-    // thread's until it gives it back.
-    std::unique_ptr<HeicProcess> take(Origin origin) const;
+    // A waiting process of `origin` with `backstop` of its life left, else none, once fewer than `most` are
+    // at work: the slot is this thread's until it gives it back.
+    std::unique_ptr<HeicProcess> take(Origin origin, std::chrono::seconds backstop) const;
     // Keeps `process` for the next picture of `origin` (none: it failed), and gives the slot back.
     void giveBack(Origin origin, std::unique_ptr<HeicProcess> process) const;
-    HeicProcess::Limits limits() const {
-        return {options_.timeLimit, options_.idleLimit, options_.waitLimit};
+    // The limits of a picture that needs `need` of processor time beyond the base: a decoder kept from its
+    // core on a busy machine spends at least its processor time in all.
+    HeicProcess::Limits limits(std::chrono::seconds need) const {
+        const std::chrono::milliseconds processor = options_.timeLimit + need;
+        return {processor, options_.idleLimit,
+                need.count() > 0 ? options_.waitLimit + processor : options_.waitLimit};
     }
 
     const Options options_;
