@@ -3,6 +3,7 @@
 #include "platform/foundation/Md5.h"
 #include "platform/media/PictureLoader.h"
 #include "platform/net/ImageLoader.h"
+#include "support/DisabledTestRun.h"
 #include "support/EventLoop.h"
 #include "support/HeldHeifDecoder.h"
 
@@ -81,18 +82,12 @@ TEST(PicturesAtQuit, TheQueuesAreDroppedAndTheRunningDecodesEndFirst) {
     ASSERT_TRUE(folder.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kFolderVariable), folder.path());
-    // The one test runs whichever shard of the binary starts it.
-    environment.remove(u"GTEST_TOTAL_SHARDS"_s);
-    environment.remove(u"GTEST_SHARD_INDEX"_s);
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {u"--gtest_also_run_disabled_tests"_s, u"--gtest_filter=PicturesAtQuit.DISABLED_*"_s});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QString output = QString::fromUtf8(child.readAll());
-    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    const orvotest::DisabledTestRun child =
+        orvotest::runDisabledTests(u"PicturesAtQuit.DISABLED_*"_s, environment, 120000);
+    const QString &output = child.output;
+    ASSERT_TRUE(child.finished) << output.toStdString();
+    ASSERT_EQ(child.status, QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode, 0) << output.toStdString();
     EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
     EXPECT_FALSE(output.contains(u"Sanitizer"_s)) << output.toStdString();
     const qsizetype ended = output.indexOf(QString::fromLatin1(kEnded));

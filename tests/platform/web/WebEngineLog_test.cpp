@@ -1,9 +1,8 @@
 // What the web engine writes to the log, read from a process of its own: the engine starts once per process
 // and its lines go straight to the process's output.
 #include "WebViewFixture.h"
+#include "support/DisabledTestRun.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QProcessEnvironment>
 
 using namespace Qt::StringLiterals;
@@ -35,14 +34,11 @@ TEST(WebEngineLog, ATrustedPageLogsNoCertificateFailureWhileARefusalStillLogs) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The child sets the engine's flags afresh, as the app does.
     environment.remove(u"QTWEBENGINE_CHROMIUM_FLAGS"_s);
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {u"--gtest_also_run_disabled_tests"_s, u"--gtest_filter=WebEngineLog.DISABLED_*"_s});
-    ASSERT_TRUE(child.waitForFinished(300000));
-    const QString output = QString::fromUtf8(child.readAll());
-    ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
+    const orvotest::DisabledTestRun child =
+        orvotest::runDisabledTests(u"WebEngineLog.DISABLED_*"_s, environment, 300000);
+    const QString &output = child.output;
+    ASSERT_TRUE(child.finished) << output.toStdString();
+    ASSERT_EQ(child.exitCode, 0) << output.toStdString();
     ASSERT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
     EXPECT_FALSE(output.contains(u"No matching issuer found"_s)) << output.toStdString();
     EXPECT_FALSE(output.contains(u"handshake failed"_s)) << output.toStdString();
