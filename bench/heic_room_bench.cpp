@@ -7,13 +7,15 @@
 // less what it held before the request is the decode's need. A size that decodes what an earlier one did
 // (the picture, or the same thumbnail) is that one.
 //
-//     heic_room_bench [name filter [index/count [unheld | time]]]
+//     heic_room_bench [name filter [index/count [unheld | time | app]]]
 //
 // With "unheld", every decode runs under the decoder's hard data limit instead: what a decode needs past
 // the room it is given. With "time", the figures every time limit stands on: each picture decoded whole and
 // for a cell, three times a new decoder, under the room the app gives it; one line a picture and size with
 // its share, its tiles, each run's processor and wall seconds, and the worst processor time against the
 // processor time the app gives it beyond its base (DecoderBounds.h: processorNeed).
+// With "app", each picture whole and for a cell through the app's decoder (ProcessHeifDecoder) with its
+// default limits, a new decoder each: whether it shows, and in what wall time.
 // Prints a table, one line a picture and size, in MB: the file, the share the app charges the decode, what
 // the new decoder held before it, the peak beyond that on the new and on the kept decoder, and the room the
 // data limit gives beyond what a decoder holds; then the peak's bytes for each pixel, the new decoder's
@@ -22,11 +24,13 @@
 #include "platform/media/heic/DecoderBounds.h"
 #include "platform/media/heic/HeicWire.h"
 #include "platform/media/heic/HeifBoxes.h"
+#include "platform/media/heic/ProcessHeifDecoder.h"
 #include "support/DecoderProgram.h"
 #include "support/HeicFiles.h"
 #include "support/HeicWriter.h"
 #include "support/PhoneHeics.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QStringList>
@@ -119,6 +123,28 @@ bool timed(const orvotest::HeicKind &kind, const QString &program) {
     return done;
 }
 
+// Prints whether `kind` shows whole and for a cell through the app's decoder; false when it does not.
+bool shown(const orvotest::HeicKind &kind) {
+    bool shows = true;
+    for (const Path &path : {kPaths[0], kPaths[2]}) {
+        // A new decoder for each: the one a picture gets when the app has none waiting.
+        const ProcessHeifDecoder decoder;
+        QByteArray bytes = kind.bytes();
+        QBuffer file(&bytes);
+        file.open(QIODevice::ReadOnly);
+        QElapsedTimer wall;
+        wall.start();
+        const QSize decoded = decoder.sizes(file, path.fill).decoded;
+        const QImage picture = decoded.isEmpty() ? QImage() : decoder.decode(bytes, path.fill, decoded);
+        shows = shows && picture.size() == decoded && !decoded.isEmpty();
+        std::printf("%-58s %-5s %5dx%-5d %-9s %6.1f\n", qPrintable(kind.name), path.name, picture.width(),
+                    picture.height(), picture.isNull() ? "NOT SHOWN" : "shown",
+                    double(wall.elapsed()) / 1000);
+        std::fflush(stdout);
+    }
+    return shows;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -133,6 +159,14 @@ int main(int argc, char **argv) {
     const int shardIndex = shard.value(0).toInt(), shards = std::max(shard.value(1).toInt(), 1);
     const bool held = !(argc > 3 && qstrcmp(argv[3], "unheld") == 0);
     const QString program = orvotest::plainHeicDecoder();
+    if (argc > 3 && qstrcmp(argv[3], "app") == 0) {
+        int failures = 0, row = -1;
+        for (const orvotest::HeicKind &kind : orvotest::heicMatrix())
+            if ((filter.isEmpty() || kind.name.contains(filter)) && ++row % shards == shardIndex)
+                failures += shown(kind) ? 0 : 1;
+        std::printf("%d not shown\n", failures);
+        return failures == 0 ? 0 : 1;
+    }
     if (argc > 3 && qstrcmp(argv[3], "time") == 0) {
         std::printf("%-58s %-5s %11s %7s %6s %s %7s\n", "picture", "path", "decoded", "share", "tiles",
                     "  (cpu s, wall s) x 3       ", "need");
