@@ -274,7 +274,8 @@ TEST_F(AlertFactoryTest, TheGiftPictureGoesThroughTheOneDecoderAndItsCap) {
         {u"/gift.png"_s, nullptr},
         {u"/gift.heic"_s, nullptr},
         {u"/huge.png"_s, "picture of 9000 x 8000 pixels not decoded"},
-        {u"/grid.heic"_s, "HEIC picture not decoded: its boxes declare no main picture it can make"},
+        {u"/grid.heic"_s,
+         "HEIC picture of 321 x 241 pixels not decoded: its boxes declare no main picture it can make"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
