@@ -152,6 +152,8 @@ TEST(HeifDecoder, AGridOtherThanItsDeclaredSizeIsRefusedBeforeItsPixelsAreHeld) 
             EXPECT_TRUE(image.isNull());
             EXPECT_TRUE(log.contains(boxesChecked ? byTheBoxes : c.refusal)) << log.text();
             EXPECT_FALSE(log.contains("the HEIC decoder")) << "no decoder ended: " << log.text();
+            // libheif ends some of its messages with a line break, which stays out of the line.
+            EXPECT_FALSE(log.contains("\\n")) << log.text();
             EXPECT_LT(held, 16 * 1024 * 1024) << "no pixel of the grid was held";
         }
     }

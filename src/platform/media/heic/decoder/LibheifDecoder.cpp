@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -28,7 +29,10 @@ using Handle = std::unique_ptr<heif_image_handle, HandleRelease>;
 
 // libheif's own words for an error, in one line.
 std::string said(const heif_error &error) {
-    return error.message && *error.message ? error.message : "no reason given";
+    std::string message = error.message ? error.message : "";
+    // Some of its messages end with a line break of their own.
+    while (!message.empty() && std::isspace(static_cast<unsigned char>(message.back()))) message.pop_back();
+    return message.empty() ? "no reason given" : message;
 }
 
 // The context reads `data` in place: the bytes outlive it, and it outlives every handle. Null, with `why`,
