@@ -71,6 +71,15 @@ char stateOf(pid_t pid) {
     return close < 0 || close + 2 >= line.size() ? 0 : line.at(close + 2);
 }
 
+// Whether it sleeps in a nap of its own (the stand-in's between its spells of work on a picture), rather than
+// starting up or waiting for a request.
+bool napping(pid_t pid) {
+    QFile call(QStringLiteral("/proc/%1/syscall").arg(pid));
+    if (!call.open(QIODevice::ReadOnly)) return false;
+    const QByteArray number = call.readAll().split(' ').value(0);
+    return number == QByteArray::number(SYS_clock_nanosleep) || number == QByteArray::number(SYS_nanosleep);
+}
+
 class HeicProcess : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -611,7 +620,8 @@ TEST_F(HeicProcess, TheHangRuleTellsAThreadAtWork) {
             std::vector<pid_t> working;
             EXPECT_TRUE(orvotest::waitUntil([&] {
                 working = orvotest::childProcesses("orvo-heic-stand-in", others);
-                return working.size() == 1 &&
+                // At work on the picture: stopped before it was asked, the app's ask would wake it.
+                return working.size() == 1 && napping(working.front()) &&
                        platform::media::heic::processorTime(working.front())
                                .value_or(std::chrono::milliseconds()) >= std::chrono::milliseconds(20);
             }));
