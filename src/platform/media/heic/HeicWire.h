@@ -42,7 +42,7 @@ struct Answer {
     Pixels pixels = Pixels::Rgb888;
     // Ready: whether the decoder's memory can be held (DecoderBounds.h), said before it reads any picture.
     quint32 memoryHeld = 0;
-    // Why a decode was refused, as plain text; empty when the bytes are no picture libheif reads.
+    // Why a request was refused, as plain text (libheif's own words where the decoder has nothing better).
     char refusal[160] = {};
 };
 
