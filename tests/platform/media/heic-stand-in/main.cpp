@@ -61,6 +61,11 @@ namespace {
 using platform::media::LibheifDecoder;
 using namespace platform::media::heic;
 
+// Spins for ever: the empty statement with a clobber keeps the compiler from taking the loop away.
+[[noreturn]] void spinForEver() {
+    for (;;) asm volatile("" ::: "memory");
+}
+
 double processorSeconds() {
     timespec spent{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
@@ -114,9 +119,7 @@ void runThreads(int count) {
 LibheifDecoder::Decoded misbehaving(const QByteArray &data, QSize fill, int maxSide) {
     if (fill == QSize(1, 1))
         for (;;) ::pause();
-    if (fill == QSize(3, 3))
-        for (volatile unsigned long turns = 0;; turns = turns + 1) {
-        }
+    if (fill == QSize(3, 3)) spinForEver();
     if (fill == QSize(15, 15))
         for (;;) {
             spendProcessorTime(0.004);
@@ -180,8 +183,11 @@ int main() {
             answer.stride = qint32(rowBytes(answer.decodedWidth, answer.pixels));
         }
         if (fill == QSize(6, 6)) answer.stride = 2147483632;
-        if (fill == QSize(24, 24) && decode) ::ftruncate(handed[1].get(), 0);
-        if (fill == QSize(25, 25) && !decode) ::pwrite(handed[0].get(), "x", 1, 0);
+        // Each is refused by what the app sealed; what the refusal says does not matter here.
+        if (fill == QSize(24, 24) && decode && ::ftruncate(handed[1].get(), 0) != 0) {
+        }
+        if (fill == QSize(25, 25) && !decode && ::pwrite(handed[0].get(), "x", 1, 0) != 1) {
+        }
         if (fill == QSize(26, 26) && !decode) {
             answer.decodedWidth = answer.width * 2;
             answer.decodedHeight = answer.height * 2;
@@ -220,9 +226,7 @@ int main() {
             pthread_t thread;
             for (int i = 0; i < 10; ++i) pthread_create(&thread, nullptr, asleep, nullptr);
         }
-        if (fill == QSize(18, 18) && decode)
-            for (volatile unsigned long turns = 0;; turns = turns + 1) {
-            }
+        if (fill == QSize(18, 18) && decode) spinForEver();
         if (fill == QSize(9, 9) && decode) {
             pollfd next{socket, POLLIN, 0};
             while (::poll(&next, 1, -1) < 0) {
