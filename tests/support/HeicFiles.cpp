@@ -3,6 +3,7 @@
 #include "support/AddressSanitizer.h"
 
 #include "support/HeicWriter.h"
+#include "support/MadeOnce.h"
 #include "support/SourceTree.h"
 
 #include <QFile>
@@ -33,7 +34,7 @@ QByteArray redHeic(QSize size) {
 }
 
 const QByteArray &cameraHeic() {
-    static const QByteArray heic = [] {
+    return madeOnce(QStringLiteral("camera-4032x3024"), [] {
         QImage picture(4032, 3024, QImage::Format_RGB32);
         QPainter painter(&picture);
         QLinearGradient gradient(0, 0, 4032, 3024);
@@ -46,8 +47,7 @@ const QByteArray &cameraHeic() {
         }
         painter.end();
         return HeicWriter::encode(picture, 320);
-    }();
-    return heic;
+    });
 }
 
 }  // namespace orvotest

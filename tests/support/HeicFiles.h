@@ -16,7 +16,7 @@ QByteArray heicOnWhichLibheifAborts();
 QByteArray redHeic(QSize size = {64, 48});
 
 // A camera's 12-megapixel picture (4032 x 3024, a gradient under coloured rings) with its 320-pixel
-// thumbnail, made once; empty when this libheif has no HEVC encoder.
+// thumbnail, made once for the build (MadeOnce.h); empty when this libheif has no HEVC encoder.
 const QByteArray &cameraHeic();
 
 // The decoder program as the optimized build runs it, its memory limits and its strict list of calls in

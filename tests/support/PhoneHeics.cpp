@@ -2,12 +2,11 @@
 
 #include "support/HeicGrid.h"
 #include "support/HeicWriter.h"
+#include "support/MadeOnce.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
-#include <map>
-#include <mutex>
 
 namespace orvotest {
 
@@ -66,12 +65,7 @@ std::function<QByteArray(const QImage &)> single(HeicCoding coding) {
 }  // namespace
 
 const QByteArray &PhoneHeic::bytes() const {
-    static std::mutex mutex;
-    static std::map<QString, QByteArray> made;
-    const std::lock_guard lock(mutex);
-    auto known = made.find(name);
-    if (known == made.end()) known = made.emplace(name, write(picture())).first;
-    return known->second;
+    return madeOnce(QStringLiteral("phone-") + name, [this] { return write(picture()); });
 }
 
 const std::vector<PhoneHeic> &phoneHeics() {
@@ -175,12 +169,7 @@ HeicKind codedWhole(QSize size, int bitDepth, int chroma, bool alpha, bool most 
 }  // namespace
 
 const QByteArray &HeicKind::bytes() const {
-    static std::mutex mutex;
-    static std::map<QString, QByteArray> made;
-    const std::lock_guard lock(mutex);
-    auto known = made.find(name);
-    if (known == made.end()) known = made.emplace(name, write()).first;
-    return known->second;
+    return madeOnce(QStringLiteral("matrix-") + name, write);
 }
 
 const std::vector<HeicKind> &heicMatrix() {

@@ -21,7 +21,7 @@ struct PhoneHeic {
     std::function<QByteArray(const QImage &seen)> write;
 
     QImage picture() const { return phonePicture(seen, format); }
-    // Made on first use, once for the process; empty when this libheif has no HEVC encoder.
+    // Made once for the build (MadeOnce.h); empty when this libheif has no HEVC encoder.
     const QByteArray &bytes() const;
 };
 
@@ -48,7 +48,7 @@ struct HeicKind {
     bool most;
     std::function<QByteArray()> write;
 
-    // Made on first use, once for the process; empty when this libheif has no HEVC encoder.
+    // Made once for the build (MadeOnce.h); empty when this libheif has no HEVC encoder.
     const QByteArray &bytes() const;
 };
 const std::vector<HeicKind> &heicMatrix();
