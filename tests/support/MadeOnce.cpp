@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
 #include <map>
 #include <mutex>
 
@@ -24,7 +25,7 @@ QString keyOf(const QString &name) {
         .arg(name, QStringLiteral(ORVO_TEST_PICTURES_RECIPE), QString::fromLatin1(heif_get_version()));
 }
 
-// Held for as long as it lives: the one process at a time that reads or makes the file of `key`.
+// While it lives, this process alone reads or makes the file the lock file stands beside.
 class FileLock {
 public:
     explicit FileLock(const QString &path)
