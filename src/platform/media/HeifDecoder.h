@@ -69,6 +69,10 @@ public:
     // thumbnail that still covers it may come instead. `declared` is what sizes() with that `fill` said is
     // decoded, the share of the decode budget it was charged: a larger picture is refused.
     virtual QImage decode(const QByteArray &data, QSize fill, QSize declared) const = 0;
+
+    // At the app's end: every decode at work ends at once without its picture, nothing asked later is
+    // decoded, and no decoder process is left. Any thread.
+    virtual void quit() {}
 };
 
 }  // namespace platform::media
