@@ -5,6 +5,7 @@
 #include "platform/media/heic/HeicWire.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -186,6 +187,9 @@ int serveRequests(int socket, DecodeFunction decode) {
         const Answer answer = answerTo(request, handed[0].get(), handed[1].get(), decode);
         // The pixels' memory goes before the answer: the decoder keeps nothing of the app's.
         for (Fd &fd : handed) fd = Fd();
+        // A kept decoder gives back what the decode freed, in every thread's heap, before it answers: once
+        // it has answered it is stopped, and may spend no processor time.
+        ::malloc_trim(0);
         if (!sendMessage(socket, &answer, sizeof answer)) return 1;
     }
 }
