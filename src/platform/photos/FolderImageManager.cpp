@@ -130,6 +130,10 @@ void FolderImageManager::end() {
     stopWork();
 }
 
+int FolderImageManager::waitingForWholeDecodes() const {
+    return wholeDecodes_->waiting();
+}
+
 FolderFile FolderImageManager::fileOf(const PhotoAsset &asset) const {
     return FolderFile::open(root_, asset.localIdentifier());
 }

@@ -50,6 +50,9 @@ public:
                                         const QString &presetName, ExportHandler handler) override;
     void cancelImageRequest(ImageRequestId id) override;
 
+    // The requests waiting now for another's decode of the same whole picture.
+    int waitingForWholeDecodes() const;
+
 private:
     struct Request {
         std::stop_source cancelled;

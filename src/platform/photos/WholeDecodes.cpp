@@ -7,7 +7,9 @@ Image WholeDecodes::take(const QString &key, const std::function<std::optional<I
     for (;;) {
         const std::shared_ptr<InFlight> found = inFlight_.value(key);
         if (!found) break;
+        ++waiting_;
         finished_.wait(lock, [&] { return found->done; });
+        --waiting_;
         if (found->picture) return *found->picture;
     }
     const auto mine = std::make_shared<InFlight>();
@@ -20,6 +22,11 @@ Image WholeDecodes::take(const QString &key, const std::function<std::optional<I
     mine->picture = made;
     finished_.notify_all();
     return made.value_or(Image());
+}
+
+int WholeDecodes::waiting() {
+    const std::lock_guard lock(mutex_);
+    return waiting_;
 }
 
 }  // namespace platform::photos

@@ -22,6 +22,8 @@ public:
     // `decode` gives none when its request was given up before its decode started; one who waited for it
     // then decodes for itself.
     Image take(const QString &key, const std::function<std::optional<Image>()> &decode);
+    // Those waiting now for a decode in flight.
+    int waiting();
 
 private:
     struct InFlight {
@@ -31,6 +33,7 @@ private:
     std::mutex mutex_;
     std::condition_variable finished_;
     QHash<QString, std::shared_ptr<InFlight>> inFlight_;  // under mutex_
+    int waiting_ = 0;                                     // under mutex_
 };
 
 }  // namespace platform::photos
