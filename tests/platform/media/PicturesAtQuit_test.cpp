@@ -23,6 +23,7 @@
 #include <QThread>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 using platform::media::DecodeBudget;
@@ -138,7 +139,7 @@ TEST(PicturesAtQuit, TheDecodeAtWorkEndsThoseWaitingGoAndNothingIsDeliveredAfter
         // A backstop only: the quit ends the pictures' work at once, and a decode left at work sleeps for
         // ever.
         const orvotest::DisabledTestRun child =
-            orvotest::runDisabledTests(u"PicturesAtQuit.DISABLED_*"_s, environment, 240000);
+            orvotest::runDisabledTests(u"PicturesAtQuit.DISABLED_*"_s, environment, 120000);
         const std::string output = child.output.toStdString();
         ASSERT_TRUE(child.finished) << output;
         ASSERT_EQ(child.status, QProcess::NormalExit) << output;
@@ -147,7 +148,12 @@ TEST(PicturesAtQuit, TheDecodeAtWorkEndsThoseWaitingGoAndNothingIsDeliveredAfter
         EXPECT_FALSE(child.output.contains(u"Sanitizer"_s)) << output;
         const qsizetype ends = child.output.indexOf(QString::fromLatin1(kEnds));
         ASSERT_GE(ends, 0) << output;
-        EXPECT_FALSE(child.output.mid(ends).contains(u"delivered a picture"_s)) << output;
+        const QString afterTheEnd = child.output.mid(ends);
+        EXPECT_FALSE(afterTheEnd.contains(u": delivered"_s) || afterTheEnd.contains(u": answered"_s))
+            << output;
+        // Those waiting for their shares went at once, each saying why.
+        if (std::string_view(loaders) != "pictures" && QThread::idealThreadCount() > 1)
+            EXPECT_TRUE(afterTheEnd.contains(u"picture not decoded: the app is ending"_s)) << output;
         // The one decode at work when the app ended, ended by the quit; none started after it.
         const QRegularExpressionMatch after =
             QRegularExpression(

@@ -404,7 +404,7 @@ protected:
 
 // With every thread of the manager's pool at work on a picture that sleeps, each thread let go starts one
 // more request: the one asked last, so the cells on screen go before those scrolled past, and never one that
-// was cancelled, which answers so without a decode.
+// was cancelled, which answers so in its turn, without a decode.
 TEST_F(SleepingPictures, TheRequestAskedLastStartsFirstAndACancelledOneNeverStarts) {
     orvotest::SleepingHeifDecoder heif;
     const int threads = QThread::idealThreadCount();
@@ -417,9 +417,6 @@ TEST_F(SleepingPictures, TheRequestAskedLastStartsFirstAndACancelledOneNeverStar
     const ImageRequestId second = ask("second", got);
     ask("third", got);
     images().cancelImageRequest(second);
-    ASSERT_TRUE(waitUntil([&] { return got.size() == 1; }));
-    EXPECT_TRUE(got.infos[0].cancelled);
-    EXPECT_TRUE(got.values[0].isEmpty());
 
     heif.letGo(1);
     ASSERT_TRUE(waitUntil([&] { return heif.started().size() == threads + 1; }));
@@ -430,6 +427,10 @@ TEST_F(SleepingPictures, TheRequestAskedLastStartsFirstAndACancelledOneNeverStar
     heif.letGo();
     ASSERT_TRUE(waitUntil([&] { return got.size() == threads + 3; }));
     EXPECT_FALSE(names(heif.started()).contains("second"));
+    const qsizetype cancelled = std::count_if(got.infos.begin(), got.infos.end(),
+                                              [](const ImageResultInfo &info) { return info.cancelled; });
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(got.values.count(QString()), 1) << "the cancelled request answers without a picture";
 }
 
 // Pictures each holding more than half the decode budget: one decodes, the others wait for their shares,
