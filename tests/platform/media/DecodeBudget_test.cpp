@@ -170,6 +170,9 @@ TEST(DecodeBudget, AWaitGivenUpTakesNoShareAndAWaitingPoolThreadLendsItself) {
             EXPECT_FALSE(ended);
             giveUp.request_stop();
         }
+        const bool gone = orvotest::waitUntil([&] { return ended.load(); });
+        EXPECT_TRUE(gone) << "still waiting";
+        if (!gone) heif.letGo();  // so that the thread ends
         waiting.join();
         EXPECT_EQ(DecodeBudget::waiting(), 0);
     }
