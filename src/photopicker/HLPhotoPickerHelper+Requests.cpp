@@ -207,18 +207,21 @@ RequestId HLPhotoPickerHelper::getPhotoOriginalImage(
 }
 
 RequestId HLPhotoPickerHelper::getPhotoForPHAsset(const PhotoAsset &asset, QSizeF size,
-                                                  Block<const platform::Image &, const Info &> completion) {
+                                                  Block<const platform::Image &, const Info &> completion,
+                                                  Block<bool> withoutPicture) {
     return plainImage(
         asset, size, imageOptions(ImageDeliveryMode::Opportunistic, ImageResizeMode::Fast, false),
-        [completion](const platform::Image &image, const Info &info) { call(completion, image, info); });
+        [completion](const platform::Image &image, const Info &info) { call(completion, image, info); },
+        std::move(withoutPicture));
 }
 
 RequestId HLPhotoPickerHelper::getPhotoWithAlbum(
     const HLAlbumItemPtr &album, QSizeF size,
-    Block<const platform::Image &, const HLAlbumItemPtr &> completion) {
+    Block<const platform::Image &, const HLAlbumItemPtr &> completion, Block<bool> withoutPicture) {
     return plainImage(
         album->asset, size, imageOptions(ImageDeliveryMode::Opportunistic, ImageResizeMode::Fast, false),
-        [album, completion](const platform::Image &image, const Info &) { call(completion, image, album); });
+        [album, completion](const platform::Image &image, const Info &) { call(completion, image, album); },
+        std::move(withoutPicture));
 }
 
 RequestId HLPhotoPickerHelper::getHighQualityFormatPhoto(const PhotoAsset &asset, QSizeF size,

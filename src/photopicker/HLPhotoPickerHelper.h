@@ -62,10 +62,13 @@ public:
     // Waits for the picture; the completion still runs later on the main queue.
     static RequestId getPhotoOriginalImage(const HLPhotoItemPtr &item,
                                            Block<const platform::Image &, const HLPhotoItemPtr &> completion);
+    // `withoutPicture` as for getPhotoImage().
     static RequestId getPhotoForPHAsset(const platform::photos::PhotoAsset &asset, QSizeF size,
-                                        Block<const platform::Image &, const Info &> completion);
+                                        Block<const platform::Image &, const Info &> completion,
+                                        Block<bool> withoutPicture = {});
     static RequestId getPhotoWithAlbum(const HLAlbumItemPtr &album, QSizeF size,
-                                       Block<const platform::Image &, const HLAlbumItemPtr &> completion);
+                                       Block<const platform::Image &, const HLAlbumItemPtr &> completion,
+                                       Block<bool> withoutPicture = {});
 
     // Downloading requests: a result that lies in the cloud starts one second request.
     static RequestId getHighQualityFormatPhoto(const platform::photos::PhotoAsset &asset, QSizeF size,

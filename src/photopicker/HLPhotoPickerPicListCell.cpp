@@ -3,10 +3,10 @@
 #include "photopicker/HLDownloadProgressView.h"
 #include "photopicker/HLPhotoPickerManager.h"
 #include "photopicker/HLPhotoPickerResources.h"
+#include "photopicker/HLThumbnailSpinner.h"
 #include "platform/foundation/Guard.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/photos/PhotoLibrary.h"
-#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ContentMode.h"
@@ -67,11 +67,7 @@ void HLPhotoPickerPicListCell::setupUI() {
     maskView_ = new platform::View(contentView());
     maskView_->setUserInteractionEnabled(false);
     maskView_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    loadingView_ = new platform::ActivityIndicator(contentView());
-    loadingView_->setColor(QColor(0x99, 0x99, 0x99));
-    loadingView_->setUserInteractionEnabled(false);
-    loadingView_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    loadingView_->setHidden(true);
+    loadingView_ = new HLThumbnailSpinner(contentView());
     downloadView_ = new HLDownloadProgressView(bounds(), contentView());
     downloadView_->setUserInteractionEnabled(false);
     downloadView_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -105,8 +101,7 @@ void HLPhotoPickerPicListCell::layoutSubviews() {
     const QRectF area = contentView()->bounds();
     imageView_->setFrame(area);
     unreadableLb_->setFrame(area);
-    const QSizeF spinner = loadingView_->intrinsicContentSize();
-    loadingView_->setFrame(QRectF(area.center() - QPointF(spinner.width(), spinner.height()) / 2, spinner));
+    loadingView_->centreIn(area);
     maskView_->setFrame(area);
     downloadView_->setFrame(area);
     const double w = area.width(), h = area.height();
@@ -149,7 +144,7 @@ void HLPhotoPickerPicListCell::configPicListCell(const HLPhotoItemPtr &item, qui
     imageView_->setImage(item->thumbPhoto);
     unreadableLb_->setHidden(true);
     // A large picture decodes for long: the cell says it is on its way, unless it still lies in the cloud.
-    showLoading(item->thumbPhoto.isNull() && !item->isICloud);
+    loadingView_->setLoading(item->thumbPhoto.isNull() && !item->isICloud);
 
     // An earlier request of this cell is left to run: the identity test drops its picture.
     std::weak_ptr<HLPhotoItem> asked = item;
@@ -164,11 +159,11 @@ void HLPhotoPickerPicListCell::configPicListCell(const HLPhotoItemPtr &item, qui
                             if (!showing()) return;
                             imageView_->setImage(image);
                             unreadableLb_->setHidden(true);
-                            showLoading(false);
+                            loadingView_->setLoading(false);
                         }),
         platform::guard(this, [this, showing](const HLPhotoItemPtr &, bool unreadable) {
             if (!showing()) return;
-            showLoading(false);
+            loadingView_->setLoading(false);
             if (unreadable) unreadableLb_->setHidden(false);
         }));
 
@@ -246,14 +241,6 @@ void HLPhotoPickerPicListCell::configSelectedStatus(bool selected) {
     // The badge pops: from a tenth of its size back to full, on a 0.7 s spring (damping 0.4).
     selectStatusView_->setScale(0.1);
     platform::animate(this, 0.7, platform::Spring{0.4, 0.4}, [this] { selectStatusView_->setScale(1); });
-}
-
-void HLPhotoPickerPicListCell::showLoading(bool shown) {
-    loadingView_->setHidden(!shown);
-    if (shown)
-        loadingView_->startAnimating();
-    else
-        loadingView_->stopAnimating();
 }
 
 void HLPhotoPickerPicListCell::showDownloading() {

@@ -10,9 +10,9 @@
 
 class HLDownloadProgressView;
 class HLPhotoPickerManager;
+class HLThumbnailSpinner;
 
 namespace platform {
-class ActivityIndicator;
 class GradientLayer;
 class ImageView;
 class Label;
@@ -58,7 +58,7 @@ public:
     platform::ImageView *iCloudIcon() const { return iCloudIcon_; }
     platform::Label *stateLb() const { return stateLb_; }
     platform::Label *unreadableLb() const { return unreadableLb_; }
-    platform::ActivityIndicator *loadingView() const { return loadingView_; }
+    HLThumbnailSpinner *loadingView() const { return loadingView_; }
     platform::ImageView *selectStatusView() const { return selectStatusView_; }
     platform::Label *selectIndexLabel() const { return selectIndexLabel_; }
     qint32 requestID() const { return requestID_; }
@@ -70,7 +70,6 @@ private:
     void setupUI();
     HLPhotoPickerPicListCellDelegate *delegate() const;
     void showCloudLook(bool shown);
-    void showLoading(bool shown);
     void showDownloading();
     // The cell of the same grid that shows the item now; this cell itself outside a grid.
     HLPhotoPickerPicListCell *cellShowing(const HLPhotoItemPtr &item);
@@ -91,7 +90,7 @@ private:
     platform::ImageView *iCloudIcon_ = nullptr;
     platform::Label *stateLb_ = nullptr;
     platform::Label *unreadableLb_ = nullptr;
-    platform::ActivityIndicator *loadingView_ = nullptr;
+    HLThumbnailSpinner *loadingView_ = nullptr;
     platform::ImageView *selectStatusView_ = nullptr;
     platform::Label *selectIndexLabel_ = nullptr;
 };

@@ -2,8 +2,8 @@
 
 #include "photopicker/HLDownloadProgressView.h"
 #include "photopicker/HLPhotoPickerManager.h"
+#include "photopicker/HLThumbnailSpinner.h"
 #include "platform/photos/FolderPhotoLibrary.h"
-#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
