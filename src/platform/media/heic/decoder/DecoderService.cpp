@@ -5,7 +5,6 @@
 #include "platform/media/heic/HeicWire.h"
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -126,15 +125,6 @@ Answer decoded(const QByteArray &bytes, QSize fill, int maxSide, DecodeFunction 
     return answer;
 }
 
-// What a decode freed goes back to the system, from every thread's heap, so a kept decoder holds little
-// more than its libraries. AddressSanitizer's allocator stands in for glibc's, which was never set up and
-// would set itself up here, reading random bytes the system-call filter refuses.
-void giveBackFreedMemory() {
-#if !defined(__SANITIZE_ADDRESS__) && !(defined(__has_feature) && __has_feature(address_sanitizer))
-    ::malloc_trim(0);
-#endif
-}
-
 }  // namespace
 
 Answer answerTo(const Request &request, int bytes, int pixels, DecodeFunction decode) {
@@ -196,8 +186,6 @@ int serveRequests(int socket, DecodeFunction decode) {
         const Answer answer = answerTo(request, handed[0].get(), handed[1].get(), decode);
         // The pixels' memory goes before the answer: the decoder keeps nothing of the app's.
         for (Fd &fd : handed) fd = Fd();
-        // Before the answer: once it has answered, a kept decoder is stopped and may spend no processor time.
-        giveBackFreedMemory();
         if (!sendMessage(socket, &answer, sizeof answer)) return 1;
     }
 }
