@@ -97,12 +97,6 @@ void DecodeBudget::close() {
     books.changed.notify_all();
 }
 
-bool DecodeBudget::isClosed() {
-    Ledger &books = ledger();
-    const std::lock_guard lock(books.mutex);
-    return books.closed;
-}
-
 DecodeBudget::StopsWaiting::StopsWaiting(std::stop_token stop, QThreadPool *pool)
     : stop_(std::move(stop)), pool_(pool), before_(std::exchange(stopping, this)) {}
 

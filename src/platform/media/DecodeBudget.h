@@ -31,7 +31,6 @@ public:
     // At the app's end: every decode waiting goes at once without its share, and none asked later gets
     // one. Any thread; for good.
     static void close();
-    static bool isClosed();
 
     // While it lives, a share this thread waits for is given up as soon as `stop` is asked: the picture was
     // for a screen that has left it. With a `pool` (the one this thread belongs to), the pool may run one

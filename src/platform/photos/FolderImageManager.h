@@ -33,7 +33,7 @@ public:
 
     // Assets' files are read beneath the library's root, whatever their names lead to.
     explicit FolderImageManager(QString root);
-    // Its queue dropped, the decodes running waited for.
+    // Its queue dropped, its requests cancelled, the decodes running waited for.
     ~FolderImageManager() override;
     FolderImageManager(const FolderImageManager &) = delete;
     FolderImageManager &operator=(const FolderImageManager &) = delete;
@@ -69,7 +69,7 @@ private:
                          const ImageProgressHandler &progress, Work work);
     void download(ImageRequestId id, const std::shared_ptr<Request> &request, const PhotoAsset &asset,
                   const ImageProgressHandler &progress, Work work, int step);
-    // Runs the request on the pool, after every request asked before it that is still queued.
+    // Runs the request on the pool, before every request asked earlier that is still queued.
     void queue(ImageRequestId id, const std::shared_ptr<Request> &request, const ImageResultInfo &info,
                bool readable, Work work);
     void run(ImageRequestId id, const std::shared_ptr<Request> &request, const ImageResultInfo &info,
