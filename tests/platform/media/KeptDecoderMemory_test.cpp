@@ -19,9 +19,9 @@ const QByteArray *bytesOf(const QString &name) {
 
 }  // namespace
 
-// The kinds that left a decoder the most once freed (a grid of large tiles, 12 bits, 10 bits with alpha: 30
-// to 39 MB resident against about 16 MB when ready, in the optimized build, until it gave back what it
-// freed), each decoded whole, for a screen and for a cell in turn, as the picker asks for them.
+// The kinds that left a decoder the most once freed (a grid of large tiles, 12 bits, 10 bits with alpha: 29
+// to 38 MB resident against about 16 MB when ready, in the optimized build, where glibc set its own threshold
+// for a block's mapping), each decoded whole, for a screen and for a cell in turn, as the picker asks.
 TEST(KeptDecoderMemory, AKeptDecoderHoldsLittleMoreThanItsLibrariesAfterLargeDecodes) {
     const char *kinds[] = {"grid-1024-tiles-4096x3072", "grid-512-tiles-4096x4096-12-bit-444",
                            "grid-512-tiles-4096x4096-10-bit-420-alpha"};

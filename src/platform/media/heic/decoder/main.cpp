@@ -72,7 +72,7 @@ int main(int argc, char **argv) {
     // A block of 128 KiB or more is a mapping of its own, given back whole when freed, so a kept decoder holds
     // little more than its libraries: glibc would otherwise raise that threshold to each large block freed,
     // and carve the next ones (a tile's planes) from the heaps of libheif's threads, which keep them once
-    // freed (30 to 39 MB resident after a screen's decode of a large-tiled, 12-bit or 10-bit alpha grid,
+    // freed (29 to 38 MB resident after a screen's decode of a large-tiled, 12-bit or 10-bit alpha grid,
     // against 16 to 21 MB; KeptDecoderMemory_test.cpp).
     ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     ::mallopt(M_TRIM_THRESHOLD, 128 * 1024);
