@@ -2,6 +2,7 @@
 
 #include "photopicker/HLPhotoPickerHelper.h"
 #include "photopicker/HLPhotoPickerResources.h"
+#include "photopicker/HLThumbnailSpinner.h"
 #include "platform/foundation/Guard.h"
 #include "platform/photos/PhotoLibrary.h"
 #include "platform/ui/ContentMode.h"
@@ -16,7 +17,8 @@ HLPhotoPickerAlbumListCell::HLPhotoPickerAlbumListCell(const QString &reuseIdent
       thumbView_(new platform::ImageView(contentView())),
       titleLabel_(new platform::Label(contentView())),
       indicatorView_(new platform::ImageView(
-          photoPickerImage(QStringLiteral("icon_pod_photoPicker_indicator_gray")), contentView())) {
+          photoPickerImage(QStringLiteral("icon_pod_photoPicker_indicator_gray")), contentView())),
+      loadingView_(new HLThumbnailSpinner(contentView())) {
     thumbView_->setContentMode(platform::ContentMode::ScaleAspectFill);
     thumbView_->setClipsToBounds(true);
     titleLabel_->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -33,6 +35,7 @@ void HLPhotoPickerAlbumListCell::layoutSubviews() {
     const QRectF area = contentView()->bounds();
     const double middle = area.height() / 2;
     thumbView_->setFrame({16, middle - 32, 64, 64});
+    loadingView_->centreIn(thumbView_->frame());
     indicatorView_->setFrame({area.width() - 15 - 8, middle - 7, 8, 14});
     const double titleX = 16 + 64 + 20;
     titleLabel_->setFrame(
@@ -44,11 +47,21 @@ void HLPhotoPickerAlbumListCell::configAlbumListCell(const HLAlbumItemPtr &item)
     if (item->asset.isNull() && !item->result.isEmpty()) item->asset = item->result.last();
     thumbView_->setImage(platform::Image());
     std::weak_ptr<HLAlbumItem> asked = item;
+    const auto showing = [this, asked] {
+        const HLAlbumItemPtr wanted = asked.lock();
+        return wanted && item_ == wanted;
+    };
+    loadingView_->setLoading(!item->asset.isNull());
     requestID_ = HLPhotoPickerHelper::getPhotoWithAlbum(
         item, {128, 128},
-        platform::guard(this, [this, asked](const platform::Image &image, const HLAlbumItemPtr &) {
-            const HLAlbumItemPtr wanted = asked.lock();
-            if (wanted && item_ == wanted) thumbView_->setImage(image);
+        platform::guard(this,
+                        [this, showing](const platform::Image &image, const HLAlbumItemPtr &) {
+                            if (!showing()) return;
+                            thumbView_->setImage(image);
+                            loadingView_->setLoading(false);
+                        }),
+        platform::guard(this, [this, showing](bool) {
+            if (showing()) loadingView_->setLoading(false);
         }));
     // The name is a folder name from outside: shown as plain text.
     titleLabel_->setText(QStringLiteral("%1(%2)").arg(item->albumName).arg(item->result.size()));

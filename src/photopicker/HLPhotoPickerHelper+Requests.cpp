@@ -157,20 +157,20 @@ VideoRequestOptions videoOptions(VideoDeliveryMode delivery, ImageProgressHandle
 }
 
 // A plain request: a picture that is there, neither cancelled nor failed, goes on; provisional ones too.
-// The final answer of a picture that is there but gives none goes to `unreadable`.
+// A final answer without a picture goes to `none`, unreadable unless the picture is still in the cloud.
 RequestId plainImage(const PhotoAsset &asset, QSizeF size, const ImageRequestOptions &options,
                      std::function<void(const platform::Image &, const Info &)> pass,
-                     std::function<void()> unreadable = {}) {
-    return manager().requestImage(asset, size, kContentModeAspectFill, options,
-                                  [pass, unreadable](const platform::Image &image, const Info &info) {
-                                      if (info.cancelled) return;
-                                      if (!info.error.isEmpty() || image.isNull()) {
-                                          if (unreadable && !info.degraded && !info.inCloud)
-                                              onMain(unreadable);
-                                          return;
-                                      }
-                                      onMain([pass, image, info] { pass(image, info); });
-                                  });
+                     std::function<void(bool unreadable)> none = {}) {
+    return manager().requestImage(
+        asset, size, kContentModeAspectFill, options,
+        [pass, none](const platform::Image &image, const Info &info) {
+            if (info.cancelled) return;
+            if (!info.error.isEmpty() || image.isNull()) {
+                if (none && !info.degraded) onMain([none, unreadable = !info.inCloud] { none(unreadable); });
+                return;
+            }
+            onMain([pass, image, info] { pass(image, info); });
+        });
 }
 
 // A picture of an item's request: the request holds the item weakly, so a picture that comes after the
@@ -187,11 +187,11 @@ std::function<void(const platform::Image &, const Info &)> forItem(
 
 RequestId HLPhotoPickerHelper::getPhotoImage(
     const HLPhotoItemPtr &item, Block<const platform::Image &, const HLPhotoItemPtr &> completion,
-    Block<const HLPhotoItemPtr &> unreadable) {
-    std::function<void()> failed;
-    if (unreadable)
-        failed = [weak = std::weak_ptr<HLPhotoItem>(item), unreadable] {
-            if (const HLPhotoItemPtr item = weak.lock()) unreadable(item);
+    Block<const HLPhotoItemPtr &, bool> withoutPicture) {
+    std::function<void(bool)> failed;
+    if (withoutPicture)
+        failed = [weak = std::weak_ptr<HLPhotoItem>(item), withoutPicture](bool unreadable) {
+            if (const HLPhotoItemPtr item = weak.lock()) withoutPicture(item, unreadable);
         };
     return plainImage(item->asset, item->requestSize(),
                       imageOptions(ImageDeliveryMode::Opportunistic, ImageResizeMode::Fast, false),
@@ -207,18 +207,21 @@ RequestId HLPhotoPickerHelper::getPhotoOriginalImage(
 }
 
 RequestId HLPhotoPickerHelper::getPhotoForPHAsset(const PhotoAsset &asset, QSizeF size,
-                                                  Block<const platform::Image &, const Info &> completion) {
+                                                  Block<const platform::Image &, const Info &> completion,
+                                                  Block<bool> withoutPicture) {
     return plainImage(
         asset, size, imageOptions(ImageDeliveryMode::Opportunistic, ImageResizeMode::Fast, false),
-        [completion](const platform::Image &image, const Info &info) { call(completion, image, info); });
+        [completion](const platform::Image &image, const Info &info) { call(completion, image, info); },
+        std::move(withoutPicture));
 }
 
 RequestId HLPhotoPickerHelper::getPhotoWithAlbum(
     const HLAlbumItemPtr &album, QSizeF size,
-    Block<const platform::Image &, const HLAlbumItemPtr &> completion) {
+    Block<const platform::Image &, const HLAlbumItemPtr &> completion, Block<bool> withoutPicture) {
     return plainImage(
         album->asset, size, imageOptions(ImageDeliveryMode::Opportunistic, ImageResizeMode::Fast, false),
-        [album, completion](const platform::Image &image, const Info &) { call(completion, image, album); });
+        [album, completion](const platform::Image &image, const Info &) { call(completion, image, album); },
+        std::move(withoutPicture));
 }
 
 RequestId HLPhotoPickerHelper::getHighQualityFormatPhoto(const PhotoAsset &asset, QSizeF size,

@@ -54,17 +54,21 @@ public:
     template <typename... Args>
     using Block = std::function<void(Args...)>;
 
-    // `unreadable` hears of a picture that is there but cannot be shown (one in the cloud is not there yet).
+    // `withoutPicture` hears of a final answer that brings no picture, unreadable when the picture is there
+    // but cannot be shown (one in the cloud is not there yet); a cancelled request hears nothing.
     static RequestId getPhotoImage(const HLPhotoItemPtr &item,
                                    Block<const platform::Image &, const HLPhotoItemPtr &> completion,
-                                   Block<const HLPhotoItemPtr &> unreadable = {});
+                                   Block<const HLPhotoItemPtr &, bool> withoutPicture = {});
     // Waits for the picture; the completion still runs later on the main queue.
     static RequestId getPhotoOriginalImage(const HLPhotoItemPtr &item,
                                            Block<const platform::Image &, const HLPhotoItemPtr &> completion);
+    // `withoutPicture` as for getPhotoImage().
     static RequestId getPhotoForPHAsset(const platform::photos::PhotoAsset &asset, QSizeF size,
-                                        Block<const platform::Image &, const Info &> completion);
+                                        Block<const platform::Image &, const Info &> completion,
+                                        Block<bool> withoutPicture = {});
     static RequestId getPhotoWithAlbum(const HLAlbumItemPtr &album, QSizeF size,
-                                       Block<const platform::Image &, const HLAlbumItemPtr &> completion);
+                                       Block<const platform::Image &, const HLAlbumItemPtr &> completion,
+                                       Block<bool> withoutPicture = {});
 
     // Downloading requests: a result that lies in the cloud starts one second request.
     static RequestId getHighQualityFormatPhoto(const platform::photos::PhotoAsset &asset, QSizeF size,

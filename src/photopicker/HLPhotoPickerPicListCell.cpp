@@ -3,6 +3,7 @@
 #include "photopicker/HLDownloadProgressView.h"
 #include "photopicker/HLPhotoPickerManager.h"
 #include "photopicker/HLPhotoPickerResources.h"
+#include "photopicker/HLThumbnailSpinner.h"
 #include "platform/foundation/Guard.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/photos/PhotoLibrary.h"
@@ -66,6 +67,7 @@ void HLPhotoPickerPicListCell::setupUI() {
     maskView_ = new platform::View(contentView());
     maskView_->setUserInteractionEnabled(false);
     maskView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    loadingView_ = new HLThumbnailSpinner(contentView());
     downloadView_ = new HLDownloadProgressView(bounds(), contentView());
     downloadView_->setUserInteractionEnabled(false);
     downloadView_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -99,6 +101,7 @@ void HLPhotoPickerPicListCell::layoutSubviews() {
     const QRectF area = contentView()->bounds();
     imageView_->setFrame(area);
     unreadableLb_->setFrame(area);
+    loadingView_->centreIn(area);
     maskView_->setFrame(area);
     downloadView_->setFrame(area);
     const double w = area.width(), h = area.height();
@@ -140,6 +143,8 @@ void HLPhotoPickerPicListCell::configPicListCell(const HLPhotoItemPtr &item, qui
     imageView_->setImage(platform::Image());
     imageView_->setImage(item->thumbPhoto);
     unreadableLb_->setHidden(true);
+    // A large picture decodes for long: the cell says it is on its way, unless it still lies in the cloud.
+    loadingView_->setLoading(item->thumbPhoto.isNull() && !item->isICloud);
 
     // An earlier request of this cell is left to run: the identity test drops its picture.
     std::weak_ptr<HLPhotoItem> asked = item;
@@ -154,9 +159,12 @@ void HLPhotoPickerPicListCell::configPicListCell(const HLPhotoItemPtr &item, qui
                             if (!showing()) return;
                             imageView_->setImage(image);
                             unreadableLb_->setHidden(true);
+                            loadingView_->setLoading(false);
                         }),
-        platform::guard(this, [this, showing](const HLPhotoItemPtr &) {
-            if (showing()) unreadableLb_->setHidden(false);
+        platform::guard(this, [this, showing](const HLPhotoItemPtr &, bool unreadable) {
+            if (!showing()) return;
+            loadingView_->setLoading(false);
+            if (unreadable) unreadableLb_->setHidden(false);
         }));
 
     QString mark;

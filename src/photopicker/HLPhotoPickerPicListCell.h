@@ -10,6 +10,7 @@
 
 class HLDownloadProgressView;
 class HLPhotoPickerManager;
+class HLThumbnailSpinner;
 
 namespace platform {
 class GradientLayer;
@@ -19,8 +20,9 @@ class Layer;
 }  // namespace platform
 
 // One item of the picker's grid: thumbnail, kind mark, selection badge, masks for items that cannot be
-// chosen now or still lie in the cloud, and the cloud download's progress. A picture that cannot be shown
-// says so in place of its thumbnail, and can still be chosen. Results that arrive after the cell was given
+// chosen now or still lie in the cloud, and the cloud download's progress. A spinner turns until the
+// thumbnail comes or is refused; a picture that cannot be shown says so in place of its thumbnail, and can
+// still be chosen. Results that arrive after the cell was given
 // another item are dropped.
 class HLPhotoPickerPicListCell : public platform::CollectionViewCell {
     Q_OBJECT
@@ -56,6 +58,7 @@ public:
     platform::ImageView *iCloudIcon() const { return iCloudIcon_; }
     platform::Label *stateLb() const { return stateLb_; }
     platform::Label *unreadableLb() const { return unreadableLb_; }
+    HLThumbnailSpinner *loadingView() const { return loadingView_; }
     platform::ImageView *selectStatusView() const { return selectStatusView_; }
     platform::Label *selectIndexLabel() const { return selectIndexLabel_; }
     qint32 requestID() const { return requestID_; }
@@ -87,6 +90,7 @@ private:
     platform::ImageView *iCloudIcon_ = nullptr;
     platform::Label *stateLb_ = nullptr;
     platform::Label *unreadableLb_ = nullptr;
+    HLThumbnailSpinner *loadingView_ = nullptr;
     platform::ImageView *selectStatusView_ = nullptr;
     platform::Label *selectIndexLabel_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "photopicker/HLPhotoPickerHelper.h"
 #include "photopicker/HLPhotoPickerResources.h"
+#include "photopicker/HLThumbnailSpinner.h"
 #include "photopicker/UIImageView+PhotoPicker.h"
 #include "platform/foundation/Guard.h"
 #include "platform/net/ImageLoader.h"
@@ -27,6 +28,8 @@ void HLPreviewBarCell::customInit() {
     imageView_->setBorderColor(colorWithHexString(QStringLiteral("F0F0F0")));
     imageView_->setCornerRadius(0);
 
+    loadingView_ = new HLThumbnailSpinner(contentView());
+
     videoMaskImageView_ = new platform::ImageView(
         photoPickerImage(QStringLiteral("icon_pod_photoPicker_videoPlay_gray")), contentView());
     videoMaskImageView_->setContentMode(platform::ContentMode::ScaleAspectFit);
@@ -47,6 +50,7 @@ void HLPreviewBarCell::layoutSubviews() {
     CollectionViewCell::layoutSubviews();
     const QRectF area = bounds();
     imageView_->setFrame(area);
+    loadingView_->centreIn(area);
     videoMaskImageView_->setFrame({5, area.height() - 25, 20, 20});
     maskHitView_->setFrame(area);
     borderLayer_->setFrame(area);
@@ -65,6 +69,7 @@ void HLPreviewBarCell::setAsset(const HLPhotoItemPtr &asset) {
 void HLPreviewBarCell::showPicture() {
     // Only the latest network load may reach the thumbnail.
     platform::net::ImageLoader::shared().cancelLoad(imageView_);
+    loadingView_->setLoading(false);
     std::weak_ptr<HLPhotoItem> asked = asset_;
     auto stillShown = [this, asked] {
         const HLPhotoItemPtr wanted = asked.lock();
@@ -80,12 +85,19 @@ void HLPreviewBarCell::showPicture() {
     } else if (!asset_->thumbPhoto.isNull()) {
         imageView_->setImage(asset_->thumbPhoto);
     } else {
+        loadingView_->setLoading(true);
         HLPhotoPickerHelper::getPhotoForPHAsset(
             asset_->asset, QSizeF(80, 80),
             platform::guard(
-                this, [this, stillShown](const platform::Image &image, const HLPhotoPickerHelper::Info &) {
-                    if (!image.isNull() && stillShown()) imageView_->setImage(image);
-                }));
+                this,
+                [this, stillShown](const platform::Image &image, const HLPhotoPickerHelper::Info &) {
+                    if (image.isNull() || !stillShown()) return;
+                    imageView_->setImage(image);
+                    loadingView_->setLoading(false);
+                }),
+            platform::guard(this, [this, stillShown](bool) {
+                if (stillShown()) loadingView_->setLoading(false);
+            }));
     }
 }
 
@@ -98,4 +110,5 @@ void HLPreviewBarCell::prepareForReuse() {
     CollectionViewCell::prepareForReuse();
     platform::net::ImageLoader::shared().cancelLoad(imageView_);
     imageView_->setImage(platform::Image());
+    loadingView_->setLoading(false);
 }

@@ -2,6 +2,7 @@
 
 #include "photopicker/HLPhotoPickerAlbumListCell.h"
 #include "photopicker/HLPhotoPickerAlbumListVC.h"
+#include "photopicker/HLThumbnailSpinner.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
@@ -74,6 +75,8 @@ TEST_F(AlbumList, FastScrollingNeverShowsACoverInTheWrongRow) {
     settle();
     list->tableView()->setContentOffset({0, 0});
     settle();
+    for (platform::TableViewCell *row : list->tableView()->visibleCells())
+        EXPECT_FALSE(static_cast<HLPhotoPickerAlbumListCell *>(row)->loadingView()->isHidden());
     // Every cover arrives late, in order; each must land in the row of its own album, and only there.
     QHash<QString, QColor> colourOf;
     int shade = 0;
@@ -96,6 +99,7 @@ TEST_F(AlbumList, FastScrollingNeverShowsACoverInTheWrongRow) {
         const platform::Image shown = cell->thumbView()->image();
         ASSERT_FALSE(shown.isNull()) << "its cover landed";
         EXPECT_EQ(shown.bitmap().pixelColor(0, 0).rgb(), cover.rgb());
+        EXPECT_TRUE(cell->loadingView()->isHidden()) << "the spinner went with the cover's coming";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "photopicker/HLDownloadProgressView.h"
 #include "photopicker/HLPhotoPickerManager.h"
+#include "photopicker/HLThumbnailSpinner.h"
 #include "platform/photos/FolderPhotoLibrary.h"
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/ImageView.h"
@@ -167,9 +168,12 @@ TEST_F(Cell, AReusedCellDropsTheLateThumbnailOfItsEarlierItem) {
     EXPECT_EQ(cell->imageView()->image().bitmap().pixelColor(0, 0), QColor(Qt::blue));
 }
 
-// A picture that is there but gives no thumbnail says so in its cell; a provisional answer, one still in the
-// cloud, a cancelled one and a picture do not, nor does the late refusal of a reused cell's earlier item.
-TEST_F(Cell, APictureThatCannotBeShownSaysSo) {
+// A cell's spinner turns from the moment it asks for its thumbnail until the picture comes or the answer
+// says none will: a picture that is there but gives no thumbnail says so instead, one still in the cloud
+// shows the cloud's look. A provisional empty answer and a cancelled one leave it turning (more may come,
+// and a cell cancels only as it leaves the screen), and so does the late answer of a reused cell's earlier
+// item. A cloud item, or one whose thumbnail is at hand, never shows it.
+TEST_F(Cell, ACellSpinsUntilItsPictureComesOrSaysItCannotBeShown) {
     using platform::photos::ImageResultInfo;
     ImageResultInfo unreadable, degraded, inCloud, cancelled;
     unreadable.error = QStringLiteral("unreadable");
@@ -180,18 +184,25 @@ TEST_F(Cell, APictureThatCannotBeShownSaysSo) {
         const char *answer;
         platform::Image image;
         ImageResultInfo info;
-        bool sign;
+        bool sign, spinning;
     } cases[] = {
-        {"unreadable", {}, unreadable, true},        {"provisional, empty", {}, degraded, false},
-        {"in the cloud", {}, inCloud, false},        {"cancelled", {}, cancelled, false},
-        {"a picture", picture(Qt::blue), {}, false},
+        {"unreadable", {}, unreadable, true, false},
+        {"provisional, empty", {}, degraded, false, true},
+        {"provisional", picture(Qt::blue), degraded, false, false},
+        {"in the cloud", {}, inCloud, false, false},
+        {"cancelled", {}, cancelled, false, true},
+        {"a picture", picture(Qt::blue), {}, false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer);
         cell->configPicListCell(item(HLPhotoItem::Photo, 0), 0, 0);
+        EXPECT_FALSE(cell->loadingView()->isHidden());
+        EXPECT_TRUE(cell->loadingView()->isAnimating());
         library.images.deliverImage(lastOf(ScriptedImageManager::Kind::Image).id, c.image, c.info);
         deliverWait();
         EXPECT_EQ(!cell->unreadableLb()->isHidden(), c.sign);
+        EXPECT_EQ(!cell->loadingView()->isHidden(), c.spinning);
+        EXPECT_EQ(cell->loadingView()->isAnimating(), c.spinning);
     }
     EXPECT_EQ(cell->unreadableLb()->text(), HLPhotoPickerPicListCell::kUnreadableText);
 
@@ -201,6 +212,14 @@ TEST_F(Cell, APictureThatCannotBeShownSaysSo) {
     library.images.deliverImage(earlier.id, {}, unreadable);
     deliverWait();
     EXPECT_TRUE(cell->unreadableLb()->isHidden());
+    EXPECT_FALSE(cell->loadingView()->isHidden());
+
+    cell->configPicListCell(item(HLPhotoItem::Photo, 0, true), 0, 0);
+    EXPECT_TRUE(cell->loadingView()->isHidden()) << "a cloud item";
+    HLPhotoItemPtr thumbed = item(HLPhotoItem::Photo, 0);
+    thumbed->thumbPhoto = picture(Qt::red);
+    cell->configPicListCell(thumbed, 0, 0);
+    EXPECT_TRUE(cell->loadingView()->isHidden()) << "an item whose thumbnail is at hand";
 }
 
 // Through the folder library and its image manager: a 108 MP photo, which no decode takes, says that it

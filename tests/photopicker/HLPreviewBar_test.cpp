@@ -1,6 +1,7 @@
 #include "photopicker/HLPreviewBar.h"
 
 #include "photopicker/HLPreviewBarCell.h"
+#include "photopicker/HLThumbnailSpinner.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayerAnimation.h"
@@ -284,6 +285,39 @@ TEST_F(Strip, AReusedCellDropsTheLateThumbnailOfItsEarlierItem) {
     library.images.deliverImage(first.id, picture(Qt::red));
     ui.flush();
     EXPECT_EQ(cell->imageView()->image().bitmap().pixelColor(0, 0), QColor(Qt::blue));
+}
+
+// A thumbnail asked of the library spins until its picture comes or the answer says none will; a cancelled
+// answer leaves it turning, and a reused cell starts still.
+TEST_F(Strip, AThumbnailSpinsUntilItsPictureComesOrNoneWill) {
+    using platform::photos::ImageResultInfo;
+    ImageResultInfo unreadable, cancelled;
+    unreadable.error = QStringLiteral("unreadable");
+    cancelled.cancelled = true;
+    const struct {
+        const char *answer;
+        platform::Image image;
+        ImageResultInfo info;
+        bool spinning;
+    } cases[] = {
+        {"a picture", picture(Qt::blue), {}, false},
+        {"unreadable", {}, unreadable, false},
+        {"cancelled", {}, cancelled, true},
+    };
+    auto *cell = new HLPreviewBarCell;
+    window->addSubview(cell);
+    cell->setFrame({10, 100, 58, 58});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        cell->prepareForReuse();
+        EXPECT_TRUE(cell->loadingView()->isHidden());
+        cell->setAsset(item(HLPhotoItem::Photo));
+        EXPECT_TRUE(cell->loadingView()->isAnimating());
+        library.images.deliverImage(library.images.last().id, c.image, c.info);
+        ui.flush();
+        EXPECT_EQ(!cell->loadingView()->isHidden(), c.spinning);
+        EXPECT_EQ(cell->loadingView()->isAnimating(), c.spinning);
+    }
 }
 
 TEST_F(Strip, ANetworkPictureThatFailsLeavesTheThumbnailEmpty) {

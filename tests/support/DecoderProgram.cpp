@@ -55,6 +55,14 @@ qint64 DecoderProgram::data() const {
     return dataBytes(pid_);
 }
 
+qint64 DecoderProgram::resident() const {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid_));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
 std::optional<QSize> DecoderProgram::decodedSize(const QByteArray &bytes, QSize fill) {
     const Request request{Ask::Sizes, 0, fill.isValid() ? fill.width() : -1,
                           fill.isValid() ? fill.height() : -1, platform::media::ImageDecoder::maxSide()};

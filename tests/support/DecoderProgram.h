@@ -25,6 +25,8 @@ public:
     explicit operator bool() const { return pid_ > 0; }
     // Its data (VmData) now.
     qint64 data() const;
+    // Its resident memory (VmRSS) now; 0 when unreadable.
+    qint64 resident() const;
 
     struct Asked {
         platform::media::heic::Answer answer;

@@ -1,10 +1,14 @@
 #include "platform/media/DecodeBudget.h"
 
+#include "platform/foundation/Logger.h"
 #include "platform/media/ImageDecoder.h"
+
+#include <QThreadPool>
 
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -25,9 +29,10 @@ struct Waiter {
 // The standard library's locks, which the thread sanitizer sees.
 struct Ledger {
     std::mutex mutex;
-    std::condition_variable changed;
-    qint64 inFlight = 0;          // under mutex
-    std::vector<Waiter *> queue;  // under mutex: the decodes waiting, in the order they asked
+    std::condition_variable_any changed;  // the kind a stop request wakes
+    qint64 inFlight = 0;                  // under mutex
+    std::vector<Waiter *> queue;          // under mutex: the decodes waiting, in the order they asked
+    bool closed = false;                  // under mutex
 
     // Lets in, in the order they asked, each waiting decode whose share fits beside those in flight and
     // that every earlier one still waiting may yet be passed by.
@@ -70,6 +75,9 @@ Ledger &ledger() {
     return *shared;
 }
 
+// The wait of this thread's decode that may be given up.
+thread_local DecodeBudget::StopsWaiting *stopping = nullptr;
+
 }  // namespace
 
 qint64 DecodeBudget::bytes() {
@@ -82,17 +90,65 @@ int DecodeBudget::waiting() {
     return int(books.queue.size());
 }
 
+void DecodeBudget::close() {
+    Ledger &books = ledger();
+    const std::lock_guard lock(books.mutex);
+    books.closed = true;
+    books.changed.notify_all();
+}
+
+DecodeBudget::StopsWaiting::StopsWaiting(std::stop_token stop, QThreadPool *pool)
+    : stop_(std::move(stop)), pool_(pool), before_(std::exchange(stopping, this)) {}
+
+DecodeBudget::StopsWaiting::~StopsWaiting() {
+    stopping = before_;
+}
+
 DecodeBudget::Share::Share(qint64 need) : bytes_(std::clamp(need, qint64(0), bytes())) {
     Ledger &books = ledger();
     std::unique_lock lock(books.mutex);
     Waiter self{bytes_};
-    books.queue.push_back(&self);
-    // Only this one may fit now: one more waiting changes no earlier one's turn.
-    books.admit(bytes());
-    books.changed.wait(lock, [&] { return self.admitted; });
+    if (!books.closed) {
+        books.queue.push_back(&self);
+        // Only this one may fit now: one more waiting changes no earlier one's turn.
+        books.admit(bytes());
+    }
+    if (!self.admitted && !books.closed) {
+        const StopsWaiting *terms = stopping;
+        QThreadPool *lent = terms ? terms->pool_ : nullptr;
+        if (lent) {
+            // The pool's own lock is never taken under the budget's.
+            lock.unlock();
+            lent->releaseThread();
+            lock.lock();
+        }
+        books.changed.wait(lock, terms ? terms->stop_ : std::stop_token(),
+                           [&] { return self.admitted || books.closed; });
+        if (lent) {
+            lock.unlock();
+            lent->reserveThread();
+            lock.lock();
+        }
+    }
+    if (self.admitted) {
+        granted_ = true;
+        return;
+    }
+    // Gone without its share: those it held back by waiting may fit now.
+    if (std::erase(books.queue, &self) > 0) {
+        books.admit(bytes());
+        books.changed.notify_all();
+    }
+    const bool closed = books.closed;
+    lock.unlock();
+    if (closed)
+        log::error("picture not decoded: the app is ending");
+    else
+        log::error("picture not decoded: no longer wanted while it waited for the decode budget");
 }
 
 DecodeBudget::Share::~Share() {
+    if (!granted_) return;
     Ledger &books = ledger();
     const std::lock_guard lock(books.mutex);
     books.inFlight -= bytes_;

@@ -1,6 +1,7 @@
 #include "platform/media/ImageDecoder.h"
 
 #include "platform/foundation/Logger.h"
+#include "platform/media/HeifDecoder.h"
 #include "platform/media/formats/GifFormat.h"
 #include "platform/media/formats/PictureFormat.h"
 #include "platform/media/formats/QtReadFormat.h"
@@ -93,6 +94,16 @@ Image ImageDecoder::decode(const QByteArray &data, QSize fill) {
 qint64 ImageDecoder::shareOf(const QByteArray &data, QSize fill) {
     const PictureFormat *format = takenFormat(data);
     return format ? format->share(data, fill).value_or(0) : 0;
+}
+
+bool ImageDecoder::decodesWhole(const QByteArray &data, QSize fill) {
+    if (fill.isEmpty()) return true;
+    if (formatOf(data) != Format::Heic) return false;
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    const HeifDecoder::Sizes sizes = HeifDecoder::shared().sizes(buffer, fill);
+    return sizes.picture.isValid() && sizes.decoded == sizes.picture;
 }
 
 Image ImageDecoder::decodeFile(const QString &path, QSize fill) {

@@ -99,6 +99,9 @@ public:
     // The bytes decode(data, fill) takes from the decode budget, told from the header; 0 for bytes it
     // refuses.
     static qint64 shareOf(const QByteArray &data, QSize fill = {});
+    // Whether decode(data, fill) hands back the whole picture: without a `fill`, or a HEIC none of whose
+    // stored thumbnails covers it. Two such decodes of the same bytes give the same picture.
+    static bool decodesWhole(const QByteArray &data, QSize fill);
 
     struct Frame {
         Image image;

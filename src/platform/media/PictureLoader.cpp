@@ -3,6 +3,7 @@
 #include "platform/foundation/Leave.h"
 #include "platform/foundation/Scheduler.h"
 #include "platform/foundation/TsanHandOff.h"
+#include "platform/media/EndOfDecodes.h"
 #include "platform/media/ImageDecoder.h"
 
 #include <QCache>
@@ -134,6 +135,7 @@ void PictureLoader::State::finished(const QString &key, const Image &made) {
 
 // Nothing queued starts; the decode running ends first, as it reads what the app's statics hold.
 void PictureLoader::State::stop() {
+    endAllDecodes();
     queued.clear();
     pending.clear();
     worker.clear();

@@ -16,7 +16,7 @@ namespace platform::media {
 // a time: one full-size bitmap exists at once, however many are asked for. The latest request goes first,
 // so the picture on screen never waits behind ones already scrolled past, and one that every screen asking
 // for it has left is dropped before it starts. The app's end ends the work: nothing queued starts, and the
-// decode running is waited for.
+// decode running ends at once (EndOfDecodes.h) and is waited for.
 class PictureLoader {
 public:
     // Covering the size, the overflow cut later by the view (tiles), or lying within it (pages).

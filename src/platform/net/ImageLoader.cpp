@@ -6,6 +6,7 @@
 #include "platform/foundation/Md5.h"
 #include "platform/foundation/PoolWork.h"
 #include "platform/foundation/Scheduler.h"
+#include "platform/media/EndOfDecodes.h"
 #include "platform/media/HeifDecoder.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/net/DiskCacheBound.h"
@@ -113,9 +114,12 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
 
 ImageLoader &ImageLoader::shared() {
     static ImageLoader instance;
-    // Ended with the app, before any static a decode reads is destroyed.
-    [[maybe_unused]] static const bool endsWithTheApp =
-        (qAddPostRoutine([] { instance.d->endDecodes(); }), true);
+    // Ended with the app, before any static a decode reads is destroyed; the decodes running end at once.
+    [[maybe_unused]] static const bool endsWithTheApp = (qAddPostRoutine([] {
+                                                             media::endAllDecodes();
+                                                             instance.d->endDecodes();
+                                                         }),
+                                                         true);
     return instance;
 }
 

@@ -17,10 +17,11 @@ namespace platform::net {
 // Pictures from http and https addresses, with the HTTP client's full TLS checks, kept in a memory cache
 // and a disk cache under the app's caches folder. Any other address (file:, data:, a relative or empty
 // text) fails without touching the disk or the network. Pictures are decoded on a pool of the loader's own,
-// whose queue is dropped when the loader or the app ends (the decodes running are waited for), and only
-// one that decoded is kept; an address whose picture the decoder refused fails again at once for the rest
-// of the run, remembered in memory only. One the decoder failed on for its own sake (it hung, ended or
-// found no memory for the moment) is tried again at its next load, from the disk's copy where there is one.
+// whose queue is dropped when the loader or the app ends (the decodes running are waited for; at the
+// app's end they end at once, EndOfDecodes.h), and only one that decoded is kept; an address whose picture
+// the decoder refused fails again at once for the rest of the run, remembered in memory only. One the decoder
+// failed on for its own sake (it hung, ended or found no memory for the moment) is tried again at its next
+// load, from the disk's copy where there is one.
 // The disk keeps kDiskBytes at most, the oldest pictures going first, listed and trimmed on a thread no
 // decode holds (see DiskCacheBound): only the loader's own files there are counted and removed. Completions
 // run on the main thread, never inside the call that asked; a null image means the load failed. Used on the

@@ -9,13 +9,16 @@
 #include "support/HeapPeak.h"
 #include "support/HeldHeifDecoder.h"
 #include "support/HostilePictures.h"
+#include "support/SleepingHeifDecoder.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QImageWriter>
+#include <QThreadPool>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -134,6 +137,64 @@ TEST(DecodeBudget, ADecodeThatFitsGoesBeforeALargerOneWaitingUntilABudgetHasPass
     for (std::jthread &decode : decodes) decode.join();
     EXPECT_TRUE(largeDecoded);
     EXPECT_TRUE(lastDecoded);
+    EXPECT_EQ(DecodeBudget::waiting(), 0);
+}
+
+// A decode whose picture is no longer wanted stops waiting for its share as soon as it is given up, whether
+// it was waiting already or is given up before it asks, and takes none: those it held back by waiting go on.
+// A pool thread that waits lends itself to its pool meanwhile, so the next picture on that pool goes past it.
+TEST(DecodeBudget, AWaitGivenUpTakesNoShareAndAWaitingPoolThreadLendsItself) {
+    const LoweredCap cap(1'000'000);
+    orvotest::SleepingHeifDecoder heif({1000, 300});
+    const QByteArray held = orvotest::SleepingHeifDecoder::heic();
+    const QByteArray large = written(filled({1000, 1000}, QImage::Format_ARGB32), "png");
+    const QByteArray small = written(filled({64, 48}, QImage::Format_ARGB32), "png");
+    ASSERT_EQ(ImageDecoder::shareOf(held), 4'800'000);
+    ASSERT_EQ(ImageDecoder::shareOf(large), 4'000'000);
+    std::vector<std::jthread> decodes;  // joined however the test ends
+    decodes.emplace_back([&] { EXPECT_FALSE(ImageDecoder::decode(held).isNull()); });
+    ASSERT_TRUE(orvotest::waitUntil([&] { return heif.asleep() == 1; }));
+
+    for (const bool givenUpFirst : {false, true}) {
+        SCOPED_TRACE(givenUpFirst ? "given up before it asks" : "given up while it waits");
+        std::stop_source giveUp;
+        if (givenUpFirst) giveUp.request_stop();
+        std::atomic<bool> ended{false};
+        std::jthread waiting([&] {
+            const DecodeBudget::StopsWaiting stops(giveUp.get_token());
+            EXPECT_TRUE(ImageDecoder::decode(large).isNull());
+            ended = true;
+        });
+        if (!givenUpFirst) {
+            ASSERT_TRUE(orvotest::waitUntil([&] { return DecodeBudget::waiting() == 1 || ended; }));
+            EXPECT_FALSE(ended);
+            giveUp.request_stop();
+        }
+        const bool gone = orvotest::waitUntil([&] { return ended.load(); });
+        EXPECT_TRUE(gone) << "still waiting";
+        if (!gone) heif.letGo();  // so that the thread ends
+        waiting.join();
+        EXPECT_EQ(DecodeBudget::waiting(), 0);
+    }
+
+    // One pool thread: the large picture waits on it, and the small one after it decodes meanwhile.
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    std::atomic<bool> largeDone{false}, smallDone{false};
+    std::stop_source never;
+    pool.start(platform::handedOver([&] {
+        const DecodeBudget::StopsWaiting lends(never.get_token(), &pool);
+        largeDone = !ImageDecoder::decode(large).isNull();
+    }));
+    ASSERT_TRUE(orvotest::waitUntil([&] { return DecodeBudget::waiting() == 1 || largeDone; }));
+    pool.start(platform::handedOver([&] { smallDone = !ImageDecoder::decode(small).isNull(); }));
+    EXPECT_TRUE(orvotest::waitUntil([&] { return smallDone || largeDone; }));
+    EXPECT_TRUE(smallDone);
+    EXPECT_FALSE(largeDone) << "the large picture waits for the held one";
+    heif.letGo();
+    pool.waitForDone();
+    for (std::jthread &decode : decodes) decode.join();
+    EXPECT_TRUE(largeDone);
     EXPECT_EQ(DecodeBudget::waiting(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/photos/FolderImageManager.h"
 
+#include "platform/media/DecodeBudget.h"
 #include "platform/media/ExportSession.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/photos/FolderPhotoLibrary.h"
@@ -9,6 +10,7 @@
 #include "support/EventLoop.h"
 #include "support/FakeHeifDecoder.h"
 #include "support/PhoneJpegs.h"
+#include "support/SleepingHeifDecoder.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace platform::photos;
 using orvotest::waitUntil;
@@ -285,11 +288,9 @@ TEST_F(FolderImages, AFileSwappedForALinkAfterTheFetchHandsOutNothingFromOutside
     longer.frameCount = 30;
     ASSERT_TRUE(longer.write(outside.filePath("clip.mp4")));
     Deliveries<std::shared_ptr<platform::media::ExportSession>> before;
-    images().requestExportSession(
-        asset("clip.mp4"), {}, platform::media::ExportSession::kPreset960x540,
-        [&](const std::shared_ptr<platform::media::ExportSession> &session, const ImageResultInfo &info) {
-            before.add(session, info);
-        });
+    images().requestExportSession(asset("clip.mp4"), {}, platform::media::ExportSession::kPreset960x540,
+                                  [&](const std::shared_ptr<platform::media::ExportSession> &session,
+                                      const ImageResultInfo &info) { before.add(session, info); });
     ASSERT_TRUE(waitUntil([&] { return before.size() == 1; }));
     ASSERT_NE(before.values[0], nullptr);
 
@@ -311,10 +312,9 @@ TEST_F(FolderImages, AFileSwappedForALinkAfterTheFetchHandsOutNothingFromOutside
         ASSERT_TRUE(QFile::link(outside.filePath(c.entry), dir.filePath(c.entry)));
 
         QByteArray data = "none";
-        images().requestImageData(listed, synchronous,
-                                  [&](const QByteArray &bytes, int, const ImageResultInfo &) {
-                                      data = bytes;
-                                  });
+        images().requestImageData(
+            listed, synchronous,
+            [&](const QByteArray &bytes, int, const ImageResultInfo &) { data = bytes; });
         EXPECT_TRUE(data.isEmpty());
         platform::Image image(QImage(1, 1, QImage::Format_RGB32));
         images().requestImage(
@@ -325,11 +325,9 @@ TEST_F(FolderImages, AFileSwappedForALinkAfterTheFetchHandsOutNothingFromOutside
             EXPECT_EQ(listed.pixelSize(), QSize(0, 0));
         }
         Deliveries<std::shared_ptr<platform::media::ExportSession>> sessions;
-        images().requestExportSession(
-            listed, {}, platform::media::ExportSession::kPreset960x540,
-            [&](const std::shared_ptr<platform::media::ExportSession> &session, const ImageResultInfo &info) {
-                sessions.add(session, info);
-            });
+        images().requestExportSession(listed, {}, platform::media::ExportSession::kPreset960x540,
+                                      [&](const std::shared_ptr<platform::media::ExportSession> &session,
+                                          const ImageResultInfo &info) { sessions.add(session, info); });
         ASSERT_TRUE(waitUntil([&] { return sessions.size() == 1; }));
         EXPECT_EQ(sessions.values[0], nullptr);
         if (c.id == "clip.mp4") {
@@ -371,5 +369,145 @@ TEST_F(FolderImages, APictureFileOverItsLimitIsAnItemThatFailed) {
         EXPECT_EQ(thumbnails.infos.last().error.isEmpty(), c.read);
         EXPECT_EQ(data.values.last().size(), c.read ? c.size : 0);
         EXPECT_EQ(data.infos.last().error.isEmpty(), c.read);
+    }
+}
+
+namespace {
+
+// Pictures whose decodes sleep until the test lets them go, as files of the library.
+class SleepingPictures : public FolderImages {
+protected:
+    void write(const QString &name) {
+        QFile file(dir.filePath(name + ".heic"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(orvotest::SleepingHeifDecoder::heic(name.toLatin1()));
+    }
+    FolderImageManager &manager() { return static_cast<FolderImageManager &>(library.imageManager()); }
+    // A request for one final picture of the named file, whose answer `got` notes under its name.
+    ImageRequestId ask(const QString &name, Deliveries<QString> &got, QSizeF size = {40, 30}) {
+        ImageRequestOptions once;
+        once.deliveryMode = ImageDeliveryMode::HighQualityFormat;
+        const QString file = name.contains('.') ? name : name + ".heic";
+        return images().requestImage(asset(file), size, kContentModeAspectFill, once,
+                                     [&got, name](const platform::Image &image, const ImageResultInfo &info) {
+                                         got.add(image.isNull() ? QString() : name, info);
+                                     });
+    }
+    static QStringList names(const QList<QByteArray> &started) {
+        QStringList list;
+        for (const QByteArray &name : started) list.append(QString::fromLatin1(name));
+        return list;
+    }
+};
+
+}  // namespace
+
+// With every thread of the manager's pool at work on a picture that sleeps, each thread let go starts one
+// more request: the one asked last, so the cells on screen go before those scrolled past, and never one that
+// was cancelled, which answers so in its turn, without a decode.
+TEST_F(SleepingPictures, TheRequestAskedLastStartsFirstAndACancelledOneNeverStarts) {
+    orvotest::SleepingHeifDecoder heif;
+    const int threads = QThread::idealThreadCount();
+    for (int i = 0; i < threads; ++i) ASSERT_NO_FATAL_FAILURE(write(QStringLiteral("busy%1").arg(i)));
+    for (const char *name : {"first", "second", "third"}) ASSERT_NO_FATAL_FAILURE(write(name));
+    Deliveries<QString> got;
+    for (int i = 0; i < threads; ++i) ask(QStringLiteral("busy%1").arg(i), got);
+    ASSERT_TRUE(waitUntil([&] { return heif.asleep() == threads; }));
+    ask("first", got);
+    const ImageRequestId second = ask("second", got);
+    ask("third", got);
+    images().cancelImageRequest(second);
+
+    heif.letGo(1);
+    ASSERT_TRUE(waitUntil([&] { return heif.started().size() == threads + 1; }));
+    EXPECT_EQ(heif.started().last(), "third");
+    heif.letGo(1);
+    ASSERT_TRUE(waitUntil([&] { return heif.started().size() == threads + 2; }));
+    EXPECT_EQ(heif.started().last(), "first");
+    heif.letGo();
+    ASSERT_TRUE(waitUntil([&] { return got.size() == threads + 3; }));
+    EXPECT_FALSE(names(heif.started()).contains("second"));
+    const qsizetype cancelled = std::count_if(got.infos.begin(), got.infos.end(),
+                                              [](const ImageResultInfo &info) { return info.cancelled; });
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(got.values.count(QString()), 1) << "the cancelled request answers without a picture";
+}
+
+// Pictures each holding more than half the decode budget: one decodes, the others wait for their shares,
+// more of them than the pool has threads. A small picture asked after them still decodes at once, as each
+// waiting decode lends its thread; a waiting one that is cancelled goes without a decode.
+TEST_F(SleepingPictures, ASmallPictureIsNotHeldBehindLargeOnesWaitingAndACancelledWaitEnds) {
+    orvotest::SleepingHeifDecoder heif({4096, 4500});
+    ASSERT_GT(2 * platform::media::ImageDecoder::shareOf(orvotest::SleepingHeifDecoder::heic(), {40, 30}),
+              platform::media::DecodeBudget::bytes());
+    const int large = QThread::idealThreadCount() + 1;
+    for (int i = 0; i < large; ++i) ASSERT_NO_FATAL_FAILURE(write(QStringLiteral("large%1").arg(i)));
+    Deliveries<QString> got;
+    QList<ImageRequestId> ids;
+    for (int i = 0; i < large; ++i) ids.append(ask(QStringLiteral("large%1").arg(i), got));
+    ASSERT_TRUE(waitUntil(
+        [&] { return heif.asleep() == 1 && platform::media::DecodeBudget::waiting() == large - 1; }));
+    ask("a.jpg", got);
+    ASSERT_TRUE(waitUntil([&] { return got.size() == 1; }));
+    EXPECT_EQ(got.values[0], "a.jpg");
+    EXPECT_EQ(heif.asleep(), 1);
+
+    const QString decoding = QString::fromLatin1(heif.started().first());
+    const qsizetype waiting = decoding == "large0" ? 1 : 0;
+    images().cancelImageRequest(ids[waiting]);
+    ASSERT_TRUE(waitUntil([&] { return got.size() == 2; }));
+    EXPECT_TRUE(got.infos[1].cancelled);
+    EXPECT_EQ(platform::media::DecodeBudget::waiting(), large - 2);
+
+    heif.letGo();
+    ASSERT_TRUE(waitUntil([&] { return got.size() == large + 1; }));
+    EXPECT_EQ(heif.started().size(), large - 1);
+    EXPECT_FALSE(names(heif.started()).contains(QStringLiteral("large%1").arg(waiting)));
+}
+
+// A second request for the whole picture of a file whose whole picture is being decoded (a page's quick
+// picture, then its sharp one) takes that decode: the file is decoded once, however the first request ends,
+// unless it was cancelled before its decode started, when the second one decodes it.
+TEST_F(SleepingPictures, ASecondRequestForAWholePictureTakesTheDecodeInFlight) {
+    const struct {
+        const char *name;
+        bool budgetHeld;   // the first waits for its share behind another picture
+        bool cancelFirst;  // once the second waits for it
+        bool firstGetsAPicture;
+    } cases[] = {
+        {"the first decodes", false, false, true},
+        {"the first is cancelled while it decodes", false, true, true},
+        {"the first waits for its share", true, false, true},
+        {"the first is cancelled while it waits for its share", true, true, false},
+    };
+    for (int round = 0; round < int(std::size(cases)); ++round) {
+        ASSERT_NO_FATAL_FAILURE(write(QStringLiteral("page%1").arg(round)));
+        ASSERT_NO_FATAL_FAILURE(write(QStringLiteral("other%1").arg(round)));
+    }
+    int round = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        orvotest::SleepingHeifDecoder heif({4096, 4500});
+        const QString file = QStringLiteral("page%1").arg(round),
+                      other = QStringLiteral("other%1").arg(round);
+        ++round;
+        Deliveries<QString> first, second, held;
+        if (c.budgetHeld) {
+            ask(other, held);
+            ASSERT_TRUE(waitUntil([&] { return heif.asleep() == 1; }));
+        }
+        const ImageRequestId quick = ask(file, first, {40, 30});
+        ASSERT_TRUE(waitUntil([&] {
+            return c.budgetHeld ? platform::media::DecodeBudget::waiting() == 1 : heif.asleep() == 1;
+        }));
+        ask(file, second, {400, 300});
+        ASSERT_TRUE(waitUntil([&] { return manager().waitingForWholeDecodes() == 1; }));
+        if (c.cancelFirst) images().cancelImageRequest(quick);
+        heif.letGo();
+        ASSERT_TRUE(waitUntil([&] { return first.size() == 1 && second.size() == 1; }));
+        EXPECT_EQ(names(heif.started()).count(file), 1);
+        EXPECT_EQ(second.values[0], file);
+        EXPECT_EQ(first.values[0].isEmpty(), !c.firstGetsAPicture);
+        if (c.budgetHeld) ASSERT_TRUE(waitUntil([&] { return held.size() == 1; }));
     }
 }

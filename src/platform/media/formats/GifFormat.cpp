@@ -118,6 +118,7 @@ std::vector<ImageDecoder::Frame> GifFormat::frames(const QByteArray &bytes, qint
     const std::optional<qint64> need = withinBudget(readerBytes(reader, bytes, {}) + screen * kept);
     if (!need) return {};
     const DecodeBudget::Share share(*need);
+    if (!share) return {};
     std::vector<ImageDecoder::Frame> frames;
     qint64 decoded = 0;
     while (reader.canRead()) {

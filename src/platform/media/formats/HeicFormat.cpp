@@ -34,6 +34,7 @@ Image HeicFormat::decode(const QByteArray &bytes, QSize fill) const {
     const std::optional<QSize> size = declared(buffer.device, fill);
     if (!size) return {};
     const DecodeBudget::Share share(heic::decodeShare(bytes, *size));
+    if (!share) return {};
     const QImage bitmap = HeifDecoder::shared().decode(bytes, fill, *size);
     return bitmap.isNull() ? Image() : Image(bitmap);
 }

@@ -121,6 +121,7 @@ Image QtReadFormat::decode(const QByteArray &bytes, QSize fill) const {
     const std::optional<Plan> plan = prepare(reader.reader, bytes, fill);
     if (!plan) return {};
     const DecodeBudget::Share share(plan->bytes);
+    if (!share) return {};
     const QImage bitmap = reader.reader.read();
     if (bitmap.isNull() || !ImageDecoder::allowsPixels(bitmap.size())) return {};
     const QImage shown = scalesAsItReads() ? bitmap : scaledDown(bitmap, plan->scaled);

@@ -5,6 +5,7 @@
 #include "platform/media/heic/decoder/LibheifDecoder.h"
 #include "platform/media/heic/decoder/Sandbox.h"
 
+#include <malloc.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 #include <algorithm>
@@ -68,6 +69,13 @@ int main(int argc, char **argv) {
     // Ends with the app, also while a decode runs; an app that ended before this line is seen here.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (argc != 2 || ::getppid() != pid_t(std::atoll(argv[1]))) return 1;
+    // A block of 128 KiB or more is a mapping of its own, given back whole when freed, so a kept decoder
+    // holds little more than its libraries: glibc would otherwise raise that threshold to each large block
+    // freed, and carve the next ones (a tile's planes) from the heaps of libheif's threads, which keep them
+    // once freed (29 to 38 MB resident after a screen's decode of a large-tiled, 12-bit or 10-bit alpha
+    // grid, against 16 to 21 MB; KeptDecoderMemory_test.cpp).
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    ::mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     // Walled in before the first byte of a picture is read; a decoder that cannot be serves nothing.
     if (!platform::media::LibheifDecoder::setUpProcess() || !platform::media::heic::enterSandbox())
         ::_exit(1);
