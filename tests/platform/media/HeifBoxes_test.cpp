@@ -467,10 +467,10 @@ TEST_F(HeifBoxes, APictureDeclaresItsTransformsInTheirOrder) {
     } cases[] = {
         {"none", {ispe(64, 48)}, QList<Transform>()},
         {"a quarter turn", {ispe(64, 48), irot(1)}, QList<Transform>{{Transform::Turn, 1}}},
-        {"three quarters and a mirror about the vertical axis",
+        {"three quarters and a mirror on one axis",
          {ispe(64, 48), irot(3), imir(0)},
          QList<Transform>{{Transform::Turn, 3}, {Transform::Mirror, 0}}},
-        {"a crop, a half turn and a mirror about the horizontal axis",
+        {"a crop, a half turn and a mirror on the other axis",
          {ispe(64, 48), clap, irot(2), imir(1)},
          QList<Transform>{{Transform::Crop}, {Transform::Turn, 2}, {Transform::Mirror, 1}}},
         {"a mirror before a turn",

@@ -63,8 +63,8 @@ struct Extent {
 std::optional<Extent> declaredExtent(QByteArrayView file, quint32 item);
 
 // What libheif does to `item` as it is seen, in the order of its properties: a crop ("clap"), a turn of
-// `value` quarter turns anticlockwise ("irot"), a mirror about a vertical (`value` 0) or a horizontal axis
-// (1) ("imir"). None when the boxes do not read.
+// `value` quarter turns anticlockwise ("irot"), a mirror ("imir") on the axis `value` (as libheif reads it,
+// 0 swaps top and bottom, 1 left and right). None when the boxes do not read.
 struct Transform {
     enum Kind { Crop, Turn, Mirror } kind;
     int value = 0;

@@ -122,7 +122,7 @@ bool libheifTransforms(const heif_image_handle *handle, const QList<heic::Transf
 QImage transformed(QImage image, const QList<heic::Transform> &transforms) {
     for (const heic::Transform &transform : transforms) {
         if (transform.kind == heic::Transform::Mirror)
-            image = std::move(image).mirrored(transform.value == 0, transform.value == 1);
+            image = std::move(image).mirrored(transform.value == 1, transform.value == 0);
         else if (transform.value == 2)
             image = std::move(image).mirrored(true, true);
         else if (transform.value != 0)
@@ -178,9 +178,12 @@ LibheifDecoder::Decoded LibheifDecoder::decode(const QByteArray &data, QSize fil
     const std::optional<QList<heic::Transform>> transforms = heic::declaredTransforms(data, picture.id);
     if (!extent || !transforms)
         return {{}, declared, "its boxes do not declare the size of every picture it is made of"};
+    const bool alpha = heif_image_handle_has_alpha_channel(handle);
+    // libheif turns and mirrors an alpha picture whatever it is asked, and a crop here would have to be
+    // made as libheif makes it.
     const bool ownTransforms = !libheifTransforms(handle, *transforms);
-    if (ownTransforms && has(*transforms, heic::Transform::Crop))
-        return {{}, declared, "libheif mirrors no picture deeper than 8 bits, and the app crops none"};
+    if (ownTransforms && (alpha || has(*transforms, heic::Transform::Crop)))
+        return {{}, declared, kUnmirrored};
     heif_context_set_maximum_image_size_limit(
         context.get(), heic::bounds::libheifSizeLimit(extent->longestSide, extent->derivedPixels));
     heif_context_set_max_decoding_threads(context.get(), heic::bounds::kDecodingThreads);
@@ -188,7 +191,6 @@ LibheifDecoder::Decoded LibheifDecoder::decode(const QByteArray &data, QSize fil
         heif_decoding_options_alloc(), heif_decoding_options_free);
     if (!options) return {{}, declared, kOutOfMemory};
     options->ignore_transformations = ownTransforms;
-    const bool alpha = heif_image_handle_has_alpha_channel(handle);
     heif_image *decoded = nullptr;
     const quint64 refusedBefore = refusedAllocations.load(std::memory_order_relaxed);
     const heif_error error =
