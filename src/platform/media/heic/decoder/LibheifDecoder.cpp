@@ -176,8 +176,8 @@ LibheifDecoder::Decoded LibheifDecoder::decode(const QByteArray &data, QSize fil
         return {{}, declared, "it is larger than the app's cap"};
     const std::optional<heic::Extent> extent = heic::declaredExtent(data, picture.id);
     const std::optional<QList<heic::Transform>> transforms = heic::declaredTransforms(data, picture.id);
-    if (!extent || !transforms)
-        return {{}, declared, "its boxes do not declare the size of every picture it is made of"};
+    if (!extent) return {{}, declared, "its boxes do not lay out the pictures it is made of"};
+    if (!transforms) return {{}, declared, "its boxes do not say how it is turned and mirrored"};
     const bool alpha = heif_image_handle_has_alpha_channel(handle);
     // libheif turns and mirrors an alpha picture whatever it is asked, and a crop here would have to be
     // made as libheif makes it.
