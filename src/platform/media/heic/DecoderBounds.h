@@ -109,8 +109,10 @@ inline constexpr std::chrono::milliseconds kProcessorTimeOfAStop{10};
 // past the picture, colour and alpha, 8 and 10 bits: the smallest limit that decoded each was the larger of
 // its longest side and the square root of half those pixels (2100 x 2100 in 3 x 3 tiles of 1024: 2632, as
 // (2100^2 + 3072^2) / 2 = 2631.2^2; the same with alpha 3722; 4032 x 3024 with alpha in 500-pixel tiles:
-// 5287; 2049 x 1100 in 3 x 2 tiles of 1024: 2068), and a coded picture needed its coded sides. (Below about 8
-// megapixels of derived pictures this libheif counts none: small grids decoded at their longest side.)
+// 5287; 2049 x 1100 in 3 x 2 tiles of 1024: 2068; at the cap, 11 x 11 tiles of 768 and 17 x 17 of 500: 8321
+// and 8348, each decoded in the optimized build at that limit and refused one below), and a coded picture
+// needed its coded sides. (Below about 8 megapixels of derived pictures this libheif counts none: small grids
+// decoded at their longest side.)
 inline constexpr qint64 kLargestCodingBlock = 64;
 // The least number whose square is `value` or more, up to 2^31.
 constexpr qint64 ceilingSquareRoot(qint64 value) {
