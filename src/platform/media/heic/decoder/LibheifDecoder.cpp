@@ -118,7 +118,10 @@ bool libheifTransforms(const heif_image_handle *handle, const QList<heic::Transf
 }
 
 // The picture decoded as stored, turned and mirrored as it is seen. A half turn and a mirror move its
-// pixels in place; a quarter turn makes it anew, holding its pixels twice until the stored one goes.
+// pixels in place; a quarter turn makes it anew, holding its pixels twice (6 bytes a pixel) until the stored
+// one goes, after libheif let go of its own and within a deep picture's share of 12: a 10-bit 8000 x 6000
+// picture turned and mirrored needed 44 MB beyond its share of 549 MB, as deep pictures libheif turns do
+// (bench/heic_room_bench.cpp, the optimized build).
 QImage transformed(QImage image, const QList<heic::Transform> &transforms) {
     for (const heic::Transform &transform : transforms) {
         if (transform.kind == heic::Transform::Mirror)
