@@ -94,6 +94,14 @@ Picture coveringThumbnail(Picture primary, QSize fill) {
     return best ? std::move(*best) : std::move(primary);
 }
 
+// What libheif makes of the picture as its boxes lay it out; where they do not read as a whole, its own
+// declared sides alone, libheif judging the rest.
+heic::Extent extentOf(const QByteArray &data, const Picture &picture) {
+    if (const std::optional<heic::Extent> extent = heic::declaredExtent(data, picture.id)) return *extent;
+    const heif_image_handle *handle = picture.handle.get();
+    return {std::max(heif_image_handle_get_ispe_width(handle), heif_image_handle_get_ispe_height(handle)), 0};
+}
+
 // Why libheif refused a decode, in one line: what it reports, or what it was behind that. Its size limit
 // holds what the boxes lay out, so a picture that passes it is larger than they declare.
 std::string refusalOf(const heif_error &error, bool memoryRefused) {
@@ -177,18 +185,18 @@ LibheifDecoder::Decoded LibheifDecoder::decode(const QByteArray &data, QSize fil
     if (declared.isEmpty()) return {{}, declared, "libheif reads no size of it"};
     if (qint64(declared.width()) * declared.height() > qint64(maxSide) * maxSide)
         return {{}, declared, "it is larger than the app's cap"};
-    const std::optional<heic::Extent> extent = heic::declaredExtent(data, picture.id);
-    const std::optional<QList<heic::Transform>> transforms = heic::declaredTransforms(data, picture.id);
-    if (!extent) return {{}, declared, "its boxes do not lay out the pictures it is made of"};
-    if (!transforms) return {{}, declared, "its boxes do not say how it is turned and mirrored"};
+    const heic::Extent extent = extentOf(data, picture);
+    // Transforms the boxes do not say are libheif's to apply as far as it can.
+    const QList<heic::Transform> transforms =
+        heic::declaredTransforms(data, picture.id).value_or(QList<heic::Transform>());
     const bool alpha = heif_image_handle_has_alpha_channel(handle);
     // libheif turns and mirrors an alpha picture whatever it is asked, and a crop here would have to be
     // made as libheif makes it.
-    const bool ownTransforms = !libheifTransforms(handle, *transforms);
-    if (ownTransforms && (alpha || has(*transforms, heic::Transform::Crop)))
+    const bool ownTransforms = !libheifTransforms(handle, transforms);
+    if (ownTransforms && (alpha || has(transforms, heic::Transform::Crop)))
         return {{}, declared, kUnmirrored};
     heif_context_set_maximum_image_size_limit(
-        context.get(), heic::bounds::libheifSizeLimit(extent->longestSide, extent->derivedPixels));
+        context.get(), heic::bounds::libheifSizeLimit(extent.longestSide, extent.derivedPixels));
     heif_context_set_max_decoding_threads(context.get(), heic::bounds::kDecodingThreads);
     const std::unique_ptr<heif_decoding_options, void (*)(heif_decoding_options *)> options(
         heif_decoding_options_alloc(), heif_decoding_options_free);
@@ -215,7 +223,7 @@ LibheifDecoder::Decoded LibheifDecoder::decode(const QByteArray &data, QSize fil
     QImage image(
         pixels, size.width(), size.height(), stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888,
         [](void *plane) { heif_image_release(static_cast<heif_image *>(plane)); }, decoded);
-    if (ownTransforms) image = transformed(std::move(image), *transforms);
+    if (ownTransforms) image = transformed(std::move(image), transforms);
     if (image.size() != declared) return {{}, declared, "its coded picture has another size"};
     return {std::move(image), declared, {}};
 }
