@@ -18,7 +18,8 @@
 //
 // Every input is also read as the app reads a HEIC's boxes before any decoder sees it (heic/HeifBoxes.h),
 // whatever its signature: a size it declares has two sides, and reading it from a device, past all but the
-// boxes it needs, gives the same and leaves the device where it was.
+// boxes it needs, gives the same and leaves the device where it was. So it is as the decoder reads what
+// libheif makes of its first items (a picture of some side) and does to them.
 //
 // With ORVO_FUZZ_APP_CAP set, the run keeps the app's own cap: the work of a decode grows with its
 // pixels, and an input slow only at full size (a TIFF whose strips read one JPEG again and again) is a
@@ -60,6 +61,10 @@ QSize seen(const platform::Image &image) {
     return image.size().toSize();
 }
 
+// The items whose making and transforms the decoder's reading is asked: a grid and its first tiles, an alpha
+// and a thumbnail in a small file.
+constexpr quint32 kItemsRead = 8;
+
 void readBoxes(const QByteArray &bytes) {
     namespace heic = platform::media::heic;
     const std::optional<QSize> declared = heic::declaredSize(bytes);
@@ -69,6 +74,11 @@ void readBoxes(const QByteArray &bytes) {
     require(device.open(QIODevice::ReadOnly));
     require(heic::declaredSize(device) == declared && device.pos() == 0);
     heic::mainPictureIsWhole(bytes);
+    for (quint32 item = 1; item <= kItemsRead; ++item) {
+        const std::optional<heic::Extent> extent = heic::declaredExtent(bytes, item);
+        require(!extent || (extent->longestSide > 0 && extent->derivedPixels >= 0));
+        heic::declaredTransforms(bytes, item);
+    }
 }
 
 }  // namespace

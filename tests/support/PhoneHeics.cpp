@@ -182,6 +182,13 @@ const std::vector<HeicKind> &heicMatrix() {
             kinds.push_back(repeated({.stored = {2 * tile, 2 * tile}, .tile = tile}));
             kinds.push_back(repeated({.stored = kCap, .tile = tile}));
         }
+        // Tiles that hang far past the picture, which libheif counts whole: at the cap (11 x 11 tiles of 768,
+        // 17 x 17 of 500), and smaller ones CI tries.
+        for (const int tile : {768, 500}) kinds.push_back(repeated({.stored = kCap, .tile = tile}));
+        kinds.push_back(repeated({.stored = {2100, 2100}, .tile = 1024, .most = true}));
+        kinds.push_back(
+            repeated({.stored = {2100, 2100}, .tile = 1024, .bitDepth = 10, .alpha = true, .most = true}));
+        kinds.push_back(repeated({.stored = {4032, 3024}, .tile = 500, .alpha = true, .most = true}));
         // Every depth and chroma at the cap.
         for (const int bitDepth : {8, 10, 12})
             for (const int chroma : {420, 422, 444, 400})
@@ -216,7 +223,7 @@ const std::vector<HeicKind> &heicMatrix() {
         kinds.push_back(repeated({.stored = {32768, 512}, .tile = 128, .most = true}));
         // Thumbnails, turns, mirrors and a second picture.
         kinds.push_back(repeated({.stored = {4032, 3024}, .rotation = 90, .thumbnailSide = 320}));
-        // This libheif mirrors 8-bit pictures only.
+        // libheif mirrors 8-bit pictures only; the decoder turns and mirrors deeper ones itself.
         kinds.push_back(repeated({.stored = {8000, 6000},
                                   .rotation = 270,
                                   .mirrored = true,
@@ -226,6 +233,13 @@ const std::vector<HeicKind> &heicMatrix() {
             repeated({.stored = {8000, 6000}, .bitDepth = 10, .rotation = 180, .thumbnailSide = 320}));
         kinds.push_back(
             repeated({.stored = {4096, 3072}, .tile = 1024, .mirrored = true, .secondPicture = true}));
+        kinds.push_back(repeated({.stored = {8000, 6000}, .bitDepth = 10, .rotation = 90, .mirrored = true}));
+        kinds.push_back(repeated({.stored = {4096, 3072},
+                                  .bitDepth = 12,
+                                  .chroma = 444,
+                                  .rotation = 270,
+                                  .mirrored = true,
+                                  .most = true}));
         // Coded whole.
         for (const int bitDepth : {8, 10, 12})
             for (const int chroma : {420, 444, 400})

@@ -61,6 +61,10 @@ QByteArray irot(int quarterTurns) {
     return box("irot", number(quarterTurns, 1));
 }
 
+QByteArray imir(int axis) {
+    return box("imir", number(axis, 1));
+}
+
 // A grid's description: version 0, flags (1: sides of 32 bits), rows - 1, columns - 1, width, height.
 QByteArray gridOf(int rows, int columns, quint32 width, quint32 height, bool wideSides = false) {
     const int side = wideSides ? 4 : 2;
@@ -74,6 +78,7 @@ struct Heif {
     QByteArray type = "hvc1";
     QList<QByteArray> properties;
     int sources = 0;
+    QList<QByteArray> sourceProperties;  // each source's
     QByteArray data;
     bool dataInFile = false;
     QByteArray metaPadding;  // inside the meta box, as a "free" box
@@ -86,16 +91,20 @@ struct Heif {
             entries += fullBox("infe", 2, number(id, 2) + number(0, 2) + "hvc1" + '\0');
             sourceIds += number(id, 2);
         }
-        QByteArray associations;
+        QByteArray associations = number(1, 2) + number(properties.size(), 1);
         for (int i = 1; i <= properties.size(); ++i) associations += number(i, 1);
+        const bool described = !sourceProperties.isEmpty();
+        for (int id = 2; described && id < 2 + sources; ++id) {
+            associations += number(id, 2) + number(sourceProperties.size(), 1);
+            for (int i = 1; i <= sourceProperties.size(); ++i)
+                associations += number(properties.size() + i, 1);
+        }
         const QByteArray boxes =
             fullBox("pitm", 0, number(1, 2)) + fullBox("iinf", 0, number(1 + sources, 2) + entries) +
             (sources ? fullBox("iref", 0, box("dimg", number(1, 2) + number(sources, 2) + sourceIds))
                      : QByteArray()) +
-            box("iprp",
-                box("ipco", properties.join()) +
-                    fullBox("ipma", 0,
-                            number(1, 4) + number(1, 2) + number(properties.size(), 1) + associations)) +
+            box("iprp", box("ipco", properties.join() + sourceProperties.join()) +
+                            fullBox("ipma", 0, number(described ? 1 + sources : 1, 4) + associations)) +
             (metaPadding.isEmpty() ? QByteArray() : box("free", metaPadding));
         // An iloc of 32-bit offsets and lengths, its one extent the item's data.
         const auto meta = [&](quint32 offset) {
@@ -181,8 +190,8 @@ TEST_F(HeifBoxes, AMainPictureMadeOfPicturesTheFileDoesNotHoldIsRefusedFromItsBo
     }
     const orvotest::ConsoleLog log;
     EXPECT_TRUE(ImageDecoder::decode(aborting, {200, 200}).isNull());
-    EXPECT_TRUE(
-        log.contains("HEIC picture of 63 x 47 pixels not decoded: its boxes declare no main picture it can make"))
+    EXPECT_TRUE(log.contains(
+        "HEIC picture of 63 x 47 pixels not decoded: its boxes declare no main picture it can make"))
         << log.text();
     EXPECT_FALSE(log.contains("the HEIC decoder ended"));
 }
@@ -206,8 +215,21 @@ TEST_F(HeifBoxes, APictureDeclaresItsSizeAsItIsSeen) {
         return Heif{.properties = {ispe(64, 48)}, .metaPadding = QByteArray(padding, 0)}.bytes();
     };
     const std::optional<QSize> none;
+    // Its ftyp, then its meta box, the last one.
+    const QByteArray small = Heif{.properties = {ispe(64, 48)}}.bytes();
+    const QByteArray ftyp = small.first(24), meta = small.sliced(24);
+    ASSERT_EQ(meta.mid(4, 4), "meta");
+    QByteArray toTheEnd = small;  // a size of 0: up to the end of the file
+    qToBigEndian<quint32>(0, toTheEnd.data() + 24);
+    // A box whose size is in 64 bits after a size of 1; of 4 GiB or more, no file we read is that long.
+    const auto wide = [](quint64 size) { return number(1, 4) + "free" + number(size, 8); };
     const Case cases[] = {
         {"a picture", orvotest::redHeic({320, 240}), QSize(320, 240)},
+        {"its meta box of size 0, running to the end", toTheEnd, QSize(64, 48)},
+        {"its meta box behind one of size 0", ftyp + number(0, 4) + "free" + meta, none},
+        {"its meta box behind one of a 64-bit size", ftyp + wide(16) + meta, QSize(64, 48)},
+        {"its meta box behind one of a 64-bit size of 4 GiB", ftyp + wide((quint64(1) << 32) + 16) + meta,
+         none},
         {"a picture in a grid of one tile", good, QSize(64, 48)},
         {"a grid", grid, QSize(321, 241)},
         {"a grid that builds a larger picture", claiming, QSize(321, 241)},
@@ -356,6 +378,11 @@ TEST_F(HeifBoxes, ADecodeIsChargedForTheCodingItsBoxesDeclare) {
          orvotest::HeicGrid::repeat(clear, {512, 256},
                                     {.tileSide = 128, .coding = {.bitDepth = 10, .quickest = true}}),
          10, true},
+        {"10-bit grid whose tiles' coding alone declares its depth",
+         renamed(orvotest::HeicGrid::repeat(colour, {512, 256},
+                                            {.tileSide = 128, .coding = {.bitDepth = 10, .quickest = true}}),
+                 "pixi", "pixX"),
+         10, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
@@ -370,4 +397,94 @@ TEST_F(HeifBoxes, ADecodeIsChargedForTheCodingItsBoxesDeclare) {
     EXPECT_FALSE(declaredCoding(renamed(good, "pitm", "pitX")));
     EXPECT_EQ(decodeShare(renamed(good, "pitm", "pitX"), {100, 10}),
               1000 * ImageDecoder::heifBytesPerPixel(16, true));
+}
+
+// What libheif makes of a picture as its boxes lay it out, which its size limit follows: a grid's canvas and
+// every tile whole, however far the last ones hang past it, and its alpha's the same; a coded picture's
+// sides alone. Nothing for a picture among them that declares no size or is made of itself.
+TEST_F(HeifBoxes, WhatLibheifMakesOfAPictureIsHowItsBoxesLayItOut) {
+    using platform::media::heic::declaredExtent;
+    const QImage tile = orvotest::phonePicture({64, 64});
+    const QImage clear = orvotest::phonePicture({64, 64}, QImage::Format_ARGB32);
+    // A grid's items: the grid (1), its tiles, then its alpha grid and its tiles, then its thumbnail.
+    const QByteArray thumbnailed = orvotest::HeicGrid::repeat(tile, {192, 128}, {.thumbnailSide = 96});
+    const QByteArray ofTwo = Heif{.type = "grid",
+                                  .properties = {ispe(128, 48)},
+                                  .sources = 2,
+                                  .sourceProperties = {ispe(64, 64)},
+                                  .data = gridOf(1, 2, 128, 48)}
+                                 .bytes();
+    const QByteArray grid = orvotest::HeicWriter::encodeClaimingGrid({321, 241}, {321, 241});
+    const qsizetype dimg = grid.indexOf("dimg");
+    QByteArray looping = grid;  // the grid (item 2) made a source of itself
+    looping[dimg + 9] = looping[dimg + 5];
+    looping[dimg + 8] = looping[dimg + 4];
+    const struct {
+        const char *file;
+        QByteArray bytes;
+        quint32 item;
+        std::optional<qint64> longestSide, derivedPixels;
+    } cases[] = {
+        {"coded whole", Heif{.properties = {ispe(4032, 3024)}}.bytes(), 1, 4032, 0},
+        {"a grid its tiles fill", orvotest::HeicGrid::repeat(tile, {128, 128}, {}), 1, 128, 2 * 128 * 128},
+        {"a grid its last tiles hang past", orvotest::HeicGrid::repeat(tile, {130, 70}, {}), 1, 130,
+         130 * 70 + 3 * 2 * 64 * 64},
+        {"a grid with alpha, its last tiles hanging past", orvotest::HeicGrid::repeat(clear, {130, 70}, {}),
+         1, 130, 2 * (130 * 70 + 3 * 2 * 64 * 64)},
+        {"a grid whose tiles are taller than it", ofTwo, 1, 128, 128 * 48 + 2 * 64 * 64},
+        {"a grid's thumbnail", thumbnailed, 8, 96, 0},
+        {"a grid of one tile, wrapped by the encoder", grid, 2, 322, 321 * 241 + 322 * 242},
+        {"a grid whose tiles declare no size",
+         Heif{.type = "grid", .properties = {ispe(128, 64)}, .sources = 2, .data = gridOf(1, 2, 128, 64)}
+             .bytes(),
+         1, std::nullopt, std::nullopt},
+        {"a grid made of itself", looping, 2, std::nullopt, std::nullopt},
+        {"an item it does not hold", Heif{.properties = {ispe(64, 48)}}.bytes(), 7, std::nullopt,
+         std::nullopt},
+        {"cut within its boxes", grid.left(200), 2, std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        const auto extent = declaredExtent(c.bytes, c.item);
+        ASSERT_EQ(extent.has_value(), c.longestSide.has_value());
+        if (!extent) continue;
+        EXPECT_EQ(extent->longestSide, c.longestSide);
+        EXPECT_EQ(extent->derivedPixels, c.derivedPixels);
+    }
+}
+
+// What libheif does to a picture as it is seen, in the order of its properties, each read from the bits that
+// say it; nothing for boxes that do not say it.
+TEST_F(HeifBoxes, APictureDeclaresItsTransformsInTheirOrder) {
+    using platform::media::heic::declaredTransforms;
+    using platform::media::heic::Transform;
+    const QByteArray clap = box("clap", QByteArray(32, '\1'));
+    const struct {
+        const char *file;
+        QList<QByteArray> properties;
+        std::optional<QList<Transform>> transforms;
+    } cases[] = {
+        {"none", {ispe(64, 48)}, QList<Transform>()},
+        {"a quarter turn", {ispe(64, 48), irot(1)}, QList<Transform>{{Transform::Turn, 1}}},
+        {"three quarters and a mirror on one axis",
+         {ispe(64, 48), irot(3), imir(0)},
+         QList<Transform>{{Transform::Turn, 3}, {Transform::Mirror, 0}}},
+        {"a crop, a half turn and a mirror on the other axis",
+         {ispe(64, 48), clap, irot(2), imir(1)},
+         QList<Transform>{{Transform::Crop}, {Transform::Turn, 2}, {Transform::Mirror, 1}}},
+        {"a mirror before a turn",
+         {imir(1), ispe(64, 48), irot(1)},
+         QList<Transform>{{Transform::Mirror, 1}, {Transform::Turn, 1}}},
+        {"its reserved bits set",
+         {ispe(64, 48), irot(0xfd), imir(0xfe)},
+         QList<Transform>{{Transform::Turn, 1}, {Transform::Mirror, 0}}},
+        {"an empty turn", {ispe(64, 48), box("irot", {})}, std::nullopt},
+        {"an empty mirror", {ispe(64, 48), box("imir", {})}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(declaredTransforms(Heif{.properties = c.properties}.bytes(), 1), c.transforms);
+    }
+    EXPECT_FALSE(declaredTransforms(good.left(200), 1));
 }

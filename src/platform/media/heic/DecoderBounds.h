@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 // What a HEIC decoder process may hold: the decoder makes its hard limits these before it reads its first
 // request (decoder/Sandbox.h), and the app lowers its soft limits from outside for each picture
@@ -97,6 +98,39 @@ inline constexpr qint64 kProcessorSecondsOfLife = 600;
 // time in ticks of 10 ms, and the decoder still runs the few microseconds from its answer to its next read
 // as the app stops it, which may end in the next tick.
 inline constexpr std::chrono::milliseconds kProcessorTimeOfAStop{10};
+
+// libheif's size limit for one decode, from what the boxes of the picture decoded lay out
+// (heic::declaredExtent): its longest side, and the pixels of its derived pictures (a grid's canvas and its
+// tiles as pasted into it, the colour's and the alpha's). This libheif refuses with the limit ("Security
+// limit exceeded") a derived picture whose canvas, as its own box gives it, reaches the limit on a side; a
+// coded picture whose coded side (padded to whole coding blocks, as the 300 x 200 picture its encoder codes
+// at 304 x 208) passes it; and a decode whose derived pictures count more pixels than twice the limit's
+// square, each its canvas and every tile whole, past the canvas too. Measured on grids whose last tiles hang
+// past the picture, colour and alpha, 8 and 10 bits: the smallest limit that decoded each was the larger of
+// its longest side and the square root of half those pixels (2100 x 2100 in 3 x 3 tiles of 1024: 2632, as
+// (2100^2 + 3072^2) / 2 = 2631.2^2; the same with alpha 3722; 4032 x 3024 with alpha in 500-pixel tiles:
+// 5287; 2049 x 1100 in 3 x 2 tiles of 1024: 2068; at the cap, 11 x 11 tiles of 768 and 17 x 17 of 500: 8321
+// and 8348, each decoded in the optimized build at that limit and refused one below), and a coded picture
+// needed its coded sides. (Below about 8 megapixels of derived pictures this libheif counts none: small grids
+// decoded at their longest side.)
+inline constexpr qint64 kLargestCodingBlock = 64;
+// The least number whose square is `value` or more, up to 2^31.
+constexpr qint64 ceilingSquareRoot(qint64 value) {
+    qint64 low = 0, high = qint64(1) << 31;
+    while (low < high) {
+        const qint64 middle = (low + high) / 2;
+        if (middle * middle >= value)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+constexpr int libheifSizeLimit(qint64 longestSide, qint64 derivedPixels) {
+    const qint64 bySide = longestSide + kLargestCodingBlock + 1;
+    const qint64 byPixels = ceilingSquareRoot((derivedPixels + 1) / 2);
+    return int(std::min<qint64>(std::max(bySide, byPixels), std::numeric_limits<int>::max()));
+}
 
 // Its socket, the picture's bytes, the memory of its pixels and the standard three, with room to spare.
 inline constexpr qint64 kOpenFiles = 16;

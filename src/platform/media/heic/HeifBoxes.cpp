@@ -370,6 +370,57 @@ private:
     QSet<quint32> through_;
 };
 
+// Counts are held below this, so that the sum of two never overflows: far beyond any picture's.
+constexpr qint64 kMostCounted = qint64(1) << 61;
+
+qint64 countedSum(qint64 a, qint64 b) {
+    return std::min(a + b, kMostCounted);
+}
+
+// What libheif makes of pictures, from their declared sizes: each picture is walked once, however many
+// derivations paste it, and one that reaches itself makes nothing.
+class Making {
+public:
+    explicit Making(const Items &items) : items_(items) {}
+
+    // The pixels `id` counts where it is pasted: its own, and a derived picture's sources' as pasted into it.
+    std::optional<qint64> pasted(quint32 id) {
+        if (const auto known = pasted_.constFind(id); known != pasted_.cend()) return *known;
+        const std::optional<QSize> size = items_.properties.declared(id);
+        const bool derived = isDerived(items_.types.value(id));
+        if (!size || through_.contains(id) || (derived && through_.size() >= kDeepestDerivation))
+            return std::nullopt;
+        longestSide_ = std::max<qint64>({longestSide_, size->width(), size->height()});
+        std::optional<qint64> pixels = std::min(qint64(size->width()) * size->height(), kMostCounted);
+        if (derived) {
+            through_.insert(id);
+            for (const quint32 source : items_.sources.value(id)) {
+                const std::optional<qint64> inSource = pasted(source);
+                pixels = inSource ? std::optional(countedSum(*pixels, *inSource)) : std::nullopt;
+                if (!pixels) break;
+            }
+            through_.remove(id);
+        }
+        if (pixels) pasted_.insert(id, *pixels);
+        return pixels;
+    }
+
+    // The pixels libheif counts making `id`: a derived picture's as pasted, none of a coded one's.
+    std::optional<qint64> derived(quint32 id) {
+        const std::optional<qint64> pixels = pasted(id);
+        if (!pixels) return std::nullopt;
+        return isDerived(items_.types.value(id)) ? *pixels : 0;
+    }
+
+    qint64 longestSide() const { return longestSide_; }
+
+private:
+    const Items &items_;
+    QHash<quint32, qint64> pasted_;
+    QSet<quint32> through_;
+    qint64 longestSide_ = 0;
+};
+
 std::optional<QSize> sizeDeclaredIn(QByteArrayView metaBody) {
     const std::optional<Meta> meta = readMeta(metaBody);
     if (!meta) return std::nullopt;
@@ -437,6 +488,53 @@ int declaredTiles(QByteArrayView file) {
         items.types.value(meta->primary) != "grid")
         return 1;
     return std::max<int>(int(items.sources.value(meta->primary).size()), 1);
+}
+
+std::optional<Extent> declaredExtent(QByteArrayView file, quint32 item) {
+    const std::optional<QByteArrayView> body = metaOf(file);
+    const std::optional<Meta> meta = body ? readMeta(*body) : std::nullopt;
+    const std::optional<QByteArrayView> iinf = meta ? childOf(meta->boxes, "iinf") : std::nullopt;
+    Items items;
+    if (!iinf || !readTypes(*iinf, items)) return std::nullopt;
+    QHash<quint32, QList<quint32>> auxiliaries;
+    if (const std::optional<QByteArrayView> iref = childOf(meta->boxes, "iref");
+        iref && (!readSources(*iref, items) || !readReferences(*iref, "auxl", auxiliaries)))
+        return std::nullopt;
+    const QList<quint32> ids = items.types.keys();
+    std::optional<Properties> properties =
+        Properties::read(meta->boxes, QSet<quint32>(ids.begin(), ids.end()));
+    if (!properties) return std::nullopt;
+    items.properties = std::move(*properties);
+    QList<quint32> made{item};
+    for (auto named = auxiliaries.cbegin(); named != auxiliaries.cend(); ++named)
+        if (named->contains(item)) made.append(named.key());
+    Making making(items);
+    Extent extent;
+    for (const quint32 picture : made) {
+        const std::optional<qint64> pixels = making.derived(picture);
+        if (!pixels) return std::nullopt;
+        extent.derivedPixels = countedSum(extent.derivedPixels, *pixels);
+    }
+    extent.longestSide = making.longestSide();
+    return extent;
+}
+
+std::optional<QList<Transform>> declaredTransforms(QByteArrayView file, quint32 item) {
+    const std::optional<QByteArrayView> body = metaOf(file);
+    const std::optional<Meta> meta = body ? readMeta(*body) : std::nullopt;
+    const std::optional<Properties> properties = meta ? Properties::read(meta->boxes, {item}) : std::nullopt;
+    const std::optional<QList<Box>> boxes = properties ? properties->of(item) : std::nullopt;
+    if (!boxes) return std::nullopt;
+    QList<Transform> transforms;
+    for (const Box &box : *boxes) {
+        if (box.type == "clap") transforms.append({Transform::Crop});
+        if (box.type != "irot" && box.type != "imir") continue;
+        if (box.body.isEmpty()) return std::nullopt;
+        // A turn's angle is in the low two bits, a mirror's axis in the lowest.
+        if (box.type == "irot") transforms.append({Transform::Turn, box.body[0] & 3});
+        if (box.type == "imir") transforms.append({Transform::Mirror, box.body[0] & 1});
+    }
+    return transforms;
 }
 
 std::optional<QSize> declaredSize(QByteArrayView file) {

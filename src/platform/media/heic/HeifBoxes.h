@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QList>
 #include <QSize>
 #include <optional>
 
@@ -47,5 +48,28 @@ qint64 decodeShare(QByteArrayView file, QSize decoded);
 // The same, read from a device that can seek: only the top-level boxes' headers and the meta box are read,
 // the rest (the coded pictures) passed over. The device is left where it was.
 std::optional<QSize> declaredSize(QIODevice &file);
+
+// What libheif makes when it decodes `item` (the main picture or a stored thumbnail) and its alpha (an item
+// whose "auxl" names it), as their boxes lay them out: the longest side among those pictures and every
+// picture each is pasted of, and the pixels of each derived picture (a grid, identity or overlay) with those
+// of every source pasted into it, counted as often as it is pasted (a grid's tiles: columns x tile width by
+// rows x tile height, however far they hang past its picture). None when the boxes do not read, or a
+// picture among them declares no size ("ispe") or reaches itself. libheif's size limit follows it
+// (DecoderBounds.h: libheifSizeLimit).
+struct Extent {
+    qint64 longestSide = 0;
+    qint64 derivedPixels = 0;
+};
+std::optional<Extent> declaredExtent(QByteArrayView file, quint32 item);
+
+// What libheif does to `item` as it is seen, in the order of its properties: a crop ("clap"), a turn of
+// `value` quarter turns anticlockwise ("irot"), a mirror ("imir") on the axis `value` (as libheif reads it,
+// 0 swaps top and bottom, 1 left and right). None when the boxes do not read.
+struct Transform {
+    enum Kind { Crop, Turn, Mirror } kind;
+    int value = 0;
+    bool operator==(const Transform &) const = default;
+};
+std::optional<QList<Transform>> declaredTransforms(QByteArrayView file, quint32 item);
 
 }  // namespace platform::media::heic

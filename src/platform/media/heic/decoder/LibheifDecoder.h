@@ -28,12 +28,18 @@ public:
     // memory: libheif turns a refused allocation into an error of another name.
     static void noteRefusedAllocation();
 
+    // The refusal of a picture deeper than 8 bits with a mirror that the decoder cannot apply either: one
+    // with alpha or a crop.
+    static constexpr const char *kUnmirrored =
+        "libheif mirrors no picture deeper than 8 bits, and the app none with alpha or a crop";
+
     struct Decoded {
         QImage image;         // null when refused
         QSize declared;       // what the boxes of the picture decoded say
         std::string refusal;  // why not, in libheif's words when the decoder has none better
     };
-    // The primary picture, upright; refused when its coded picture is larger than its boxes say, has
+    // The primary picture, upright: turned and mirrored as it is seen, here where libheif cannot (it mirrors
+    // no picture deeper than 8 bits; kUnmirrored). Refused when it is larger than its boxes lay it out, has
     // another size than they declare, or holds more pixels than a square of `maxSide`. With a `fill` size, a
     // stored thumbnail that still covers it may come instead.
     static Decoded decode(const QByteArray &data, QSize fill, int maxSide);
