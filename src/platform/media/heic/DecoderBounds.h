@@ -45,9 +45,11 @@ inline constexpr qint64 kMainStackBytes = 8LL * 1024 * 1024;
 // heifBytesPerPixel() for each pixel it decodes): the file's bytes, read into the decoder (up to the largest
 // file read), and 128 MB for the rest: each decoding thread's stack and the HEVC decoder's threads' (counted
 // in full), libheif's tables and the tiles in flight. Measured by bench/heic_room_bench.cpp, every kind
-// through every size the app asks for, the rest was at most 84 MB: a grid of 1024-pixel tiles, 12 bits
-// 4:4:4 with alpha, on a new decoder (342 MB beyond what it held at 16 megapixels, its share 256 MB, its
-// file 1.5 MB; 1,110 MB at the cap, its share 1,024 MB); kept decoders needed no more than new ones.
+// through every size the app asks for, the rest was at most 93 MB: a 2100 x 2100 grid of 1024-pixel tiles
+// that hang past it, 10 bits with alpha, whose tiles are decoded whole; among the grids that fill their tiles
+// 84 MB, 1024-pixel tiles at 12 bits 4:4:4 with alpha on a new decoder (342 MB beyond what it held at 16
+// megapixels, its share 256 MB, its file 1.5 MB; 1,110 MB at the cap, its share 1,024 MB); kept decoders
+// needed no more than new ones.
 inline constexpr qint64 kRoomBesideTheShare = ImageDecoder::kMaxFileBytes + 128LL * 1024 * 1024;
 // The largest share: a picture at the cap, deeper than 8 bits with alpha.
 inline constexpr qint64 kLargestShare = ImageDecoder::kMaxPixels * ImageDecoder::heifBytesPerPixel(16, true);
