@@ -14,7 +14,6 @@
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryFile>
 #include <QThread>
@@ -40,15 +39,17 @@ bool noZombie() {
     return ::waitpid(-1, nullptr, WNOHANG) <= 0;
 }
 
-// The stand-in misbehaves by the size of the cell asked for (heic-stand-in/main.cpp). A busy machine may
-// keep a new stand-in from its core for a few seconds.
+// The stand-in misbehaves by the size of the cell asked for (heic-stand-in/main.cpp). Its limits count what
+// it does, never how long a busy machine keeps it from a core: a second of processor time for a picture (a
+// case's stand-in spends far less, or spins), a second with every thread asleep, and ten without any
+// processor time spent, which no stand-in at work comes near.
 ProcessHeifDecoder::Options standIn(int most = 0) {
     ProcessHeifDecoder::Options options;
     options.most = most;
     options.program = QStringLiteral("orvo-heic-stand-in");
     options.timeLimit = std::chrono::seconds(1);
     options.idleLimit = std::chrono::seconds(1);
-    options.waitLimit = std::chrono::seconds(5);
+    options.waitLimit = std::chrono::seconds(10);
     return options;
 }
 
@@ -120,35 +121,56 @@ TEST_F(HeicProcess, AFileOnWhichLibheifAbortsCostsThatPictureAlone) {
     }
 }
 
-// One that spins is ended once it has spent its processor time, one whose every thread sleeps once it has
-// slept its idle limit, well before its time in all, and one that works slowly once it has had its time in
-// all: it is not taken for one that hangs. Either way the next picture decodes in a new process.
+// One that spins is ended once it has spent its processor time, one that works slowly for ever once it has
+// spent it too (it is not taken for one that hangs), one whose every thread sleeps once it has slept its idle
+// limit, and one that sleeps where its idle limit is longer than its wait once it spent no processor time for
+// that wait. Each log line names the limit that ended it, and the next picture decodes in a new process.
 TEST_F(HeicProcess, ADecoderThatHangsIsEndedAtItsLimitAndTheNextPictureDecodes) {
+    using std::chrono::seconds;
     const struct {
         QSize fill;
-        qint64 leastMs, mostMs;
+        seconds idle, wait;
         const char *why;
     } cases[] = {
-        {{3, 3}, 1000, 5000, "not decoded: the HEIC decoder ran over its time limit of 1 s"},
-        {{1, 1}, 1000, 5000, "not decoded: the HEIC decoder hung: none of its threads ran for 1 s"},
-        {{15, 15}, 5000, 60000, "not decoded: the HEIC decoder gave no answer within 5 s"},
+        {{3, 3}, seconds(1), seconds(10), "not decoded: the HEIC decoder ran over its time limit of 1 s"},
+        {{15, 15}, seconds(1), seconds(10), "not decoded: the HEIC decoder ran over its time limit of 1 s"},
+        {{1, 1},
+         seconds(1),
+         seconds(10),
+         "not decoded: the HEIC decoder hung: none of its threads ran for 1 s"},
+        {{1, 1},
+         seconds(60),
+         seconds(2),
+         "not decoded: the HEIC decoder made no progress: it spent no processor time for 2 s"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
-        ProcessHeifDecoder decoder(standIn());
+        ProcessHeifDecoder::Options options = standIn();
+        options.idleLimit = c.idle;
+        options.waitLimit = c.wait;
+        ProcessHeifDecoder decoder(options);
         const orvotest::InstalledHeifDecoder installed(decoder);
         const orvotest::ConsoleLog log;
-        QElapsedTimer waited;
-        waited.start();
         EXPECT_TRUE(ImageDecoder::decode(good, c.fill).isNull());
-        EXPECT_GE(waited.elapsed(), c.leastMs);
-        EXPECT_LT(waited.elapsed(), c.mostMs);
         EXPECT_TRUE(log.contains(c.why)) << log.text();
+        EXPECT_EQ(pictureLines(log), 1) << log.text();
         EXPECT_EQ(decoder.kept(), 0);
         EXPECT_TRUE(noZombie());
         EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
         EXPECT_EQ(decoder.kept(), 1);
     }
+}
+
+// A decoder that gains processor time is never ended for how long it takes: one that naps 1.5 s in all
+// between its spells of work decodes its picture within a wait of 1 s and an idle limit of 1 s.
+TEST_F(HeicProcess, ADecoderThatGainsProcessorTimeFinishesItsPicture) {
+    ProcessHeifDecoder::Options options = standIn();
+    options.waitLimit = std::chrono::seconds(1);
+    ProcessHeifDecoder decoder(options);
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const orvotest::ConsoleLog log;
+    EXPECT_EQ(ImageDecoder::decode(good, {30, 30}).bitmap().size(), QSize(64, 48)) << log.text();
+    EXPECT_EQ(decoder.kept(), 1);
 }
 
 // A decoder that ends before it says it is ready (one that could not wall itself in, say) is known at once,
@@ -603,7 +625,7 @@ TEST_F(HeicProcess, TheHangRuleTellsAThreadAtWork) {
         {"spending, every thread asleep between",
          {15, 15},
          false,
-         "the HEIC decoder gave no answer within 5 s"},
+         "the HEIC decoder ran over its time limit of 1 s"},
     };
     for (const auto &c : decoders) {
         SCOPED_TRACE(c.how);

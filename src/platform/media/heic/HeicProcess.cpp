@@ -262,42 +262,37 @@ std::optional<Answer> HeicProcess::answer(quint32 number, std::chrono::milliseco
                                           Failure &failure) {
     using std::chrono::milliseconds;
     using std::chrono::steady_clock;
-    const auto deadline = steady_clock::now() + limits.wait;
     // Its processor time and its threads are looked at this often while it works.
     constexpr milliseconds kLookedAt(100);
     std::optional<milliseconds> spent = processorTime(pid_);
-    auto lastAtWork = steady_clock::now();
+    auto progressed = steady_clock::now(), atWork = progressed;
+    const auto end = [&](std::string why) {
+        endedBecause();
+        failure.why = std::move(why);
+        return std::nullopt;
+    };
     for (;;) {
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
         pollfd state{socket_.get(), POLLIN, 0};
-        const int ready = left.count() > 0 ? ::poll(&state, 1, int(std::min(left, kLookedAt).count())) : 0;
+        const int ready = ::poll(&state, 1, int(kLookedAt.count()));
         if (ready < 0 && errno == EINTR) continue;
         if (ready > 0) break;
-        if (left.count() <= 0) {
-            endedBecause();
-            failure.why = "the HEIC decoder gave no answer within " + spoken(limits.wait);
-            return std::nullopt;
-        }
         const std::optional<milliseconds> now = processorTime(pid_);
-        if (now && *now - before >= limits.processor) {
-            endedBecause();
-            failure.why = "the HEIC decoder ran over its time limit of " + spoken(limits.processor);
-            return std::nullopt;
-        }
-        if (std::string threads = overItsThreads(); !threads.empty()) {
-            endedBecause();
-            failure.why = std::move(threads);
-            return std::nullopt;
-        }
-        // A decoder whose /proc cannot be read is never taken for an idle one.
-        if (!now || now != spent || anyThreadAtWork(pid_)) {
+        if (now && *now - before >= limits.processor)
+            return end("the HEIC decoder ran over its time limit of " + spoken(limits.processor));
+        if (std::string threads = overItsThreads(); !threads.empty()) return end(std::move(threads));
+        const auto looked = steady_clock::now();
+        // A decoder whose /proc cannot be read is never taken for an idle one, nor for one that progresses.
+        if (now && now != spent) {
             spent = now;
-            lastAtWork = steady_clock::now();
-        } else if (steady_clock::now() - lastAtWork >= limits.idle) {
-            endedBecause();
-            failure.why = "the HEIC decoder hung: none of its threads ran for " + spoken(limits.idle);
-            return std::nullopt;
+            progressed = atWork = looked;
+        } else if (!now || anyThreadAtWork(pid_)) {
+            atWork = looked;
         }
+        if (looked - atWork >= limits.idle)
+            return end("the HEIC decoder hung: none of its threads ran for " + spoken(limits.idle));
+        if (looked - progressed >= limits.wait)
+            return end("the HEIC decoder made no progress: it spent no processor time for " +
+                       spoken(limits.wait));
     }
     Answer answer;
     // An answer carries no descriptor: one that comes with any is out of form.

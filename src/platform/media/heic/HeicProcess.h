@@ -17,10 +17,10 @@ namespace platform::media::heic {
 // error. Any thread.
 class HeicProcess {
 public:
-    // How long its start or one request may take: `processor` of the decoder's own processor time, so
-    // that a decoder that only waits for a core on a busy machine is not taken for one that hangs; `idle`
-    // with every thread of it asleep and no processor time spent, for one that hangs waiting on a thread of
-    // its own that never comes; and `wait` in all, behind both.
+    // How long its start or one request may take, each counted by what the decoder does, never by how long
+    // a busy machine keeps it from a core: `processor` of its own processor time; `idle` with every thread
+    // of it asleep and no processor time spent, for one that hangs waiting on a thread of its own that never
+    // comes; and `wait` with no processor time spent at all, whatever its threads' states, behind both.
     struct Limits {
         std::chrono::milliseconds processor;
         std::chrono::milliseconds idle;

@@ -35,17 +35,19 @@ namespace platform::media::heic {
 // sealed shared memory), and its pixels come back in shared memory the app made for them, sized from what it
 // asked and sealed against writing once the answer is in: mapped, not copied. A process that has spent
 // `timeLimit` of processor time on one picture without answering (and what a larger picture needs beyond it,
-// DecoderBounds.h: processorNeed), has had every thread asleep for `idleLimit`, has not answered within
-// `waitLimit` at all (and a larger picture's whole time limit beyond it), or runs more threads than a decode
-// does, is ended.
+// DecoderBounds.h: processorNeed), has had every thread asleep for `idleLimit`, has spent no processor time
+// for `waitLimit` whatever its threads' states, or runs more threads than a decode does, is ended. No limit
+// counts wall time while the decoder works: one that a busy machine keeps from its cores, but that gains
+// processor time, finishes its picture within its processor time.
 // Every picture not decoded is one log line with its reason, and one that failed for its decoder's sake
 // rather than its own is noted as such (HeifDecoder::notePassingFailure). Any thread.
 class ProcessHeifDecoder : public HeifDecoder {
 public:
     struct Options {
         QString program = QStringLiteral("orvo-heic-decoder");  // looked for as the app's own libraries are
-        // Processor time for one picture, to which a larger one adds what it needs; time asleep, which a good
-        // decode never spends; and time in all (a busy machine may keep a decoder from its core for long).
+        // Processor time for one picture, to which a larger one adds what it needs; time with every thread
+        // asleep, which a good decode never spends; and time without any processor time spent, which a
+        // decoder that merely waits for a core on a busy machine never spends either.
         std::chrono::milliseconds timeLimit = std::chrono::seconds(15);
         std::chrono::milliseconds idleLimit = std::chrono::seconds(3);
         std::chrono::milliseconds waitLimit = std::chrono::seconds(60);
@@ -80,12 +82,9 @@ private:
     std::unique_ptr<HeicProcess> take(Origin origin, std::chrono::seconds backstop) const;
     // Keeps `process` for the next picture of `origin` (none: it failed), and gives the slot back.
     void giveBack(Origin origin, std::unique_ptr<HeicProcess> process) const;
-    // The limits of a picture that needs `need` of processor time beyond the base: a decoder kept from its
-    // core on a busy machine spends at least its processor time in all.
+    // The limits of a picture that needs `need` of processor time beyond the base.
     HeicProcess::Limits limits(std::chrono::seconds need) const {
-        const std::chrono::milliseconds processor = options_.timeLimit + need;
-        return {processor, options_.idleLimit,
-                need.count() > 0 ? options_.waitLimit + processor : options_.waitLimit};
+        return {options_.timeLimit + need, options_.idleLimit, options_.waitLimit};
     }
 
     const Options options_;

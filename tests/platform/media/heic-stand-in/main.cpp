@@ -31,6 +31,8 @@
 //  27 x 27  a decode's pixels are answered in a form of no number the app knows
 //  28 x 28  after the answer to a decode, ten more threads, asleep
 //  29 x 29  a decode holds 100 MB more of its data for good (reserved, not written), then decodes
+//  30 x 30  a decode spends 0.3 s of processor time in spells of 10 ms, a nap of 50 ms after each (1.5 s
+//           asleep in all), then decodes
 // Every other request is answered as the real decoder answers it. Built as orvo-heic-stand-in-unready, it
 // aborts before it says it is ready.
 #include "platform/media/heic/HeicWire.h"
@@ -139,6 +141,12 @@ LibheifDecoder::Decoded misbehaving(const QByteArray &data, QSize fill, int maxS
         return decoded;
     }
     if (fill == QSize(4, 4)) spendProcessorTime(0.6);
+    if (fill == QSize(30, 30))
+        for (int spell = 0; spell < 30; ++spell) {
+            spendProcessorTime(0.01);
+            const timespec nap{0, 50 * 1000 * 1000};
+            ::nanosleep(&nap, nullptr);
+        }
     if (fill == QSize(29, 29)) {
         void *(*volatile allocate)(size_t) = std::malloc;
         if (!allocate(size_t(100) << 20)) return {{}, {}, LibheifDecoder::kOutOfMemory};
