@@ -17,12 +17,14 @@
 #include <QFile>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QtEndian>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <functional>
 #include <future>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <thread>
@@ -72,13 +74,20 @@ char stateOf(pid_t pid) {
     return close < 0 || close + 2 >= line.size() ? 0 : line.at(close + 2);
 }
 
+// Whether the thread `task` of `pid` (0: this process) waits in one of `calls`.
+bool inCall(pid_t pid, pid_t task, std::initializer_list<long> calls) {
+    QFile call(pid == 0 ? QStringLiteral("/proc/self/task/%1/syscall").arg(task)
+                        : QStringLiteral("/proc/%1/task/%2/syscall").arg(pid).arg(task));
+    if (!call.open(QIODevice::ReadOnly)) return false;
+    const QByteArray number = call.readAll().split(' ').value(0);
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](long each) { return number == QByteArray::number(qlonglong(each)); });
+}
+
 // Whether it sleeps in a nap of its own (the stand-in's between its spells of work on a picture), rather than
 // starting up or waiting for a request.
 bool napping(pid_t pid) {
-    QFile call(QStringLiteral("/proc/%1/syscall").arg(pid));
-    if (!call.open(QIODevice::ReadOnly)) return false;
-    const QByteArray number = call.readAll().split(' ').value(0);
-    return number == QByteArray::number(SYS_clock_nanosleep) || number == QByteArray::number(SYS_nanosleep);
+    return inCall(pid, pid, {SYS_clock_nanosleep, SYS_nanosleep});
 }
 
 class HeicProcess : public ::testing::Test {
@@ -123,8 +132,9 @@ TEST_F(HeicProcess, AFileOnWhichLibheifAbortsCostsThatPictureAlone) {
 
 // One that spins is ended once it has spent its processor time, one that works slowly for ever once it has
 // spent it too (it is not taken for one that hangs), one whose every thread sleeps once it has slept its idle
-// limit, and one that sleeps where its idle limit is longer than its wait once it spent no processor time for
-// that wait. Each log line names the limit that ended it, and the next picture decodes in a new process.
+// limit, and one that spends no processor time once it has for its wait: with a thread that waits on the
+// kernel (at work, not asleep), or asleep where its idle limit is the longer. Each log line names the limit
+// that ended it, and the next picture decodes in a new process.
 TEST_F(HeicProcess, ADecoderThatHangsIsEndedAtItsLimitAndTheNextPictureDecodes) {
     using std::chrono::seconds;
     const struct {
@@ -140,6 +150,10 @@ TEST_F(HeicProcess, ADecoderThatHangsIsEndedAtItsLimitAndTheNextPictureDecodes) 
          "not decoded: the HEIC decoder hung: none of its threads ran for 1 s"},
         {{1, 1},
          seconds(60),
+         seconds(2),
+         "not decoded: the HEIC decoder made no progress: it spent no processor time for 2 s"},
+        {{38, 38},
+         seconds(1),
          seconds(2),
          "not decoded: the HEIC decoder made no progress: it spent no processor time for 2 s"},
     };
@@ -262,9 +276,9 @@ TEST_F(HeicProcess, AThumbnailThatServesTheCellIsWhatItsDecodeIsChargedFor) {
 
 // Every field of a decoder's answer is held to what the app asked for: a picture larger than the decoder
 // declared before the share was charged, rows longer than its width's, an answer with a descriptor or to an
-// earlier request, pixels still open for writing, a descriptor of what it was handed kept, and sizes larger
-// than the picture's boxes declare are each refused with the reason; that decoder is never asked again, and
-// the next picture decodes in a new one.
+// earlier request, pixels still open for writing, a descriptor of what it was handed kept (in any place),
+// sizes larger than the picture's boxes declare, and more threads than a decode runs as the answer comes are
+// each refused with the reason; that decoder is never asked again, and the next picture decodes in a new one.
 TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForEndsItsDecoder) {
     const struct {
         QSize fill;
@@ -289,8 +303,15 @@ TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForEndsItsDecoder) {
         {{19, 19},
          "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder still holds its pixels open for "
          "writing"},
-        // The first descriptor above its socket.
+        // The first descriptor above its socket, one further up alone, one in the place of its standard
+        // input, and one kept past a refusal.
         {{12, 12},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder kept a descriptor past its answer"},
+        {{42, 42},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder kept a descriptor past its answer"},
+        {{31, 31},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder kept a descriptor past its answer"},
+        {{33, 33},
          "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder kept a descriptor past its answer"},
         {{13, 13},
          "HEIC picture size not read (its boxes declare 64 x 48): the HEIC decoder's picture of 8192 x 8192 "
@@ -308,6 +329,10 @@ TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForEndsItsDecoder) {
          "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder ran 10 threads, more than the 9 a "
          "decode "
          "runs"},
+        // Counted as the answer comes too, not only while the app waits for it.
+        {{40, 40},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder ran 11 threads, more than the 9 a "
+         "decode runs"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
@@ -350,11 +375,12 @@ TEST_F(HeicProcess, ADecoderThatSpeaksUnaskedIsNotAskedAgain) {
     EXPECT_TRUE(noZombie());
 }
 
-// A decoder found broken only once it was asked (what it said unasked came after the app looked, or it ended
-// with the request unread) had no part of the picture: the picture goes once more, to a new decoder, and
-// decodes. The stand-in's answer to a size request comes again before its answer to the decode; at a 9 x 9
-// cell it ends at the request after its decode, before it reads that.
-TEST_F(HeicProcess, APictureWhoseDecoderFailedBeforeAnsweringItGoesToANewOne) {
+// A kept decoder that fails in any way once it is asked may have been taken over by a picture before: the
+// picture goes once more, to a new decoder, and decodes. The stand-in's answer to a size request comes again
+// before its answer to the decode (8 x 8); after its decode it ends at the next request before it reads that
+// (9 x 9), says something unasked from its handler of the app's SIGCONT (34 x 34), or reads the next request
+// and crashes (35 x 35).
+TEST_F(HeicProcess, APictureWhoseKeptDecoderFailedGoesToANewOne) {
     const struct {
         QSize before;  // a picture decoded first on the same decoder, if any
         QSize fill;
@@ -362,6 +388,8 @@ TEST_F(HeicProcess, APictureWhoseDecoderFailedBeforeAnsweringItGoesToANewOne) {
     } cases[] = {
         {{}, {8, 8}, "the HEIC decoder answered another request"},
         {{9, 9}, {20, 20}, "the HEIC decoder ended by signal 15"},
+        {{34, 34}, {20, 20}, "the HEIC decoder answered out of form"},
+        {{35, 35}, {20, 20}, "the HEIC decoder ended by signal 11"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
@@ -372,10 +400,8 @@ TEST_F(HeicProcess, APictureWhoseDecoderFailedBeforeAnsweringItGoesToANewOne) {
         const orvotest::ConsoleLog log;
         const HeifDecoder::PassingFailures passing;
         EXPECT_EQ(ImageDecoder::decode(good, c.fill).bitmap().size(), QSize(64, 48));
-        EXPECT_TRUE(
-            log.contains(std::string("HEIC decoder ended before it answered, its picture goes to a new "
-                                     "one: ") +
-                         c.why))
+        EXPECT_TRUE(log.contains(
+            std::string("HEIC decoder kept from before failed, its picture goes to a new one: ") + c.why))
             << log.text();
         EXPECT_EQ(pictureLines(log), 0) << log.text();
         EXPECT_FALSE(passing.met());
@@ -563,6 +589,50 @@ TEST_F(HeicProcess, WhatADecoderIsHandedItCannotChange) {
     EXPECT_TRUE(again.readAll() == good);
 }
 
+// A kept decoder whose stop cannot land (it waits on a child of its own, in a call no stop ends) is let go
+// once its stop has not landed within its bound, rather than waited for: its answered picture shows.
+TEST_F(HeicProcess, ADecoderThatRunsOnAfterItsAnswerIsLetGo) {
+    ProcessHeifDecoder decoder(standIn(1));
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
+    const orvotest::ConsoleLog log;
+    EXPECT_EQ(ImageDecoder::decode(good, {41, 41}).bitmap().size(), QSize(64, 48));
+    EXPECT_TRUE(
+        log.contains("HEIC decoder let go after its answer: the HEIC decoder ran on 100 ms after its "
+                     "answer"))
+        << log.text();
+    EXPECT_EQ(decoder.kept(), 0);
+    EXPECT_TRUE(orvotest::childProcesses("orvo-heic-stand-in", others).empty());
+    EXPECT_TRUE(noZombie());
+}
+
+// A decoder reads a file as large as the app reads and none larger, whatever it is handed: the bytes past the
+// picture are a box that libheif and the app's box reader pass over.
+TEST_F(HeicProcess, ADecoderReadsNoFileLargerThanTheAppReads) {
+    const struct {
+        qint64 size;
+        QSize picture;
+    } cases[] = {{ImageDecoder::kMaxFileBytes, {64, 48}}, {ImageDecoder::kMaxFileBytes + 1, {}}};
+    ProcessHeifDecoder decoder(standIn(1));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        QTemporaryFile file;
+        ASSERT_TRUE(file.open());
+        const quint32 freeBytes = quint32(c.size - good.size());
+        QByteArray free(8, '\0');
+        qToBigEndian(freeBytes, free.data());
+        free.replace(4, 4, "free");
+        ASSERT_EQ(file.write(good + free), good.size() + 8);
+        ASSERT_TRUE(file.resize(c.size));
+        const orvotest::ConsoleLog log;
+        EXPECT_EQ(decoder.sizes(file, {}).picture, c.picture) << log.text();
+        if (c.picture.isEmpty())
+            EXPECT_TRUE(log.contains("HEIC picture size not read (its boxes declare 64 x 48): its file of " +
+                                     std::to_string(c.size) + " bytes is larger than the"))
+                << log.text();
+    }
+}
+
 // The origin of a picture is its thread's own: while a server picture's thread lives, the person's photos
 // asked for on another thread still go to the person's decoder (here one killed from outside, so that it is
 // seen to be the one asked).
@@ -684,11 +754,27 @@ TEST_F(HeicProcess, EveryPictureNotDecodedIsOneLineAndAPassingFailureIsNoted) {
          true,
          "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's picture",
          true},
-        {"ended by a signal",
+        // A new decoder that crashed on the picture: the picture's own, as each signal of a crash.
+        {"ended by libheif's abort",
          orvotest::heicOnWhichLibheifAborts(),
          {},
          false,
          "HEIC picture of 63 x 47 pixels not decoded: the HEIC decoder ended by signal 6",
+         false},
+        {"SIGSEGV", good, {36, SIGSEGV}, true, "not decoded: the HEIC decoder ended by signal 11", false},
+        {"SIGBUS", good, {36, SIGBUS}, true, "not decoded: the HEIC decoder ended by signal 7", false},
+        {"SIGILL", good, {36, SIGILL}, true, "not decoded: the HEIC decoder ended by signal 4", false},
+        {"SIGFPE", good, {36, SIGFPE}, true, "not decoded: the HEIC decoder ended by signal 8", false},
+        {"SIGSYS", good, {36, SIGSYS}, true, "not decoded: the HEIC decoder ended by signal 31", false},
+        // Ended for its time or memory, by the kernel's limits or its killer, it failed for its own sake.
+        {"SIGXCPU", good, {36, SIGXCPU}, true, "not decoded: the HEIC decoder ended by signal 24", true},
+        {"SIGKILL", good, {36, SIGKILL}, true, "not decoded: the HEIC decoder ended by signal 9", true},
+        {"spun", good, {3, 3}, true, "not decoded: the HEIC decoder ran over its time limit of 1 s", true},
+        {"threw std::bad_alloc",
+         good,
+         {37, 37},
+         true,
+         "HEIC picture of 64 x 48 pixels not decoded: its decode needs more memory than",
          true},
         {"refused with no reason",
          good,
@@ -716,5 +802,72 @@ TEST_F(HeicProcess, EveryPictureNotDecodedIsOneLineAndAPassingFailureIsNoted) {
         EXPECT_TRUE(log.contains(c.line)) << log.text();
         EXPECT_EQ(pictureLines(log), 1) << log.text();
         EXPECT_EQ(passing.met(), c.passing);
+    }
+}
+
+// Once the app ends, a decode at work ends at once without its picture (its decoder, asleep, ended), a thread
+// that waits for a slot returns, a kept decoder is let go, and a picture asked for later is refused at once:
+// each one line that the app ends and a passing failure, and no decoder is left.
+TEST_F(HeicProcess, WhenTheAppEndsEveryDecoderEndsAndNothingMoreIsDecoded) {
+    const struct {
+        const char *what;
+        int most;  // 2: a server's decoder is kept beside the one at work; 1: a picture waits for its slot
+    } cases[] = {{"beside a kept decoder", 2}, {"with a picture waiting for a slot", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProcessHeifDecoder::Options options = standIn(c.most);
+        // Asleep, a decoder is ended by the app's end alone.
+        options.idleLimit = options.waitLimit = std::chrono::minutes(10);
+        ProcessHeifDecoder decoder(options);
+        const orvotest::InstalledHeifDecoder installed(decoder);
+        const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
+        if (c.most == 2) {
+            std::thread([&] {
+                const HeifDecoder::ServerPictures fromAServer;
+                EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
+            }).join();
+            ASSERT_EQ(decoder.kept(), 1);
+        }
+        const orvotest::ConsoleLog log;
+        // Whether the picture was refused as a passing failure; its thread, once it asked.
+        const auto ask = [&](QSize fill, std::atomic<pid_t> &thread) {
+            return std::async(std::launch::async, [&, fill] {
+                thread = pid_t(::gettid());
+                const HeifDecoder::PassingFailures passing;
+                return ImageDecoder::decode(good, fill).isNull() && passing.met();
+            });
+        };
+        std::atomic<pid_t> asleepThread{0}, waitingThread{0};
+        std::future<bool> asleep = ask({1, 1}, asleepThread);
+        ASSERT_TRUE(orvotest::waitUntil([&] {
+            const std::vector<pid_t> working = orvotest::childProcesses("orvo-heic-stand-in", others);
+            return std::any_of(working.begin(), working.end(),
+                               [](pid_t pid) { return inCall(pid, pid, {SYS_pause}); });
+        })) << "a decoder asleep at work";
+        std::optional<std::future<bool>> waiting;
+        if (c.most == 1) {
+            waiting = ask({20, 20}, waitingThread);
+            ASSERT_TRUE(orvotest::waitUntil([&] {
+                return waitingThread != 0 && inCall(0, waitingThread, {SYS_futex});
+            })) << "a picture waiting for its slot";
+        }
+        decoder.quit();
+        EXPECT_TRUE(asleep.get());
+        if (waiting) EXPECT_TRUE(waiting->get());
+        EXPECT_EQ(decoder.kept(), 0);
+        EXPECT_TRUE(orvotest::childProcesses("orvo-heic-stand-in", others).empty());
+        EXPECT_TRUE(noZombie());
+        EXPECT_EQ(pictureLines(log), waiting ? 2 : 1) << log.text();
+        const HeifDecoder::PassingFailures passing;
+        EXPECT_TRUE(ImageDecoder::decode(good, {20, 20}).isNull());
+        EXPECT_TRUE(passing.met());
+        EXPECT_EQ(pictureLines(log), waiting ? 3 : 2) << log.text();
+        const std::string text = log.text();
+        size_t ends = 0;
+        for (size_t at = text.find(": the app ends"); at != std::string::npos;
+             at = text.find(": the app ends", at + 1))
+            ++ends;
+        EXPECT_EQ(ends, waiting ? 3u : 2u) << text;
+        EXPECT_TRUE(orvotest::childProcesses("orvo-heic-stand-in", others).empty());
     }
 }
