@@ -754,21 +754,13 @@ TEST_F(HeicProcess, EveryPictureNotDecodedIsOneLineAndAPassingFailureIsNoted) {
          true,
          "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's picture",
          true},
-        // A new decoder that crashed on the picture: the picture's own, as each signal of a crash.
+        // The new decoder it goes to after its kept one crashed on it crashes too: the picture's own.
         {"ended by libheif's abort",
          orvotest::heicOnWhichLibheifAborts(),
          {},
          false,
          "HEIC picture of 63 x 47 pixels not decoded: the HEIC decoder ended by signal 6",
          false},
-        {"SIGSEGV", good, {36, SIGSEGV}, true, "not decoded: the HEIC decoder ended by signal 11", false},
-        {"SIGBUS", good, {36, SIGBUS}, true, "not decoded: the HEIC decoder ended by signal 7", false},
-        {"SIGILL", good, {36, SIGILL}, true, "not decoded: the HEIC decoder ended by signal 4", false},
-        {"SIGFPE", good, {36, SIGFPE}, true, "not decoded: the HEIC decoder ended by signal 8", false},
-        {"SIGSYS", good, {36, SIGSYS}, true, "not decoded: the HEIC decoder ended by signal 31", false},
-        // Ended for its time or memory, by the kernel's limits or its killer, it failed for its own sake.
-        {"SIGXCPU", good, {36, SIGXCPU}, true, "not decoded: the HEIC decoder ended by signal 24", true},
-        {"SIGKILL", good, {36, SIGKILL}, true, "not decoded: the HEIC decoder ended by signal 9", true},
         {"spun", good, {3, 3}, true, "not decoded: the HEIC decoder ran over its time limit of 1 s", true},
         {"threw std::bad_alloc",
          good,
@@ -869,5 +861,29 @@ TEST_F(HeicProcess, WhenTheAppEndsEveryDecoderEndsAndNothingMoreIsDecoded) {
             ++ends;
         EXPECT_EQ(ends, waiting ? 3u : 2u) << text;
         EXPECT_TRUE(orvotest::childProcesses("orvo-heic-stand-in", others).empty());
+    }
+}
+
+// A picture a new decoder crashed on is refused at once as the picture's own, and goes to no other decoder;
+// one whose new decoder was ended for its time or memory (the kernel's limit, or its killer) failed for the
+// decoder's sake.
+TEST_F(HeicProcess, APictureANewDecoderCrashesOnIsItsOwnFailure) {
+    const struct {
+        int signal;
+        bool passing;
+    } cases[] = {{SIGSEGV, false}, {SIGABRT, false}, {SIGSYS, false}, {SIGBUS, false},
+                 {SIGILL, false},  {SIGFPE, false},  {SIGXCPU, true}, {SIGKILL, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.signal);
+        const ProcessHeifDecoder decoder(standIn());
+        const orvotest::ConsoleLog log;
+        const HeifDecoder::PassingFailures passing;
+        EXPECT_TRUE(decoder.decode(good, {36, c.signal}, {64, 48}).isNull());
+        EXPECT_TRUE(
+            log.contains("HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder ended by signal " +
+                         std::to_string(c.signal)))
+            << log.text();
+        EXPECT_FALSE(log.contains("goes to a new one")) << log.text();
+        EXPECT_EQ(passing.met(), c.passing);
     }
 }
