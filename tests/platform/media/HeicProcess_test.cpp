@@ -523,7 +523,8 @@ TEST_F(HeicProcess, DecodersOfBothOriginsAreMostInAll) {
 
 // A kept decoder is stopped while it waits for work: one that would spin, or start threads, after its answer
 // does nothing. Woken from outside, it does, and is let go before it is asked again: the next picture decodes
-// in a new one.
+// in a new one. One seen to spend a single tick of the kernel's count (a stop may land that late) is asked
+// again.
 TEST_F(HeicProcess, AKeptDecoderDoesNothingWhileItWaits) {
     using platform::media::heic::processorTime;
     using platform::media::heic::threadCount;
@@ -544,6 +545,12 @@ TEST_F(HeicProcess, AKeptDecoderDoesNothingWhileItWaits) {
          {28, 28},
          [](pid_t pid, milliseconds) { return threadCount(pid) == 11; },
          "the HEIC decoder ran 11 threads, more than the 9 a decode runs"},
+        {"spends a tick",
+         {43, 43},
+         [](pid_t pid, milliseconds stopped) {
+             return stateOf(pid) == 'S' && processorTime(pid).value_or(stopped) - stopped >= milliseconds(10);
+         },
+         nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -560,12 +567,15 @@ TEST_F(HeicProcess, AKeptDecoderDoesNothingWhileItWaits) {
         EXPECT_TRUE(orvotest::waitUntil([&] { return c.done(kept.front(), *stopped); }, 10000));
         const orvotest::ConsoleLog log;
         EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
-        EXPECT_TRUE(log.contains(std::string("HEIC decoder let go before it was asked again: ") + c.why))
-            << log.text();
+        if (c.why)
+            EXPECT_TRUE(log.contains(std::string("HEIC decoder let go before it was asked again: ") + c.why))
+                << log.text();
+        else
+            EXPECT_FALSE(log.contains("let go")) << log.text();
         EXPECT_EQ(pictureLines(log), 0) << log.text();
         std::vector<pid_t> besides = others;
         besides.push_back(kept.front());
-        EXPECT_EQ(orvotest::childProcesses("orvo-heic-stand-in", besides).size(), 1u);
+        EXPECT_EQ(orvotest::childProcesses("orvo-heic-stand-in", besides).size(), c.why ? 1u : 0u);
         EXPECT_TRUE(noZombie());
     }
 }

@@ -45,6 +45,8 @@
 //  40 x 40  a decode's answer comes with ten more threads, asleep, started just before it
 //  41 x 41  after the answer to a decode, it waits on a child of its own for ever: no stop lands on it
 //  42 x 42  a decode keeps a descriptor of the picture's bytes past its answer at 9, and no other
+//  43 x 43  after the answer to a decode, a handler of SIGCONT spends processor time until the kernel counts
+//           one tick more of it
 // Every other request is answered as the real decoder answers it. Built as orvo-heic-stand-in-unready, it
 // aborts before it says it is ready.
 #include "platform/media/heic/HeicWire.h"
@@ -149,6 +151,35 @@ void onContinued(void (*handler)(int)) {
 
 void speakUnasked(int) {
     if (::send(kDecoderSocket, "what", 4, MSG_NOSIGNAL | MSG_DONTWAIT) != 4) {
+    }
+}
+
+// Its processor time in the kernel's ticks, the user's and the system's as the app reads them from its stat
+// line, by calls a signal handler may make; -1 when unread.
+long long ticksSpent() {
+    char line[1024];
+    const int fd = ::open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+    const ssize_t got = fd < 0 ? -1 : ::read(fd, line, sizeof line - 1);
+    if (fd >= 0) ::close(fd);
+    if (got <= 0) return -1;
+    line[got] = '\0';
+    const char *at = std::strrchr(line, ')');
+    // After the name: the state, then ten fields before the user and system times, each after a space.
+    long long ticks = 0;
+    for (int space = 0; at && space <= 12; ++space) {
+        at = std::strchr(at + 1, ' ');
+        if (!at || space < 11) continue;
+        long long value = 0;
+        for (const char *digit = at + 1; *digit >= '0' && *digit <= '9'; ++digit)
+            value = value * 10 + (*digit - '0');
+        ticks += value;
+    }
+    return at ? ticks : -1;
+}
+
+void spendATick(int) {
+    const long long before = ticksSpent();
+    while (before >= 0 && ticksSpent() == before) {
     }
 }
 
@@ -289,6 +320,7 @@ int main() {
             onContinued(noteContinued);
         }
         if (fill == QSize(34, 34) && decode) onContinued(speakUnasked);
+        if (fill == QSize(43, 43) && decode) onContinued(spendATick);
         if (fill == QSize(35, 35) && decode) crashAtThisRequest = true;
         if (fill == QSize(40, 40) && decode) startTenThreads();
         if (fill == QSize(22, 22) && decode) {
