@@ -328,7 +328,7 @@ std::optional<Answer> HeicProcess::answer(quint32 number, std::chrono::milliseco
     int signal = 0;
     const std::string why = endedBecause(&signal);
     if (ended)
-        failure = {why, unread, signal};
+        failure = {why, unread, unread ? 0 : signal};
     else if (received == qint64(sizeof answer))
         failure = {"the HEIC decoder answered another request", true};
     else

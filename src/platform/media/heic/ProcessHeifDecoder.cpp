@@ -328,7 +328,7 @@ std::optional<Answer> ProcessHeifDecoder::ask(const Request &request, std::span<
                        failure.why);
             continue;
         }
-        if (kept || !crashedOn(failure.signal)) HeifDecoder::notePassingFailure();
+        if (!crashedOn(failure.signal)) HeifDecoder::notePassingFailure();
         refused(failure.why);
         return std::nullopt;
     }
