@@ -175,11 +175,11 @@ TEST_F(HeicProcess, ADecoderThatHangsIsEndedAtItsLimitAndTheNextPictureDecodes) 
     }
 }
 
-// A decoder that gains processor time is never ended for how long it takes: one that naps 1.5 s in all
-// between its spells of work decodes its picture within a wait of 1 s and an idle limit of 1 s.
+// A decoder that gains processor time is never ended for how long it takes: one that naps 3.3 s in all
+// between its spells of work decodes its picture within a wait of 3 s and an idle limit of 1 s.
 TEST_F(HeicProcess, ADecoderThatGainsProcessorTimeFinishesItsPicture) {
     ProcessHeifDecoder::Options options = standIn();
-    options.waitLimit = std::chrono::seconds(1);
+    options.waitLimit = std::chrono::seconds(3);
     ProcessHeifDecoder decoder(options);
     const orvotest::InstalledHeifDecoder installed(decoder);
     const orvotest::ConsoleLog log;

@@ -26,8 +26,8 @@ int threadCount(pid_t pid);
 
 // What a decoder holds: its standard three the null device, and nothing past `socket` (its socket, handed it
 // as it started); unreadable when its descriptors cannot be (a process whose program the user may not read is
-// not the user's to look into). A descriptor at `socket` other than its socket leaves the socket elsewhere,
-// among those, or gone: then the app's end reads it as ended.
+// not the user's to look into). What sits at `socket` is not looked at: were it not the socket, the socket
+// would be among the others, or closed, which the app's end reads as the decoder's end.
 enum class Descriptors { OnlyItsOwn, Others, Unreadable };
 Descriptors descriptorsOf(pid_t pid, int socket);
 

@@ -51,7 +51,8 @@ public:
         QString program = QStringLiteral("orvo-heic-decoder");  // looked for as the app's own libraries are
         // Processor time for one picture, to which a larger one adds what it needs; time with every thread
         // asleep, which a good decode never spends; and time without any processor time spent, which a
-        // decoder that merely waits for a core on a busy machine never spends either.
+        // decoder that merely waits for a core on a busy machine never spends either (a busy loop sharing two
+        // cores with four others, the machine at a load of 31, went 0.45 s at most without a tick of it).
         std::chrono::milliseconds timeLimit = std::chrono::seconds(15);
         std::chrono::milliseconds idleLimit = std::chrono::seconds(3);
         std::chrono::milliseconds waitLimit = std::chrono::seconds(60);

@@ -31,7 +31,7 @@
 //  27 x 27  a decode's pixels are answered in a form of no number the app knows
 //  28 x 28  after the answer to a decode, once stopped and continued, ten more threads, asleep
 //  29 x 29  a decode holds 100 MB more of its data for good (reserved, not written), then decodes
-//  30 x 30  a decode spends 0.3 s of processor time in spells of 10 ms, a nap of 50 ms after each (1.5 s
+//  30 x 30  a decode spends 0.3 s of processor time in spells of 10 ms, a nap of 110 ms after each (3.3 s
 //           asleep in all), then decodes
 //  31 x 31  a decode keeps a descriptor of the picture's bytes past its answer in the place of its standard
 //           input (0)
@@ -226,7 +226,7 @@ LibheifDecoder::Decoded misbehaving(const QByteArray &data, QSize fill, int maxS
     if (fill == QSize(30, 30))
         for (int spell = 0; spell < 30; ++spell) {
             spendProcessorTime(0.01);
-            const timespec nap{0, 50 * 1000 * 1000};
+            const timespec nap{0, 110 * 1000 * 1000};
             ::nanosleep(&nap, nullptr);
         }
     if (fill == QSize(29, 29)) {
