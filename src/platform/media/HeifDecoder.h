@@ -34,8 +34,9 @@ public:
     };
 
     // While it lives, notes whether a decode on this thread gave no picture for the decoder's sake rather
-    // than the picture's: the decoder hung, ran out of time, ended or found no memory for the moment. The
-    // same picture may decode at its next try; one whose bytes broke a rule, or that libheif refused, not.
+    // than the picture's: the decoder hung, ran out of time, ended other than by crashing on the picture,
+    // found no memory for the moment, or the app ends. The same picture may decode at its next try; one whose
+    // bytes broke a rule, that libheif refused, or that a new decoder crashed on, not.
     class PassingFailures {
     public:
         PassingFailures();

@@ -127,18 +127,20 @@ void appWhileADecoderUsesUpItsLimit(const QByteArray &good) {
 }
 
 // The app's part, in the copy: a decoder whose program the user may not read cannot be looked into, and is
-// refused as such, not taken for one that kept a descriptor; the same program the user may read decodes. The
-// copy's own folder of programs (the user's) goes with it.
+// refused as such, not taken for one that kept a descriptor; the same program the user may read decodes, but
+// not a picture on which it closes its /proc entry to the user itself: what it keeps cannot be read, and is
+// not taken for nothing. The copy's own folder of programs (the user's) goes with it.
 void appWithADecoderItMayNotRead(const QByteArray &good, const QString &folder) {
     becomeTheUser();
     // Looked for as the app's own programs are, beside it.
     const QString name = QDir(QCoreApplication::applicationDirPath()).relativeFilePath(folder);
     const orvotest::ConsoleLog log;
-    bool readableDecoded = false, refused = false;
+    bool readableDecoded = false, refused = false, closedRefused = false;
     {
         ProcessHeifDecoder decoder(standIn(name + QStringLiteral("/readable")));
         const orvotest::InstalledHeifDecoder installed(decoder);
         readableDecoded = !ImageDecoder::decode(good, {20, 20}).isNull();
+        closedRefused = ImageDecoder::decode(good, {39, 39}).isNull();
     }
     {
         ProcessHeifDecoder decoder(standIn(name + QStringLiteral("/unreadable")));
@@ -147,9 +149,11 @@ void appWithADecoderItMayNotRead(const QByteArray &good, const QString &folder) 
     }
     QDir(folder).removeRecursively();
     endWith(
-        readableDecoded && refused &&
+        readableDecoded && refused && closedRefused &&
             log.contains("the app cannot look into the HEIC decoder: its /proc entry is closed to the app's "
                          "user") &&
+            log.contains("HEIC picture of 64 x 48 pixels not decoded: the app cannot read the HEIC decoder's "
+                         "descriptors") &&
             !log.contains("kept a descriptor"),
         log.text());
 }

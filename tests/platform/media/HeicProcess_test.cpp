@@ -14,16 +14,17 @@
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QtEndian>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <functional>
 #include <future>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <thread>
@@ -40,15 +41,17 @@ bool noZombie() {
     return ::waitpid(-1, nullptr, WNOHANG) <= 0;
 }
 
-// The stand-in misbehaves by the size of the cell asked for (heic-stand-in/main.cpp). A busy machine may
-// keep a new stand-in from its core for a few seconds.
+// The stand-in misbehaves by the size of the cell asked for (heic-stand-in/main.cpp). Its limits count what
+// it does, never how long a busy machine keeps it from a core: a second of processor time for a picture (a
+// case's stand-in spends far less, or spins), a second with every thread asleep, and ten without any
+// processor time spent, which no stand-in at work comes near.
 ProcessHeifDecoder::Options standIn(int most = 0) {
     ProcessHeifDecoder::Options options;
     options.most = most;
     options.program = QStringLiteral("orvo-heic-stand-in");
     options.timeLimit = std::chrono::seconds(1);
     options.idleLimit = std::chrono::seconds(1);
-    options.waitLimit = std::chrono::seconds(5);
+    options.waitLimit = std::chrono::seconds(10);
     return options;
 }
 
@@ -71,13 +74,20 @@ char stateOf(pid_t pid) {
     return close < 0 || close + 2 >= line.size() ? 0 : line.at(close + 2);
 }
 
+// Whether the thread `task` of `pid` (0: this process) waits in one of `calls`.
+bool inCall(pid_t pid, pid_t task, std::initializer_list<long> calls) {
+    QFile call(pid == 0 ? QStringLiteral("/proc/self/task/%1/syscall").arg(task)
+                        : QStringLiteral("/proc/%1/task/%2/syscall").arg(pid).arg(task));
+    if (!call.open(QIODevice::ReadOnly)) return false;
+    const QByteArray number = call.readAll().split(' ').value(0);
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](long each) { return number == QByteArray::number(qlonglong(each)); });
+}
+
 // Whether it sleeps in a nap of its own (the stand-in's between its spells of work on a picture), rather than
 // starting up or waiting for a request.
 bool napping(pid_t pid) {
-    QFile call(QStringLiteral("/proc/%1/syscall").arg(pid));
-    if (!call.open(QIODevice::ReadOnly)) return false;
-    const QByteArray number = call.readAll().split(' ').value(0);
-    return number == QByteArray::number(SYS_clock_nanosleep) || number == QByteArray::number(SYS_nanosleep);
+    return inCall(pid, pid, {SYS_clock_nanosleep, SYS_nanosleep});
 }
 
 class HeicProcess : public ::testing::Test {
@@ -120,35 +130,61 @@ TEST_F(HeicProcess, AFileOnWhichLibheifAbortsCostsThatPictureAlone) {
     }
 }
 
-// One that spins is ended once it has spent its processor time, one whose every thread sleeps once it has
-// slept its idle limit, well before its time in all, and one that works slowly once it has had its time in
-// all: it is not taken for one that hangs. Either way the next picture decodes in a new process.
+// One that spins is ended once it has spent its processor time, one that works slowly for ever once it has
+// spent it too (it is not taken for one that hangs), one whose every thread sleeps once it has slept its idle
+// limit, and one that spends no processor time once it has for its wait: with a thread that waits on the
+// kernel (at work, not asleep), or asleep where its idle limit is the longer. Each log line names the limit
+// that ended it, and the next picture decodes in a new process.
 TEST_F(HeicProcess, ADecoderThatHangsIsEndedAtItsLimitAndTheNextPictureDecodes) {
+    using std::chrono::seconds;
     const struct {
         QSize fill;
-        qint64 leastMs, mostMs;
+        seconds idle, wait;
         const char *why;
     } cases[] = {
-        {{3, 3}, 1000, 5000, "not decoded: the HEIC decoder ran over its time limit of 1 s"},
-        {{1, 1}, 1000, 5000, "not decoded: the HEIC decoder hung: none of its threads ran for 1 s"},
-        {{15, 15}, 5000, 60000, "not decoded: the HEIC decoder gave no answer within 5 s"},
+        {{3, 3}, seconds(1), seconds(10), "not decoded: the HEIC decoder ran over its time limit of 1 s"},
+        {{15, 15}, seconds(1), seconds(10), "not decoded: the HEIC decoder ran over its time limit of 1 s"},
+        {{1, 1},
+         seconds(1),
+         seconds(10),
+         "not decoded: the HEIC decoder hung: none of its threads ran for 1 s"},
+        {{1, 1},
+         seconds(60),
+         seconds(2),
+         "not decoded: the HEIC decoder made no progress: it spent no processor time for 2 s"},
+        {{38, 38},
+         seconds(1),
+         seconds(2),
+         "not decoded: the HEIC decoder made no progress: it spent no processor time for 2 s"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
-        ProcessHeifDecoder decoder(standIn());
+        ProcessHeifDecoder::Options options = standIn();
+        options.idleLimit = c.idle;
+        options.waitLimit = c.wait;
+        ProcessHeifDecoder decoder(options);
         const orvotest::InstalledHeifDecoder installed(decoder);
         const orvotest::ConsoleLog log;
-        QElapsedTimer waited;
-        waited.start();
         EXPECT_TRUE(ImageDecoder::decode(good, c.fill).isNull());
-        EXPECT_GE(waited.elapsed(), c.leastMs);
-        EXPECT_LT(waited.elapsed(), c.mostMs);
         EXPECT_TRUE(log.contains(c.why)) << log.text();
+        EXPECT_EQ(pictureLines(log), 1) << log.text();
         EXPECT_EQ(decoder.kept(), 0);
         EXPECT_TRUE(noZombie());
         EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
         EXPECT_EQ(decoder.kept(), 1);
     }
+}
+
+// A decoder that gains processor time is never ended for how long it takes: one that naps 3.3 s in all
+// between its spells of work decodes its picture within a wait of 3 s and an idle limit of 1 s.
+TEST_F(HeicProcess, ADecoderThatGainsProcessorTimeFinishesItsPicture) {
+    ProcessHeifDecoder::Options options = standIn();
+    options.waitLimit = std::chrono::seconds(3);
+    ProcessHeifDecoder decoder(options);
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const orvotest::ConsoleLog log;
+    EXPECT_EQ(ImageDecoder::decode(good, {30, 30}).bitmap().size(), QSize(64, 48)) << log.text();
+    EXPECT_EQ(decoder.kept(), 1);
 }
 
 // A decoder that ends before it says it is ready (one that could not wall itself in, say) is known at once,
@@ -240,9 +276,9 @@ TEST_F(HeicProcess, AThumbnailThatServesTheCellIsWhatItsDecodeIsChargedFor) {
 
 // Every field of a decoder's answer is held to what the app asked for: a picture larger than the decoder
 // declared before the share was charged, rows longer than its width's, an answer with a descriptor or to an
-// earlier request, pixels still open for writing, a descriptor of what it was handed kept, and sizes larger
-// than the picture's boxes declare are each refused with the reason; that decoder is never asked again, and
-// the next picture decodes in a new one.
+// earlier request, pixels still open for writing, a descriptor of what it was handed kept (in any place),
+// sizes larger than the picture's boxes declare, and more threads than a decode runs as the answer comes are
+// each refused with the reason; that decoder is never asked again, and the next picture decodes in a new one.
 TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForEndsItsDecoder) {
     const struct {
         QSize fill;
@@ -267,8 +303,15 @@ TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForEndsItsDecoder) {
         {{19, 19},
          "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder still holds its pixels open for "
          "writing"},
-        // The first descriptor above its socket.
+        // The first descriptor above its socket, one further up alone, one in the place of its standard
+        // input, and one kept past a refusal.
         {{12, 12},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder kept a descriptor past its answer"},
+        {{42, 42},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder kept a descriptor past its answer"},
+        {{31, 31},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder kept a descriptor past its answer"},
+        {{33, 33},
          "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder kept a descriptor past its answer"},
         {{13, 13},
          "HEIC picture size not read (its boxes declare 64 x 48): the HEIC decoder's picture of 8192 x 8192 "
@@ -286,6 +329,10 @@ TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForEndsItsDecoder) {
          "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder ran 10 threads, more than the 9 a "
          "decode "
          "runs"},
+        // Counted as the answer comes too, not only while the app waits for it.
+        {{40, 40},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder ran 11 threads, more than the 9 a "
+         "decode runs"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
@@ -328,11 +375,12 @@ TEST_F(HeicProcess, ADecoderThatSpeaksUnaskedIsNotAskedAgain) {
     EXPECT_TRUE(noZombie());
 }
 
-// A decoder found broken only once it was asked (what it said unasked came after the app looked, or it ended
-// with the request unread) had no part of the picture: the picture goes once more, to a new decoder, and
-// decodes. The stand-in's answer to a size request comes again before its answer to the decode; at a 9 x 9
-// cell it ends at the request after its decode, before it reads that.
-TEST_F(HeicProcess, APictureWhoseDecoderFailedBeforeAnsweringItGoesToANewOne) {
+// A kept decoder that fails in any way once it is asked may have been taken over by a picture before: the
+// picture goes once more, to a new decoder, and decodes. The stand-in's answer to a size request comes again
+// before its answer to the decode (8 x 8); after its decode it ends at the next request before it reads that
+// (9 x 9), says something unasked from its handler of the app's SIGCONT (34 x 34), or reads the next request
+// and crashes (35 x 35).
+TEST_F(HeicProcess, APictureWhoseKeptDecoderFailedGoesToANewOne) {
     const struct {
         QSize before;  // a picture decoded first on the same decoder, if any
         QSize fill;
@@ -340,6 +388,8 @@ TEST_F(HeicProcess, APictureWhoseDecoderFailedBeforeAnsweringItGoesToANewOne) {
     } cases[] = {
         {{}, {8, 8}, "the HEIC decoder answered another request"},
         {{9, 9}, {20, 20}, "the HEIC decoder ended by signal 15"},
+        {{34, 34}, {20, 20}, "the HEIC decoder answered out of form"},
+        {{35, 35}, {20, 20}, "the HEIC decoder ended by signal 11"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
@@ -350,10 +400,8 @@ TEST_F(HeicProcess, APictureWhoseDecoderFailedBeforeAnsweringItGoesToANewOne) {
         const orvotest::ConsoleLog log;
         const HeifDecoder::PassingFailures passing;
         EXPECT_EQ(ImageDecoder::decode(good, c.fill).bitmap().size(), QSize(64, 48));
-        EXPECT_TRUE(
-            log.contains(std::string("HEIC decoder ended before it answered, its picture goes to a new "
-                                     "one: ") +
-                         c.why))
+        EXPECT_TRUE(log.contains(
+            std::string("HEIC decoder kept from before failed, its picture goes to a new one: ") + c.why))
             << log.text();
         EXPECT_EQ(pictureLines(log), 0) << log.text();
         EXPECT_FALSE(passing.met());
@@ -475,7 +523,8 @@ TEST_F(HeicProcess, DecodersOfBothOriginsAreMostInAll) {
 
 // A kept decoder is stopped while it waits for work: one that would spin, or start threads, after its answer
 // does nothing. Woken from outside, it does, and is let go before it is asked again: the next picture decodes
-// in a new one.
+// in a new one. One seen to spend a single tick of the kernel's count (a stop may land that late) is asked
+// again.
 TEST_F(HeicProcess, AKeptDecoderDoesNothingWhileItWaits) {
     using platform::media::heic::processorTime;
     using platform::media::heic::threadCount;
@@ -496,6 +545,12 @@ TEST_F(HeicProcess, AKeptDecoderDoesNothingWhileItWaits) {
          {28, 28},
          [](pid_t pid, milliseconds) { return threadCount(pid) == 11; },
          "the HEIC decoder ran 11 threads, more than the 9 a decode runs"},
+        {"spends a tick",
+         {43, 43},
+         [](pid_t pid, milliseconds stopped) {
+             return stateOf(pid) == 'S' && processorTime(pid).value_or(stopped) - stopped >= milliseconds(10);
+         },
+         nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -512,12 +567,15 @@ TEST_F(HeicProcess, AKeptDecoderDoesNothingWhileItWaits) {
         EXPECT_TRUE(orvotest::waitUntil([&] { return c.done(kept.front(), *stopped); }, 10000));
         const orvotest::ConsoleLog log;
         EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
-        EXPECT_TRUE(log.contains(std::string("HEIC decoder let go before it was asked again: ") + c.why))
-            << log.text();
+        if (c.why)
+            EXPECT_TRUE(log.contains(std::string("HEIC decoder let go before it was asked again: ") + c.why))
+                << log.text();
+        else
+            EXPECT_FALSE(log.contains("let go")) << log.text();
         EXPECT_EQ(pictureLines(log), 0) << log.text();
         std::vector<pid_t> besides = others;
         besides.push_back(kept.front());
-        EXPECT_EQ(orvotest::childProcesses("orvo-heic-stand-in", besides).size(), 1u);
+        EXPECT_EQ(orvotest::childProcesses("orvo-heic-stand-in", besides).size(), c.why ? 1u : 0u);
         EXPECT_TRUE(noZombie());
     }
 }
@@ -539,6 +597,50 @@ TEST_F(HeicProcess, WhatADecoderIsHandedItCannotChange) {
     QFile again(file.fileName());
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_TRUE(again.readAll() == good);
+}
+
+// A kept decoder whose stop cannot land (it waits on a child of its own, in a call no stop ends) is let go
+// once its stop has not landed within its bound, rather than waited for: its answered picture shows.
+TEST_F(HeicProcess, ADecoderThatRunsOnAfterItsAnswerIsLetGo) {
+    ProcessHeifDecoder decoder(standIn(1));
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
+    const orvotest::ConsoleLog log;
+    EXPECT_EQ(ImageDecoder::decode(good, {41, 41}).bitmap().size(), QSize(64, 48));
+    EXPECT_TRUE(
+        log.contains("HEIC decoder let go after its answer: the HEIC decoder ran on 100 ms after its "
+                     "answer"))
+        << log.text();
+    EXPECT_EQ(decoder.kept(), 0);
+    EXPECT_TRUE(orvotest::childProcesses("orvo-heic-stand-in", others).empty());
+    EXPECT_TRUE(noZombie());
+}
+
+// A decoder reads a file as large as the app reads and none larger, whatever it is handed: the bytes past the
+// picture are a box that libheif and the app's box reader pass over.
+TEST_F(HeicProcess, ADecoderReadsNoFileLargerThanTheAppReads) {
+    const struct {
+        qint64 size;
+        QSize picture;
+    } cases[] = {{ImageDecoder::kMaxFileBytes, {64, 48}}, {ImageDecoder::kMaxFileBytes + 1, {}}};
+    ProcessHeifDecoder decoder(standIn(1));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        QTemporaryFile file;
+        ASSERT_TRUE(file.open());
+        const quint32 freeBytes = quint32(c.size - good.size());
+        QByteArray free(8, '\0');
+        qToBigEndian(freeBytes, free.data());
+        free.replace(4, 4, "free");
+        ASSERT_EQ(file.write(good + free), good.size() + 8);
+        ASSERT_TRUE(file.resize(c.size));
+        const orvotest::ConsoleLog log;
+        EXPECT_EQ(decoder.sizes(file, {}).picture, c.picture) << log.text();
+        if (c.picture.isEmpty())
+            EXPECT_TRUE(log.contains("HEIC picture size not read (its boxes declare 64 x 48): its file of " +
+                                     std::to_string(c.size) + " bytes is larger than the"))
+                << log.text();
+    }
 }
 
 // The origin of a picture is its thread's own: while a server picture's thread lives, the person's photos
@@ -603,7 +705,7 @@ TEST_F(HeicProcess, TheHangRuleTellsAThreadAtWork) {
         {"spending, every thread asleep between",
          {15, 15},
          false,
-         "the HEIC decoder gave no answer within 5 s"},
+         "the HEIC decoder ran over its time limit of 1 s"},
     };
     for (const auto &c : decoders) {
         SCOPED_TRACE(c.how);
@@ -662,11 +764,19 @@ TEST_F(HeicProcess, EveryPictureNotDecodedIsOneLineAndAPassingFailureIsNoted) {
          true,
          "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's picture",
          true},
-        {"ended by a signal",
+        // The new decoder it goes to after its kept one crashed on it crashes too: the picture's own.
+        {"ended by libheif's abort",
          orvotest::heicOnWhichLibheifAborts(),
          {},
          false,
          "HEIC picture of 63 x 47 pixels not decoded: the HEIC decoder ended by signal 6",
+         false},
+        {"spun", good, {3, 3}, true, "not decoded: the HEIC decoder ran over its time limit of 1 s", true},
+        {"threw std::bad_alloc",
+         good,
+         {37, 37},
+         true,
+         "HEIC picture of 64 x 48 pixels not decoded: its decode needs more memory than",
          true},
         {"refused with no reason",
          good,
@@ -693,6 +803,97 @@ TEST_F(HeicProcess, EveryPictureNotDecodedIsOneLineAndAPassingFailureIsNoted) {
         EXPECT_TRUE(ImageDecoder::decode(c.bytes, c.fill).isNull());
         EXPECT_TRUE(log.contains(c.line)) << log.text();
         EXPECT_EQ(pictureLines(log), 1) << log.text();
+        EXPECT_EQ(passing.met(), c.passing);
+    }
+}
+
+// Once the app ends, a decode at work ends at once without its picture (its decoder, asleep, ended), a thread
+// that waits for a slot returns, a kept decoder is let go, and a picture asked for later is refused at once:
+// each one line that the app ends and a passing failure, and no decoder is left.
+TEST_F(HeicProcess, WhenTheAppEndsEveryDecoderEndsAndNothingMoreIsDecoded) {
+    const struct {
+        const char *what;
+        int most;  // 2: a server's decoder is kept beside the one at work; 1: a picture waits for its slot
+    } cases[] = {{"beside a kept decoder", 2}, {"with a picture waiting for a slot", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProcessHeifDecoder::Options options = standIn(c.most);
+        // Asleep, a decoder is ended by the app's end alone.
+        options.idleLimit = options.waitLimit = std::chrono::minutes(10);
+        ProcessHeifDecoder decoder(options);
+        const orvotest::InstalledHeifDecoder installed(decoder);
+        const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
+        if (c.most == 2) {
+            std::thread([&] {
+                const HeifDecoder::ServerPictures fromAServer;
+                EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
+            }).join();
+            ASSERT_EQ(decoder.kept(), 1);
+        }
+        const orvotest::ConsoleLog log;
+        // Whether the picture was refused as a passing failure; its thread, once it asked.
+        const auto ask = [&](QSize fill, std::atomic<pid_t> &thread) {
+            return std::async(std::launch::async, [&, fill] {
+                thread = pid_t(::gettid());
+                const HeifDecoder::PassingFailures passing;
+                return ImageDecoder::decode(good, fill).isNull() && passing.met();
+            });
+        };
+        std::atomic<pid_t> asleepThread{0}, waitingThread{0};
+        std::future<bool> asleep = ask({1, 1}, asleepThread);
+        ASSERT_TRUE(orvotest::waitUntil([&] {
+            const std::vector<pid_t> working = orvotest::childProcesses("orvo-heic-stand-in", others);
+            return std::any_of(working.begin(), working.end(),
+                               [](pid_t pid) { return inCall(pid, pid, {SYS_pause}); });
+        })) << "a decoder asleep at work";
+        std::optional<std::future<bool>> waiting;
+        if (c.most == 1) {
+            waiting = ask({20, 20}, waitingThread);
+            ASSERT_TRUE(orvotest::waitUntil([&] {
+                return waitingThread != 0 && inCall(0, waitingThread, {SYS_futex});
+            })) << "a picture waiting for its slot";
+        }
+        decoder.quit();
+        EXPECT_TRUE(asleep.get());
+        if (waiting) EXPECT_TRUE(waiting->get());
+        EXPECT_EQ(decoder.kept(), 0);
+        EXPECT_TRUE(orvotest::childProcesses("orvo-heic-stand-in", others).empty());
+        EXPECT_TRUE(noZombie());
+        EXPECT_EQ(pictureLines(log), waiting ? 2 : 1) << log.text();
+        const HeifDecoder::PassingFailures passing;
+        EXPECT_TRUE(ImageDecoder::decode(good, {20, 20}).isNull());
+        EXPECT_TRUE(passing.met());
+        EXPECT_EQ(pictureLines(log), waiting ? 3 : 2) << log.text();
+        const std::string text = log.text();
+        size_t ends = 0;
+        for (size_t at = text.find(": the app ends"); at != std::string::npos;
+             at = text.find(": the app ends", at + 1))
+            ++ends;
+        EXPECT_EQ(ends, waiting ? 3u : 2u) << text;
+        EXPECT_TRUE(orvotest::childProcesses("orvo-heic-stand-in", others).empty());
+    }
+}
+
+// A picture a new decoder crashed on is refused at once as the picture's own, and goes to no other decoder;
+// one whose new decoder was ended for its time or memory (the kernel's limit, or its killer) failed for the
+// decoder's sake.
+TEST_F(HeicProcess, APictureANewDecoderCrashesOnIsItsOwnFailure) {
+    const struct {
+        int signal;
+        bool passing;
+    } cases[] = {{SIGSEGV, false}, {SIGABRT, false}, {SIGSYS, false}, {SIGBUS, false},
+                 {SIGILL, false},  {SIGFPE, false},  {SIGXCPU, true}, {SIGKILL, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.signal);
+        const ProcessHeifDecoder decoder(standIn());
+        const orvotest::ConsoleLog log;
+        const HeifDecoder::PassingFailures passing;
+        EXPECT_TRUE(decoder.decode(good, {36, c.signal}, {64, 48}).isNull());
+        EXPECT_TRUE(
+            log.contains("HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder ended by signal " +
+                         std::to_string(c.signal)))
+            << log.text();
+        EXPECT_FALSE(log.contains("goes to a new one")) << log.text();
         EXPECT_EQ(passing.met(), c.passing);
     }
 }

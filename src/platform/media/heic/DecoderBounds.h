@@ -100,6 +100,12 @@ inline constexpr qint64 kProcessorSecondsOfLife = 600;
 // time in ticks of 10 ms, and the decoder still runs the few microseconds from its answer to its next read
 // as the app stops it, which may end in the next tick.
 inline constexpr std::chrono::milliseconds kProcessorTimeOfAStop{10};
+// How long a kept decoder's stop may take to land, after which it is let go (a new one costs 120 to 200 ms
+// of processor time, no picture): a stop lands when the kernel next runs the decoder, and not before a long
+// call of its own ends (a populated gigabyte ran 0.7 to 1.8 s). Measured on a process stopped as it answers,
+// 2,000 stops a run, pinned to two cores, alone and with two busy loops on each: 13 to 16 us at the median,
+// 5 ms at most; twenty times that.
+inline constexpr std::chrono::milliseconds kStopLands{100};
 
 // libheif's size limit for one decode, from what the boxes of the picture decoded lay out
 // (heic::declaredExtent): its longest side, and the pixels of its derived pictures (a grid's canvas and its

@@ -121,7 +121,8 @@ bool setSoftLimit(pid_t pid, Resource resource, qint64 most) {
 
 }  // namespace
 
-std::unique_ptr<HeicProcess> HeicProcess::start(const QString &program, Limits limits, std::string &failure) {
+std::unique_ptr<HeicProcess> HeicProcess::start(const QString &program, Limits limits, int appEnds,
+                                                std::string &failure) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
         failure = std::string("it found no socket: ") + std::strerror(errno);
@@ -149,7 +150,7 @@ std::unique_ptr<HeicProcess> HeicProcess::start(const QString &program, Limits l
     // Only the decoder holds its end now: one that ends before it is ready closes the socket, and is known
     // at once.
     child = Fd();
-    std::unique_ptr<HeicProcess> process(new HeicProcess(pid, std::move(own)));
+    std::unique_ptr<HeicProcess> process(new HeicProcess(pid, std::move(own), appEnds));
     Failure unready;
     const std::optional<Answer> ready = process->answer(kReady, {}, limits, unready);
     if (!ready) {
@@ -158,7 +159,7 @@ std::unique_ptr<HeicProcess> HeicProcess::start(const QString &program, Limits l
     }
     // What it keeps is read from its /proc entry, which the kernel closes to the user where the user may not
     // read its program's file: such a decoder would be taken for one that kept a descriptor.
-    if (!holdsOnlyItsOwnDescriptors(pid, kDecoderSocket + 1)) {
+    if (descriptorsOf(pid, kDecoderSocket) == Descriptors::Unreadable) {
         failure =
             "the app cannot look into the HEIC decoder: its /proc entry is closed to the app's user, as "
             "where that user may not read the decoder program's file";
@@ -204,15 +205,25 @@ std::string HeicProcess::overItsThreads() const {
            std::to_string(bounds::kThreadsOfADecode) + " a decode runs";
 }
 
-void HeicProcess::rest() {
+std::string HeicProcess::rest() {
+    using std::chrono::steady_clock;
     ::kill(pid_, SIGSTOP);
     // The stop lands when the kernel next looks at the process, which may run on till then (its answer
     // sent, it still frees what the picture held): its time is read once it has stopped (or ended), and the
-    // stop is left to be seen again.
-    siginfo_t state{};
-    while (::waitid(P_PID, id_t(pid_), &state, WSTOPPED | WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    // stop is left to be seen again. One still running at the bound (in a long call of its own) is let go.
+    const auto bound = steady_clock::now() + bounds::kStopLands;
+    for (;;) {
+        siginfo_t state{};
+        const int waited = ::waitid(P_PID, id_t(pid_), &state, WSTOPPED | WEXITED | WNOWAIT | WNOHANG);
+        if (waited == 0 && state.si_pid == pid_) break;
+        if (waited != 0 && errno != EINTR) return "the app cannot wait for the HEIC decoder to stop";
+        if (steady_clock::now() >= bound)
+            return "the HEIC decoder ran on " + spoken(bounds::kStopLands) + " after its answer";
+        const timespec nap{0, 100 * 1000};
+        ::nanosleep(&nap, nullptr);
     }
     rested_ = processorTime(pid_);
+    return {};
 }
 
 bool HeicProcess::holdTo(qint64 share, int tiles, std::chrono::milliseconds spent) {
@@ -224,7 +235,7 @@ bool HeicProcess::holdTo(qint64 share, int tiles, std::chrono::milliseconds spen
     return setSoftLimit(pid_, RLIMIT_CPU, seconds + bounds::processorBackstop(share, tiles).count());
 }
 
-std::string HeicProcess::endedBecause() {
+std::string HeicProcess::endedBecause(int *signal) {
     ::kill(pid_, SIGKILL);
     int status = 0;
     pid_t reaped;
@@ -232,6 +243,7 @@ std::string HeicProcess::endedBecause() {
         reaped = ::waitpid(pid_, &status, 0);
     } while (reaped < 0 && errno == EINTR);
     reaped_ = true;
+    if (reaped == pid_ && WIFSIGNALED(status) && signal) *signal = WTERMSIG(status);
     if (reaped == pid_ && WIFSIGNALED(status))
         return "the HEIC decoder ended by signal " + std::to_string(WTERMSIG(status));
     if (reaped == pid_ && WIFEXITED(status))
@@ -253,51 +265,58 @@ std::optional<Answer> HeicProcess::exchange(Request request, std::span<const int
 }
 
 std::string HeicProcess::keptDescriptor() const {
-    const std::optional<bool> onlyItsOwn = holdsOnlyItsOwnDescriptors(pid_, kDecoderSocket + 1);
-    if (!onlyItsOwn) return "the app cannot read the HEIC decoder's descriptors";
-    return *onlyItsOwn ? std::string() : "the HEIC decoder kept a descriptor past its answer";
+    switch (descriptorsOf(pid_, kDecoderSocket)) {
+        case Descriptors::OnlyItsOwn:
+            return {};
+        case Descriptors::Others:
+            return "the HEIC decoder kept a descriptor past its answer";
+        case Descriptors::Unreadable:
+            break;
+    }
+    return "the app cannot read the HEIC decoder's descriptors";
 }
 
 std::optional<Answer> HeicProcess::answer(quint32 number, std::chrono::milliseconds before, Limits limits,
                                           Failure &failure) {
     using std::chrono::milliseconds;
     using std::chrono::steady_clock;
-    const auto deadline = steady_clock::now() + limits.wait;
     // Its processor time and its threads are looked at this often while it works.
     constexpr milliseconds kLookedAt(100);
     std::optional<milliseconds> spent = processorTime(pid_);
-    auto lastAtWork = steady_clock::now();
+    auto progressed = steady_clock::now(), atWork = progressed;
+    const auto end = [&](std::string why) {
+        endedBecause();
+        failure.why = std::move(why);
+        return std::nullopt;
+    };
     for (;;) {
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
-        pollfd state{socket_.get(), POLLIN, 0};
-        const int ready = left.count() > 0 ? ::poll(&state, 1, int(std::min(left, kLookedAt).count())) : 0;
+        pollfd state[] = {{appEnds_, POLLIN, 0}, {socket_.get(), POLLIN, 0}};
+        const int ready = ::poll(state, 2, int(kLookedAt.count()));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready > 0) break;
-        if (left.count() <= 0) {
-            endedBecause();
-            failure.why = "the HEIC decoder gave no answer within " + spoken(limits.wait);
-            return std::nullopt;
+        if (state[0].revents != 0) return end("the app ends");
+        // Counted as the answer comes too, not only while it is awaited: threads started since the last look
+        // are seen.
+        if (ready > 0) {
+            if (std::string threads = overItsThreads(); !threads.empty()) return end(std::move(threads));
+            break;
         }
         const std::optional<milliseconds> now = processorTime(pid_);
-        if (now && *now - before >= limits.processor) {
-            endedBecause();
-            failure.why = "the HEIC decoder ran over its time limit of " + spoken(limits.processor);
-            return std::nullopt;
-        }
-        if (std::string threads = overItsThreads(); !threads.empty()) {
-            endedBecause();
-            failure.why = std::move(threads);
-            return std::nullopt;
-        }
-        // A decoder whose /proc cannot be read is never taken for an idle one.
-        if (!now || now != spent || anyThreadAtWork(pid_)) {
+        if (now && *now - before >= limits.processor)
+            return end("the HEIC decoder ran over its time limit of " + spoken(limits.processor));
+        if (std::string threads = overItsThreads(); !threads.empty()) return end(std::move(threads));
+        const auto looked = steady_clock::now();
+        // A decoder whose /proc cannot be read is never taken for an idle one, nor for one that progresses.
+        if (now && now != spent) {
             spent = now;
-            lastAtWork = steady_clock::now();
-        } else if (steady_clock::now() - lastAtWork >= limits.idle) {
-            endedBecause();
-            failure.why = "the HEIC decoder hung: none of its threads ran for " + spoken(limits.idle);
-            return std::nullopt;
+            progressed = atWork = looked;
+        } else if (!now || anyThreadAtWork(pid_)) {
+            atWork = looked;
         }
+        if (looked - atWork >= limits.idle)
+            return end("the HEIC decoder hung: none of its threads ran for " + spoken(limits.idle));
+        if (looked - progressed >= limits.wait)
+            return end("the HEIC decoder made no progress: it spent no processor time for " +
+                       spoken(limits.wait));
     }
     Answer answer;
     // An answer carries no descriptor: one that comes with any is out of form.
@@ -306,9 +325,10 @@ std::optional<Answer> HeicProcess::answer(quint32 number, std::chrono::milliseco
     const bool unread = received < 0 && errno == ECONNRESET;
     const bool ended = received == 0 || unread;
     if (received == qint64(sizeof answer) && answer.number == number) return answer;
-    const std::string why = endedBecause();
+    int signal = 0;
+    const std::string why = endedBecause(&signal);
     if (ended)
-        failure = {why, unread};
+        failure = {why, unread, unread ? 0 : signal};
     else if (received == qint64(sizeof answer))
         failure = {"the HEIC decoder answered another request", true};
     else

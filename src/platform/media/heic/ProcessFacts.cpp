@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -85,14 +87,31 @@ int threadCount(pid_t pid) {
     return at == std::string::npos ? 0 : int(std::strtol(status.c_str() + at + 9, nullptr, 10));
 }
 
-std::optional<bool> holdsOnlyItsOwnDescriptors(pid_t pid, int own) {
-    DIR *folder = ::opendir(procPath(pid, "fd").c_str());
-    if (!folder) return std::nullopt;
-    bool onlyOwn = true;
-    while (const dirent *entry = ::readdir(folder))
-        if (entry->d_name[0] != '.' && std::atoi(entry->d_name) >= own) onlyOwn = false;
-    ::closedir(folder);
-    return onlyOwn;
+Descriptors descriptorsOf(pid_t pid, int socket) {
+    const std::string folder = procPath(pid, "fd");
+    DIR *listing = ::opendir(folder.c_str());
+    if (!listing) return Descriptors::Unreadable;
+    Descriptors held = Descriptors::OnlyItsOwn;
+    int standard = 0;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (entry->d_name[0] == '.') continue;
+        const int fd = std::atoi(entry->d_name);
+        if (fd > socket) held = Descriptors::Others;
+        if (fd > STDERR_FILENO) continue;
+        // What the descriptor's link leads to: the null device, or whatever came in its place.
+        struct stat facts {};
+        if (::stat((folder + "/" + entry->d_name).c_str(), &facts) != 0) {
+            held = Descriptors::Unreadable;
+            break;
+        }
+        if (S_ISCHR(facts.st_mode) && facts.st_rdev == makedev(1, 3))
+            ++standard;
+        else
+            held = Descriptors::Others;
+    }
+    ::closedir(listing);
+    // One of the three closed leaves its slot to the next descriptor it is handed.
+    return held == Descriptors::OnlyItsOwn && standard != STDERR_FILENO + 1 ? Descriptors::Others : held;
 }
 
 }  // namespace platform::media::heic

@@ -24,8 +24,11 @@ bool atWork(char state);
 // How many threads it runs; 0 when unreadable.
 int threadCount(pid_t pid);
 
-// Whether it holds no descriptor but `own`, its first ones (0 to own - 1); none when its descriptors cannot
-// be read (a process whose program the user may not read is not the user's to look into).
-std::optional<bool> holdsOnlyItsOwnDescriptors(pid_t pid, int own);
+// What a decoder holds: its standard three the null device, and nothing past `socket` (its socket, handed it
+// as it started); unreadable when its descriptors cannot be (a process whose program the user may not read is
+// not the user's to look into). What sits at `socket` is not looked at: were it not the socket, the socket
+// would be among the others, or closed, which the app's end reads as the decoder's end.
+enum class Descriptors { OnlyItsOwn, Others, Unreadable };
+Descriptors descriptorsOf(pid_t pid, int socket);
 
 }  // namespace platform::media::heic

@@ -8,6 +8,7 @@
 #include "platform/media/heic/decoder/LibheifDecoder.h"
 
 #include <fcntl.h>
+#include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +16,9 @@
 #include <QFileDevice>
 #include <QThread>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -154,6 +157,14 @@ bool outOfMemory(const Answer &answer) {
     return ::strncmp(answer.refusal, LibheifDecoder::kOutOfMemory, sizeof answer.refusal) == 0;
 }
 
+// Whether a decoder that ended by `signal` with its picture read crashed on it: the picture's own fault, not
+// its time or memory running out, which the app's limits and the kernel's end by other signals.
+bool crashedOn(int signal) {
+    for (const int crash : {SIGSEGV, SIGABRT, SIGSYS, SIGBUS, SIGILL, SIGFPE})
+        if (signal == crash) return true;
+    return false;
+}
+
 void sayOnceWhetherLandlockWalls() {
     static std::once_flag said;
     std::call_once(said, [] {
@@ -166,11 +177,34 @@ void sayOnceWhetherLandlockWalls() {
 }  // namespace
 
 ProcessHeifDecoder::ProcessHeifDecoder(Options options)
-    : options_(std::move(options)), most_(options_.most > 0 ? options_.most : QThread::idealThreadCount()) {}
+    : options_(std::move(options)),
+      most_(options_.most > 0 ? options_.most : QThread::idealThreadCount()),
+      appEnds_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 ProcessHeifDecoder::ProcessHeifDecoder() : ProcessHeifDecoder(Options()) {}
 
 ProcessHeifDecoder::~ProcessHeifDecoder() = default;
+
+void ProcessHeifDecoder::quit() {
+    std::vector<std::unique_ptr<HeicProcess>> kept;
+    {
+        const std::lock_guard lock(mutex_);
+        quit_ = true;
+        for (std::vector<std::unique_ptr<HeicProcess>> &ofOrigin : kept_)
+            std::move(ofOrigin.begin(), ofOrigin.end(), std::back_inserter(kept));
+        kept_[0].clear();
+        kept_[1].clear();
+    }
+    // Wakes every wait for a decoder, which then ends its own: only the thread that reaps a process signals
+    // it, so no signal can reach another that took its number.
+    const quint64 one = 1;
+    if (::write(appEnds_.get(), &one, sizeof one) != qint64(sizeof one))
+        log::error("HEIC decoders at work were not told that the app ends: {}", std::strerror(errno));
+    freed_.notify_all();
+    kept.clear();
+    std::unique_lock lock(mutex_);
+    freed_.wait(lock, [&] { return atWork_ + ending_ == 0; });
+}
 
 int ProcessHeifDecoder::kept() const {
     const std::lock_guard lock(mutex_);
@@ -182,17 +216,18 @@ int ProcessHeifDecoder::mostAtOnce() const {
     return mostAtOnce_;
 }
 
-std::unique_ptr<HeicProcess> ProcessHeifDecoder::take(Origin origin, std::chrono::seconds backstop) const {
-    std::unique_ptr<HeicProcess> process;
+bool ProcessHeifDecoder::take(Origin origin, std::chrono::seconds backstop, bool reuse,
+                              std::unique_ptr<HeicProcess> &process) const {
     // What is let go here, with why where it failed no picture: ended and reaped after the lock, and before
     // this thread starts one.
     std::vector<std::pair<std::unique_ptr<HeicProcess>, std::string>> letGo;
     {
         std::unique_lock lock(mutex_);
-        freed_.wait(lock, [&] { return atWork_ + ending_ < most_; });
+        freed_.wait(lock, [&] { return quit_ || atWork_ + ending_ < most_; });
+        if (quit_) return false;
         ++atWork_;
         std::vector<std::unique_ptr<HeicProcess>> &kept = kept_[int(origin)];
-        while (!process && !kept.empty()) {
+        while (reuse && !process && !kept.empty()) {
             std::unique_ptr<HeicProcess> last = std::move(kept.back());
             kept.pop_back();
             std::string why = last->whyNotWaiting(backstop);
@@ -211,7 +246,7 @@ std::unique_ptr<HeicProcess> ProcessHeifDecoder::take(Origin origin, std::chrono
         if (!process) mostAtOnce_ = std::max(mostAtOnce_, inAll());
         ending_ += int(letGo.size());
     }
-    if (letGo.empty()) return process;
+    if (letGo.empty()) return true;
     for (auto &[ended, why] : letGo) {
         if (!why.empty()) log::error("HEIC decoder let go before it was asked again: {}", why);
         ended.reset();
@@ -221,15 +256,23 @@ std::unique_ptr<HeicProcess> ProcessHeifDecoder::take(Origin origin, std::chrono
         ending_ -= int(letGo.size());
     }
     freed_.notify_all();
-    return process;
+    return true;
 }
 
 void ProcessHeifDecoder::giveBack(Origin origin, std::unique_ptr<HeicProcess> process) const {
-    if (process) process->rest();
+    if (const std::string why = process ? process->rest() : std::string(); !why.empty()) {
+        log::error("HEIC decoder let go after its answer: {}", why);
+        process.reset();
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        if (process && !quit_) kept_[int(origin)].push_back(std::move(process));
+    }
+    // Once the app ends, ended and reaped before its slot is given back.
+    process.reset();
     {
         const std::lock_guard lock(mutex_);
         --atWork_;
-        if (process) kept_[int(origin)].push_back(std::move(process));
     }
     freed_.notify_all();
 }
@@ -246,17 +289,27 @@ std::optional<Answer> ProcessHeifDecoder::ask(const Request &request, std::span<
     }
     const Origin origin = originOnThisThread();
     const HeicProcess::Limits picture = limits(bounds::processorNeed(share, tiles));
+    const auto appEnds = [&] {
+        HeifDecoder::notePassingFailure();
+        refused("the app ends");
+        return std::nullopt;
+    };
     for (bool again = false;; again = true) {
-        std::unique_ptr<HeicProcess> process = take(origin, bounds::processorBackstop(share, tiles));
+        std::unique_ptr<HeicProcess> process;
+        if (!take(origin, bounds::processorBackstop(share, tiles), !again, process)) return appEnds();
+        // A kept decoder may have been taken over by a picture before: whatever it does is not this one's.
+        const bool kept = bool(process);
         HeicProcess::Failure failure;
         if (!process) {
             sayOnceWhetherLandlockWalls();
-            process = HeicProcess::start(options_.program, limits({}), failure.why);
+            process = HeicProcess::start(options_.program, limits({}), appEnds_.get(), failure.why);
         }
         std::optional<Answer> answer;
         if (process) answer = process->exchange(request, handed, share, tiles, picture, failure);
-        if (answer) failure.why = check(*answer);
-        if (answer && failure.why.empty()) failure.why = process->keptDescriptor();
+        // What it keeps before what it answered: the check seals the pixels' memory once they pass, and a
+        // picture that goes to a new decoder needs that memory as it was made.
+        if (answer) failure.why = process->keptDescriptor();
+        if (answer && failure.why.empty()) failure.why = check(*answer);
         if (!failure.why.empty()) {
             // Never asked again once it failed: ended and reaped before its slot is given back.
             answer.reset();
@@ -264,12 +317,18 @@ std::optional<Answer> ProcessHeifDecoder::ask(const Request &request, std::span<
         }
         giveBack(origin, std::move(process));
         if (answer) return answer;
+        if (quitting()) return appEnds();
+        if (kept && !again) {
+            log::error("HEIC decoder kept from before failed, its picture goes to a new one: {}",
+                       failure.why);
+            continue;
+        }
         if (failure.beforeItsAnswer && !again) {
             log::error("HEIC decoder ended before it answered, its picture goes to a new one: {}",
                        failure.why);
             continue;
         }
-        HeifDecoder::notePassingFailure();
+        if (!crashedOn(failure.signal)) HeifDecoder::notePassingFailure();
         refused(failure.why);
         return std::nullopt;
     }
@@ -326,8 +385,9 @@ QImage ProcessHeifDecoder::decode(const QByteArray &data, QSize fill, QSize decl
     const int handed[] = {bytes.get(), pixels.get()};
     const std::optional<Answer> answer =
         ask(request, handed, share, tiles, refused, [&](const Answer &answer) {
-            const std::string kept = keptOpen(pixels);
-            return kept.empty() ? broken(answer, declared) : kept;
+            // Sealed only once the answer passes: a picture whose decoder failed goes to a new one in it.
+            const std::string wrong = broken(answer, declared);
+            return wrong.empty() ? keptOpen(pixels) : wrong;
         });
     if (!answer) return {};
     if (answer->verdict != Verdict::Done) {

@@ -24,7 +24,10 @@ namespace platform::media::heic {
 // before, in rows of its width, in the memory the app made for it, answering this request, the decoder
 // holding nothing it was handed once it answered, whatever it answered. A decoder that answers beyond that is
 // ended with its picture and never asked again. A picture whose decoder failed before it answered it (it
-// ended with the request unread, or said something else first) goes once more to a new one.
+// ended with the request unread, or said something else first), or whose kept decoder failed in any way,
+// goes once more to a new one: a kept decoder may have been taken over by a picture before. A picture that a
+// new decoder crashed on (SIGSEGV, SIGABRT, SIGSYS, SIGBUS, SIGILL or SIGFPE) is refused as the picture's
+// own; every other failure is the decoder's, and the picture may decode at its next try.
 //
 // A process starts with the first picture asked for and is kept for the next ones, stopped while it waits
 // (it spends no processor time), and passed over when it changed meanwhile. It takes one request at a time;
@@ -35,17 +38,21 @@ namespace platform::media::heic {
 // sealed shared memory), and its pixels come back in shared memory the app made for them, sized from what it
 // asked and sealed against writing once the answer is in: mapped, not copied. A process that has spent
 // `timeLimit` of processor time on one picture without answering (and what a larger picture needs beyond it,
-// DecoderBounds.h: processorNeed), has had every thread asleep for `idleLimit`, has not answered within
-// `waitLimit` at all (and a larger picture's whole time limit beyond it), or runs more threads than a decode
-// does, is ended.
+// DecoderBounds.h: processorNeed), has had every thread asleep for `idleLimit`, has spent no processor time
+// for `waitLimit` whatever its threads' states, or runs more threads than a decode does, is ended. No limit
+// counts wall time while the decoder works: one that a busy machine keeps from its cores, but that gains
+// processor time, finishes its picture within its processor time.
 // Every picture not decoded is one log line with its reason, and one that failed for its decoder's sake
-// rather than its own is noted as such (HeifDecoder::notePassingFailure). Any thread.
+// rather than its own is noted as such (HeifDecoder::notePassingFailure). Once the app ends (quit()), every
+// decoder is ended and no picture is decoded. Any thread.
 class ProcessHeifDecoder : public HeifDecoder {
 public:
     struct Options {
         QString program = QStringLiteral("orvo-heic-decoder");  // looked for as the app's own libraries are
-        // Processor time for one picture, to which a larger one adds what it needs; time asleep, which a good
-        // decode never spends; and time in all (a busy machine may keep a decoder from its core for long).
+        // Processor time for one picture, to which a larger one adds what it needs; time with every thread
+        // asleep, which a good decode never spends; and time without any processor time spent, which a
+        // decoder that merely waits for a core on a busy machine never spends either (a busy loop sharing two
+        // cores with four others, the machine at a load of 31, went 0.45 s at most without a tick of it).
         std::chrono::milliseconds timeLimit = std::chrono::seconds(15);
         std::chrono::milliseconds idleLimit = std::chrono::seconds(3);
         std::chrono::milliseconds waitLimit = std::chrono::seconds(60);
@@ -61,6 +68,8 @@ public:
     QSize pixelSize(QIODevice &file) const override;
     Sizes sizes(QIODevice &file, QSize fill) const override;
     QImage decode(const QByteArray &data, QSize fill, QSize declared) const override;
+    // Returns once every decoder of it has ended and been reaped.
+    void quit() override;
 
     // The processes waiting for a picture now, of either origin, and the most that were ever at once.
     int kept() const;
@@ -75,26 +84,31 @@ private:
     std::optional<Answer> ask(const Request &request, std::span<const int> handed, qint64 share, int tiles,
                               const std::function<void(const std::string &)> &refused,
                               const Check &check) const;
-    // A waiting process of `origin` with `backstop` of its life left, else none, once fewer than `most` are
-    // at work: the slot is this thread's until it gives it back.
-    std::unique_ptr<HeicProcess> take(Origin origin, std::chrono::seconds backstop) const;
+    // A slot, once fewer than `most` are at work: this thread's until it gives it back; false, with no slot,
+    // once the app ends. With it, in `process`, a waiting process of `origin` with `backstop` of its life
+    // left where `reuse`, else none.
+    bool take(Origin origin, std::chrono::seconds backstop, bool reuse,
+              std::unique_ptr<HeicProcess> &process) const;
+    bool quitting() const {
+        const std::lock_guard lock(mutex_);
+        return quit_;
+    }
     // Keeps `process` for the next picture of `origin` (none: it failed), and gives the slot back.
     void giveBack(Origin origin, std::unique_ptr<HeicProcess> process) const;
-    // The limits of a picture that needs `need` of processor time beyond the base: a decoder kept from its
-    // core on a busy machine spends at least its processor time in all.
+    // The limits of a picture that needs `need` of processor time beyond the base.
     HeicProcess::Limits limits(std::chrono::seconds need) const {
-        const std::chrono::milliseconds processor = options_.timeLimit + need;
-        return {processor, options_.idleLimit,
-                need.count() > 0 ? options_.waitLimit + processor : options_.waitLimit};
+        return {options_.timeLimit + need, options_.idleLimit, options_.waitLimit};
     }
 
     const Options options_;
     const int most_;
+    const Fd appEnds_;  // readable once the app ends: every wait for a decoder ends at once
     mutable std::mutex mutex_;
     mutable std::condition_variable freed_;
     mutable std::vector<std::unique_ptr<HeicProcess>> kept_[2];  // by origin, the longest kept first
     // Those at work, and those let go and not yet reaped: all count towards `most`.
     mutable int atWork_ = 0, ending_ = 0, mostAtOnce_ = 0;
+    bool quit_ = false;
 };
 
 }  // namespace platform::media::heic

@@ -16,7 +16,7 @@
 //  12 x 12  a decode keeps a descriptor of the picture's bytes past its answer, as the first one free (4)
 //  13 x 13  a size request is answered 8192 x 8192, whatever the picture
 //  14 x 14  a decode's thread cannot start (the C++ library throws)
-//  15 x 15  a decode works slowly for ever: a little processor time, then a sleep, over and over
+//  15 x 15  a decode works slowly for ever: 10 ms of processor time, then a nap of 20 ms, over and over
 //  16 x n   a decode runs n threads in all for half a second, then decodes
 //  17 x 17  a decode starts threads until the kernel refuses one, names itself orvo-held-all and waits for
 //           ever, every thread asleep
@@ -29,8 +29,24 @@
 //  25 x 25  a size request writes into the picture's bytes
 //  26 x 26  a size request is answered with a thumbnail twice the picture's sides
 //  27 x 27  a decode's pixels are answered in a form of no number the app knows
-//  28 x 28  after the answer to a decode, ten more threads, asleep
+//  28 x 28  after the answer to a decode, once stopped and continued, ten more threads, asleep
 //  29 x 29  a decode holds 100 MB more of its data for good (reserved, not written), then decodes
+//  30 x 30  a decode spends 0.3 s of processor time in spells of 10 ms, a nap of 110 ms after each (3.3 s
+//           asleep in all), then decodes
+//  31 x 31  a decode keeps a descriptor of the picture's bytes past its answer in the place of its standard
+//           input (0)
+//  33 x 33  a decode is refused, keeping a descriptor of the picture's bytes past its answer (4)
+//  34 x 34  after the answer to a decode, a handler of SIGCONT says four bytes unasked
+//  35 x 35  after the answer to a decode, it reads the next request and ends by SIGSEGV
+//  36 x n   a decode ends by signal n
+//  37 x 37  a decode throws std::bad_alloc
+//  38 x 38  a decode waits for ever on a child of its own: its thread waits on the kernel, spending nothing
+//  39 x 39  a decode closes its /proc entry to its user (no longer dumpable), then decodes
+//  40 x 40  a decode's answer comes with ten more threads, asleep, started just before it
+//  41 x 41  after the answer to a decode, it waits on a child of its own for ever: no stop lands on it
+//  42 x 42  a decode keeps a descriptor of the picture's bytes past its answer at 9, and no other
+//  43 x 43  after the answer to a decode, a handler of SIGCONT spends processor time until the kernel counts
+//           one tick more of it
 // Every other request is answered as the real decoder answers it. Built as orvo-heic-stand-in-unready, it
 // aborts before it says it is ready.
 #include "platform/media/heic/HeicWire.h"
@@ -116,16 +132,84 @@ void runThreads(int count) {
     for (std::thread &thread : others) thread.join();
 }
 
+// Its thread waits for a child that shares its memory until that child ends, which it never does: the kernel
+// shows the thread as waiting on it (D), neither spends processor time, and only a signal that ends it lands.
+[[noreturn]] void waitOnAChildForEver() {
+    if (::vfork() == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        for (;;) ::pause();
+    }
+    for (;;) ::pause();
+}
+
+// SIGCONT handled by `handler`, which interrupts the call it comes in.
+void onContinued(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    ::sigaction(SIGCONT, &action, nullptr);
+}
+
+void speakUnasked(int) {
+    if (::send(kDecoderSocket, "what", 4, MSG_NOSIGNAL | MSG_DONTWAIT) != 4) {
+    }
+}
+
+// Its processor time in the kernel's ticks, the user's and the system's as the app reads them from its stat
+// line, by calls a signal handler may make; -1 when unread.
+long long ticksSpent() {
+    char line[1024];
+    const int fd = ::open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+    const ssize_t got = fd < 0 ? -1 : ::read(fd, line, sizeof line - 1);
+    if (fd >= 0) ::close(fd);
+    if (got <= 0) return -1;
+    line[got] = '\0';
+    const char *at = std::strrchr(line, ')');
+    // After the name: the state, then ten fields before the user and system times, each after a space.
+    long long ticks = 0;
+    for (int space = 0; at && space <= 12; ++space) {
+        at = std::strchr(at + 1, ' ');
+        if (!at || space < 11) continue;
+        long long value = 0;
+        for (const char *digit = at + 1; *digit >= '0' && *digit <= '9'; ++digit)
+            value = value * 10 + (*digit - '0');
+        ticks += value;
+    }
+    return at ? ticks : -1;
+}
+
+void spendATick(int) {
+    const long long before = ticksSpent();
+    while (before >= 0 && ticksSpent() == before) {
+    }
+}
+
+volatile sig_atomic_t continued = 0;
+void noteContinued(int) {
+    continued = 1;
+}
+
+void startTenThreads() {
+    pthread_t thread;
+    for (int i = 0; i < 10; ++i) pthread_create(&thread, nullptr, asleep, nullptr);
+}
+
 LibheifDecoder::Decoded misbehaving(const QByteArray &data, QSize fill, int maxSide) {
     if (fill == QSize(1, 1))
         for (;;) ::pause();
     if (fill == QSize(3, 3)) spinForEver();
     if (fill == QSize(15, 15))
         for (;;) {
-            spendProcessorTime(0.004);
-            const timespec nap{0, 40 * 1000 * 1000};
+            spendProcessorTime(0.01);
+            const timespec nap{0, 20 * 1000 * 1000};
             ::nanosleep(&nap, nullptr);
         }
+    if (fill.width() == 36) {
+        std::signal(fill.height(), SIG_DFL);
+        ::raise(fill.height());
+    }
+    if (fill == QSize(37, 37)) throw std::bad_alloc();
+    if (fill == QSize(38, 38)) waitOnAChildForEver();
+    if (fill == QSize(39, 39)) ::prctl(PR_SET_DUMPABLE, 0);
     if (fill == QSize(14, 14)) throw std::system_error(EAGAIN, std::generic_category(), "thread start");
     if (fill == QSize(2, 2)) {
         LibheifDecoder::Decoded decoded = LibheifDecoder::decode(data, fill, maxSide);
@@ -139,13 +223,20 @@ LibheifDecoder::Decoded misbehaving(const QByteArray &data, QSize fill, int maxS
         return decoded;
     }
     if (fill == QSize(4, 4)) spendProcessorTime(0.6);
+    if (fill == QSize(30, 30))
+        for (int spell = 0; spell < 30; ++spell) {
+            spendProcessorTime(0.01);
+            const timespec nap{0, 110 * 1000 * 1000};
+            ::nanosleep(&nap, nullptr);
+        }
     if (fill == QSize(29, 29)) {
         void *(*volatile allocate)(size_t) = std::malloc;
         if (!allocate(size_t(100) << 20)) return {{}, {}, LibheifDecoder::kOutOfMemory};
     }
     if (fill == QSize(17, 17)) startThreadsUntilRefused();
     if (fill.width() == 16) runThreads(fill.height());
-    if (fill == QSize(19, 19)) return {{}, LibheifDecoder::decode(data, fill, maxSide).declared, "refused"};
+    if (fill == QSize(19, 19) || fill == QSize(33, 33))
+        return {{}, LibheifDecoder::decode(data, fill, maxSide).declared, "refused"};
     return LibheifDecoder::decode(data, fill, maxSide);
 }
 
@@ -170,11 +261,22 @@ int main() {
     const int socket = kDecoderSocket;
     if (!holdLimits() || !sayReady(socket)) ::_exit(1);
     std::optional<Answer> late;
+    bool crashAtThisRequest = false;
+    // Held back until it waits for it (28 x 28), so that it is seen once the app stopped it.
+    sigset_t withContinue, withoutContinue;
+    ::sigprocmask(SIG_SETMASK, nullptr, &withoutContinue);
+    sigdelset(&withoutContinue, SIGCONT);
+    withContinue = withoutContinue;
+    sigaddset(&withContinue, SIGCONT);
     for (;;) {
         Request request;
         Handed handed;
         const Received received = receiveRequest(socket, request, handed);
         if (received != Received::Request) ::_exit(received == Received::Closed ? 0 : 1);
+        if (crashAtThisRequest) {
+            std::signal(SIGSEGV, SIG_DFL);
+            ::raise(SIGSEGV);
+        }
         const QSize fill(request.fillWidth, request.fillHeight);
         const bool decode = request.ask == Ask::Decode;
         Answer answer = answerTo(request, handed[0].get(), handed[1].get(), &misbehaving);
@@ -200,7 +302,9 @@ int main() {
         if (fill == QSize(13, 13) && !decode) answer.width = answer.height = 8192;
         if ((fill == QSize(11, 11) || fill == QSize(19, 19)) && decode)
             ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, handed[1].get(), 0);
-        Fd kept(fill == QSize(12, 12) && decode ? ::dup(handed[0].get()) : -1);
+        Fd kept((fill == QSize(12, 12) || fill == QSize(33, 33)) && decode ? ::dup(handed[0].get()) : -1);
+        if (fill == QSize(31, 31) && decode) ::dup2(handed[0].get(), STDIN_FILENO);
+        if (fill == QSize(42, 42) && decode) ::dup2(handed[0].get(), 9);
         for (Fd &fd : handed) fd = Fd();
         if (kept) ::dup2(kept.get(), kDecoderSocket + 1);
         if (late && !sendMessage(socket, &*late, sizeof *late)) ::_exit(1);
@@ -211,6 +315,14 @@ int main() {
             Answer answer;
             char beyond[16];
         } longer{answer, {}};
+        if (fill == QSize(28, 28) && decode) {
+            ::sigprocmask(SIG_SETMASK, &withContinue, nullptr);
+            onContinued(noteContinued);
+        }
+        if (fill == QSize(34, 34) && decode) onContinued(speakUnasked);
+        if (fill == QSize(43, 43) && decode) onContinued(spendATick);
+        if (fill == QSize(35, 35) && decode) crashAtThisRequest = true;
+        if (fill == QSize(40, 40) && decode) startTenThreads();
         if (fill == QSize(22, 22) && decode) {
             if (!sendMessage(socket, &answer, sizeof answer - 4)) ::_exit(1);
         } else if (fill == QSize(23, 23) && decode) {
@@ -223,10 +335,11 @@ int main() {
             ::_exit(1);
         }
         if (fill == QSize(28, 28) && decode) {
-            pthread_t thread;
-            for (int i = 0; i < 10; ++i) pthread_create(&thread, nullptr, asleep, nullptr);
+            while (!continued) ::sigsuspend(&withoutContinue);
+            startTenThreads();
         }
         if (fill == QSize(18, 18) && decode) spinForEver();
+        if (fill == QSize(41, 41) && decode) waitOnAChildForEver();
         if (fill == QSize(9, 9) && decode) {
             pollfd next{socket, POLLIN, 0};
             while (::poll(&next, 1, -1) < 0) {

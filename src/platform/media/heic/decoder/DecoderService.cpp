@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -26,8 +27,12 @@ class Read {
 public:
     explicit Read(int fd) {
         struct stat facts {};
-        if (::fstat(fd, &facts) != 0 || facts.st_size <= 0 || facts.st_size > ImageDecoder::kMaxFileBytes)
+        if (::fstat(fd, &facts) != 0 || facts.st_size <= 0) return;
+        if (facts.st_size > ImageDecoder::kMaxFileBytes) {
+            why_ = "its file of " + std::to_string(facts.st_size) + " bytes is larger than the " +
+                   std::to_string(ImageDecoder::kMaxFileBytes) + " the app reads";
             return;
+        }
         buffer().resize(size_t(facts.st_size));
         size_t got = 0;
         while (got < buffer().size()) {
@@ -48,6 +53,8 @@ public:
     // The bytes in place, no copy.
     const QByteArray &bytes() const { return bytes_; }
     explicit operator bool() const { return !bytes_.isEmpty(); }
+    // Why there are none.
+    const std::string &why() const { return why_; }
 
 private:
     static std::vector<char> &buffer() {
@@ -55,6 +62,7 @@ private:
         return kept;
     }
     QByteArray bytes_;
+    std::string why_ = "its bytes could not be read";
 };
 
 void refuse(Answer &answer, const std::string &why) {
@@ -134,7 +142,7 @@ Answer answerTo(const Request &request, int bytes, int pixels, DecodeFunction de
     // found no room for its stack within the data limit: memory refused, as a failed allocation is.
     try {
         const Read file(bytes);
-        if (!file) refuse(answer, "its bytes could not be read");
+        if (!file) refuse(answer, file.why());
         if (file && request.ask == Ask::Sizes) answer = sizesOf(file.bytes(), fill);
         if (file && request.ask == Ask::Decode)
             answer = decoded(file.bytes(), fill, request.maxSide, decode, pixels);
