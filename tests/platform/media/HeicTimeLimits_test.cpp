@@ -16,7 +16,6 @@
 #include <QFile>
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <future>
 #include <optional>
 #include <vector>
@@ -106,7 +105,8 @@ TEST(HeicTimeLimits, AHeldDecodeRunsUnderTheKernelsLimitForItsPicture) {
             return limit && *limit > 60;
         },
         20000);
-    if (held > 0) ::kill(held, SIGKILL);
+    // Ended as the app's end ends it: a decoder killed from outside would send the picture to a new one.
+    decoder.quit();
     EXPECT_TRUE(decoded.get().isNull());
     ASSERT_TRUE(limit);
     EXPECT_GE(*limit, 30 + 108);

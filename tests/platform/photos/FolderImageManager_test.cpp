@@ -503,6 +503,8 @@ TEST_F(SleepingPictures, ASecondRequestForAWholePictureTakesTheDecodeInFlight) {
         ask(file, second, {400, 300});
         ASSERT_TRUE(waitUntil([&] { return manager().waitingForWholeDecodes() == 1; }));
         if (c.cancelFirst) images().cancelImageRequest(quick);
+        // A wait for the budget is given up once the cancel lands: seen before the budget has room again.
+        if (c.cancelFirst && c.budgetHeld) ASSERT_TRUE(waitUntil([&] { return first.size() == 1; }));
         heif.letGo();
         ASSERT_TRUE(waitUntil([&] { return first.size() == 1 && second.size() == 1; }));
         EXPECT_EQ(names(heif.started()).count(file), 1);
