@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/HeifDecoder.h"
+#include "support/SleepingHeifDecoder.h"
 
 #include <QImage>
 #include <QThread>
@@ -26,13 +27,7 @@ public:
     HeldHeifDecoder &operator=(const HeldHeifDecoder &) = delete;
 
     // Bytes that start as a HEIC file does: all this decoder looks at.
-    static QByteArray heic() {
-        return QByteArray(
-            "\0\0\0\x18"
-            "ftypheic\0\0\0\0"
-            "mif1heic",
-            24);
-    }
+    static QByteArray heic() { return SleepingHeifDecoder::heic(); }
 
     QSize pixelSize(QIODevice &) const override { return claimed_; }
     QImage decode(const QByteArray &, QSize, QSize) const override {
