@@ -1,5 +1,6 @@
 // HEIC pictures through the app's real path: libheif in decoder processes of the app's own.
 #include "platform/media/ImageDecoder.h"
+#include "platform/media/heic/DecoderBounds.h"
 #include "platform/media/heic/ProcessFacts.h"
 #include "platform/media/heic/ProcessHeifDecoder.h"
 
@@ -324,14 +325,13 @@ TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForEndsItsDecoder) {
         {{27, 27},
          "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's pixels came in no form it knows"},
         // One thread past what libheif's decoding runs: four threads of its own, each with one of the HEVC
-        // decoder's, and the main one.
-        {{16, 10},
-         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder ran 10 threads, more than the 9 a "
-         "decode "
-         "runs"},
+        // decoder's, each beside the one it follows, and the main one.
+        {{16, 18},
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder ran 18 threads, more than the 17 a "
+         "decode runs"},
         // Counted as the answer comes too, not only while the app waits for it.
         {{40, 40},
-         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder ran 11 threads, more than the 9 a "
+         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder ran 21 threads, more than the 17 a "
          "decode runs"},
     };
     for (const auto &c : cases) {
@@ -521,10 +521,22 @@ TEST_F(HeicProcess, DecodersOfBothOriginsAreMostInAll) {
     EXPECT_TRUE(noZombie());
 }
 
+// A kept decoder's stop may land a tick of the kernel's count late: seen to spend that while it waited, it is
+// asked again; seen to spend more, it ran on past its stop. (The kernel's count may move by two ticks at
+// once, so a decoder cannot be made to spend exactly one.)
+TEST(HeicStop, ATickIsAStopLandingLateAndMoreIsRunningOn) {
+    using std::chrono::milliseconds;
+    const struct {
+        milliseconds spent;
+        bool ranOn;
+    } cases[] = {{milliseconds(0), false}, {milliseconds(10), false}, {milliseconds(20), true}};
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::media::heic::bounds::ranWhileStopped(c.spent), c.ranOn) << c.spent.count();
+}
+
 // A kept decoder is stopped while it waits for work: one that would spin, or start threads, after its answer
 // does nothing. Woken from outside, it does, and is let go before it is asked again: the next picture decodes
-// in a new one. One seen to spend a single tick of the kernel's count (a stop may land that late) is asked
-// again.
+// in a new one.
 TEST_F(HeicProcess, AKeptDecoderDoesNothingWhileItWaits) {
     using platform::media::heic::processorTime;
     using platform::media::heic::threadCount;
@@ -543,14 +555,8 @@ TEST_F(HeicProcess, AKeptDecoderDoesNothingWhileItWaits) {
          "the HEIC decoder spent "},
         {"starts threads",
          {28, 28},
-         [](pid_t pid, milliseconds) { return threadCount(pid) == 11; },
-         "the HEIC decoder ran 11 threads, more than the 9 a decode runs"},
-        {"spends a tick",
-         {43, 43},
-         [](pid_t pid, milliseconds stopped) {
-             return stateOf(pid) == 'S' && processorTime(pid).value_or(stopped) - stopped >= milliseconds(10);
-         },
-         nullptr},
+         [](pid_t pid, milliseconds) { return threadCount(pid) == 21; },
+         "the HEIC decoder ran 21 threads, more than the 17 a decode runs"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -567,15 +573,12 @@ TEST_F(HeicProcess, AKeptDecoderDoesNothingWhileItWaits) {
         EXPECT_TRUE(orvotest::waitUntil([&] { return c.done(kept.front(), *stopped); }, 10000));
         const orvotest::ConsoleLog log;
         EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
-        if (c.why)
-            EXPECT_TRUE(log.contains(std::string("HEIC decoder let go before it was asked again: ") + c.why))
-                << log.text();
-        else
-            EXPECT_FALSE(log.contains("let go")) << log.text();
+        EXPECT_TRUE(log.contains(std::string("HEIC decoder let go before it was asked again: ") + c.why))
+            << log.text();
         EXPECT_EQ(pictureLines(log), 0) << log.text();
         std::vector<pid_t> besides = others;
         besides.push_back(kept.front());
-        EXPECT_EQ(orvotest::childProcesses("orvo-heic-stand-in", besides).size(), c.why ? 1u : 0u);
+        EXPECT_EQ(orvotest::childProcesses("orvo-heic-stand-in", besides).size(), 1u);
         EXPECT_TRUE(noZombie());
     }
 }
@@ -672,13 +675,14 @@ TEST_F(HeicProcess, APicturesOriginIsItsThreadsOwn) {
         << log.text();
 }
 
-// A decode may run as many threads as libheif's decoding does: four of its own, each with one of the HEVC
-// decoder's, beside the main one. (One more ends it: the table of answers above.)
+// A decode may run as many threads as libheif's decoding may be counted at: four of its own, each with one of
+// the HEVC decoder's, each beside the one it follows, and the main one. (One more ends it: the table of
+// answers above.)
 TEST_F(HeicProcess, ADecodeThatRunsTheThreadsOfLibheifsDecodingIsKept) {
     ProcessHeifDecoder decoder(standIn(1));
     const orvotest::InstalledHeifDecoder installed(decoder);
     const orvotest::ConsoleLog log;
-    EXPECT_EQ(ImageDecoder::decode(good, {16, 9}).bitmap().size(), QSize(64, 48)) << log.text();
+    EXPECT_EQ(ImageDecoder::decode(good, {16, 17}).bitmap().size(), QSize(64, 48)) << log.text();
     EXPECT_EQ(decoder.kept(), 1);
 }
 

@@ -100,6 +100,10 @@ inline constexpr qint64 kProcessorSecondsOfLife = 600;
 // time in ticks of 10 ms, and the decoder still runs the few microseconds from its answer to its next read
 // as the app stops it, which may end in the next tick.
 inline constexpr std::chrono::milliseconds kProcessorTimeOfAStop{10};
+// Whether a kept decoder that was seen to spend `spent` while it was stopped ran on past its stop.
+constexpr bool ranWhileStopped(std::chrono::milliseconds spent) {
+    return spent > kProcessorTimeOfAStop;
+}
 // How long a kept decoder's stop may take to land, after which it is let go (a new one costs 120 to 200 ms
 // of processor time, no picture): a stop lands when the kernel next runs the decoder, and not before a long
 // call of its own ends (a populated gigabyte ran 0.7 to 1.8 s). Measured on a process stopped as it answers,
@@ -145,10 +149,14 @@ inline constexpr qint64 kOpenFiles = 16;
 // What it writes: nothing but its pixels, into the app's memory, which the app sized.
 inline constexpr qint64 kFileBytes = ImageDecoder::kMaxPixels * 4 + 4 * 65536;
 // The threads a decoder runs at most: its decoding threads, each with one of the HEVC decoder's, and the main
-// one; 9 at most were seen, read from /proc every half millisecond, over every kind of picture phones write
-// (grids of tiles, 10-bit, alpha, a panorama, 48 megapixels) on a new and a kept decoder. The app ends one
-// that runs more, while it waits for its answer and before it asks it again (HeicProcess.h).
-inline constexpr int kThreadsOfADecode = 2 * kDecodingThreads + 1;
+// one, 9; and as a decoding thread and its HEVC decoder's give way to the next tile's, a thread that ended is
+// counted until the kernel has released it, so each may be counted beside the one that follows it. Read from
+// /proc every half millisecond over every kind of picture phones write (grids of tiles, 10-bit, alpha, a
+// panorama, 48 megapixels) on a new and a kept decoder, 9 were seen on a quiet machine and 10 on a busy one
+// (the panorama, at a load of 13 to 17), which a bound of 9 refused: the bound leaves each of the 8 room for
+// its follower. The app ends one that runs more, while it waits for its answer, as the answer comes and
+// before it asks it again (HeicProcess.h).
+inline constexpr int kThreadsOfADecode = 2 * (2 * kDecodingThreads) + 1;
 // Processes of the user, which its threads count among. A decoder's limit is the app's less this many, which
 // no decoder can take from the app: the kernel holds every process of the user (but root's) to the limit of
 // the one that starts it, so the app starts its own threads and processes whatever its decoders do.

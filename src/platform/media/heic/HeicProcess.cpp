@@ -193,7 +193,7 @@ std::string HeicProcess::whyNotWaiting(std::chrono::seconds backstop) const {
     if (*spent >= seconds(bounds::kProcessorSecondsOfLife) - backstop)
         return "the HEIC decoder has spent its life's processor time";
     // Stopped, it spends none: one that did was woken by another process, or ran on before it stopped.
-    if (rested_ && *spent - *rested_ > bounds::kProcessorTimeOfAStop)
+    if (rested_ && bounds::ranWhileStopped(*spent - *rested_))
         return "the HEIC decoder spent " + spoken(*spent - *rested_) + " of processor time while it waited";
     return {};
 }

@@ -29,7 +29,7 @@
 //  25 x 25  a size request writes into the picture's bytes
 //  26 x 26  a size request is answered with a thumbnail twice the picture's sides
 //  27 x 27  a decode's pixels are answered in a form of no number the app knows
-//  28 x 28  after the answer to a decode, once stopped and continued, ten more threads, asleep
+//  28 x 28  after the answer to a decode, once stopped and continued, twenty more threads, asleep
 //  29 x 29  a decode holds 100 MB more of its data for good (reserved, not written), then decodes
 //  30 x 30  a decode spends 0.3 s of processor time in spells of 10 ms, a nap of 110 ms after each (3.3 s
 //           asleep in all), then decodes
@@ -42,11 +42,10 @@
 //  37 x 37  a decode throws std::bad_alloc
 //  38 x 38  a decode waits for ever on a child of its own: its thread waits on the kernel, spending nothing
 //  39 x 39  a decode closes its /proc entry to its user (no longer dumpable), then decodes
-//  40 x 40  a decode's answer comes with ten more threads, asleep, started just before it
-//  41 x 41  after the answer to a decode, it waits on a child of its own for ever: no stop lands on it
+//  40 x 40  a decode's answer comes with twenty more threads, asleep, started just before it
+//  41 x 41  from before the answer to a decode, a thread of its own waits on a child for ever: no stop lands
+//           on it
 //  42 x 42  a decode keeps a descriptor of the picture's bytes past its answer at 9, and no other
-//  43 x 43  after the answer to a decode, a handler of SIGCONT spends processor time until the kernel counts
-//           one tick more of it
 // Every other request is answered as the real decoder answers it. Built as orvo-heic-stand-in-unready, it
 // aborts before it says it is ready.
 #include "platform/media/heic/HeicWire.h"
@@ -61,6 +60,7 @@
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -134,12 +134,24 @@ void runThreads(int count) {
 
 // Its thread waits for a child that shares its memory until that child ends, which it never does: the kernel
 // shows the thread as waiting on it (D), neither spends processor time, and only a signal that ends it lands.
-[[noreturn]] void waitOnAChildForEver() {
+[[noreturn]] void waitOnAChildForEver(std::atomic<bool> *started = nullptr) {
     if (::vfork() == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The child shares its parent's memory: once this is seen, the parent's thread waits for it.
+        if (started) started->store(true);
         for (;;) ::pause();
     }
     for (;;) ::pause();
+}
+
+// A thread that waits on a child for ever, in a wait no stop ends, from before this returns.
+void startWaitingOnAChildForEver() {
+    static std::atomic<bool> started{false};
+    std::thread([] { waitOnAChildForEver(&started); }).detach();
+    while (!started.load()) {
+        const timespec nap{0, 1000 * 1000};
+        ::nanosleep(&nap, nullptr);
+    }
 }
 
 // SIGCONT handled by `handler`, which interrupts the call it comes in.
@@ -154,43 +166,14 @@ void speakUnasked(int) {
     }
 }
 
-// Its processor time in the kernel's ticks, the user's and the system's as the app reads them from its stat
-// line, by calls a signal handler may make; -1 when unread.
-long long ticksSpent() {
-    char line[1024];
-    const int fd = ::open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
-    const ssize_t got = fd < 0 ? -1 : ::read(fd, line, sizeof line - 1);
-    if (fd >= 0) ::close(fd);
-    if (got <= 0) return -1;
-    line[got] = '\0';
-    const char *at = std::strrchr(line, ')');
-    // After the name: the state, then ten fields before the user and system times, each after a space.
-    long long ticks = 0;
-    for (int space = 0; at && space <= 12; ++space) {
-        at = std::strchr(at + 1, ' ');
-        if (!at || space < 11) continue;
-        long long value = 0;
-        for (const char *digit = at + 1; *digit >= '0' && *digit <= '9'; ++digit)
-            value = value * 10 + (*digit - '0');
-        ticks += value;
-    }
-    return at ? ticks : -1;
-}
-
-void spendATick(int) {
-    const long long before = ticksSpent();
-    while (before >= 0 && ticksSpent() == before) {
-    }
-}
-
 volatile sig_atomic_t continued = 0;
 void noteContinued(int) {
     continued = 1;
 }
 
-void startTenThreads() {
+void startTwentyThreads() {
     pthread_t thread;
-    for (int i = 0; i < 10; ++i) pthread_create(&thread, nullptr, asleep, nullptr);
+    for (int i = 0; i < 20; ++i) pthread_create(&thread, nullptr, asleep, nullptr);
 }
 
 LibheifDecoder::Decoded misbehaving(const QByteArray &data, QSize fill, int maxSide) {
@@ -320,9 +303,9 @@ int main() {
             onContinued(noteContinued);
         }
         if (fill == QSize(34, 34) && decode) onContinued(speakUnasked);
-        if (fill == QSize(43, 43) && decode) onContinued(spendATick);
         if (fill == QSize(35, 35) && decode) crashAtThisRequest = true;
-        if (fill == QSize(40, 40) && decode) startTenThreads();
+        if (fill == QSize(41, 41) && decode) startWaitingOnAChildForEver();
+        if (fill == QSize(40, 40) && decode) startTwentyThreads();
         if (fill == QSize(22, 22) && decode) {
             if (!sendMessage(socket, &answer, sizeof answer - 4)) ::_exit(1);
         } else if (fill == QSize(23, 23) && decode) {
@@ -336,10 +319,9 @@ int main() {
         }
         if (fill == QSize(28, 28) && decode) {
             while (!continued) ::sigsuspend(&withoutContinue);
-            startTenThreads();
+            startTwentyThreads();
         }
         if (fill == QSize(18, 18) && decode) spinForEver();
-        if (fill == QSize(41, 41) && decode) waitOnAChildForEver();
         if (fill == QSize(9, 9) && decode) {
             pollfd next{socket, POLLIN, 0};
             while (::poll(&next, 1, -1) < 0) {
