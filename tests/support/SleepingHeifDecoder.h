@@ -5,14 +5,16 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace orvotest {
 
 // Stands in for the HEIF decoder while it lives: each decode sleeps until the test lets it go (then it gives
-// a green 4 x 3 picture) or the app ends (quit(): it ends at once without its picture, and nothing asked
-// later is decoded), however long that takes. Its pictures claim `claimed` in their boxes, so that their
+// a green 4 x 3 picture) or the app ends (quit(): it ends without its picture, once it has wound down,
+// and nothing asked later is decoded), however long that takes. Its pictures claim `claimed` in their boxes, so that their
 // shares of the decode budget are what the test wants. It notes the bytes of each decode it starts, in turn.
 class SleepingHeifDecoder : public platform::media::HeifDecoder {
 public:
@@ -44,11 +46,17 @@ public:
         ++asleep_;
         woken_.notify_all();
         woken_.wait(lock, [this] { return quit_ || letGo_ > 0; });
-        --asleep_;
         if (quit_) {
+            // Ended as a decoder process is, which takes the app a while (it is killed and reaped): a loader
+            // that does not wait for its decodes at the end is seen to leave this one running.
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            lock.lock();
+            --asleep_;
             ++endedByQuit_;
             return {};
         }
+        --asleep_;
         --letGo_;
         QImage picture(4, 3, QImage::Format_RGB32);
         picture.fill(Qt::green);

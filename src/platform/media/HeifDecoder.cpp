@@ -2,6 +2,7 @@
 
 #include "platform/media/heic/ProcessHeifDecoder.h"
 
+#include <QCoreApplication>
 #include <atomic>
 #include <utility>
 
@@ -19,8 +20,13 @@ thread_local HeifDecoder::PassingFailures *watching = nullptr;
 
 HeifDecoder &HeifDecoder::shared() {
     // Never destroyed: a decode may still run on a pool thread while the app's exit handlers run. Its
-    // processes end with the app.
-    static HeifDecoder *const processes = new heic::ProcessHeifDecoder;
+    // processes end as the app does, ended and reaped by its quit (each loader's end quits it first), and
+    // the kernel's parent-death signal ends those of an app that is killed.
+    static HeifDecoder *const processes = [] {
+        static heic::ProcessHeifDecoder *const made = new heic::ProcessHeifDecoder;
+        qAddPostRoutine([] { made->quit(); });
+        return made;
+    }();
     HeifDecoder *decoder = installed.load();
     return decoder ? *decoder : *processes;
 }

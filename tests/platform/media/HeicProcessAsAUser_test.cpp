@@ -129,7 +129,8 @@ void appWhileADecoderUsesUpItsLimit(const QByteArray &good) {
 // The app's part, in the copy: a decoder whose program the user may not read cannot be looked into, and is
 // refused as such, not taken for one that kept a descriptor; the same program the user may read decodes, but
 // not a picture on which it closes its /proc entry to the user itself: what it keeps cannot be read, and is
-// not taken for nothing. The copy's own folder of programs (the user's) goes with it.
+// not taken for nothing. The user may make no control group, and the log says once why the decoders' threads
+// are held by the app's counts alone. The copy's own folder of programs (the user's) goes with it.
 void appWithADecoderItMayNotRead(const QByteArray &good, const QString &folder) {
     becomeTheUser();
     // Looked for as the app's own programs are, beside it.
@@ -154,7 +155,10 @@ void appWithADecoderItMayNotRead(const QByteArray &good, const QString &folder) 
                          "user") &&
             log.contains("HEIC picture of 64 x 48 pixels not decoded: the app cannot read the HEIC decoder's "
                          "descriptors") &&
-            !log.contains("kept a descriptor"),
+            !log.contains("kept a descriptor") &&
+            log.text().find("HEIC decoders' threads are held by the app's counts alone: the app may not make "
+                            "a control group") == log.text().rfind("HEIC decoders' threads are held") &&
+            log.contains("HEIC decoders' threads are held by the app's counts alone"),
         log.text());
 }
 

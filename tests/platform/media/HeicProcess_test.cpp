@@ -3,6 +3,7 @@
 #include "platform/media/heic/DecoderBounds.h"
 #include "platform/media/heic/ProcessFacts.h"
 #include "platform/media/heic/ProcessHeifDecoder.h"
+#include "platform/media/heic/ThreadGroup.h"
 
 #include "support/AddressSanitizer.h"
 #include "support/ChildProcesses.h"
@@ -89,6 +90,27 @@ bool inCall(pid_t pid, pid_t task, std::initializer_list<long> calls) {
 // starting up or waiting for a request.
 bool napping(pid_t pid) {
     return inCall(pid, pid, {SYS_clock_nanosleep, SYS_nanosleep});
+}
+
+// Whether each decoder runs in a pids control group of its own, as a kept one shows: the kernel then refuses
+// it the threads past the bound that the app's counts see where there is none.
+bool decodersGrouped() {
+    static const bool grouped = [] {
+        ProcessHeifDecoder decoder(standIn(1));
+        const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
+        if (decoder.decode(orvotest::redHeic(), {20, 20}, {64, 48}).isNull()) return false;
+        const std::vector<pid_t> kept = orvotest::childProcesses("orvo-heic-stand-in", others);
+        return kept.size() == 1 &&
+               orvotest::pidsGroupOf(kept.front()).contains(platform::media::heic::ThreadGroup::kNamePrefix);
+    }();
+    return grouped;
+}
+
+// Why a decoder that ran `threads` was ended: counted by the app, or refused its last ones by its group.
+std::string overItsThreads(int threads) {
+    return decodersGrouped() ? "the HEIC decoder tried to run more than the 17 threads a decode runs"
+                             : "the HEIC decoder ran " + std::to_string(threads) +
+                                   " threads, more than the 17 a decode runs";
 }
 
 class HeicProcess : public ::testing::Test {
@@ -283,7 +305,7 @@ TEST_F(HeicProcess, AThumbnailThatServesTheCellIsWhatItsDecodeIsChargedFor) {
 TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForEndsItsDecoder) {
     const struct {
         QSize fill;
-        const char *why;
+        std::string why;
     } cases[] = {
         {{5, 5},
          "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's picture of 128 x 48 is larger than "
@@ -326,13 +348,9 @@ TEST_F(HeicProcess, AnAnswerPastWhatTheAppAskedForEndsItsDecoder) {
          "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder's pixels came in no form it knows"},
         // One thread past what libheif's decoding runs: four threads of its own, each with one of the HEVC
         // decoder's, each beside the one it follows, and the main one.
-        {{16, 18},
-         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder ran 18 threads, more than the 17 a "
-         "decode runs"},
+        {{16, 18}, "HEIC picture of 64 x 48 pixels not decoded: " + overItsThreads(18)},
         // Counted as the answer comes too, not only while the app waits for it.
-        {{40, 40},
-         "HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder ran 21 threads, more than the 17 a "
-         "decode runs"},
+        {{40, 40}, "HEIC picture of 64 x 48 pixels not decoded: " + overItsThreads(21)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
@@ -534,18 +552,42 @@ TEST(HeicStop, ATickIsAStopLandingLateAndMoreIsRunningOn) {
         EXPECT_EQ(platform::media::heic::bounds::ranWhileStopped(c.spent), c.ranOn) << c.spent.count();
 }
 
+// A kept decoder is asked for a picture only while that picture's backstop fits in what is left of its
+// life's processor time: the largest picture's (251 s) too, and a decoder that spent a second less than that
+// leaves still has it, what it spent being rounded up.
+TEST(HeicLife, AKeptDecoderIsAskedOnlyWithThePicturesBackstopLeft) {
+    using std::chrono::milliseconds;
+    using std::chrono::seconds;
+    const struct {
+        milliseconds spent;
+        seconds backstop;
+        bool asked;
+    } cases[] = {
+        {milliseconds(0), seconds(30), true},         {milliseconds(569'999), seconds(30), true},
+        {milliseconds(570'000), seconds(30), false},  {milliseconds(348'001), seconds(251), true},
+        {milliseconds(349'000), seconds(251), false}, {milliseconds(600'000), seconds(30), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::media::heic::bounds::hasLifeFor(c.spent, c.backstop), c.asked)
+            << c.spent.count() << " ms spent, " << c.backstop.count() << " s backstop";
+    // What such a decoder's picture runs under stays within the life's hard limit.
+    for (const auto &c : cases)
+        if (c.asked)
+            EXPECT_LE(std::chrono::ceil<seconds>(c.spent) + c.backstop,
+                      seconds(platform::media::heic::bounds::kProcessorSecondsOfLife));
+}
+
 // A kept decoder is stopped while it waits for work: one that would spin, or start threads, after its answer
 // does nothing. Woken from outside, it does, and is let go before it is asked again: the next picture decodes
 // in a new one.
 TEST_F(HeicProcess, AKeptDecoderDoesNothingWhileItWaits) {
     using platform::media::heic::processorTime;
-    using platform::media::heic::threadCount;
     using std::chrono::milliseconds;
     const struct {
         const char *what;
         QSize fill;
         std::function<bool(pid_t, milliseconds)> done;  // once woken, given its time when stopped
-        const char *why;
+        std::string why;
     } cases[] = {
         {"spins",
          {18, 18},
@@ -555,8 +597,11 @@ TEST_F(HeicProcess, AKeptDecoderDoesNothingWhileItWaits) {
          "the HEIC decoder spent "},
         {"starts threads",
          {28, 28},
-         [](pid_t pid, milliseconds) { return threadCount(pid) == 21; },
-         "the HEIC decoder ran 21 threads, more than the 17 a decode runs"},
+         [](pid_t pid, milliseconds) {
+             QFile name(QStringLiteral("/proc/%1/comm").arg(pid));
+             return name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "orvo-tried-20";
+         },
+         overItsThreads(21)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -857,12 +902,13 @@ TEST_F(HeicProcess, WhenTheAppEndsEveryDecoderEndsAndNothingMoreIsDecoded) {
                 return waitingThread != 0 && inCall(0, waitingThread, {SYS_futex});
             })) << "a picture waiting for its slot";
         }
+        // Once the quit returns, no decoder is left, though the pictures' threads may not have gone on yet.
         decoder.quit();
-        EXPECT_TRUE(asleep.get());
-        if (waiting) EXPECT_TRUE(waiting->get());
         EXPECT_EQ(decoder.kept(), 0);
         EXPECT_TRUE(orvotest::childProcesses("orvo-heic-stand-in", others).empty());
         EXPECT_TRUE(noZombie());
+        EXPECT_TRUE(asleep.get());
+        if (waiting) EXPECT_TRUE(waiting->get());
         EXPECT_EQ(pictureLines(log), waiting ? 2 : 1) << log.text();
         const HeifDecoder::PassingFailures passing;
         EXPECT_TRUE(ImageDecoder::decode(good, {20, 20}).isNull());

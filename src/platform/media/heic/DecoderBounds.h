@@ -96,6 +96,11 @@ constexpr std::chrono::seconds processorBackstop(qint64 share, qint64 tiles) {
 // The processor time of a decoder's whole life; the app lets one go before a picture could run into it.
 // The longest picture's backstop (251 s: 1,024 MB of share and the finest grid) fits in it twice.
 inline constexpr qint64 kProcessorSecondsOfLife = 600;
+// Whether a decoder that has spent `spent` has a picture's `backstop` left of its life: the picture's soft
+// limit, what it spent rounded up to seconds and the backstop, is then within its life's hard one.
+constexpr bool hasLifeFor(std::chrono::milliseconds spent, std::chrono::seconds backstop) {
+    return spent < std::chrono::seconds(kProcessorSecondsOfLife) - backstop;
+}
 // What a kept decoder may be seen to spend while it is stopped to wait for work: the kernel counts processor
 // time in ticks of 10 ms, and the decoder still runs the few microseconds from its answer to its next read
 // as the app stops it, which may end in the next tick.
@@ -155,7 +160,8 @@ inline constexpr qint64 kFileBytes = ImageDecoder::kMaxPixels * 4 + 4 * 65536;
 // panorama, 48 megapixels) on a new and a kept decoder, 9 were seen on a quiet machine and 10 on a busy one
 // (the panorama, at a load of 13 to 17), which a bound of 9 refused: the bound leaves each of the 8 room for
 // its follower. The app ends one that runs more, while it waits for its answer, as the answer comes and
-// before it asks it again (HeicProcess.h).
+// before it asks it again (HeicProcess.h); where the system offers a pids control group, the kernel refuses
+// it more (ThreadGroup.h).
 inline constexpr int kThreadsOfADecode = 2 * (2 * kDecodingThreads) + 1;
 // Processes of the user, which its threads count among. A decoder's limit is the app's less this many, which
 // no decoder can take from the app: the kernel holds every process of the user (but root's) to the limit of

@@ -1,5 +1,6 @@
 #include "platform/media/heic/HeicProcess.h"
 
+#include "platform/foundation/Logger.h"
 #include "platform/foundation/OwnLibrary.h"
 #include "platform/media/heic/DecoderBounds.h"
 #include "platform/media/heic/ProcessFacts.h"
@@ -119,6 +120,13 @@ bool setSoftLimit(pid_t pid, Resource resource, qint64 most) {
     return ::prlimit(pid, resource, &limit, nullptr) == 0;
 }
 
+void sayOnceWhyThreadsAreCounted(const std::string &why) {
+    static std::once_flag said;
+    std::call_once(said, [&] {
+        log::error("HEIC decoders' threads are held by the app's counts alone: {}", why);
+    });
+}
+
 }  // namespace
 
 std::unique_ptr<HeicProcess> HeicProcess::start(const QString &program, Limits limits, int appEnds,
@@ -147,10 +155,14 @@ std::unique_ptr<HeicProcess> HeicProcess::start(const QString &program, Limits l
             pid = spawn(QFile::encodeName(path), child.get(), failure);
     });
     if (pid < 0) return nullptr;
+    // Before it is handed anything: all it ran so far is its own start.
+    std::string ungrouped;
+    std::unique_ptr<ThreadGroup> threads = ThreadGroup::hold(pid, bounds::kThreadsOfADecode, ungrouped);
+    if (!threads) sayOnceWhyThreadsAreCounted(ungrouped);
     // Only the decoder holds its end now: one that ends before it is ready closes the socket, and is known
     // at once.
     child = Fd();
-    std::unique_ptr<HeicProcess> process(new HeicProcess(pid, std::move(own), appEnds));
+    std::unique_ptr<HeicProcess> process(new HeicProcess(pid, std::move(own), appEnds, std::move(threads)));
     Failure unready;
     const std::optional<Answer> ready = process->answer(kReady, {}, limits, unready);
     if (!ready) {
@@ -190,7 +202,7 @@ std::string HeicProcess::whyNotWaiting(std::chrono::seconds backstop) const {
     if (std::string threads = overItsThreads(); !threads.empty()) return threads;
     const std::optional<std::chrono::milliseconds> spent = processorTime(pid_);
     if (!spent) return "the app cannot read the HEIC decoder's processor time";
-    if (*spent >= seconds(bounds::kProcessorSecondsOfLife) - backstop)
+    if (!bounds::hasLifeFor(*spent, backstop))
         return "the HEIC decoder has spent its life's processor time";
     // Stopped, it spends none: one that did was woken by another process, or ran on before it stopped.
     if (rested_ && bounds::ranWhileStopped(*spent - *rested_))
@@ -199,6 +211,9 @@ std::string HeicProcess::whyNotWaiting(std::chrono::seconds backstop) const {
 }
 
 std::string HeicProcess::overItsThreads() const {
+    if (threads_ && threads_->refusedAThread())
+        return "the HEIC decoder tried to run more than the " + std::to_string(bounds::kThreadsOfADecode) +
+               " threads a decode runs";
     const int threads = threadCount(pid_);
     if (threads <= bounds::kThreadsOfADecode) return {};
     return "the HEIC decoder ran " + std::to_string(threads) + " threads, more than the " +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/heic/HeicWire.h"
+#include "platform/media/heic/ThreadGroup.h"
 
 #include <sys/types.h>
 #include <QString>
@@ -14,7 +15,8 @@ namespace platform::media::heic {
 // One HEIC decoder process, asked one request at a time. It never outlives the app: it ends when the
 // app's end of its socket closes, and the kernel ends it when the app does. It inherits nothing of the
 // app's but its socket: no environment, no other descriptor, /dev/null for its standard input, output and
-// error. Any thread.
+// error. Where the system offers the app a pids control group, the decoder runs in one of its own
+// (ThreadGroup.h), which holds it to the threads a decode runs. Any thread.
 class HeicProcess {
 public:
     // How long its start or one request may take, each counted by what the decoder does, never by how long
@@ -72,8 +74,8 @@ public:
     std::string keptDescriptor() const;
 
 private:
-    HeicProcess(pid_t pid, Fd socket, int appEnds)
-        : pid_(pid), socket_(std::move(socket)), appEnds_(appEnds) {}
+    HeicProcess(pid_t pid, Fd socket, int appEnds, std::unique_ptr<ThreadGroup> threads)
+        : pid_(pid), socket_(std::move(socket)), appEnds_(appEnds), threads_(std::move(threads)) {}
     // The next datagram, numbered `number`, within `limits` of its processor time from `before`.
     std::optional<Answer> answer(quint32 number, std::chrono::milliseconds before, Limits limits,
                                  Failure &failure);
@@ -88,6 +90,9 @@ private:
     pid_t pid_;
     Fd socket_;
     int appEnds_;
+    // Its threads held by the kernel, where the system offers that (ThreadGroup.h); removed once it is
+    // reaped, which the destructor's body does first.
+    std::unique_ptr<ThreadGroup> threads_;
     quint32 asked_ = kReady;
     bool memoryHeld_ = false;  // as it said when it was ready
     bool reaped_ = false;

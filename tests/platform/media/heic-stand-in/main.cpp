@@ -29,7 +29,8 @@
 //  25 x 25  a size request writes into the picture's bytes
 //  26 x 26  a size request is answered with a thumbnail twice the picture's sides
 //  27 x 27  a decode's pixels are answered in a form of no number the app knows
-//  28 x 28  after the answer to a decode, once stopped and continued, twenty more threads, asleep
+//  28 x 28  after the answer to a decode, once stopped and continued, twenty more threads, asleep, as many
+//           as the kernel lets it start, after which it names itself orvo-tried-20
 //  29 x 29  a decode holds 100 MB more of its data for good (reserved, not written), then decodes
 //  30 x 30  a decode spends 0.3 s of processor time in spells of 10 ms, a nap of 110 ms after each (3.3 s
 //           asleep in all), then decodes
@@ -46,6 +47,8 @@
 //  41 x 41  from before the answer to a decode, a thread of its own waits on a child for ever: no stop lands
 //           on it
 //  42 x 42  a decode keeps a descriptor of the picture's bytes past its answer at 9, and no other
+//  43 x 43  a decode runs forty threads at once for a moment (as many as the kernel lets it start), all
+//           ended before it decodes
 // Every other request is answered as the real decoder answers it. Built as orvo-heic-stand-in-unready, it
 // aborts before it says it is ready.
 #include "platform/media/heic/HeicWire.h"
@@ -171,6 +174,26 @@ void noteContinued(int) {
     continued = 1;
 }
 
+// `count` threads at once, each waiting on a pipe that closes once all were asked for, and then ended.
+void runABurstOfThreads(int count) {
+    static int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) ::_exit(1);
+    std::vector<pthread_t> started;
+    for (int i = 0; i < count; ++i) {
+        pthread_t thread;
+        const auto untilClosed = [](void *) -> void * {
+            char byte;
+            while (::read(pipeEnds[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            return nullptr;
+        };
+        if (pthread_create(&thread, nullptr, untilClosed, nullptr) == 0) started.push_back(thread);
+    }
+    ::close(pipeEnds[1]);
+    for (const pthread_t thread : started) pthread_join(thread, nullptr);
+    ::close(pipeEnds[0]);
+}
+
 void startTwentyThreads() {
     pthread_t thread;
     for (int i = 0; i < 20; ++i) pthread_create(&thread, nullptr, asleep, nullptr);
@@ -218,6 +241,7 @@ LibheifDecoder::Decoded misbehaving(const QByteArray &data, QSize fill, int maxS
     }
     if (fill == QSize(17, 17)) startThreadsUntilRefused();
     if (fill.width() == 16) runThreads(fill.height());
+    if (fill == QSize(43, 43)) runABurstOfThreads(40);
     if (fill == QSize(19, 19) || fill == QSize(33, 33))
         return {{}, LibheifDecoder::decode(data, fill, maxSide).declared, "refused"};
     return LibheifDecoder::decode(data, fill, maxSide);
@@ -320,6 +344,7 @@ int main() {
         if (fill == QSize(28, 28) && decode) {
             while (!continued) ::sigsuspend(&withoutContinue);
             startTwentyThreads();
+            ::prctl(PR_SET_NAME, "orvo-tried-20");
         }
         if (fill == QSize(18, 18) && decode) spinForEver();
         if (fill == QSize(9, 9) && decode) {
