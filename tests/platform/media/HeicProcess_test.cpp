@@ -9,6 +9,7 @@
 #include "support/ChildProcesses.h"
 #include "support/ConsoleLog.h"
 #include "support/EventLoop.h"
+#include "support/FrozenProcess.h"
 #include "support/HeicFiles.h"
 #include "support/HeicWriter.h"
 
@@ -27,6 +28,7 @@
 #include <functional>
 #include <future>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -535,6 +537,76 @@ TEST_F(HeicProcess, DecodersOfBothOriginsAreMostInAll) {
     EXPECT_EQ(decoded, 32);
     EXPECT_GE(mostSeen, 1u);
     EXPECT_LE(mostSeen, 2u);
+    EXPECT_LE(orvotest::childProcesses("orvo-heic-stand-in", others).size(), 2u);
+    EXPECT_TRUE(noZombie());
+}
+
+// A decoder being ended counts among the `most` until it has been reaped: while two kept decoders that ran on
+// while they waited take long to end (frozen by the test, they cannot end until thawed), the thread that let
+// them go waits, and a picture asked meanwhile waits for a slot rather than start a third decoder.
+TEST_F(HeicProcess, ADecoderBeingEndedCountsAmongTheMost) {
+    using platform::media::heic::processorTime;
+    using std::chrono::milliseconds;
+    ProcessHeifDecoder::Options options = standIn(2);
+    // Asleep until told, a decoder is not ended for it.
+    options.idleLimit = options.waitLimit = std::chrono::minutes(10);
+    ProcessHeifDecoder decoder(options);
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
+    // Two decoders kept: both at work at once, each until told.
+    std::vector<std::future<QSize>> first;
+    for (int i = 0; i < 2; ++i)
+        first.push_back(std::async(std::launch::async,
+                                   [&] { return ImageDecoder::decode(good, {44, 44}).bitmap().size(); }));
+    std::vector<pid_t> kept;
+    ASSERT_TRUE(orvotest::waitUntil([&] {
+        kept = orvotest::childProcesses("orvo-heic-stand-in", others);
+        return kept.size() == 2 && std::all_of(kept.begin(), kept.end(), [](pid_t pid) {
+                   return inCall(pid, pid, {SYS_rt_sigtimedwait});
+               });
+    })) << "two decoders at work";
+    for (const pid_t pid : kept) ASSERT_EQ(::kill(pid, SIGUSR1), 0);
+    for (std::future<QSize> &picture : first) ASSERT_EQ(picture.get(), QSize(64, 48));
+    ASSERT_EQ(decoder.kept(), 2);
+    // Each runs on while it waits, and is then frozen: thawed before the pictures' threads are waited for,
+    // whatever the test found.
+    std::future<QSize> ending, waiting;
+    std::vector<std::unique_ptr<orvotest::FrozenProcess>> frozen;
+    for (const pid_t pid : kept) {
+        ASSERT_TRUE(orvotest::waitUntil([&] { return stateOf(pid) == 'T'; }, 10000)) << "stopped";
+        const std::optional<milliseconds> stopped = processorTime(pid);
+        ASSERT_TRUE(stopped);
+        ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        ASSERT_TRUE(orvotest::waitUntil(
+            [&] { return processorTime(pid).value_or(*stopped) - *stopped >= milliseconds(50); }));
+    }
+    for (const pid_t pid : kept) {
+        frozen.push_back(std::make_unique<orvotest::FrozenProcess>(pid));
+        if (!frozen.back()->whyNot().empty()) GTEST_SKIP() << frozen.back()->whyNot();
+    }
+    // A picture asked on a thread of its own; its thread once it asked.
+    const auto ask = [&](std::atomic<pid_t> &thread) {
+        return std::async(std::launch::async, [&] {
+            thread = pid_t(::gettid());
+            return ImageDecoder::decode(good, {20, 20}).bitmap().size();
+        });
+    };
+    std::atomic<pid_t> endingThread{0}, waitingThread{0};
+    ending = ask(endingThread);
+    ASSERT_TRUE(orvotest::waitUntil([&] { return endingThread != 0 && inCall(0, endingThread, {SYS_wait4}); }))
+        << "the kept decoders being ended";
+    waiting = ask(waitingThread);
+    // Waiting, or (not counting those being ended) decoded past them.
+    ASSERT_TRUE(orvotest::waitUntil([&] {
+        return (waitingThread != 0 && inCall(0, waitingThread, {SYS_futex})) ||
+               waiting.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    })) << "a picture waiting";
+    EXPECT_LE(decoder.mostAtOnce(), 2);
+    EXPECT_LE(orvotest::childProcesses("orvo-heic-stand-in", others).size(), 2u);
+    for (const auto &each : frozen) each->thaw();
+    EXPECT_EQ(ending.get(), QSize(64, 48));
+    EXPECT_EQ(waiting.get(), QSize(64, 48));
+    EXPECT_LE(decoder.mostAtOnce(), 2);
     EXPECT_LE(orvotest::childProcesses("orvo-heic-stand-in", others).size(), 2u);
     EXPECT_TRUE(noZombie());
 }

@@ -49,6 +49,7 @@
 //  42 x 42  a decode keeps a descriptor of the picture's bytes past its answer at 9, and no other
 //  43 x 43  a decode runs forty threads at once for a moment (as many as the kernel lets it start), all
 //           ended before it decodes
+//  44 x 44  a decode waits for SIGUSR1, every thread asleep, then decodes; after its answer it spins for ever
 // Every other request is answered as the real decoder answers it. Built as orvo-heic-stand-in-unready, it
 // aborts before it says it is ready.
 #include "platform/media/heic/HeicWire.h"
@@ -242,6 +243,14 @@ LibheifDecoder::Decoded misbehaving(const QByteArray &data, QSize fill, int maxS
     if (fill == QSize(17, 17)) startThreadsUntilRefused();
     if (fill.width() == 16) runThreads(fill.height());
     if (fill == QSize(43, 43)) runABurstOfThreads(40);
+    if (fill == QSize(44, 44)) {
+        sigset_t told;
+        sigemptyset(&told);
+        sigaddset(&told, SIGUSR1);
+        ::sigprocmask(SIG_BLOCK, &told, nullptr);
+        while (::sigwaitinfo(&told, nullptr) < 0) {
+        }
+    }
     if (fill == QSize(19, 19) || fill == QSize(33, 33))
         return {{}, LibheifDecoder::decode(data, fill, maxSide).declared, "refused"};
     return LibheifDecoder::decode(data, fill, maxSide);
@@ -346,7 +355,7 @@ int main() {
             startTwentyThreads();
             ::prctl(PR_SET_NAME, "orvo-tried-20");
         }
-        if (fill == QSize(18, 18) && decode) spinForEver();
+        if ((fill == QSize(18, 18) || fill == QSize(44, 44)) && decode) spinForEver();
         if (fill == QSize(9, 9) && decode) {
             pollfd next{socket, POLLIN, 0};
             while (::poll(&next, 1, -1) < 0) {
