@@ -465,6 +465,24 @@ TEST_F(HeicProcess, ADecodeHasItsRoomBesideWhatItsDecoderHolds) {
     EXPECT_EQ(decoder.kept(), 1);
 }
 
+// A kept decoder runs in a process group of its own: the kernel's SIGHUP to the app's group, were it left
+// orphaned while the decoder is stopped to wait, would end it.
+TEST_F(HeicProcess, AKeptDecoderIsInAProcessGroupOfItsOwn) {
+    ProcessHeifDecoder decoder(standIn(1));
+    const orvotest::InstalledHeifDecoder installed(decoder);
+    const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
+    ASSERT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
+    const std::vector<pid_t> kept = orvotest::childProcesses("orvo-heic-stand-in", others);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(::getpgid(kept.front()), kept.front());
+    // What the app's group is sent does not reach it: it is asked again.
+    ASSERT_EQ(::killpg(::getpgrp(), SIGCONT), 0);
+    const orvotest::ConsoleLog log;
+    EXPECT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48));
+    EXPECT_FALSE(log.contains("let go")) << log.text();
+    EXPECT_EQ(orvotest::childProcesses("orvo-heic-stand-in", others), kept);
+}
+
 // A kept decoder that ended while it waited (killed from outside) is reaped and passed over: the next
 // picture decodes in a new one, and no zombie is left.
 TEST_F(HeicProcess, AKeptDecoderKilledFromOutsideIsReapedAndReplaced) {

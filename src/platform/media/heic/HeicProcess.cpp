@@ -91,7 +91,12 @@ pid_t spawn(const QByteArray &program, int childSocket, std::string &failure) {
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A process group of its own: what the app's group is sent (a terminal's signals, and the kernel's
+    // SIGHUP and SIGCONT to a group left orphaned with a stopped member, as a kept decoder is) never reaches
+    // it. It still ends with the app, by its parent-death signal.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     const std::string parent = std::to_string(::getpid());
     char *arguments[] = {const_cast<char *>(program.constData()), const_cast<char *>(parent.c_str()),
                          nullptr};
