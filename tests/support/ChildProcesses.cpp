@@ -31,19 +31,4 @@ std::vector<pid_t> childProcesses(const QByteArray &program, const std::vector<p
     return found;
 }
 
-QByteArray pidsGroupOf(pid_t pid) {
-    QFile groups(QStringLiteral("/proc/%1/cgroup").arg(pid));
-    if (!groups.open(QIODevice::ReadOnly)) return {};
-    QByteArray unified;
-    // "id:controllers:group", the unified hierarchy's with no controllers named.
-    for (const QByteArray &line : groups.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(':');
-        if (fields.size() < 3) continue;
-        const QByteArray group = line.mid(fields.at(0).size() + fields.at(1).size() + 2);
-        if (fields.at(1).split(',').contains("pids")) return group;
-        if (fields.at(1).isEmpty()) unified = group;
-    }
-    return unified;
-}
-
 }  // namespace orvotest

@@ -10,8 +10,4 @@ namespace orvotest {
 // keeps it (its first 15 bytes), but for those among `besides` (others' that were there before).
 std::vector<pid_t> childProcesses(const QByteArray &program, const std::vector<pid_t> &besides = {});
 
-// The group of `pid` in the hierarchy of the kernel's pids controller (else the unified one), as its /proc
-// entry names it; empty when unreadable.
-QByteArray pidsGroupOf(pid_t pid);
-
 }  // namespace orvotest

@@ -1,5 +1,6 @@
 #include "support/FrozenProcess.h"
 
+#include "platform/media/heic/ControlGroups.h"
 #include "support/EventLoop.h"
 
 #include <sys/stat.h>
@@ -11,21 +12,6 @@
 namespace orvotest {
 
 namespace {
-
-// Where the freezer's own hierarchy is mounted; empty where it is not.
-QByteArray freezerMount() {
-    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
-    if (!mounts.open(QIODevice::ReadOnly)) return {};
-    for (const QByteArray &line : mounts.readAll().split('\n')) {
-        const qsizetype dash = line.indexOf(" - ");
-        if (dash < 0) continue;
-        const QList<QByteArray> before = line.left(dash).split(' '), after = line.mid(dash + 3).split(' ');
-        if (before.size() >= 5 && after.size() >= 3 && after.at(0) == "cgroup" &&
-            after.at(2).split(',').contains("freezer"))
-            return before.at(4);
-    }
-    return {};
-}
 
 bool write(const std::string &file, const QByteArray &text) {
     QFile out(QString::fromStdString(file));
@@ -40,19 +26,20 @@ QByteArray read(const std::string &file) {
 }  // namespace
 
 FrozenProcess::FrozenProcess(pid_t pid) {
-    const QByteArray mount = freezerMount();
-    if (mount.isEmpty()) {
+    // The top of the freezer's own hierarchy.
+    const std::string mount = platform::media::heic::folderOf({false, "/"}, "freezer");
+    if (mount.empty()) {
         whyNot_ = "no freezer hierarchy of its own is mounted";
         return;
     }
-    const std::string group = mount.toStdString() + "/orvo-test-frozen." + std::to_string(::getpid()) + '.' +
-                              std::to_string(pid);
+    const std::string group =
+        mount + "/orvo-test-frozen." + std::to_string(::getpid()) + '.' + std::to_string(pid);
     if (::mkdir(group.c_str(), 0700) != 0) {
         whyNot_ = "the test may not make a freezer group: " + std::string(std::strerror(errno));
         return;
     }
     group_ = group;
-    mount_ = mount.toStdString();
+    mount_ = mount;
     if (!write(group_ + "/cgroup.procs", QByteArray::number(pid)) ||
         !write(group_ + "/freezer.state", "FROZEN")) {
         whyNot_ = "the test may not freeze a process";

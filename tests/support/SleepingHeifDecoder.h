@@ -1,27 +1,33 @@
 #pragma once
 
 #include "platform/media/HeifDecoder.h"
+#include "support/ProcessStates.h"
 
+#include <sys/types.h>
+#include <time.h>
+#include <unistd.h>
 #include <QByteArray>
 #include <QImage>
 #include <QList>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 namespace orvotest {
 
 // Stands in for the HEIF decoder while it lives: each decode sleeps until the test lets it go (then it gives
-// a green 4 x 3 picture) or the app ends (quit(): it ends without its picture, once it has wound down,
-// and nothing asked later is decoded), however long that takes. Its pictures claim `claimed` in their boxes, so that their
-// shares of the decode budget are what the test wants. It notes the bytes of each decode it starts, in turn.
+// a green 4 x 3 picture) or the app ends (quit(): it ends without its picture once the thread that quit
+// waits, and nothing asked later is decoded), however long that takes. Its pictures claim `claimed` in their
+// boxes, so that their shares of the decode budget are what the test wants. It notes the bytes of each
+// decode it starts, in turn.
 class SleepingHeifDecoder : public platform::media::HeifDecoder {
 public:
     explicit SleepingHeifDecoder(QSize claimed = {4, 3}) : claimed_(claimed) { setShared(this); }
     ~SleepingHeifDecoder() override {
         quit();
         setShared(nullptr);
+        // The decodes winding down still use it.
+        std::unique_lock lock(mutex_);
+        woken_.wait(lock, [this] { return asleep_ == 0; });
     }
     SleepingHeifDecoder(const SleepingHeifDecoder &) = delete;
     SleepingHeifDecoder &operator=(const SleepingHeifDecoder &) = delete;
@@ -47,13 +53,19 @@ public:
         woken_.notify_all();
         woken_.wait(lock, [this] { return quit_ || letGo_ > 0; });
         if (quit_) {
-            // Ended as a decoder process is, which takes the app a while (it is killed and reaped): a loader
-            // that does not wait for its decodes at the end is seen to leave this one running.
+            // Ended as a decoder process is, which the app waits for (it is killed and reaped): this one
+            // winds down only once the thread that quit waits, so that a loader that does not wait for its
+            // decodes at the end is seen to leave it running.
+            const pid_t quitter = quitter_;
             lock.unlock();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            while (!waits(quitter)) {
+                const timespec look{0, 100 * 1000};
+                ::nanosleep(&look, nullptr);
+            }
             lock.lock();
             --asleep_;
             ++endedByQuit_;
+            woken_.notify_all();
             return {};
         }
         --asleep_;
@@ -64,6 +76,7 @@ public:
     }
     void quit() override {
         const std::lock_guard lock(mutex_);
+        if (!quit_) quitter_ = pid_t(::gettid());
         quit_ = true;
         woken_.notify_all();
     }
@@ -92,12 +105,19 @@ public:
     }
 
 private:
+    // Whether thread `task` waits (asleep or on the kernel), or is gone.
+    static bool waits(pid_t task) {
+        const char state = stateOf(0, task);
+        return state == 0 || state == 'S' || state == 'D';
+    }
+
     const QSize claimed_;
     mutable std::mutex mutex_;
     mutable std::condition_variable woken_;
     mutable QList<QByteArray> started_;
     mutable int asleep_ = 0, letGo_ = 0, endedByQuit_ = 0;
     bool quit_ = false;
+    pid_t quitter_ = 0;  // the thread that quit first
 };
 
 }  // namespace orvotest

@@ -1,5 +1,6 @@
 // HEIC pictures through the app's real path: libheif in decoder processes of the app's own.
 #include "platform/media/ImageDecoder.h"
+#include "platform/media/heic/ControlGroups.h"
 #include "platform/media/heic/DecoderBounds.h"
 #include "platform/media/heic/ProcessFacts.h"
 #include "platform/media/heic/ProcessHeifDecoder.h"
@@ -12,6 +13,7 @@
 #include "support/FrozenProcess.h"
 #include "support/HeicFiles.h"
 #include "support/HeicWriter.h"
+#include "support/ProcessStates.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -39,6 +41,9 @@ using platform::media::ImageDecoder;
 using platform::media::heic::ProcessHeifDecoder;
 
 namespace {
+
+using orvotest::inCall;
+using orvotest::stateOf;
 
 // No decoder process of this one is left unreaped.
 bool noZombie() {
@@ -69,25 +74,6 @@ int pictureLines(const orvotest::ConsoleLog &log) {
     return lines;
 }
 
-// The state letter of `pid` in /proc, or 0.
-char stateOf(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || close + 2 >= line.size() ? 0 : line.at(close + 2);
-}
-
-// Whether the thread `task` of `pid` (0: this process) waits in one of `calls`.
-bool inCall(pid_t pid, pid_t task, std::initializer_list<long> calls) {
-    QFile call(pid == 0 ? QStringLiteral("/proc/self/task/%1/syscall").arg(task)
-                        : QStringLiteral("/proc/%1/task/%2/syscall").arg(pid).arg(task));
-    if (!call.open(QIODevice::ReadOnly)) return false;
-    const QByteArray number = call.readAll().split(' ').value(0);
-    return std::any_of(calls.begin(), calls.end(),
-                       [&](long each) { return number == QByteArray::number(qlonglong(each)); });
-}
-
 // Whether it sleeps in a nap of its own (the stand-in's between its spells of work on a picture), rather than
 // starting up or waiting for a request.
 bool napping(pid_t pid) {
@@ -102,8 +88,9 @@ bool decodersGrouped() {
         const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
         if (decoder.decode(orvotest::redHeic(), {20, 20}, {64, 48}).isNull()) return false;
         const std::vector<pid_t> kept = orvotest::childProcesses("orvo-heic-stand-in", others);
-        return kept.size() == 1 &&
-               orvotest::pidsGroupOf(kept.front()).contains(platform::media::heic::ThreadGroup::kNamePrefix);
+        const auto group = platform::media::heic::controlGroupOf(kept.front(), "pids");
+        return kept.size() == 1 && group &&
+               group->path.find(platform::media::heic::ThreadGroup::kNamePrefix) != std::string::npos;
     }();
     return grouped;
 }
@@ -574,8 +561,9 @@ TEST_F(HeicProcess, ADecoderBeingEndedCountsAmongTheMost) {
     // Two decoders kept: both at work at once, each until told.
     std::vector<std::future<QSize>> first;
     for (int i = 0; i < 2; ++i)
-        first.push_back(std::async(std::launch::async,
-                                   [&] { return ImageDecoder::decode(good, {44, 44}).bitmap().size(); }));
+        first.push_back(std::async(std::launch::async, [&] {
+            return ImageDecoder::decode(good, {44, 44}).bitmap().size();
+        }));
     std::vector<pid_t> kept;
     ASSERT_TRUE(orvotest::waitUntil([&] {
         kept = orvotest::childProcesses("orvo-heic-stand-in", others);
@@ -611,8 +599,9 @@ TEST_F(HeicProcess, ADecoderBeingEndedCountsAmongTheMost) {
     };
     std::atomic<pid_t> endingThread{0}, waitingThread{0};
     ending = ask(endingThread);
-    ASSERT_TRUE(orvotest::waitUntil([&] { return endingThread != 0 && inCall(0, endingThread, {SYS_wait4}); }))
-        << "the kept decoders being ended";
+    ASSERT_TRUE(orvotest::waitUntil([&] {
+        return endingThread != 0 && inCall(0, endingThread, {SYS_wait4});
+    })) << "the kept decoders being ended";
     waiting = ask(waitingThread);
     // Waiting, or (not counting those being ended) decoded past them.
     ASSERT_TRUE(orvotest::waitUntil([&] {

@@ -2,6 +2,7 @@
 // decoder, holding it to the threads a decode runs, and gone with it; and the groups an app that no longer
 // runs left behind.
 #include "platform/media/ImageDecoder.h"
+#include "platform/media/heic/ControlGroups.h"
 #include "platform/media/heic/ProcessHeifDecoder.h"
 #include "platform/media/heic/ThreadGroup.h"
 
@@ -10,6 +11,7 @@
 #include "support/DisabledTestRun.h"
 #include "support/HeicFiles.h"
 #include "support/HeicWriter.h"
+#include "support/ProcessStates.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -62,7 +64,8 @@ public:
     pid_t pid() const { return pid_; }
     pid_t startAChild() {
         pid_t grandchild = -1;
-        if (::write(ask_[1], "!", 1) != 1 || ::read(answer_[0], &grandchild, sizeof grandchild) != sizeof grandchild)
+        if (::write(ask_[1], "!", 1) != 1 ||
+            ::read(answer_[0], &grandchild, sizeof grandchild) != sizeof grandchild)
             return -1;
         return grandchild;
     }
@@ -91,9 +94,8 @@ std::string contentOf(const std::string &path) {
 
 // Whether `pid` is gone, or left only for its parent to reap.
 bool ended(pid_t pid) {
-    const std::string state = contentOf("/proc/" + std::to_string(pid) + "/stat");
-    const size_t close = state.rfind(')');
-    return state.empty() || (close != std::string::npos && state.compare(close + 2, 1, "Z") == 0);
+    const char state = orvotest::stateOf(pid);
+    return state == 0 || state == 'Z';
 }
 
 class HeicThreadGroup : public ::testing::Test {
@@ -118,7 +120,9 @@ TEST_F(HeicThreadGroup, AGroupHoldsItsProcessAndGoesWithIt) {
     const std::string name =
         ThreadGroup::kNamePrefix + std::to_string(::getpid()) + '.' + std::to_string(waiting.pid());
     EXPECT_EQ(group->path(), folder + '/' + name);
-    EXPECT_TRUE(orvotest::pidsGroupOf(waiting.pid()).endsWith(QByteArray::fromStdString('/' + name)));
+    const auto held = platform::media::heic::controlGroupOf(waiting.pid(), "pids");
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->path.ends_with('/' + name)) << held->path;
     EXPECT_EQ(contentOf(group->path() + "/pids.max"), "3");
     EXPECT_FALSE(group->refusedAThread());
     waiting.end();
@@ -185,8 +189,9 @@ TEST_F(HeicThreadGroup, EachDecoderRunsInItsOwnGroupThatRefusesItABurstOfThreads
     const std::vector<pid_t> others = orvotest::childProcesses("orvo-heic-stand-in");
     const orvotest::ConsoleLog log;
     EXPECT_TRUE(ImageDecoder::decode(good, {43, 43}).isNull());
-    EXPECT_TRUE(log.contains("HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder tried to run more "
-                             "than the 17 threads a decode runs"))
+    EXPECT_TRUE(
+        log.contains("HEIC picture of 64 x 48 pixels not decoded: the HEIC decoder tried to run more "
+                     "than the 17 threads a decode runs"))
         << log.text();
     ASSERT_EQ(ImageDecoder::decode(good, {20, 20}).bitmap().size(), QSize(64, 48)) << log.text();
     const std::vector<pid_t> kept = orvotest::childProcesses("orvo-heic-stand-in", others);
@@ -209,8 +214,9 @@ TEST(HeicThreadGroupAtTheEnd, DISABLED_DecodesAndEnds) {
 // An app that ends with a decoder kept leaves no group of it behind.
 TEST_F(HeicThreadGroup, AnAppThatEndsLeavesNoGroupBehind) {
     if (!orvotest::HeicWriter::available()) GTEST_SKIP() << "this libheif has no HEVC encoder";
-    const orvotest::DisabledTestRun child = orvotest::runDisabledTests(
-        QStringLiteral("HeicThreadGroupAtTheEnd.DISABLED_*"), QProcessEnvironment::systemEnvironment(), 120000);
+    const orvotest::DisabledTestRun child =
+        orvotest::runDisabledTests(QStringLiteral("HeicThreadGroupAtTheEnd.DISABLED_*"),
+                                   QProcessEnvironment::systemEnvironment(), 120000);
     ASSERT_TRUE(child.finished) << child.output.toStdString();
     EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
     const QRegularExpressionMatch app =

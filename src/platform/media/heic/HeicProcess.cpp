@@ -127,9 +127,8 @@ bool setSoftLimit(pid_t pid, Resource resource, qint64 most) {
 
 void sayOnceWhyThreadsAreCounted(const std::string &why) {
     static std::once_flag said;
-    std::call_once(said, [&] {
-        log::error("HEIC decoders' threads are held by the app's counts alone: {}", why);
-    });
+    std::call_once(said,
+                   [&] { log::error("HEIC decoders' threads are held by the app's counts alone: {}", why); });
 }
 
 }  // namespace
@@ -207,8 +206,7 @@ std::string HeicProcess::whyNotWaiting(std::chrono::seconds backstop) const {
     if (std::string threads = overItsThreads(); !threads.empty()) return threads;
     const std::optional<std::chrono::milliseconds> spent = processorTime(pid_);
     if (!spent) return "the app cannot read the HEIC decoder's processor time";
-    if (!bounds::hasLifeFor(*spent, backstop))
-        return "the HEIC decoder has spent its life's processor time";
+    if (!bounds::hasLifeFor(*spent, backstop)) return "the HEIC decoder has spent its life's processor time";
     // Stopped, it spends none: one that did was woken by another process, or ran on before it stopped.
     if (rested_ && bounds::ranWhileStopped(*spent - *rested_))
         return "the HEIC decoder spent " + spoken(*spent - *rested_) + " of processor time while it waited";

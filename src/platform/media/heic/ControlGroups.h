@@ -1,0 +1,26 @@
+#pragma once
+
+#include <sys/types.h>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What the kernel tells of its control groups under /proc: a process's group in a hierarchy, and where that
+// hierarchy is mounted.
+namespace platform::media::heic {
+
+struct ControlGroup {
+    bool unified =
+        false;         // in the one hierarchy of every controller, rather than one of its controller's own
+    std::string path;  // as /proc names it: "/" is the top
+};
+
+// The group of `pid` (0: this process) in the hierarchy of `controller`, or in the unified one where no
+// hierarchy of its own holds that controller; none when unreadable.
+std::optional<ControlGroup> controlGroupOf(pid_t pid, std::string_view controller);
+
+// The folder of `group` in the mounted file system of its hierarchy (`controller`'s, where it is not the
+// unified one), as this process sees it; empty where no mount reaches it.
+std::string folderOf(const ControlGroup &group, std::string_view controller);
+
+}  // namespace platform::media::heic
