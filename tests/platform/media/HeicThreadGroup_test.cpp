@@ -114,6 +114,63 @@ protected:
 
 }  // namespace
 
+// This process's group is read from the hierarchy of the controller asked for, or the unified one where no
+// hierarchy of its own holds it, as its /proc entry lists them; each is found where its hierarchy is mounted.
+TEST(HeicControlGroups, AGroupIsReadFromItsControllersHierarchyAndFoundWhereItIsMounted) {
+    QFile listed(QStringLiteral("/proc/self/cgroup"));
+    ASSERT_TRUE(listed.open(QIODevice::ReadOnly));
+    int read = 0;
+    for (const QByteArray &line : listed.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(':');
+        if (fields.size() < 3) continue;
+        const std::string path = line.mid(fields.at(0).size() + fields.at(1).size() + 2).toStdString();
+        const std::string controller =
+            fields.at(1).isEmpty() ? "no-such-controller" : fields.at(1).split(',').first().toStdString();
+        SCOPED_TRACE(line.toStdString());
+        const auto group = platform::media::heic::controlGroupOf(0, controller);
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->unified, fields.at(1).isEmpty());
+        EXPECT_EQ(group->path, path);
+        const std::string folder = platform::media::heic::folderOf(*group, controller);
+        if (!folder.empty()) EXPECT_TRUE(exists(folder + "/cgroup.procs")) << folder;
+        ++read;
+    }
+    if (read == 0) GTEST_SKIP() << "this process is in no control group";
+}
+
+// A group's folder is found under the mount of its hierarchy that reaches it: mounted from the top, or from a
+// group above it (as a container mounts its own), with the mount point's escapes read; not under a mount of
+// another controller, of the other kind of hierarchy, or of a group beside it whose name only begins as its.
+TEST(HeicControlGroups, AGroupsFolderIsUnderTheMountThatReachesIt) {
+    using platform::media::heic::ControlGroup;
+    const std::string v1Top = "30 25 0:27 / /sys/fs/cgroup/pids rw - cgroup cgroup rw,pids\n";
+    const std::string v1Mine = "31 25 0:27 /box /mnt/my\\040pids rw master:4 - cgroup cgroup rw,pids\n";
+    const std::string other = "32 25 0:28 / /sys/fs/cgroup/cpu rw - cgroup cgroup rw,cpu,cpuacct\n";
+    const std::string v2 = "33 25 0:29 / /sys/fs/cgroup/unified rw - cgroup2 cgroup2 rw\n";
+    const struct {
+        std::string mounts;
+        ControlGroup group;
+        const char *controller;
+        std::string folder;
+    } cases[] = {
+        {v1Top, {false, "/"}, "pids", "/sys/fs/cgroup/pids"},
+        {v1Top, {false, "/a/b"}, "pids", "/sys/fs/cgroup/pids/a/b"},
+        {v1Mine, {false, "/box"}, "pids", "/mnt/my pids"},
+        {v1Mine, {false, "/box/app"}, "pids", "/mnt/my pids/app"},
+        {v1Mine, {false, "/boxes"}, "pids", ""},
+        {v1Mine, {false, "/"}, "pids", ""},
+        {other, {false, "/"}, "pids", ""},
+        {other, {false, "/x"}, "cpu", "/sys/fs/cgroup/cpu/x"},
+        {v2, {false, "/"}, "pids", ""},
+        {v2, {true, "/user.slice"}, "pids", "/sys/fs/cgroup/unified/user.slice"},
+        {v1Top, {true, "/"}, "pids", ""},
+        {other + v2 + v1Top, {false, "/a"}, "pids", "/sys/fs/cgroup/pids/a"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::media::heic::folderIn(c.mounts, c.group, c.controller), c.folder)
+            << c.mounts << c.group.path;
+}
+
 // A group of its own, named for the app and the process, holds the process to its bound, and goes once the
 // process has been reaped.
 TEST_F(HeicThreadGroup, AGroupHoldsItsProcessAndGoesWithIt) {

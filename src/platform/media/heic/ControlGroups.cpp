@@ -60,7 +60,14 @@ std::optional<ControlGroup> controlGroupOf(pid_t pid, std::string_view controlle
 
 std::string folderOf(const ControlGroup &group, std::string_view controller) {
     std::ifstream mounts("/proc/self/mountinfo");
-    for (std::string line; std::getline(mounts, line);) {
+    std::ostringstream text;
+    text << mounts.rdbuf();
+    return folderIn(text.str(), group, controller);
+}
+
+std::string folderIn(const std::string &mounts, const ControlGroup &group, std::string_view controller) {
+    std::istringstream lines(mounts);
+    for (std::string line; std::getline(lines, line);) {
         // "id parent device root point options [tags] - type source super-options"
         const size_t dash = line.find(" - ");
         if (dash == std::string::npos) continue;

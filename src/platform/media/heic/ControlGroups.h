@@ -22,5 +22,7 @@ std::optional<ControlGroup> controlGroupOf(pid_t pid, std::string_view controlle
 // The folder of `group` in the mounted file system of its hierarchy (`controller`'s, where it is not the
 // unified one), as this process sees it; empty where no mount reaches it.
 std::string folderOf(const ControlGroup &group, std::string_view controller);
+// The same, found in `mounts`, the lines of a process's /proc mountinfo.
+std::string folderIn(const std::string &mounts, const ControlGroup &group, std::string_view controller);
 
 }  // namespace platform::media::heic
