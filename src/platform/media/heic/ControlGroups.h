@@ -10,9 +10,10 @@
 namespace platform::media::heic {
 
 struct ControlGroup {
-    bool unified =
-        false;         // in the one hierarchy of every controller, rather than one of its controller's own
-    std::string path;  // as /proc names it: "/" is the top
+    // In the one hierarchy of every controller, rather than one of its controller's own.
+    bool unified = false;
+    // As /proc names it: "/" is the top.
+    std::string path;
 };
 
 // The group of `pid` (0: this process) in the hierarchy of `controller`, or in the unified one where no

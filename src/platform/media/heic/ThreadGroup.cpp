@@ -66,16 +66,24 @@ void removeLeftBehind(const std::string &folder) {
 }  // namespace
 
 std::unique_ptr<ThreadGroup> ThreadGroup::hold(pid_t pid, int most, std::string &why) {
-    const std::optional<ControlGroup> group = controlGroupOf(0, "pids");
-    if (!group) {
-        why = "the app is in no control group";
+    // The app's own group of the pids controller, where its decoders' groups are made: read once, as the
+    // app's group does not change.
+    struct Home {
+        std::string folder, whyNone;
+    };
+    static const Home home = [] {
+        const std::optional<ControlGroup> group = controlGroupOf(0, "pids");
+        if (!group) return Home{{}, "the app is in no control group"};
+        const std::string folder = folderOf(*group, "pids");
+        if (folder.empty())
+            return Home{{}, "no control group file system that holds the app's group is mounted"};
+        return Home{folder, {}};
+    }();
+    if (home.folder.empty()) {
+        why = home.whyNone;
         return nullptr;
     }
-    const std::string folder = folderOf(*group, "pids");
-    if (folder.empty()) {
-        why = "no control group file system that holds the app's group is mounted";
-        return nullptr;
-    }
+    const std::string &folder = home.folder;
     removeLeftBehind(folder);
     const std::string path =
         folder + '/' + kNamePrefix + std::to_string(::getpid()) + '.' + std::to_string(pid);
