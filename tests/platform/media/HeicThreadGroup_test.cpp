@@ -22,9 +22,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 using platform::media::ImageDecoder;
 using platform::media::heic::ProcessHeifDecoder;
@@ -203,24 +205,36 @@ TEST_F(HeicThreadGroup, WhatTheProcessStartedEndsWithTheGroup) {
 }
 
 // Groups of this kind that an app no longer running left are removed as the next one is made; a group of
-// an app still running (pid 1), one that still holds a process, and one not of this kind stay.
+// an app still running (pid 1), one that still holds a process, and one not of this kind stay. (Other test
+// processes make groups meanwhile, and remove the empty ones of a dead app as well.)
 TEST_F(HeicThreadGroup, GroupsAnAppNoLongerRunningLeftAreRemoved) {
     Waiting gone;
     const pid_t deadApp = gone.pid();
     gone.end();
     const std::string prefix = folder + '/' + ThreadGroup::kNamePrefix;
+    const std::string mine = std::to_string(::getpid());
     const std::string left = prefix + std::to_string(deadApp) + ".7";
-    const std::string ofARunningApp = prefix + "1.8";
-    const std::string holding = prefix + std::to_string(deadApp) + ".9";
-    const std::string another = folder + "/orvo-test-another-group";
-    for (const std::string &made : {left, ofARunningApp, holding, another})
-        ASSERT_EQ(::mkdir(made.c_str(), 0700), 0) << made;
+    const std::string ofARunningApp = prefix + "1." + mine;
+    const std::string holding = prefix + std::to_string(deadApp) + '.' + mine;
+    const std::string another = folder + "/orvo-test-another-group." + mine;
+    struct Removed {
+        std::vector<std::string> groups;
+        ~Removed() {
+            for (const std::string &group : groups) ::rmdir(group.c_str());
+        }
+    } removed{{left, ofARunningApp, holding, another}};
+    for (const std::string &made : {left, ofARunningApp, another})
+        ASSERT_EQ(::mkdir(made.c_str(), 0700), 0) << made << ": " << std::strerror(errno);
+    // Made anew should another process remove it, empty, before it holds a process.
     Waiting held;
-    {
+    bool holds = false;
+    for (int tries = 0; tries < 100 && !holds; ++tries) {
+        ::mkdir(holding.c_str(), 0700);
         QFile procs(QString::fromStdString(holding + "/cgroup.procs"));
-        ASSERT_TRUE(procs.open(QIODevice::WriteOnly));
-        ASSERT_GT(procs.write(QByteArray::number(held.pid())), 0);
+        holds = procs.open(QIODevice::WriteOnly) && procs.write(QByteArray::number(held.pid())) > 0 &&
+                procs.flush();
     }
+    ASSERT_TRUE(holds) << holding;
     Waiting next;
     std::string why;
     const std::unique_ptr<ThreadGroup> made = ThreadGroup::hold(next.pid(), 3, why);
@@ -230,7 +244,6 @@ TEST_F(HeicThreadGroup, GroupsAnAppNoLongerRunningLeftAreRemoved) {
     EXPECT_TRUE(exists(holding));
     EXPECT_TRUE(exists(another));
     held.end();
-    for (const std::string &made : {ofARunningApp, holding, another}) ::rmdir(made.c_str());
 }
 
 // Through the app's decoder: each decoder runs in a group of its own, which goes with it; one that starts a
