@@ -632,8 +632,8 @@ TEST(HeicStop, ATickIsAStopLandingLateAndMoreIsRunningOn) {
 }
 
 // A kept decoder is asked for a picture only while that picture's backstop fits in what is left of its
-// life's processor time: the largest picture's (251 s) too, and a decoder that spent a second less than that
-// leaves still has it, what it spent being rounded up.
+// life's processor time, the largest picture's (251 s) too; one that has spent just under its life less the
+// backstop is still asked, as what it spent is rounded up to seconds within the life's hard limit.
 TEST(HeicLife, AKeptDecoderIsAskedOnlyWithThePicturesBackstopLeft) {
     using std::chrono::milliseconds;
     using std::chrono::seconds;
